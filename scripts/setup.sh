@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12, as root), configures and builds, then runs what was asked:
+#   scripts/setup.sh sample   build (release) and run the sample program
+#   scripts/setup.sh test     build with AddressSanitizer + UndefinedBehaviorSanitizer and run every test
+#   scripts/setup.sh tsan     build with ThreadSanitizer and run every test
+#   scripts/setup.sh bench    build (release) and run the benchmark programs
+#   scripts/setup.sh fuzz     build the libFuzzer targets with clang and run each for FUZZ_SECONDS (60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-sample}
+jobs=${JOBS:-$(nproc)}
+
+packages=(
+    build-essential cmake ninja-build pkg-config g++
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libbotan-2-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev nlohmann-json3-dev
+    libpolyclipping-dev zlib1g-dev libcpp-httplib-dev libssl-dev ca-certificates
+)
+[ "$mode" = fuzz ] && packages+=(clang libclang-rt-14-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+configure_and_build() { # build-dir, cmake options...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() { # build-dir
+    ctest --test-dir "$1" --output-on-failure -j "$jobs"
+}
+
+case "$mode" in
+sample)
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=OFF -DZELVOR_BUILD_BENCH=OFF
+    ./build/release/examples/zelvor_sample
+    ;;
+test)
+    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZELVOR_SANITIZE=address,undefined -DZELVOR_BUILD_BENCH=OFF
+    run_tests build/asan
+    ;;
+tsan)
+    configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVOR_SANITIZE=thread -DZELVOR_BUILD_BENCH=OFF
+    run_tests build/tsan
+    ;;
+bench)
+    configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=OFF
+    for b in build/bench/bench/*; do [ -x "$b" ] && [ -f "$b" ] && "$b"; done
+    ;;
+fuzz)
+    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZELVOR_SANITIZE=address,undefined -DZELVOR_BUILD_FUZZ=ON -DZELVOR_BUILD_BENCH=OFF
+    for f in build/fuzz/tests/fuzz/fuzz_*; do
+        [ -x "$f" ] || continue
+        corpus="tests/fuzz/corpus/$(basename "$f")"
+        mkdir -p "build/fuzz/corpus/$(basename "$f")"
+        "$f" -max_total_time="${FUZZ_SECONDS:-60}" "build/fuzz/corpus/$(basename "$f")" \
+            $( [ -d "$corpus" ] && echo "$corpus" )
+    done
+    ;;
+*)
+    echo "usage: $0 sample|test|tsan|bench|fuzz" >&2
+    exit 2
+    ;;
+esac

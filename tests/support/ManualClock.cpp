@@ -1,0 +1,23 @@
+#include "support/ManualClock.h"
+
+#include <chrono>
+
+ManualClock::ManualClock(int64_t systemMicroseconds, int64_t steadyMicroseconds)
+    : system_(systemMicroseconds), steady_(steadyMicroseconds) {
+    __ZLVClock::install(this);
+}
+
+ManualClock::~ManualClock() { __ZLVClock::install(nullptr); }
+
+void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                            int64_t deadlineMicroseconds) const {
+    if (steady_.load() >= deadlineMicroseconds) {
+        return;
+    }
+    cv.wait_for(lock, std::chrono::milliseconds(1));
+}
+
+void ManualClock::advance(int64_t microseconds) {
+    system_ += microseconds;
+    steady_ += microseconds;
+}

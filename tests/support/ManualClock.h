@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/__ZLVClock.h"
+
+#include <atomic>
+
+// A clock that moves only when the test says so. Installed for its lifetime.
+// Waiters on the monotonic clock re-check every millisecond of real time, so an advance is seen
+// promptly without the test depending on how long anything sleeps.
+class ManualClock final : public __ZLVClock {
+public:
+    explicit ManualClock(int64_t systemMicroseconds = 1'700'000'000'000'000, int64_t steadyMicroseconds = 1'000'000);
+    ~ManualClock() override;
+
+    int64_t systemMicroseconds() const override { return system_.load(); }
+    int64_t steadyMicroseconds() const override { return steady_.load(); }
+    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                   int64_t deadlineMicroseconds) const override;
+
+    // Moves both clocks forward.
+    void advance(int64_t microseconds);
+    void advanceMilliseconds(int64_t milliseconds) { advance(milliseconds * 1000); }
+    // Steps only the wall clock (as an NTP correction would), in either direction.
+    void stepSystemClock(int64_t microseconds) { system_ += microseconds; }
+
+private:
+    std::atomic<int64_t> system_;
+    std::atomic<int64_t> steady_;
+};
