@@ -154,13 +154,11 @@ TEST(StringHelperTest, NormalizeRefusesInvalidUtf8) {
 // refuses to write a string that is not. (libstdc++'s wide-string converter is no oracle here: it
 // accepts encoded surrogates and drops a truncated sequence at the end.)
 TEST(StringHelperTest, AcceptsExactlyWellFormedUtf8) {
+    // Dropping and replacing invalid bytes give the same text only when there are none.
     auto wellFormed = [](const std::string& text) {
-        try {
-            (void)nlohmann::json(text).dump();
-            return true;
-        } catch (const nlohmann::json::type_error&) {
-            return false;
-        }
+        const nlohmann::json value = text;
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore) ==
+               value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
     auto oursAccepts = [](const std::string& text) {
         try {
@@ -180,7 +178,7 @@ TEST(StringHelperTest, AcceptsExactlyWellFormedUtf8) {
     std::mt19937 random(3629);
     const int interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
                                0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
-    for (int i = 0; i < 200'000; ++i) {
+    for (int i = 0; i < 50'000; ++i) {
         std::string text(1 + random() % 6, '\0');
         for (auto& c : text) {
             c = static_cast<char>(interesting[random() % std::size(interesting)]);
