@@ -244,6 +244,15 @@ int32_t serializedTypeOf(const T& record) {
     }
 }
 
+// The pointer forms: word, the record's type code (0 for none), then the record unless none.
+template <class T>
+bool writePointer(std::iostream& stream, uint32_t word, T* record) {
+    if (!writeWord(stream, word) || !writeTypeCode(stream, record ? serializedTypeOf(*record) : 0)) {
+        return false;
+    }
+    return record ? record->serialization(__ZLVSerializationOperation::Serialize, stream) : isGood(stream);
+}
+
 template <class Container>
 bool writeElements(std::iostream& stream, uint32_t word, const Container& container) {
     if (!writeWord(stream, word) || !writeCount(stream, container.size())) {
@@ -263,6 +272,28 @@ bool writeEntries(std::iostream& stream, const Map& map) {
     for (const auto& [key, value] : map) {
         writeValue(stream, key);
         writeValue(stream, value);
+    }
+    return isGood(stream);
+}
+
+// Reads count and elements of a vector or set, appending each element read (the first that fails
+// ends the read with "Failed to deserialize vector item!"; those before it stay).
+template <class Container>
+bool readElements(std::iostream& stream, Container& container, const char* signature, int line) {
+    using Element = typename Container::value_type;
+    NestingGuard nesting;
+    uint64_t count = 0;
+    if (!nesting.allowed() || !readCount(stream, count)) {
+        return false;
+    }
+    container.reserve(container.size() + reserveBound(count, sizeof(Element)));
+    for (uint64_t i = 0; i < count; ++i) {
+        Element element{};
+        if (!readValue(stream, element)) {
+            logVectorItemFailure(signature, line);
+            return false;
+        }
+        container.insert(container.end(), std::move(element));
     }
     return isGood(stream);
 }
@@ -296,25 +327,8 @@ bool serialize(std::iostream& stream, const std::vector<T, Allocator>& vector) {
 
 template <class T, class Allocator>
 bool deserialize(std::iostream& stream, std::vector<T, Allocator>& vector) {
-    namespace d = serialization_detail;
-    if (!d::readVersionWord(stream, kVectorVersionWord, __PRETTY_FUNCTION__, __LINE__)) {
-        return false;
-    }
-    d::NestingGuard nesting;
-    uint64_t count = 0;
-    if (!nesting.allowed() || !d::readCount(stream, count)) {
-        return false;
-    }
-    vector.reserve(vector.size() + d::reserveBound(count, sizeof(T)));
-    for (uint64_t i = 0; i < count; ++i) {
-        T element{};
-        if (!d::readValue(stream, element)) {
-            d::logVectorItemFailure(__PRETTY_FUNCTION__, __LINE__);
-            return false;
-        }
-        vector.push_back(std::move(element));
-    }
-    return d::isGood(stream);
+    return serialization_detail::readVersionWord(stream, kVectorVersionWord, __PRETTY_FUNCTION__, __LINE__) &&
+           serialization_detail::readElements(stream, vector, __PRETTY_FUNCTION__, __LINE__);
 }
 
 template <class K, class V, class Compare, class Allocator>
@@ -346,34 +360,13 @@ bool serialize(std::iostream& stream, const std::unordered_set<T, Hash, Equal, A
 
 template <class T, class Hash, class Equal, class Allocator>
 bool deserialize(std::iostream& stream, std::unordered_set<T, Hash, Equal, Allocator>& set) {
-    namespace d = serialization_detail;
-    if (!d::readVersionWord(stream, kSetVersionWord, __PRETTY_FUNCTION__, __LINE__)) {
-        return false;
-    }
-    d::NestingGuard nesting;
-    uint64_t count = 0;
-    if (!nesting.allowed() || !d::readCount(stream, count)) {
-        return false;
-    }
-    for (uint64_t i = 0; i < count; ++i) {
-        T element{};
-        if (!d::readValue(stream, element)) {
-            d::logVectorItemFailure(__PRETTY_FUNCTION__, __LINE__);
-            return false;
-        }
-        set.insert(std::move(element));
-    }
-    return d::isGood(stream);
+    return serialization_detail::readVersionWord(stream, kSetVersionWord, __PRETTY_FUNCTION__, __LINE__) &&
+           serialization_detail::readElements(stream, set, __PRETTY_FUNCTION__, __LINE__);
 }
 
 template <SerializedRecord T>
 bool serialize(std::iostream& stream, const std::shared_ptr<T>& pointer) {
-    namespace d = serialization_detail;
-    if (!d::writeWord(stream, kSharedPointerVersionWord) ||
-        !d::writeTypeCode(stream, pointer ? d::serializedTypeOf(*pointer) : 0)) {
-        return false;
-    }
-    return pointer ? pointer->serialization(__ZLVSerializationOperation::Serialize, stream) : d::isGood(stream);
+    return serialization_detail::writePointer(stream, kSharedPointerVersionWord, pointer.get());
 }
 
 template <SerializedRecord T>
@@ -396,12 +389,7 @@ bool deserialize(std::iostream& stream, std::shared_ptr<T>& pointer) {
 
 template <SerializedRecord T>
 bool serialize(std::iostream& stream, T* const& pointer) {
-    namespace d = serialization_detail;
-    if (!d::writeWord(stream, kPlainPointerVersionWord) ||
-        !d::writeTypeCode(stream, pointer ? d::serializedTypeOf(*pointer) : 0)) {
-        return false;
-    }
-    return pointer ? pointer->serialization(__ZLVSerializationOperation::Serialize, stream) : d::isGood(stream);
+    return serialization_detail::writePointer(stream, kPlainPointerVersionWord, pointer);
 }
 
 template <SerializedRecord T>

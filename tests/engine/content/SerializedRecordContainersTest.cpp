@@ -16,21 +16,6 @@ using namespace test_records;
 // Stands in for the content type codes: a 32-bit enumeration, stored as its value.
 enum class ContentType : int32_t { Poi = 0, Beacons = 1, Graph = 6, FeatureType = 12 };
 
-std::string le32(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
-std::string le64(uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); }
-
-template <class T>
-std::string written(const T& value) {
-    std::stringstream stream;
-    EXPECT_TRUE(ZLV::serialize(stream, value));
-    return stream.str();
-}
-
-template <class T>
-bool readBack(const std::string& data, T& value) {
-    std::stringstream stream(data);
-    return ZLV::deserialize(stream, value);
-}
 
 std::shared_ptr<Shape> circle(const std::string& name, double radius) {
     auto shape = std::make_shared<Circle>();

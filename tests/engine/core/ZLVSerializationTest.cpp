@@ -13,8 +13,6 @@ namespace {
 
 using namespace test_records;
 
-std::string le32(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
-std::string le64(uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); }
 std::string bytes(std::initializer_list<int> list) {
     std::string out;
     for (int b : list) {
@@ -24,23 +22,10 @@ std::string bytes(std::initializer_list<int> list) {
 }
 
 template <class T>
-std::string written(const T& value) {
-    std::stringstream stream;
-    EXPECT_TRUE(ZLV::serialize(stream, value));
-    return stream.str();
-}
-
-template <class T>
 std::string recordBytes(T record) {
     std::stringstream stream;
     EXPECT_TRUE(record.serialization(__ZLVSerializationOperation::Serialize, stream));
     return stream.str();
-}
-
-template <class T>
-bool readBack(const std::string& data, T& value) {
-    std::stringstream stream(data);
-    return ZLV::deserialize(stream, value);
 }
 
 template <class T>
