@@ -34,7 +34,7 @@ struct Place {
     }
 };
 
-const bool kRegistered = ZLV::registerSerializedType<Place>(
+[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<Place>(
     kBenchCode, +[] { return new Place(); }, +[](const Place& a, const Place& b) { return a._id == b._id; });
 
 std::vector<Place> makePlaces() {

@@ -37,8 +37,8 @@
 //     // The class-name text and constant of the version word: fixed, whatever the compiler prints.
 //     constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
 //     // Records stored through pointers register their code (see ZLVSerializedTypeRegistry.h).
-//     const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeometry>(
-//         __ZLVSerializedType::GeoCircle);
+//     [[maybe_unused]] const bool kRegistered =
+//         ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 //     } // namespace
 //
 //     bool __ZLVGeoCircle::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {

@@ -18,8 +18,8 @@
 //
 //     // __ZLVGeoPoint.cpp
 //     namespace {
-//     const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(
-//         __ZLVSerializedType::GeoPoint);
+//     [[maybe_unused]] const bool kRegistered =
+//         ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 //     }
 //
 // The factory defaults to `new Record()` and the equality to `a == b`; a class whose empty object or
