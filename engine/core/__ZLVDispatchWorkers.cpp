@@ -108,8 +108,8 @@ struct Completion {
     bool ran = false;
 };
 
-// Signals the waiting caller when the job returns or throws; a throwing job must not keep its caller
-// waiting while the queue goes on.
+// Signals the waiting caller when the job is done, whatever happened: a failing job must not keep its
+// caller waiting while the queue goes on.
 class CompletionSignal {
 public:
     explicit CompletionSignal(Completion& completion) : completion_(completion) {}
@@ -136,8 +136,10 @@ __ZLVDispatchWorkers::SyncResult __ZLVDispatchWorkers::runAndWait(const Job& job
     Completion completion(job);
     push([record = &completion] {
         CompletionSignal signal(*record);
-        record->job();
-        signal.ran();
+        // Guarded here rather than by the worker, so that a failure is logged before the caller goes on.
+        if (runGuarded(record->job)) {
+            signal.ran();
+        }
     });
 
     std::unique_lock lock(completion.mutex);
