@@ -135,6 +135,8 @@ TEST_P(DispatchQueueKindTest, AStoppedQueueRunsNothingAndSaysNothing) {
     queue->stop();
     bool ran = false;
     EXPECT_FALSE(queue->dispatchSync([&] { ran = true; }));
+    // A new thread may be given the ended worker's thread id; it is no worker of the queue all the same.
+    std::thread([&] { EXPECT_FALSE(queue->dispatchSync([&] { ran = true; })); }).join();
     queue->dispatch([&] { ran = true; });
     queue->dispatch(Job([&] { ran = true; }));
     queue.reset();
