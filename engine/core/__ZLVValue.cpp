@@ -49,12 +49,18 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
     case JSON_STRING:
         setText(json.toString());
         break;
-    case JSON_ARRAY:
+    case JSON_ARRAY: {
         _type = Array;
+        size_t count = 0;
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            ++count;
+        }
+        _array.reserve(count);
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
             _array.push_back(std::make_shared<__ZLVValue>(e->value));
         }
         break;
+    }
     case JSON_OBJECT:
         _type = Map;
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
