@@ -183,8 +183,10 @@ void logVectorItemFailure(const char* signature, int line);
 void logMapElementFailure(const char* signature, int line);
 
 // Counts the containers and pointers being read on this thread; stored data cannot nest deeper than
-// kMaxNestingDepth (a damaged or hostile row would otherwise exhaust the stack).
-inline constexpr int kMaxNestingDepth = 64;
+// kMaxNestingDepth (a damaged or hostile row would otherwise exhaust the stack). A value read from
+// JSON nests up to 32 containers, each costing a container and a pointer level, inside the records
+// that hold it: the bound leaves room for that.
+inline constexpr int kMaxNestingDepth = 128;
 class NestingGuard {
 public:
     NestingGuard();
