@@ -443,4 +443,10 @@ bool serialization(__ZLVSerializationOperation operation, std::iostream& stream,
     return true;
 }
 
+// The per-field step under its other name; the same behaviour as ZLV::serialization.
+template <class T>
+bool serializeField(__ZLVSerializationOperation operation, std::iostream& stream, T& field) {
+    return serialization(operation, stream, field);
+}
+
 } // namespace ZLV

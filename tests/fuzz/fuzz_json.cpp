@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the JSON reader and walks whatever it accepts the way the engine's readers
-// do: into a value variant and through every field reader. Nothing may crash, leak or read past the
+// do: into a value variant (and through its stored form) and through every field reader. Nothing may crash, leak or read past the
 // end of the text.
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -62,9 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     if (code == kJsonOk) {
-        const __ZLVValue value(root);
+        __ZLVValue value(root);
         (void)value.toString();
-        if (!(value == value) && value.isTruthy() != value.isTruthy()) {
+        (void)value.isTruthy();
+        // The stored form reads back to an equal value (the reader makes no NaN, so equality holds).
+        std::stringstream stream;
+        __ZLVValue back;
+        if (!value.serialization(__ZLVSerializationOperation::Serialize, stream) ||
+            !back.serialization(__ZLVSerializationOperation::Deserialize, stream) || !(back == value)) {
             std::abort();
         }
         readField(root);
