@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -282,6 +284,44 @@ TEST(SqliteStorageTest, DeletesCompanionsBeforeTheDatabase) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines.back().find("Deleting " + path), std::string::npos);
     EXPECT_TRUE(lines.back().ends_with(path));
+}
+
+} // namespace
+
+namespace {
+
+// Statements, resets and callbacks from several threads and instances on one file, all serialised
+// by the storage lock (run under ThreadSanitizer too).
+TEST(SqliteStorageTest, ThreadsShareTheStorageLock) {
+    TempFolder folder;
+    const std::string path = folder.file("db.sqlite3");
+    LogCapture log;
+    Storage cache(path);
+    Storage queue(path);
+    cache.storage.createTable(kObstacles, true);
+    queue.storage.createTable(kKeyValues, true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) {
+                if (t == 0 && i % 25 == 24) {
+                    cache.storage.resetDatabase();
+                } else if (t % 2 == 0) {
+                    cache.storage.insert("obstacles", {{"siteId", t * 1000 + i}, {"data", std::string("x")}}, true);
+                    cache.storage.select("obstacles", "*", "siteId=" + std::to_string(i));
+                } else {
+                    queue.storage.insert("keyvaluestore", {{"key", std::to_string(t * 1000 + i)}, {"value", i}}, true);
+                    queue.storage.deleteFrom("keyvaluestore", "key='" + std::to_string(i) + "'");
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(cache.storage.isInitialized() && queue.storage.isInitialized(), true);
+    EXPECT_EQ(queue.resets, 4);
+    EXPECT_FALSE(log.contains("SQL Error"));
 }
 
 } // namespace
