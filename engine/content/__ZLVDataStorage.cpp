@@ -1,5 +1,7 @@
 #include "engine/content/__ZLVDataStorage.h"
 
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/core/ZLVSerialization.h"
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
@@ -9,7 +11,10 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <vector>
+
+#include "engine/model/__ZLVFeatureType.h"
 
 namespace {
 
@@ -61,6 +66,45 @@ std::optional<std::string> databaseOf(const std::string& name) {
         }
     }
     return std::nullopt;
+}
+
+constexpr int32_t kUnsetIdentifier = -999999;
+constexpr const char* kConfigurationTable = "configuration";
+constexpr const char* kVersionsTable = "versions";
+constexpr const char* kFeatureTypesKey = "FeatureTypes";
+
+// The bytes of a row's "data" cell; empty when the row has none.
+std::string dataOf(const __ZLVSqliteRow& row) {
+    const auto data = row.find("data");
+    return data == row.end() ? std::string() : data->second.getBytes();
+}
+
+template <class Value>
+std::string serialized(const Value& value) {
+    std::stringstream stream;
+    ZLV::serialize(stream, value);
+    return stream.str();
+}
+
+// A list of records stored under one key of the key-value store. Nothing stored: `emptyMessage`
+// (verbose) and an empty list. Unreadable: `failureMessage` (warning), the key and the stored
+// versions are dropped, and the entries read before the damage are returned.
+template <class Record>
+std::vector<std::shared_ptr<Record>> readKeyList(__ZLVDataStorage& storage, const char* key, const char* emptyMessage,
+                                                 const char* failureMessage) {
+    std::vector<std::shared_ptr<Record>> list;
+    const std::string bytes = storage.getKeyValueStore(key);
+    if (bytes.empty()) {
+        ZLV_LOG_VERBOSE(emptyMessage);
+        return list;
+    }
+    std::stringstream stream(bytes);
+    if (!ZLV::deserialize(stream, list)) {
+        ZLV_LOG_WARNING(failureMessage);
+        storage.deleteKeyValueStore(key);
+        storage.clearVersions();
+    }
+    return list;
 }
 
 } // namespace
@@ -194,4 +238,82 @@ void __ZLVDataStorage::limitDataBaseStorage(const std::string& folder, int64_t b
         totalFiles -= database.files;
         totalBytes -= database.bytes;
     }
+}
+
+void __ZLVDataStorage::clearVersions() {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    ZLV_LOG_INFO("Clearing stored versions");
+    deleteFrom(kVersionsTable, "1");
+}
+
+std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getBuildingConfiguration(int32_t siteId, int32_t buildingId) {
+    const auto defaults = [] { return std::make_shared<__ZLVConfiguration>(false); };
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return defaults();
+    }
+    const std::string condition =
+        "buildingId=" + std::to_string(buildingId) + " AND siteId=" + std::to_string(siteId);
+    const __ZLVSqliteRows rows = select(kConfigurationTable, "*", condition);
+    if (rows.empty()) {
+        ZLV_LOG_VERBOSE("No configuration found for siteId=%d building=%d", siteId, buildingId);
+        return defaults();
+    }
+    std::stringstream stream(dataOf(rows.front()));
+    std::shared_ptr<__ZLVConfiguration> configuration;
+    if (!ZLV::deserialize(stream, configuration)) {
+        ZLV_LOG_WARNING("Deserialization failed for buildingId= %d", buildingId);
+        deleteFrom(kConfigurationTable, "buildingId=" + std::to_string(buildingId));
+        clearVersions();
+        // What a failed read left is partly filled or empty; the caller lays it over other layers.
+        return defaults();
+    }
+    // A row written for an empty configuration sets nothing, like a missing one.
+    return configuration ? configuration : defaults();
+}
+
+std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getSiteConfiguration(int32_t siteId) {
+    return getBuildingConfiguration(siteId, kUnsetIdentifier);
+}
+
+std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getGlobalConfiguration() {
+    return getBuildingConfiguration(kUnsetIdentifier, kUnsetIdentifier);
+}
+
+void __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t buildingId,
+                                                const std::shared_ptr<__ZLVConfiguration>& configuration) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    insert(kConfigurationTable,
+           {{"buildingId", buildingId}, {"data", serialized(configuration)}, {"siteId", siteId}}, true);
+}
+
+void __ZLVDataStorage::setSiteConfiguration(int32_t siteId, const std::shared_ptr<__ZLVConfiguration>& configuration) {
+    setBuildingConfiguration(siteId, kUnsetIdentifier, configuration);
+}
+
+void __ZLVDataStorage::setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration) {
+    setBuildingConfiguration(kUnsetIdentifier, kUnsetIdentifier, configuration);
+}
+
+void __ZLVDataStorage::clearConfiguration() {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    deleteFrom(kConfigurationTable, "");
+}
+
+std::vector<std::shared_ptr<__ZLVFeatureType>> __ZLVDataStorage::getFeatureTypes() {
+    return readKeyList<__ZLVFeatureType>(*this, kFeatureTypesKey, "FeatureTypes are empty",
+                                         "Deserialization failed for FeatureTypes");
+}
+
+void __ZLVDataStorage::setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes) {
+    setKeyValueStore(kFeatureTypesKey, serialized(featureTypes));
 }

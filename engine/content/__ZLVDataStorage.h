@@ -4,7 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class __ZLVConfiguration;
+class __ZLVFeatureType;
 
 // The engine's content cache: one encrypted SQLite database holding each site's content and a few
 // pieces of engine state (a key-value store), with the eleven tables below. All state is the
@@ -31,6 +36,30 @@ public:
     // -999999.0 when the key is not stored or its value is empty; a value shorter than 8 bytes is
     // removed (warning "Failed to deserialize %s") and also gives -999999.0.
     double getKeyValueStoreNumber(const std::string& key);
+
+    // Content versions: drops every stored version record ("Clearing stored versions"), so that the
+    // next version check downloads all content again. Reads that find unreadable content call it.
+    void clearVersions();
+
+    // Configurations, one row per scope in "configuration": global (site and building -999999), a
+    // site's (building -999999) or a building's. A read never gives an empty pointer: a scope that is
+    // not stored, a closed storage or an unreadable row give a new immutable configuration at its
+    // catalogue defaults. An unreadable row is deleted (every row of that building) and the versions
+    // are cleared.
+    std::shared_ptr<__ZLVConfiguration> getBuildingConfiguration(int32_t siteId, int32_t buildingId);
+    std::shared_ptr<__ZLVConfiguration> getSiteConfiguration(int32_t siteId);
+    std::shared_ptr<__ZLVConfiguration> getGlobalConfiguration();
+    void setBuildingConfiguration(int32_t siteId, int32_t buildingId,
+                                  const std::shared_ptr<__ZLVConfiguration>& configuration);
+    void setSiteConfiguration(int32_t siteId, const std::shared_ptr<__ZLVConfiguration>& configuration);
+    void setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration);
+    void clearConfiguration();
+
+    // Feature types, as one list under the key "FeatureTypes", in stored order. Nothing stored gives an
+    // empty list; an unreadable value is deleted, the versions are cleared, and the entries read before
+    // the damage are returned.
+    std::vector<std::shared_ptr<__ZLVFeatureType>> getFeatureTypes();
+    void setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes);
 
     // Keeps the cache databases in `folder` (files whose names contain "zelvor-data" and end in
     // ".sqlite3" or one of its companions' endings, without regard to case) within `byteLimit` bytes
