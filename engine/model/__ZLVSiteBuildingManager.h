@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/__ZLVManagerBase.h"
+#include "engine/model/__ZLVSiteBuildingManagerListener.h"
+
+class __ZLVDataManager;
+class __ZLVDataStorage;
+class __ZLVSite;
+
+// The engine's index of sites and their buildings: answers which site a building belongs to and
+// hands out sites by identifier.
+//
+// Concurrency: the tables are touched only by jobs on the manager queue ("SiteBuildingManagerQueue");
+// every lookup runs as one synchronous job there. The manager never waits on another manager's
+// queue, so other managers may look things up from jobs of their own queues.
+class __ZLVSiteBuildingManager
+    : public __ZLVManagerBase<__ZLVSiteBuildingManager, __ZLVSiteBuildingManagerListener> {
+public:
+    __ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
+                             std::weak_ptr<__ZLVDataManager> dataManager);
+    ~__ZLVSiteBuildingManager() override;
+
+    // The lookups are virtual so that tests can stand in an index of their own.
+
+    // The internal identifier of the site of the building; -999999 when the building is not known
+    // (or the queue is stopped).
+    virtual int32_t resolveSiteFromBuilding(int32_t buildingIdentifier) const;
+    // The site of that internal identifier; empty when it is not known (or the queue is stopped).
+    virtual std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const;
+
+private:
+    std::unordered_map<int32_t, int32_t> _buildingToSite;
+    std::unordered_map<int32_t, std::shared_ptr<__ZLVSite>> _sites;
+    std::shared_ptr<__ZLVDataStorage> _dataStorage;
+    std::weak_ptr<__ZLVDataManager> _dataManager;
+};
