@@ -21,6 +21,8 @@ public:
 
     // Ends the manager queue for good: jobs posted afterwards, notifications included, never run.
     virtual void stopQueue() { queue_->stop(); }
+    // The manager queue, for registering the manager with the components it listens to.
+    std::shared_ptr<__ZLVDispatchQueue> getQueue() const { return queue_; }
 
 protected:
     const std::shared_ptr<__ZLVDispatchQueue> queue_;

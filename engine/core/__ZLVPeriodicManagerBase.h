@@ -22,6 +22,8 @@ public:
 
     // Ends the timer queue for good: no tick and no job runs afterwards.
     virtual void stopQueue() { queue_->stop(); }
+    // The manager queue, for registering the manager with the components it listens to.
+    std::shared_ptr<__ZLVTimerDispatchQueue> getQueue() const { return queue_; }
     // The manager's periodic work, on its queue, once per period while the timer runs.
     virtual void onTimerTick() = 0;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVSite.h"
 
 __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -11,6 +12,33 @@ __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStor
       _dataManager(std::move(dataManager)) {}
 
 __ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() { stopQueue(); }
+
+void __ZLVSiteBuildingManager::start() {
+    queue_->dispatchSync([this] {
+        if (_isStarted) {
+            ZLV_LOG_VERBOSE("Already started - skipping start");
+            return;
+        }
+        _isStarted = true;
+    });
+}
+
+void __ZLVSiteBuildingManager::stop() {
+    queue_->dispatchSync([this] {
+        if (!_isStarted) {
+            ZLV_LOG_VERBOSE("Not started - skipping stop");
+            return;
+        }
+        _isStarted = false;
+    });
+}
+
+void __ZLVSiteBuildingManager::resetCache() {
+    queue_->dispatchSync([this] {
+        _buildingToSite.clear();
+        _sites.clear();
+    });
+}
 
 int32_t __ZLVSiteBuildingManager::resolveSiteFromBuilding(int32_t buildingIdentifier) const {
     int32_t siteIdentifier = -999999;

@@ -24,6 +24,13 @@ public:
                              std::weak_ptr<__ZLVDataManager> dataManager);
     ~__ZLVSiteBuildingManager() override;
 
+    // Each runs as one synchronous job on the manager queue. A second start and a stop while stopped only
+    // log (verbose).
+    void start();
+    void stop();
+    // Drops the cached sites and buildings.
+    void resetCache();
+
     // The lookups are virtual so that tests can stand in an index of their own.
 
     // The internal identifier of the site of the building; -999999 when the building is not known
@@ -33,6 +40,7 @@ public:
     virtual std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const;
 
 private:
+    bool _isStarted = false;
     std::unordered_map<int32_t, int32_t> _buildingToSite;
     std::unordered_map<int32_t, std::shared_ptr<__ZLVSite>> _sites;
     std::shared_ptr<__ZLVDataStorage> _dataStorage;

@@ -77,7 +77,9 @@ protected:
     TempFolder folder;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
     std::shared_ptr<__ZLVFeatureTypeCoordinator> coordinator =
-        std::make_shared<__ZLVFeatureTypeCoordinator>(std::make_shared<__ZLVDataManager>(), storage);
+        std::make_shared<__ZLVFeatureTypeCoordinator>(
+            std::make_shared<__ZLVDataManager>(nullptr, storage, std::weak_ptr<__ZLVConfigurationManager>(), "", ""),
+            storage);
     std::shared_ptr<CountingListener> listener = std::make_shared<CountingListener>();
     std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("Listener");
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/configuration/__ZLVConfigurationManagerListener.h"
+#include "engine/core/__ZLVAutoStartStopAdvertiser.h"
+#include "engine/input/__ZLVBeaconCodecManagerListener.h"
+#include "engine/input/__ZLVLocationDataListener.h"
+
+class __ZLVBeaconCodecManager;
+class __ZLVConfigurationManager;
+class __ZLVSiteBuildingManager;
+
+// The engine's single entry for location input: decodes raw beacon readings with the site's beacon
+// codecs and publishes beacon data, satellite fixes, region events and service states to its
+// listeners. Runs while it has listeners (the auto start and stop of its base).
+class __ZLVLocationDataSupplier : public __ZLVAutoStartStopAdvertiser<__ZLVLocationDataListener>,
+                                  public __ZLVConfigurationManagerListener,
+                                  public __ZLVBeaconCodecManagerListener {
+public:
+    __ZLVLocationDataSupplier(std::shared_ptr<__ZLVConfigurationManager> configurationManager,
+                              std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager,
+                              std::shared_ptr<__ZLVBeaconCodecManager> beaconCodecManager);
+
+    void start() override;
+    void stop() override;
+
+private:
+    std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
+    std::shared_ptr<__ZLVSiteBuildingManager> _siteBuildingManager;
+    std::shared_ptr<__ZLVBeaconCodecManager> _beaconCodecManager;
+};

@@ -1,0 +1,54 @@
+#include "engine/poi/__ZLVPoiManager.h"
+
+#include "engine/core/__ZLVLogger.h"
+
+#include <utility>
+
+__ZLVPoiManager::__ZLVPoiManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
+                                 std::weak_ptr<__ZLVDataManager> dataManager,
+                                 std::weak_ptr<__ZLVUserManager> userManager,
+                                 std::shared_ptr<__ZLVConfigurationManager> configurationManager,
+                                 std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager,
+                                 std::weak_ptr<__ZLVPositionManager> positionManager,
+                                 std::shared_ptr<__ZLVPathManager> pathManager)
+    : __ZLVManagerBase("PoiManager"), _dataStorage(std::move(dataStorage)),
+      _dataManager(std::move(dataManager)), _userManager(std::move(userManager)),
+      _configurationManager(std::move(configurationManager)),
+      _siteBuildingManager(std::move(siteBuildingManager)), _positionManager(std::move(positionManager)),
+      _pathManager(std::move(pathManager)) {}
+
+__ZLVPoiManager::~__ZLVPoiManager() {
+    stopQueue();
+}
+
+void __ZLVPoiManager::start() {
+    queue_->dispatchSync([this] {
+        if (_isStarted) {
+            ZLV_LOG_WARNING("PoiManager already started, won't start again");
+            return;
+        }
+        _isStarted = true;
+        ZLV_LOG_VERBOSE("PoiManager initialized");
+    });
+}
+
+void __ZLVPoiManager::stop() {
+    queue_->dispatchSync([this] {
+        if (!_isStarted) {
+            ZLV_LOG_VERBOSE("PoiManager is already stopped, won't stop again");
+            return;
+        }
+        _isStarted = false;
+        ZLV_LOG_VERBOSE("PoiManager stopped");
+    });
+}
+
+void __ZLVPoiManager::resetCache() {
+    // Nothing is cached before content is loaded.
+    queue_->dispatchSync([] {});
+}
+
+void __ZLVPoiManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
+    queue_->dispatchSync(
+        [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
+}

@@ -1,0 +1,48 @@
+#include "engine/positioning/__ZLVPositionManager.h"
+
+#include "engine/core/__ZLVLogger.h"
+
+#include <utility>
+
+__ZLVPositionManager::__ZLVPositionManager(std::weak_ptr<__ZLVLocationDataSupplier> locationDataSupplier,
+                                           std::weak_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
+                                           std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager,
+                                           std::shared_ptr<__ZLVConfigurationManager> configurationManager,
+                                           std::shared_ptr<__ZLVAppStateManager> appStateManager,
+                                           std::shared_ptr<__ZLVObstacleManager> obstacleManager,
+                                           std::shared_ptr<__ZLVGraphManager> graphManager)
+    : __ZLVPeriodicManagerBase("PositionManager", std::chrono::seconds(1)),
+      _locationDataSupplier(std::move(locationDataSupplier)),
+      _sensorDataSupplier(std::move(sensorDataSupplier)),
+      _siteBuildingManager(std::move(siteBuildingManager)),
+      _configurationManager(std::move(configurationManager)), _appStateManager(std::move(appStateManager)),
+      _obstacleManager(std::move(obstacleManager)), _graphManager(std::move(graphManager)) {}
+
+__ZLVPositionManager::~__ZLVPositionManager() {
+    stopQueue();
+}
+
+void __ZLVPositionManager::start() {
+    queue_->dispatchSync([this] {
+        if (_isStarted) {
+            ZLV_LOG_WARNING("PositionManager already started, won't start again");
+            return;
+        }
+        _isStarted = true;
+        ZLV_LOG_VERBOSE("PositionManager initialized");
+    });
+}
+
+void __ZLVPositionManager::stop() {
+    queue_->dispatchSync([this] {
+        if (!_isStarted) {
+            return;
+        }
+        _isStarted = false;
+        ZLV_LOG_VERBOSE("PositionManager stopped");
+    });
+}
+
+void __ZLVPositionManager::onTimerTick() {
+    // The timer stays paused: this manager has no periodic work yet.
+}

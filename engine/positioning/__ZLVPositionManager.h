@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "ar/engine/__ZLVARControllerListener.h"
+#include "engine/core/__ZLVPeriodicManagerBase.h"
+#include "engine/positioning/__ZLVPositionManagerListener.h"
+
+class __ZLVAppStateManager;
+class __ZLVConfigurationManager;
+class __ZLVGraphManager;
+class __ZLVLocationDataSupplier;
+class __ZLVObstacleManager;
+class __ZLVSensorDataSupplier;
+class __ZLVSiteBuildingManager;
+
+// Turns beacon, satellite and motion input into calculated locations and publishes them to its
+// listeners; follows the augmented-reality controller as one of its listeners.
+//
+// Concurrency: its state is touched only by jobs on the manager queue ("PositionManagerQueue").
+class __ZLVPositionManager
+    : public __ZLVPeriodicManagerBase<__ZLVPositionManager, __ZLVPositionManagerListener>,
+      public __ZLVARControllerListener {
+public:
+    __ZLVPositionManager(std::weak_ptr<__ZLVLocationDataSupplier> locationDataSupplier,
+                         std::weak_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
+                         std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager,
+                         std::shared_ptr<__ZLVConfigurationManager> configurationManager,
+                         std::shared_ptr<__ZLVAppStateManager> appStateManager,
+                         std::shared_ptr<__ZLVObstacleManager> obstacleManager,
+                         std::shared_ptr<__ZLVGraphManager> graphManager);
+    ~__ZLVPositionManager() override;
+
+    // Each runs as one synchronous job on the manager queue. A second start or a stop while stopped
+    // changes nothing.
+    void start();
+    void stop();
+
+    void onTimerTick() override;
+
+private:
+    std::weak_ptr<__ZLVLocationDataSupplier> _locationDataSupplier;
+    std::weak_ptr<__ZLVSensorDataSupplier> _sensorDataSupplier;
+    std::shared_ptr<__ZLVSiteBuildingManager> _siteBuildingManager;
+    std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
+    std::shared_ptr<__ZLVAppStateManager> _appStateManager;
+    std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
+    std::shared_ptr<__ZLVGraphManager> _graphManager;
+    bool _isStarted = false;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Listener of the position manager: told of every published calculated location.
+class __ZLVPositionManagerListener {
+public:
+    virtual ~__ZLVPositionManagerListener() = default;
+};

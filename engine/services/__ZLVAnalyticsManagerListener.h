@@ -1,0 +1,7 @@
+#pragma once
+
+// Listener type of the analytics manager, which advertises nothing.
+class __ZLVAnalyticsManagerListener {
+public:
+    virtual ~__ZLVAnalyticsManagerListener() = default;
+};

@@ -1,0 +1,43 @@
+#include "engine/services/__ZLVMaintenanceManager.h"
+
+#include "engine/core/__ZLVLogger.h"
+
+#include <utility>
+
+__ZLVMaintenanceManager::__ZLVMaintenanceManager(
+    std::shared_ptr<__ZLVDataManager> dataManager,
+    std::shared_ptr<__ZLVConfigurationManager> configurationManager,
+    std::weak_ptr<__ZLVLocationDataSupplier> locationDataSupplier,
+    std::weak_ptr<__ZLVPositionManager> positionManager)
+    : __ZLVPeriodicManagerBase("MaintenanceManager", std::chrono::seconds(300)),
+      _dataManager(std::move(dataManager)), _configurationManager(std::move(configurationManager)),
+      _locationDataSupplier(std::move(locationDataSupplier)), _positionManager(std::move(positionManager)) {}
+
+__ZLVMaintenanceManager::~__ZLVMaintenanceManager() {
+    stopQueue();
+}
+
+void __ZLVMaintenanceManager::start() {
+    queue_->dispatchSync([this] {
+        if (_isStarted) {
+            ZLV_LOG_WARNING("Maintenance manager already started, won't start again");
+            return;
+        }
+        _isStarted = true;
+        ZLV_LOG_VERBOSE("MaintenanceManager initialized");
+    });
+}
+
+void __ZLVMaintenanceManager::stop() {
+    queue_->dispatchSync([this] {
+        if (!_isStarted) {
+            return;
+        }
+        _isStarted = false;
+        ZLV_LOG_VERBOSE("MaintenanceManager stopped");
+    });
+}
+
+void __ZLVMaintenanceManager::onTimerTick() {
+    // The timer stays paused: this manager has no periodic work yet.
+}
