@@ -87,6 +87,12 @@ void __ZLVNetworkCoordinator::setDeviceIdentifier(const std::string& deviceIdent
     _timerQueue->dispatchSync([&] { _deviceIdentifier = deviceIdentifier; });
 }
 
+std::string __ZLVNetworkCoordinator::getDeviceIdentifier() const {
+    std::string deviceIdentifier;
+    _timerQueue->dispatchSync([&] { deviceIdentifier = _deviceIdentifier; });
+    return deviceIdentifier;
+}
+
 void __ZLVNetworkCoordinator::setJwtToken(const std::string& jwtToken) {
     _timerQueue->dispatchSync([&] { _jwtToken = jwtToken; });
 }
@@ -105,6 +111,12 @@ void __ZLVNetworkCoordinator::start() {
         _isStarted = true;
         ZLV_LOG_VERBOSE("NetworkCoordinator started");
     });
+}
+
+bool __ZLVNetworkCoordinator::isStarted() const {
+    bool started = false;
+    _timerQueue->dispatchSync([&] { started = _isStarted; });
+    return started;
 }
 
 void __ZLVNetworkCoordinator::stop() {

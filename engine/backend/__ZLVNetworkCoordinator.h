@@ -30,6 +30,7 @@ public:
     // Opens the persistent store of the outgoing packages in the database at `path` with `key` (32 bytes,
     // never logged). Refused while started.
     void initializeStorage(const std::string& path, const std::string& key);
+    // Kept weakly; the coordinator follows its configuration changes.
     void setConfigurationManager(const std::shared_ptr<__ZLVConfigurationManager>& configurationManager);
     // Kept weakly; the coordinator follows its session and renews the login through it.
     void setUserManager(const std::shared_ptr<__ZLVUserManager>& userManager);
@@ -38,10 +39,12 @@ public:
     // An empty address is refused ("Base url is empty").
     void setBaseUrl(const std::string& baseUrl);
     void setDeviceIdentifier(const std::string& deviceIdentifier);
+    std::string getDeviceIdentifier() const;
     // The bearer token of authorised requests.
     void setJwtToken(const std::string& jwtToken);
 
     void start();
+    bool isStarted() const;
     // Returns once every exchange in flight has come back.
     void stop();
     // Ends both queues for good; only the engine root's destruction calls it.
@@ -51,7 +54,7 @@ private:
     std::unique_ptr<__ZLVPackageQueue> _packageQueue;
     std::shared_ptr<__ZLVTimerDispatchQueue> _timerQueue;
     std::shared_ptr<__ZLVConcurrentDispatchQueue> _dispatcher;
-    std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
+    std::weak_ptr<__ZLVConfigurationManager> _configurationManager;
     std::weak_ptr<__ZLVUserManager> _userManager;
     bool _isStarted = false;
     std::string _baseUrl;

@@ -2,13 +2,26 @@
 
 #include "engine/core/__ZLVLogger.h"
 
+#include <condition_variable>
+
 namespace {
 std::mutex gMutex;
+std::condition_variable gLineAdded;
 std::vector<std::string> gLines;
 
 void collect(const char* line) {
     std::lock_guard lock(gMutex);
     gLines.emplace_back(line);
+    gLineAdded.notify_all();
+}
+
+bool anyContains(const std::string& text) {
+    for (const auto& line : gLines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -33,6 +46,11 @@ size_t LogCapture::count(const std::string& text) const {
         n += line.find(text) != std::string::npos;
     }
     return n;
+}
+
+bool LogCapture::waitFor(const std::string& text, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(gMutex);
+    return gLineAdded.wait_for(lock, timeout, [&] { return anyContains(text); });
 }
 
 void LogCapture::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,5 +17,8 @@ public:
     // True when some captured line contains `text`.
     bool contains(const std::string& text) const;
     size_t count(const std::string& text) const;
+    // Blocks until some captured line contains `text` (true) or `timeout` has passed (false): lets a test
+    // wait for a line written on another thread.
+    bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
     void clear();
 };

@@ -1,0 +1,588 @@
+#include "engine/core/__Zelvor.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backend/__ZLVNetworkCoordinator.h"
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/content/__ZLVDataStorage.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/ZLVDeviceInformation.h"
+#include "engine/core/ZLVStorageKey.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/routing/__ZLVGraphManager.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/TestUserManager.h"
+
+namespace {
+
+using State = __ZelvorState;
+using Login = TestUserManager::Login;
+
+constexpr const char* kBaseUrl = "https://backend.example";
+constexpr const char* kClient = "client-1";
+// MD5 hex digests computed independently (Python's hashlib).
+constexpr const char* kDigestOfBaseAndClient =
+    "8368fb02eb09932cebf40fec2818e5ef"; // "https://backend.example+client-1"
+constexpr const char* kDigestOfClientOnly = "db2e4ae7b2868ecc8a3bb05a3fab8d3d"; // "+client-1"
+
+std::shared_ptr<__ZLVNetworkCoordinator> plainCoordinator() {
+    return std::make_shared<__ZLVNetworkCoordinator>("", "", "");
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+class ZelvorTest : public ::testing::Test {
+protected:
+    ZelvorTest() {
+        previousLevel_ = __ZLVLogger::minimumLevel();
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
+    }
+    ~ZelvorTest() override {
+        root.reset();
+        __ZLVLogger::setMinimumLevel(previousLevel_);
+    }
+
+    std::unique_ptr<__Zelvor> makeRoot() {
+        return std::make_unique<__Zelvor>("8.4.0", &plainCoordinator, &TestUserManager::make);
+    }
+
+    // Parameters that let the engine start: a files folder, a backend address and a client.
+    __ZelvorParams startable() {
+        __ZelvorParams params;
+        params.internalFilesPath = folder.path() + "/files";
+        params.baseUrl = kBaseUrl;
+        params.clientIdentifier = kClient;
+        params.environment = __ZLVEnvironment::QA;
+        params.loginCredentials = {{__ZLVEnvironment::QA, "qa-secret"}};
+        params.onStateChanged = [this](State state) { record(state); };
+        return params;
+    }
+
+    TestUserManager& user() { return static_cast<TestUserManager&>(*root->getUserManager()); }
+
+    void record(State state) {
+        std::lock_guard lock(statesMutex_);
+        states_.push_back(state);
+        statesChanged_.notify_all();
+    }
+    std::vector<State> states() {
+        std::lock_guard lock(statesMutex_);
+        return states_;
+    }
+    void clearStates() {
+        std::lock_guard lock(statesMutex_);
+        states_.clear();
+    }
+    // Waits until the state callback has reported `state` (the registration step runs on the root's queue).
+    bool awaitState(State state) {
+        std::unique_lock lock(statesMutex_);
+        return statesChanged_.wait_for(lock, std::chrono::seconds(60), [&] {
+            return std::find(states_.begin(), states_.end(), state) != states_.end();
+        });
+    }
+
+    // Index of the first captured line holding every text, or -1.
+    long lineIndex(const std::vector<std::string>& texts) const {
+        const auto lines = log.lines();
+        for (size_t index = 0; index < lines.size(); ++index) {
+            bool all = true;
+            for (const auto& text : texts) {
+                all = all && lines[index].find(text) != std::string::npos;
+            }
+            if (all) {
+                return static_cast<long>(index);
+            }
+        }
+        return -1;
+    }
+    // Every line (function, message) is logged, in the order given.
+    void expectLinesInOrder(const std::vector<std::pair<std::string, std::string>>& expected) const {
+        long previous = -1;
+        for (const auto& [function, message] : expected) {
+            const long index = lineIndex({"[" + function + ":", message});
+            EXPECT_GT(index, previous) << function << ": " << message;
+            previous = index;
+        }
+    }
+
+    TempFolder folder;
+    LogCapture log;
+    std::unique_ptr<__Zelvor> root = makeRoot();
+
+private:
+    int previousLevel_;
+    std::mutex statesMutex_;
+    std::condition_variable statesChanged_;
+    std::vector<State> states_;
+};
+
+TEST_F(ZelvorTest, ASuccessfulStartWalksToRunningAndLogsTheBannerOnceBeforeRegistering) {
+    root->setParams(startable());
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+
+    EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Running}));
+    EXPECT_EQ(log.count("ZELVOR LIBRARY INFO"), 1u);
+    EXPECT_LT(lineIndex({"ZELVOR LIBRARY INFO"}), lineIndex({"Zelvor state: Registering"}));
+    for (const char* text :
+         {"Library Version : 8.4.0", "Configured Endpoint : https://backend.example", "Client : client-1 ()",
+          "Zelvor Mode : QA", "========================================="}) {
+        EXPECT_TRUE(log.contains(text)) << text;
+    }
+    EXPECT_EQ(user().loginCount(), 1);
+    EXPECT_TRUE(root->getNetworkCoordinator()->isStarted());
+}
+
+TEST_F(ZelvorTest, AFailedLoginEndsInNoInternetOnlyForThatExactReason) {
+    struct Case {
+        std::string reason;
+        State expected;
+    };
+    const std::vector<Case> cases = {
+        {"No Internet", State::NoInternet},
+        {"no internet", State::FailedRegistration},
+        {"No Internet.", State::FailedRegistration},
+        {"Unauthorized client", State::FailedRegistration},
+    };
+    root->setParams(startable());
+    for (const auto& [reason, expected] : cases) {
+        SCOPED_TRACE(reason);
+        clearStates();
+        user().setLogin(Login::Fails, reason);
+        // A failure state accepts a new start.
+        root->start();
+        ASSERT_TRUE(awaitState(expected));
+        EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, expected}));
+        EXPECT_TRUE(log.contains("Device registration failed, stopping (reason: " + reason + ")"));
+        EXPECT_FALSE(root->getNetworkCoordinator()->isStarted());
+    }
+
+    clearStates();
+    user().setLogin(Login::NoInternet);
+    root->start();
+    ASSERT_TRUE(awaitState(State::NoInternet));
+
+    // After a failure a start runs the whole way again.
+    clearStates();
+    user().setLogin(Login::Succeeds);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Running}));
+}
+
+TEST_F(ZelvorTest, ManagersStartInTheirOrderAndStopInTheSameOrder) {
+    const std::vector<std::pair<std::string, std::string>> managers = {
+        {"__ZLVAppStateManager", "AppStateManager"},
+        {"__ZLVBeaconCodecManager", "BeaconCodecManager"},
+        {"__ZLVPoiManager", "PoiManager"},
+        {"__ZLVGraphManager", "GraphManager"},
+        {"__ZLVObstacleManager", "ObstacleManager"},
+        {"__ZLVPositionManager", "PositionManager"},
+        {"__ZLVPathManager", "PathManager"},
+        {"__ZLVGeofenceManager", "GeofenceManager"},
+        {"__ZLVMaintenanceManager", "MaintenanceManager"},
+        {"__ZLVLocationSharingManager", "LocationSharingManager"},
+    };
+    root->setParams(startable());
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    std::vector<std::pair<std::string, std::string>> started;
+    for (const auto& [cls, name] : managers) {
+        started.push_back({cls + "::start", name + " initialized"});
+    }
+    expectLinesInOrder(started);
+
+    log.clear();
+    root->stop();
+    std::vector<std::pair<std::string, std::string>> stopped;
+    for (const auto& [cls, name] : managers) {
+        stopped.push_back({cls + "::stop", name + " stopped"});
+    }
+    expectLinesInOrder(stopped);
+    EXPECT_LT(lineIndex({"NetworkCoordinator stopped"}), lineIndex({"AppStateManager stopped"}));
+    EXPECT_EQ(states().back(), State::Off);
+    EXPECT_FALSE(root->getNetworkCoordinator()->isStarted());
+}
+
+TEST_F(ZelvorTest, AStopDuringALoginEndsInOffAndStopsTheManagersThatNeverStarted) {
+    root->setParams(startable());
+    user().setLogin(Login::BlocksUntilReleased);
+    root->start();
+    user().awaitBlockedLogin();
+
+    std::thread stopper([this] { root->stop(); });
+    // The stop has raised its flag once it stops the network coordinator.
+    ASSERT_TRUE(log.waitFor("Stopping NetworkCoordinator"));
+    user().release();
+    stopper.join();
+
+    EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Off}));
+    EXPECT_FALSE(log.contains("Zelvor state: Running"));
+    // The stops of managers that were never started, in the stop order (the others are silent).
+    expectLinesInOrder({{"__ZLVSiteBuildingManager::stop", "Not started - skipping stop"},
+                        {"__ZLVAppStateManager::stop", "Not started, skipping stop"},
+                        {"__ZLVBeaconCodecManager::stop", "Not started, skipping stop"},
+                        {"__ZLVPoiManager::stop", "PoiManager is already stopped, won't stop again"},
+                        {"__ZLVAnalyticsManager::stop", "Not started, skipping stop"}});
+}
+
+TEST_F(ZelvorTest, StartGoesBackToOffWithoutFilesFolderBackendAddressOrClient) {
+    struct Case {
+        std::string name;
+        std::function<void(__ZelvorParams&)> change;
+        std::string error;
+    };
+    const std::string notSet = "Base url and/or clientInternalIdentifier is not set, Zelvor will not start";
+    const std::vector<Case> cases = {
+        {"no files folder", [](__ZelvorParams& p) { p.internalFilesPath.clear(); },
+         "Missing internal files path, Zelvor will not start"},
+        {"no base address", [](__ZelvorParams& p) { p.baseUrl.clear(); }, notSet},
+        {"no client", [](__ZelvorParams& p) { p.clientIdentifier.clear(); }, notSet},
+        {"plain http to a remote host", [](__ZelvorParams& p) { p.baseUrl = "http://backend.example"; },
+         notSet},
+    };
+    for (const auto& [name, change, error] : cases) {
+        SCOPED_TRACE(name);
+        root = makeRoot();
+        log.clear();
+        clearStates();
+        __ZelvorParams params = startable();
+        change(params);
+        root->setParams(params);
+        root->start();
+        EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Off}));
+        EXPECT_TRUE(log.contains(error));
+        EXPECT_FALSE(log.contains("ZELVOR LIBRARY INFO"));
+        EXPECT_EQ(user().loginCount(), 0);
+    }
+}
+
+TEST_F(ZelvorTest, APlainHttpBackendOnALoopbackHostIsAccepted) {
+    __ZelvorParams params = startable();
+    params.baseUrl = "http://127.0.0.1:8080";
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    EXPECT_TRUE(log.contains("Configured Endpoint : http://127.0.0.1:8080"));
+}
+
+TEST_F(ZelvorTest, StartedEngineRefusesStartAndParametersAndStopWhileOffSaysNothing) {
+    root->stop();
+    EXPECT_TRUE(states().empty());
+    EXPECT_FALSE(log.contains("Zelvor state:"));
+
+    __ZelvorParams params = startable();
+    params.platformName = "Linux";
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+
+    root->start();
+    EXPECT_TRUE(log.contains("Zelvor is already started, will do nothing"));
+    params.platformName = "Changed";
+    root->setParams(params);
+    EXPECT_TRUE(log.contains("Will not set params on a running Zelvor instance, call stop first"));
+    EXPECT_EQ(ZLV::getPlatformName(), "Linux");
+    EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Running}));
+}
+
+// Records what the storage callbacks were asked to open.
+struct StorageCalls {
+    std::vector<std::string> paths;
+    std::vector<std::string> keyInputs;
+
+    void install(__ZelvorParams& params) {
+        params.initializeNetworkStorage = [this](__Zelvor&, const std::string& path,
+                                                 const std::string& keyInput) {
+            paths.push_back(path);
+            keyInputs.push_back(keyInput);
+        };
+        params.initializeDataStorage = params.initializeNetworkStorage;
+    }
+};
+
+TEST_F(ZelvorTest, TheDatabaseNameCarriesQualifierEnvironmentSuffixAndDigest) {
+    struct Case {
+        int environment;
+        std::string qualifier;
+        std::string name;
+        bool invalidEnvironment;
+    };
+    const std::string digest = kDigestOfBaseAndClient;
+    const std::vector<Case> cases = {
+        {2, "", "zelvor-data-storage-qa" + digest, false},
+        {4, "", "zelvor-data-storage" + digest, false},
+        {1, "tenant.a", "zelvor-data-storagetenant.a-dev" + digest, false},
+        {3, "T_1", "zelvor-data-storageT_1-pre" + digest, false},
+        {0, "", "zelvor-data-storage" + digest, true},
+        {7, "", "zelvor-data-storage" + digest, true},
+    };
+    for (const auto& [environment, qualifier, name, invalidEnvironment] : cases) {
+        SCOPED_TRACE(name);
+        root = makeRoot();
+        log.clear();
+        StorageCalls calls;
+        __ZelvorParams params = startable();
+        params.environment = static_cast<__ZLVEnvironment>(environment);
+        params.clientQualifier = qualifier;
+        calls.install(params);
+        root->setParams(params);
+
+        const std::string files = folder.path() + "/files";
+        EXPECT_EQ(calls.paths, (std::vector<std::string>(2, files + "/" + name + ".sqlite3")));
+        EXPECT_EQ(calls.keyInputs, (std::vector<std::string>(2, qualifier)));
+        EXPECT_TRUE(std::filesystem::is_directory(files));
+        EXPECT_EQ(log.count("Invalid environment value, defaulting to production"),
+                  invalidEnvironment ? 1u : 0u);
+    }
+}
+
+TEST_F(ZelvorTest, ParametersWithTheSameStorageKeysDoNoStorageWorkAgain) {
+    StorageCalls calls;
+    __ZelvorParams params = startable();
+    calls.install(params);
+    root->setParams(params);
+    ASSERT_EQ(calls.paths.size(), 2u);
+
+    params.proxyUrl = "http://proxy.example:3128";
+    params.resourcesFolder = folder.path() + "/resources";
+    params.platformName = "Second";
+    root->setParams(params);
+    EXPECT_EQ(calls.paths.size(), 2u);
+    // Device information is copied on every accepted call.
+    EXPECT_EQ(ZLV::getPlatformName(), "Second");
+
+    params.clientQualifier = "other";
+    root->setParams(params);
+    EXPECT_EQ(calls.paths.size(), 4u);
+}
+
+TEST_F(ZelvorTest, RefusedParametersChangeNothing) {
+    struct Case {
+        std::string name;
+        std::function<void(__ZelvorParams&)> change;
+        std::string error;
+    };
+    const std::string callbacks = "Storage callbacks are not set, will not set params";
+    const std::string qualifier = "Client qualifier may only hold letters, digits, '.', '_' and '-'";
+    const std::vector<Case> cases = {
+        {"no network storage callback", [](__ZelvorParams& p) { p.initializeNetworkStorage = nullptr; },
+         callbacks},
+        {"no data storage callback", [](__ZelvorParams& p) { p.initializeDataStorage = nullptr; }, callbacks},
+        {"qualifier climbing folders", [](__ZelvorParams& p) { p.clientQualifier = "/../../etc"; },
+         qualifier},
+        {"qualifier with a blank", [](__ZelvorParams& p) { p.clientQualifier = "tenant a"; }, qualifier},
+        {"qualifier with a slash", [](__ZelvorParams& p) { p.clientQualifier = "a/b"; }, qualifier},
+    };
+    ZLV::setPlatformName("Before");
+    for (const auto& [name, change, error] : cases) {
+        SCOPED_TRACE(name);
+        root = makeRoot();
+        log.clear();
+        clearStates();
+        __ZelvorParams params = startable();
+        params.platformName = "After";
+        change(params);
+        root->setParams(params);
+        EXPECT_TRUE(log.contains(error));
+        EXPECT_EQ(ZLV::getPlatformName(), "Before");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+        // The engine still has no parameters: it cannot get stuck in Configuring.
+        root->start();
+        EXPECT_TRUE(log.contains("Missing internal files path, Zelvor will not start"));
+        EXPECT_TRUE(log.contains("Zelvor state: Off"));
+    }
+}
+
+TEST_F(ZelvorTest, AnEmptyStateCallbackIsSkipped) {
+    __ZelvorParams params = startable();
+    params.onStateChanged = nullptr;
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(log.waitFor("Zelvor state: Running"));
+    root->setOnStateChanged([this](State state) { record(state); });
+    root->stop();
+    EXPECT_EQ(states(), (std::vector<State>{State::Off}));
+}
+
+TEST_F(ZelvorTest, BothConnectionsOfTheDatabaseUseOneKeyThatOutlivesTheRoot) {
+    __ZelvorParams params = startable();
+    params.clientQualifier = "tenant-a";
+    const std::string database =
+        params.internalFilesPath + "/zelvor-data-storagetenant-a-qa" + kDigestOfBaseAndClient + ".sqlite3";
+    const std::string unreadable = "Something is wrong with the DB, could be encryption";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        root = makeRoot();
+        root->setParams(params);
+        root->start();
+        ASSERT_TRUE(awaitState(State::Running));
+        root->stop();
+        EXPECT_FALSE(log.contains(unreadable));
+    }
+    ASSERT_TRUE(std::filesystem::exists(database));
+    std::string header(16, '\0');
+    std::ifstream(database, std::ios::binary).read(header.data(), 16);
+    EXPECT_NE(header, std::string("SQLite format 3\0", 16));
+    const auto permissions =
+        std::filesystem::status(params.internalFilesPath + "/" + ZLV::kStorageKeyMaterialFileName)
+            .permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Keys of different inputs on the one file: each opening takes the other's file for damaged.
+    root = makeRoot();
+    params.initializeNetworkStorage = [](__Zelvor& engine, const std::string& path, const std::string&) {
+        engine.getNetworkCoordinator()->initializeStorage(path, ZLV::buildStorageKey(""));
+    };
+    root->setParams(params);
+    EXPECT_TRUE(log.contains(unreadable));
+}
+
+// The base configuration file of the offline archive, unpacked into the offline data folder.
+std::string baseConfigurationPath(const __ZelvorParams& params, const std::string& digest) {
+    return params.internalFilesPath + "/zelvor-offline-data" + params.clientQualifier + "-qa" + digest +
+           "/baseconfiguration.json";
+}
+
+TEST_F(ZelvorTest, TheBackendAddressNeverComesFromAConfigurationTheBackendSent) {
+    __ZelvorParams params = startable();
+    params.baseUrl.clear();
+    params.resourcesFolder = folder.path() + "/resources";
+    const std::string database =
+        params.internalFilesPath + "/zelvor-data-storage-qa" + kDigestOfClientOnly + ".sqlite3";
+    // A global configuration stored from the backend names another address.
+    std::filesystem::create_directories(params.internalFilesPath);
+    ZLV::useInstallationKeyMaterial(params.internalFilesPath);
+    {
+        __ZLVDataStorage storage;
+        storage.init(database, ZLV::buildStorageKey(""));
+        JsonDocument document(R"({"baseUrl": "https://elsewhere.example"})");
+        storage.setGlobalConfiguration(
+            std::make_shared<__ZLVConfiguration>(document.root(), -999999, -999999));
+    }
+
+    // Without an address in the archive's base configuration there is none.
+    root->setParams(params);
+    EXPECT_EQ(root->getConfigurationManager()->getGlobalConfiguration()->getSdkConfiguration()->getString(
+                  "baseUrl"),
+              "https://elsewhere.example");
+    root->start();
+    EXPECT_TRUE(log.contains("Base url and/or clientInternalIdentifier is not set, Zelvor will not start"));
+
+    // The archive's base configuration is the application's own.
+    writeFile(baseConfigurationPath(params, kDigestOfClientOnly),
+              R"({"baseUrl": "https://archive.example"})");
+    root = makeRoot();
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    EXPECT_TRUE(log.contains("Configured Endpoint : https://archive.example"));
+    EXPECT_FALSE(log.contains("Setting base url to https://elsewhere.example"));
+}
+
+TEST_F(ZelvorTest, ADifferentClientOfTheArchiveResetsTheCacheOnce) {
+    __ZelvorParams params = startable();
+    params.clientIdentifier.clear();
+    params.resourcesFolder = folder.path() + "/resources";
+    const std::string digest = "7b846645017a8755145061bb5434ab9f"; // "https://backend.example+"
+    const std::string reset = "clientInternalIdentifier is not the same as last start, reseting storage";
+
+    // The first start records its client, although nothing was stored before.
+    writeFile(baseConfigurationPath(params, digest), R"({"clientIdentifier": "client-A"})");
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    EXPECT_TRUE(log.contains("Client : client-A ()"));
+    EXPECT_FALSE(log.contains(reset));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        writeFile(baseConfigurationPath(params, digest), R"({"clientIdentifier": "client-B"})");
+        root = makeRoot();
+        log.clear();
+        root->setParams(params);
+        // Only the change is noticed; the second run finds client-B recorded.
+        EXPECT_EQ(log.count(reset + " ('client-B' != 'client-A')"), run == 0 ? 1u : 0u);
+    }
+}
+
+TEST_F(ZelvorTest, DestructionStopsToOffAndEndsEveryQueue) {
+    struct Case {
+        std::string name;
+        std::function<void()> before;
+        bool started;
+    };
+    const std::vector<Case> cases = {
+        {"never started", [] {}, false},
+        {"running",
+         [this] {
+             root->setParams(startable());
+             root->start();
+             ASSERT_TRUE(awaitState(State::Running));
+         },
+         true},
+        {"registration pending",
+         [this] {
+             root->setParams(startable());
+             root->start();
+         },
+         true},
+        {"stopped",
+         [this] {
+             root->setParams(startable());
+             root->start();
+             ASSERT_TRUE(awaitState(State::Running));
+             root->stop();
+         },
+         true},
+    };
+    for (const auto& [name, before, started] : cases) {
+        SCOPED_TRACE(name);
+        root = makeRoot();
+        clearStates();
+        before();
+        const auto graphManager = root->getGraphManager();
+        root.reset();
+        if (started) {
+            ASSERT_FALSE(states().empty());
+            EXPECT_EQ(states().back(), State::Off);
+        } else {
+            EXPECT_TRUE(states().empty());
+        }
+        // Its queue has ended: a start no longer runs.
+        log.clear();
+        graphManager->start();
+        EXPECT_FALSE(log.contains("GraphManager initialized"));
+    }
+}
+
+TEST_F(ZelvorTest, DestructionDuringALoginWaitsForItAndNeverRuns) {
+    root->setParams(startable());
+    user().setLogin(Login::BlocksUntilReleased);
+    root->start();
+    user().awaitBlockedLogin();
+    // Kept past the root's destruction, to release the login from here.
+    const auto login = std::static_pointer_cast<TestUserManager>(root->getUserManager());
+
+    std::thread destroyer([this] { root.reset(); });
+    ASSERT_TRUE(log.waitFor("Stopping NetworkCoordinator"));
+    login->release();
+    destroyer.join();
+    EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Off}));
+}
+
+} // namespace
