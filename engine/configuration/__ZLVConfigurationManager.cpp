@@ -54,15 +54,14 @@ void __ZLVConfigurationManager::setBaseConfigurationFile(const std::string& path
         }
         return;
     }
+    // The new base stands in for the current global configuration in the comparison, so the listeners
+    // are told only when stored or run-time layers make a difference over it.
+    std::lock_guard rebuild(_rebuildMutex);
     {
-        // The global reference first becomes the base itself, so the rebuild below tells the
-        // listeners only when stored or run-time layers make a difference over the new base.
-        std::lock_guard rebuild(_rebuildMutex);
         std::lock_guard lock(_globalMutex);
         _baseConfiguration = configuration;
-        _globalConfiguration = configuration;
     }
-    updateAndAdvertiseGlobalConfiguration();
+    rebuildGlobalConfiguration(configuration);
 }
 
 void __ZLVConfigurationManager::setDataManager(const std::weak_ptr<__ZLVDataManager>& dataManager) {
@@ -97,13 +96,22 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::loadC
 
 void __ZLVConfigurationManager::updateAndAdvertiseGlobalConfiguration() {
     std::lock_guard rebuild(_rebuildMutex);
+    rebuildGlobalConfiguration(getGlobalConfiguration());
+}
+
+// Expects `_rebuildMutex` held: a rebuild that read older layers never replaces a newer result.
+void __ZLVConfigurationManager::rebuildGlobalConfiguration(const ConfigurationPointer& current) {
     ConfigurationPointer result = baseConfiguration();
     if (_dataStorage) {
         result = result->merge(_dataStorage->getGlobalConfiguration(), false);
     }
     result = result->merge(runtimeConfiguration(), false);
 
-    if (*result == *getGlobalConfiguration()) {
+    if (*result == *current) {
+        {
+            std::lock_guard lock(_globalMutex);
+            _globalConfiguration = current;
+        }
         ZLV_LOG_VERBOSE("Global configuration did not change, won't advertise a change");
         return;
     }
