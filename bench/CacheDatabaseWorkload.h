@@ -28,7 +28,9 @@ inline void check(sqlite3* db, int rc) {
     }
 }
 
-inline void exec(sqlite3* db, const char* sql) { check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
+inline void exec(sqlite3* db, const char* sql) {
+    check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+}
 
 inline std::string freshPath() {
     static const std::string folder = [] {

@@ -11,25 +11,34 @@ const std::string kKey(32, '\x42');
 
 sqlite3* openPlain(const std::string& path) {
     sqlite3* db = nullptr;
-    CacheDatabaseWorkload::check(db, sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                                                            SQLITE_OPEN_FULLMUTEX,
-                                                     nullptr));
+    CacheDatabaseWorkload::check(
+        db, sqlite3_open_v2(path.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr));
     return db;
 }
 
 sqlite3* openEnciphered(const std::string& path) {
     sqlite3* db = nullptr;
-    CacheDatabaseWorkload::check(db, sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                                                            SQLITE_OPEN_FULLMUTEX,
-                                                     __ZLVPageCodecVfs::name()));
+    CacheDatabaseWorkload::check(
+        db,
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        __ZLVPageCodecVfs::name()));
     CacheDatabaseWorkload::check(db, __ZLVPageCodecVfs::key(db, kKey.data(), static_cast<int>(kKey.size())));
     return db;
 }
 
-void BM_InsertPlainSqlite(benchmark::State& state) { CacheDatabaseWorkload::insertBenchmark(state, openPlain); }
-void BM_InsertZelvorCodec(benchmark::State& state) { CacheDatabaseWorkload::insertBenchmark(state, openEnciphered); }
-void BM_ReadPlainSqlite(benchmark::State& state) { CacheDatabaseWorkload::readBenchmark(state, openPlain); }
-void BM_ReadZelvorCodec(benchmark::State& state) { CacheDatabaseWorkload::readBenchmark(state, openEnciphered); }
+void BM_InsertPlainSqlite(benchmark::State& state) {
+    CacheDatabaseWorkload::insertBenchmark(state, openPlain);
+}
+void BM_InsertZelvorCodec(benchmark::State& state) {
+    CacheDatabaseWorkload::insertBenchmark(state, openEnciphered);
+}
+void BM_ReadPlainSqlite(benchmark::State& state) {
+    CacheDatabaseWorkload::readBenchmark(state, openPlain);
+}
+void BM_ReadZelvorCodec(benchmark::State& state) {
+    CacheDatabaseWorkload::readBenchmark(state, openEnciphered);
+}
 
 BENCHMARK(BM_InsertPlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertZelvorCodec)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,9 @@ std::string quoted(const std::string& text) {
     return literal;
 }
 
-std::string keyCondition(const std::string& key) { return "key=" + quoted(key); }
+std::string keyCondition(const std::string& key) {
+    return "key=" + quoted(key);
+}
 
 constexpr const char* kNotInitialized = "Storage is not initialized, skipping storage operation";
 
