@@ -835,6 +835,11 @@ int __ZLVPageCodecVfs::attach(sqlite3* db, const char* schema, const void* key, 
         return SQLITE_OK;
     }
     file->codec = std::move(codec);
+    // A new database gets the one page size the codec knows (an existing one keeps the size its
+    // header names); temporary files stay in memory.
+    const std::string pageSize =
+        "PRAGMA " + quotedIdentifier(schema) + ".page_size=" + std::to_string(kPageSize) + ";";
+    sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
     return reportPendingError(db, schema, *file) ? SQLITE_ERROR : SQLITE_OK;
 }
