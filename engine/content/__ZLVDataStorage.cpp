@@ -44,10 +44,15 @@ const std::vector<__ZLVSqliteStorageTable>& cacheTables() {
 
 // An SQL string literal: single quotes, with each quote inside doubled.
 std::string quoted(const std::string& text) {
-    return "'" + __ZLVStringHelper::replaceAll(text, "'", "''") + "'";
+    std::string literal(1, '\'');
+    literal += __ZLVStringHelper::replaceAll(text, "'", "''");
+    literal += '\'';
+    return literal;
 }
 
-std::string keyCondition(const std::string& key) { return "key=" + quoted(key); }
+std::string keyCondition(const std::string& key) {
+    return "key=" + quoted(key);
+}
 
 constexpr const char* kNotInitialized = "Storage is not initialized, skipping storage operation";
 

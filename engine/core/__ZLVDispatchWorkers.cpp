@@ -7,15 +7,21 @@
 #include <exception>
 #include <new>
 
+namespace {
+// The queue whose worker the current thread is, if any. Unlike a thread id it cannot be taken over by an
+// unrelated thread once the worker has ended.
+thread_local const __ZLVDispatchWorkers::Shared* tWorkerOf = nullptr;
+} // namespace
+
 __ZLVDispatchWorkers::__ZLVDispatchWorkers(std::string name, unsigned count, const Loop& loop)
-    : shared_(std::make_shared<Shared>(std::move(name))) {
+    : shared_(std::make_shared<Shared>(std::move(name))), workerCount_(count) {
     threads_.reserve(count);
-    threadIds_.reserve(count);
     try {
         for (unsigned i = 0; i < count; ++i) {
             shared_->runningWorkers.fetch_add(1);
             try {
                 threads_.emplace_back([shared = shared_, loop] {
+                    tWorkerOf = shared.get();
                     loop(*shared);
                     if (shared->runningWorkers.fetch_sub(1) == 1) {
                         shared->stopped.store(true);
@@ -25,7 +31,6 @@ __ZLVDispatchWorkers::__ZLVDispatchWorkers(std::string name, unsigned count, con
                 shared_->runningWorkers.fetch_sub(1);
                 throw;
             }
-            threadIds_.push_back(threads_.back().get_id());
         }
     } catch (...) {
         requestStop();
@@ -54,19 +59,11 @@ __ZLVDispatchWorkers::~__ZLVDispatchWorkers() {
     }
 }
 
-bool __ZLVDispatchWorkers::isWorkerThread() const {
-    const auto self = std::this_thread::get_id();
-    for (const auto& id : threadIds_) {
-        if (id == self) {
-            return true;
-        }
-    }
-    return false;
-}
+bool __ZLVDispatchWorkers::isWorkerThread() const { return tWorkerOf == shared_.get(); }
 
 void __ZLVDispatchWorkers::requestStop() {
     shared_->stopping.store(true);
-    for (size_t i = 0; i < threadIds_.size(); ++i) {
+    for (size_t i = 0; i < workerCount_; ++i) {
         try {
             push([] {});
         } catch (const std::bad_alloc& error) {
@@ -108,8 +105,8 @@ struct Completion {
     bool ran = false;
 };
 
-// Signals the waiting caller when the job returns or throws; a throwing job must not keep its caller
-// waiting while the queue goes on.
+// Signals the waiting caller when the job is done, whatever happened: a failing job must not keep its
+// caller waiting while the queue goes on.
 class CompletionSignal {
 public:
     explicit CompletionSignal(Completion& completion) : completion_(completion) {}
@@ -136,8 +133,10 @@ __ZLVDispatchWorkers::SyncResult __ZLVDispatchWorkers::runAndWait(const Job& job
     Completion completion(job);
     push([record = &completion] {
         CompletionSignal signal(*record);
-        record->job();
-        signal.ran();
+        // Guarded here rather than by the worker, so that a failure is logged before the caller goes on.
+        if (runGuarded(record->job)) {
+            signal.ran();
+        }
     });
 
     std::unique_lock lock(completion.mutex);

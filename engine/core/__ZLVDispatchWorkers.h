@@ -43,7 +43,7 @@ public:
 
     const std::string& name() const { return shared_->name; }
     void push(Job job) { shared_->jobs.push(std::move(job)); }
-    // True on one of these workers (the thread ids are fixed at construction).
+    // True on one of these workers.
     bool isWorkerThread() const;
 
     enum class StopCaller { outside, worker };
@@ -69,8 +69,8 @@ private:
     void requestStop();
 
     std::shared_ptr<Shared> shared_;
+    const unsigned workerCount_;
     std::vector<std::thread> threads_;
-    std::vector<std::thread::id> threadIds_;
     // Serialises stop calls from outside the workers; held across the joins.
     std::mutex stopMutex_;
 };

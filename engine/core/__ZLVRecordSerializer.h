@@ -47,8 +47,7 @@ public:
 
     // Reads or writes one field; on failure logs "Failed to %sserialize %s" ("de-" when reading) with
     // the field's stored name, which keeps the member's leading underscore ("_radius").
-    template <class T>
-    bool field(const char* storedName, T& value) {
+    template <class T> bool field(const char* storedName, T& value) {
         if (ZLV::serialization(_operation, _stream, value)) {
             return true;
         }

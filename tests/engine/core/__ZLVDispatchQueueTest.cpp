@@ -94,7 +94,7 @@ TEST_P(DispatchQueueKindTest, JobsRunOnTheQueuesOwnThreads) {
         });
     }
     ASSERT_TRUE(queue->dispatchSync([] {}));
-    std::lock_guard lock(mutex);
+    queue->stop(); // the concurrent queue's workers may still be in the last jobs
     ASSERT_EQ(threads.size(), 20u);
     for (const auto& id : threads) {
         EXPECT_NE(id, std::this_thread::get_id());
@@ -135,6 +135,8 @@ TEST_P(DispatchQueueKindTest, AStoppedQueueRunsNothingAndSaysNothing) {
     queue->stop();
     bool ran = false;
     EXPECT_FALSE(queue->dispatchSync([&] { ran = true; }));
+    // A new thread may be given the ended worker's thread id; it is no worker of the queue all the same.
+    std::thread([&] { EXPECT_FALSE(queue->dispatchSync([&] { ran = true; })); }).join();
     queue->dispatch([&] { ran = true; });
     queue->dispatch(Job([&] { ran = true; }));
     queue.reset();
@@ -200,10 +202,12 @@ TEST_P(DispatchQueueKindTest, AQueueReleasedByItsOwnLastJobEndsCleanly) {
         }
     };
     auto holder = std::make_shared<LastReference>();
-    holder->queue = std::move(queue);
+    holder->queue = queue;
     auto gone = holder->gone.get_future();
-    __ZLVDispatchQueue* target = holder->queue.get();
-    target->dispatch([holder = std::move(holder)] {});
+    // The job waits until it holds the last reference.
+    queue->dispatch([holder = std::move(holder), go = go] { go.wait(); });
+    queue.reset();
+    release.set_value();
     gone.wait();
     EXPECT_EQ(log.count("Queue (TestQueue) is stopped from the same thread"), kind().serial ? 1u : 0u);
 }

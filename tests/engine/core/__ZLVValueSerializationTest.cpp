@@ -181,3 +181,23 @@ TEST(ValueSerializationTest, EmptyOrForeignChildrenAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ValueSerializationTest, DeepestJsonNestingRoundTrips) {
+    for (int depth = 1; depth <= kJsonMaxDepth; ++depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += (i % 2 ? "{\"k\": " : "[1, ");
+        text += "\"leaf\"";
+        for (int i = depth - 1; i >= 0; --i) text += (i % 2 ? "}" : "]");
+        JsonDocument doc(text);
+        ASSERT_TRUE(doc.ok()) << text;
+        __ZLVValue value(doc.root());
+        const std::string bytes = written(value);
+        __ZLVValue back;
+        ASSERT_TRUE(readBack(bytes, back)) << "depth " << depth;
+        EXPECT_EQ(back, value) << "depth " << depth;
+    }
+}
+
+} // namespace
