@@ -88,7 +88,8 @@ public:
 private:
     // Rebuilds the global configuration and tells the listeners when it differs from `current`.
     void rebuildGlobalConfiguration(const ConfigurationPointer& current);
-    ConfigurationPointer mergeBuildingConfiguration(int32_t buildingIdentifier, uint64_t cacheGeneration) const;
+    ConfigurationPointer mergeBuildingConfiguration(int32_t buildingIdentifier,
+                                                    uint64_t cacheGeneration) const;
     void clearCache() const;
     ConfigurationPointer baseConfiguration() const;
     ConfigurationPointer runtimeConfiguration() const;

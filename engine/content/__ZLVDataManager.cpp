@@ -2,7 +2,9 @@
 
 __ZLVDataManager::__ZLVDataManager() : __ZLVManagerBase("DataManager") {}
 
-__ZLVDataManager::~__ZLVDataManager() { stopQueue(); }
+__ZLVDataManager::~__ZLVDataManager() {
+    stopQueue();
+}
 
 void __ZLVDataManager::onBuildingChanged(int32_t buildingIdentifier) {
     // No content cycle runs yet, so there is nothing to schedule.

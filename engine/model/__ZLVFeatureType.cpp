@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVFeatureType", 3);
 
-const bool kRegistered = ZLV::registerSerializedType<__ZLVFeatureType>(__ZLVSerializedType::FeatureType);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVFeatureType>(__ZLVSerializedType::FeatureType);
 
 // Member names are lower-cased and trimmed, then compared with the known names ignoring case.
 std::string normalizedKey(const char* key) {
@@ -25,7 +26,7 @@ bool keyIs(const std::string& normalized, const char* known) {
     return __ZLVStringHelper::isEqual(normalized, known, false);
 }
 
-}  // namespace
+} // namespace
 
 __ZLVFeatureType::__ZLVFeatureType(const JsonValue& json) : _class(__ZLVFeatureTypeClassUnknown) {
     if (json.getTag() != JSON_OBJECT) {
@@ -114,9 +115,10 @@ bool __ZLVFeatureType::serialization(__ZLVSerializationOperation operation, std:
            record.field("_class", _class) && record.field("_iconImage", _iconImage) &&
            record.field("_image", _image) && record.field("_keyword", _keyword) &&
            record.field("_isDescriptionEnabled", _isDescriptionEnabled) &&
-           record.field("_isGeoJsonEnabled", _isGeoJsonEnabled) && record.field("_isMapObject", _isMapObject) &&
-           record.field("_isMultiLocation", _isMultiLocation) && record.field("_isSearchable", _isSearchable) &&
-           record.field("_isTitleEnabled", _isTitleEnabled) && record.field("_isWalkable", _isWalkable) &&
+           record.field("_isGeoJsonEnabled", _isGeoJsonEnabled) &&
+           record.field("_isMapObject", _isMapObject) && record.field("_isMultiLocation", _isMultiLocation) &&
+           record.field("_isSearchable", _isSearchable) && record.field("_isTitleEnabled", _isTitleEnabled) &&
+           record.field("_isWalkable", _isWalkable) &&
            record.field("_isZoomLevelConfigurable", _isZoomLevelConfigurable) &&
            record.field("_mobileDisplayMode", _mobileDisplayMode) && record.field("_shapes", _shapes) &&
            record.field("_categories", _categories) && record.field("_customFields", _customFields) &&

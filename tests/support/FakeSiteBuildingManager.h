@@ -18,7 +18,8 @@ public:
     FakeSiteBuildingManager();
 
     // Adds (or replaces) a site holding buildings of these internal identifiers, in this order.
-    std::shared_ptr<__ZLVSite> addSite(int32_t siteIdentifier, const std::vector<int32_t>& buildingIdentifiers);
+    std::shared_ptr<__ZLVSite> addSite(int32_t siteIdentifier,
+                                       const std::vector<int32_t>& buildingIdentifiers);
     // Called with the building at the start of every resolveSiteFromBuilding, on the caller's thread.
     void setOnResolve(std::function<void(int32_t buildingIdentifier)> hook);
 

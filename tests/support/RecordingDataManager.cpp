@@ -28,7 +28,8 @@ void RecordingDataManager::setOnBuildingChanged(std::function<void(int32_t)> hoo
     _hook = std::move(hook);
 }
 
-void RecordingDataManager::announceEndProcessing(int32_t siteIdentifier, __ZLVDataType dataType, bool successful) {
+void RecordingDataManager::announceEndProcessing(int32_t siteIdentifier, __ZLVDataType dataType,
+                                                 bool successful) {
     auto site = std::make_shared<__ZLVSite>(siteIdentifier, "", "");
     std::vector<std::string> messages;
     if (!successful) {

@@ -73,7 +73,9 @@ std::thread::id threadOf(__ZLVDispatchQueue& queue) {
 class TestableConfigurationManager : public __ZLVConfigurationManager {
 public:
     using __ZLVConfigurationManager::__ZLVConfigurationManager;
-    void drainQueue() { queue_->dispatchSync([] {}); }
+    void drainQueue() {
+        queue_->dispatchSync([] {});
+    }
     std::thread::id queueThread() { return threadOf(*queue_); }
 };
 
@@ -145,10 +147,12 @@ protected:
     TempFolder folder;
     const std::string basePath = folder.file("baseconfiguration.json");
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
-    std::shared_ptr<FakeSiteBuildingManager> siteBuildingManager = std::make_shared<FakeSiteBuildingManager>();
+    std::shared_ptr<FakeSiteBuildingManager> siteBuildingManager =
+        std::make_shared<FakeSiteBuildingManager>();
     std::shared_ptr<RecordingDataManager> dataManager = std::make_shared<RecordingDataManager>();
     std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
-    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("Listener");
+    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue =
+        std::make_shared<__ZLVSerialDispatchQueue>("Listener");
     std::shared_ptr<TestableConfigurationManager> manager;
 };
 
@@ -157,8 +161,8 @@ TEST_F(ConfigurationManagerTest, EachLayerWinsOverTheOnesBeforeIt) {
     manager = makeManager();
     const struct {
         const char* scope;
-        int32_t building;  // -999999: the global configuration
-        int64_t stored;    // with the stored layers
+        int32_t building;   // -999999: the global configuration
+        int64_t stored;     // with the stored layers
         int64_t overridden; // with a run-time override of 5
         int64_t baseAlone;  // after the stored layers are gone
     } cases[] = {
@@ -173,7 +177,10 @@ TEST_F(ConfigurationManagerTest, EachLayerWinsOverTheOnesBeforeIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(layered(configurationOf(c.building)), c.stored) << c.scope;
         EXPECT_EQ(baseOnly(configurationOf(c.building)), 9) << c.scope;
-        EXPECT_EQ(configurationOf(c.building)->getPathManagerConfiguration()->getInteger("pathSmoothingIterationCount"), 5)
+        EXPECT_EQ(configurationOf(c.building)
+                      ->getPathManagerConfiguration()
+                      ->getInteger("pathSmoothingIterationCount"),
+                  5)
             << c.scope << ": an item no layer sets keeps its catalogue default";
     }
     manager->updateRuntimeConfiguration(overrides(5));
@@ -184,7 +191,8 @@ TEST_F(ConfigurationManagerTest, EachLayerWinsOverTheOnesBeforeIt) {
     storage->clearConfiguration();
     manager->resetCache();
     EXPECT_EQ(layered(manager->getConfiguration(100)), 5);
-    auto unoverridden = std::make_shared<TestableConfigurationManager>(storage, siteBuildingManager, basePath);
+    auto unoverridden =
+        std::make_shared<TestableConfigurationManager>(storage, siteBuildingManager, basePath);
     for (const auto& c : cases) {
         EXPECT_EQ(layered(c.building == kUnset ? unoverridden->getGlobalConfiguration()
                                                : unoverridden->getConfiguration(c.building)),
@@ -198,10 +206,10 @@ TEST_F(ConfigurationManagerTest, ABuildingsConfigurationIsCachedUntilReset) {
     manager = makeManager();
     const auto first = manager->getConfiguration(100);
     EXPECT_EQ(manager->getConfiguration(100), first);
-    EXPECT_EQ(dataManager->buildingsAsked(), std::vector<int32_t>{100});  // asked on the miss only
+    EXPECT_EQ(dataManager->buildingsAsked(), std::vector<int32_t>{100}); // asked on the miss only
 
     storage->setBuildingConfiguration(10, 100, stored(7, 10, 100));
-    EXPECT_EQ(layered(manager->getConfiguration(100)), 4);  // still the cached merge
+    EXPECT_EQ(layered(manager->getConfiguration(100)), 4); // still the cached merge
     manager->resetCache();
     const auto second = manager->getConfiguration(100);
     EXPECT_NE(second, first);
@@ -215,7 +223,8 @@ TEST_F(ConfigurationManagerTest, UnknownBuildingGivesTheGlobalConfigurationAndCa
     EXPECT_EQ(manager->getConfiguration(kUnset), manager->getGlobalConfiguration());
     EXPECT_TRUE(log.contains("Given buildingId is invalid, returning global configuration"));
     EXPECT_EQ(manager->getConfiguration(103), manager->getGlobalConfiguration());
-    EXPECT_TRUE(log.contains("siteId resolved from buildingId = 103 is invalid, returning global configuration"));
+    EXPECT_TRUE(
+        log.contains("siteId resolved from buildingId = 103 is invalid, returning global configuration"));
     EXPECT_TRUE(dataManager->buildingsAsked().empty());
 
     // Once its site is known the building gets its merge: nothing was cached for it before.
@@ -304,7 +313,8 @@ TEST_F(ConfigurationManagerTest, ListenersAreCalledOnTheirOwnQueues) {
 TEST_F(ConfigurationManagerTest, AListenerMayAskAgainFromItsCallback) {
     class AskingListener : public __ZLVConfigurationManagerListener {
     public:
-        explicit AskingListener(std::weak_ptr<__ZLVConfigurationManager> manager) : _manager(std::move(manager)) {}
+        explicit AskingListener(std::weak_ptr<__ZLVConfigurationManager> manager)
+            : _manager(std::move(manager)) {}
         void onConfigurationManagerChangedConfiguration() override {
             if (auto manager = _manager.lock()) {
                 seen = layered(manager->getConfiguration(101));
@@ -351,7 +361,7 @@ TEST_F(ConfigurationManagerTest, OnlyASuccessfulConfigurationStepDropsTheCache) 
     dataManager->announceEndProcessing(10, __ZLVDataType::Configuration, true);
     EXPECT_EQ(advertised(), std::make_pair(1, 1));
     EXPECT_EQ(layered(manager->getConfiguration(101)), 30);
-    EXPECT_EQ(layered(manager->getConfiguration(200)), 40);  // whichever site the step was for
+    EXPECT_EQ(layered(manager->getConfiguration(200)), 40); // whichever site the step was for
     EXPECT_EQ(layered(manager->getGlobalConfiguration()), 20);
 }
 
@@ -368,8 +378,8 @@ TEST_F(ConfigurationManagerTest, AMergeOverlappingAResetIsNotCached) {
             manager->resetCache();
         }
     });
-    EXPECT_EQ(layered(manager->getConfiguration(101)), 1);  // merged with the base it started from
-    EXPECT_EQ(layered(manager->getConfiguration(101)), 7);  // not served from the cache
+    EXPECT_EQ(layered(manager->getConfiguration(101)), 1); // merged with the base it started from
+    EXPECT_EQ(layered(manager->getConfiguration(101)), 7); // not served from the cache
     EXPECT_EQ(manager->getConfiguration(101), manager->getConfiguration(101));
     dataManager->setOnBuildingChanged(nullptr);
 }
@@ -377,24 +387,43 @@ TEST_F(ConfigurationManagerTest, AMergeOverlappingAResetIsNotCached) {
 TEST_F(ConfigurationManagerTest, BaseConfigurationFileFailuresKeepThePreviousBase) {
     const struct {
         const char* file;
-        const char* contents;  // nullptr: no such file
+        const char* contents; // nullptr: no such file
         bool required;
         std::vector<std::string> logged;
         std::vector<std::string> notLogged;
     } cases[] = {
-        {"missing.json", nullptr, true, {"Base configuration file not found, but it is required for operation"}, {}},
-        {"missing.json", nullptr, false, {}, {"Base configuration file not found"}},
-        {"empty.json", "", true,
-         {"Configuration file is empty: ", "Failed to load base configuration file contents"}, {}},
-        {"empty.json", "", false, {"Configuration file is empty: "}, {"Failed to load base configuration file contents"}},
-        {"broken.json", R"({"dataManagerConfiguration":)", true,
-         {R"(Given JSON is not OK! {"dataManagerConfiguration":)", "Failed to load base configuration file contents"},
+        {"missing.json",
+         nullptr,
+         true,
+         {"Base configuration file not found, but it is required for operation"},
          {}},
-        {"array.json", "[1, 2]", true,
+        {"missing.json", nullptr, false, {}, {"Base configuration file not found"}},
+        {"empty.json",
+         "",
+         true,
+         {"Configuration file is empty: ", "Failed to load base configuration file contents"},
+         {}},
+        {"empty.json",
+         "",
+         false,
+         {"Configuration file is empty: "},
+         {"Failed to load base configuration file contents"}},
+        {"broken.json",
+         R"({"dataManagerConfiguration":)",
+         true,
+         {R"(Given JSON is not OK! {"dataManagerConfiguration":)",
+          "Failed to load base configuration file contents"},
+         {}},
+        {"array.json",
+         "[1, 2]",
+         true,
          {"An exception occurred while parsing base configuration: err_json_format",
           "Failed to load base configuration file contents"},
          {}},
-        {"array.json", "[1, 2]", false, {"An exception occurred while parsing base configuration"},
+        {"array.json",
+         "[1, 2]",
+         false,
+         {"An exception occurred while parsing base configuration"},
          {"Failed to load base configuration file contents"}},
     };
     manager = makeManager();
@@ -511,4 +540,4 @@ TEST_F(ConfigurationManagerTest, AnOverrideOnceInForceStaysInForce) {
     EXPECT_EQ(layered(manager->getConfiguration(100)), kLast);
 }
 
-}  // namespace
+} // namespace
