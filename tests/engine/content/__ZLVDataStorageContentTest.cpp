@@ -14,6 +14,7 @@
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVFeatureType.h"
+#include "support/FeatureTypeFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -40,18 +41,6 @@ int64_t itemOf(const std::shared_ptr<__ZLVConfiguration>& configuration) {
 
 bool isDefault(const std::shared_ptr<__ZLVConfiguration>& configuration) {
     return configuration && *configuration == __ZLVConfiguration(false);
-}
-
-std::vector<std::shared_ptr<__ZLVFeatureType>> fixtureFeatureTypes() {
-    LogCapture quiet;
-    const std::string text =
-        __ZLVFileHelper::getContents(std::string(ZELVOR_FIXTURES_DIR) + "/content/featureTypes.json");
-    JsonDocument document(text);
-    std::vector<std::shared_ptr<__ZLVFeatureType>> featureTypes;
-    for (const JsonEntry* entry = document.root().toNode(); entry != nullptr; entry = entry->next) {
-        featureTypes.push_back(std::make_shared<__ZLVFeatureType>(entry->value));
-    }
-    return featureTypes;
 }
 
 class DataStorageContentTest : public ::testing::Test {

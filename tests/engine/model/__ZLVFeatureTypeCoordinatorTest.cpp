@@ -11,11 +11,11 @@
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
-#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/model/__ZLVFeatureType.h"
 #include "engine/model/__ZLVSite.h"
+#include "support/FeatureTypeFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -34,18 +34,6 @@ std::shared_ptr<__ZLVFeatureType> typed(const std::string& code, const std::stri
                                         const std::string& title = "") {
     return featureType(R"({"code":")" + code + R"(","title":")" + title + R"(","properties":{"class":")" +
                        featureTypeClass + "\"}}");
-}
-
-FeatureTypes fixtureFeatureTypes() {
-    LogCapture quiet;
-    const std::string text =
-        __ZLVFileHelper::getContents(std::string(ZELVOR_FIXTURES_DIR) + "/content/featureTypes.json");
-    JsonDocument document(text);
-    FeatureTypes featureTypes;
-    for (const JsonEntry* entry = document.root().toNode(); entry != nullptr; entry = entry->next) {
-        featureTypes.push_back(std::make_shared<__ZLVFeatureType>(entry->value));
-    }
-    return featureTypes;
 }
 
 struct VerboseLogging {

@@ -11,8 +11,8 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
-#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "support/FeatureTypeFixtures.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -38,20 +38,6 @@ std::string written(__ZLVFeatureType featureType) {
     std::stringstream stream;
     EXPECT_TRUE(featureType.serialization(__ZLVSerializationOperation::Serialize, stream));
     return stream.str();
-}
-
-// The fixture's feature types; its deliberately odd switch logs a warning, kept out of the output.
-std::vector<std::shared_ptr<__ZLVFeatureType>> fixtureFeatureTypes() {
-    LogCapture quiet;
-    const std::string text =
-        __ZLVFileHelper::getContents(std::string(ZELVOR_FIXTURES_DIR) + "/content/featureTypes.json");
-    JsonDocument document(text);
-    EXPECT_TRUE(document.ok());
-    std::vector<std::shared_ptr<__ZLVFeatureType>> featureTypes;
-    for (const JsonEntry* entry = document.root().toNode(); entry != nullptr; entry = entry->next) {
-        featureTypes.push_back(std::make_shared<__ZLVFeatureType>(entry->value));
-    }
-    return featureTypes;
 }
 
 TEST(FeatureTypeClass, TextsAreRecognisedIgnoringCaseButNotTrimmed) {
