@@ -26,6 +26,17 @@ bool keyIs(const std::string& normalized, const char* known) {
     return __ZLVStringHelper::isEqual(normalized, known, false);
 }
 
+// The (name, field) entry whose name the key stands for, or nullptr.
+template <class Entries>
+const typename Entries::value_type* findNamed(const Entries& entries, const std::string& key) {
+    for (const auto& entry : entries) {
+        if (keyIs(key, entry.first)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 __ZLVFeatureType::__ZLVFeatureType(const JsonValue& json) : _class(__ZLVFeatureTypeClassUnknown) {
@@ -86,26 +97,17 @@ void __ZLVFeatureType::parseProperties(const JsonValue& properties) {
             __ZLVJsonHelper::parseStringList(entry->value, _categories, "categories");
             continue;
         }
-        bool known = false;
-        for (const auto& [name, field] : texts) {
-            if (keyIs(key, name)) {
-                __ZLVJsonHelper::parseString(entry->value, this->*field, name);
-                known = true;
-                break;
-            }
+        if (const auto* text = findNamed(texts, key)) {
+            __ZLVJsonHelper::parseString(entry->value, this->*text->second, text->first);
+            continue;
         }
-        for (const auto& [name, field] : switches) {
-            if (!known && keyIs(key, name)) {
-                __ZLVJsonHelper::parseBool(entry->value, this->*field, name);
-                known = true;
-                break;
-            }
+        if (const auto* flag = findNamed(switches, key)) {
+            __ZLVJsonHelper::parseBool(entry->value, this->*flag->second, flag->first);
+            continue;
         }
-        if (!known) {
-            std::string text;
-            __ZLVJsonHelper::parseString(entry->value, text, entry->key);
-            _customFields[entry->key] = text;
-        }
+        std::string text;
+        __ZLVJsonHelper::parseString(entry->value, text, entry->key);
+        _customFields[entry->key] = text;
     }
 }
 
