@@ -43,7 +43,10 @@ std::string categoryOf(const std::string& name) {
     return "shop";
 }
 
-constexpr double kGridPerMetre = 1000.0;
+// Clipper rounds the points where edges cross to its integer grid, which can leave merged outlines
+// overlapping by up to half a grid step: on a 1 mm grid, B1 has a unit overlapped by 0.1 mm that a
+// BSP tree then reads as free. A nanometre grid keeps such slivers far below the tree's tolerance.
+constexpr double kGridPerMetre = 1e9;
 
 ClipperLib::Path toPath(const std::vector<__ZLVPoint>& ring) {
     ClipperLib::Path path;

@@ -21,8 +21,8 @@ struct Unit {
 std::vector<std::string> levels(); // B1, F1, F2, F3, F4
 std::vector<Unit> loadUnits(const std::string& level);
 
-// The union of the rings given as polygons (outer ring first, then holes), on a 1 mm grid, as
-// normalised polygons: overlapping outlines become one obstacle, as the engine merges them.
+// The union of the rings given as polygons (outer ring first, then holes), computed by Clipper on a
+// nanometre grid, as normalised polygons: overlapping outlines become one obstacle.
 __ZLVMultiPolygon merge(const std::vector<std::vector<std::vector<__ZLVPoint>>>& polygons);
 
 } // namespace PlanarFloorPlan
