@@ -3,6 +3,7 @@
 #include <clipper.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -89,6 +90,17 @@ std::vector<Unit> loadUnits(const std::string& level) {
         units.push_back(std::move(unit));
     }
     return units;
+}
+
+Envelope envelope(const std::vector<Unit>& units, double margin) {
+    Envelope e{1e300, 1e300, -1e300, -1e300};
+    for (const auto& unit : units) {
+        for (const auto& p : unit.rings.at(0)) {
+            e = {std::min(e.minX, p.getX()), std::min(e.minY, p.getY()), std::max(e.maxX, p.getX()),
+                 std::max(e.maxY, p.getY())};
+        }
+    }
+    return {e.minX - margin, e.minY - margin, e.maxX + margin, e.maxY + margin};
 }
 
 __ZLVMultiPolygon merge(const std::vector<std::vector<std::vector<__ZLVPoint>>>& polygons) {

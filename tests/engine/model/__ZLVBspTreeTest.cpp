@@ -1,6 +1,6 @@
 #include "engine/model/__ZLVBspTree.h"
 
-#include "BspReference.h"
+#include "PlanarReference.h"
 #include "support/LogCapture.h"
 #include "support/PlanarFloorPlan.h"
 
@@ -189,32 +189,32 @@ TEST(BspTreeTest, UnmergedPiecesFollowTheWalk) {
 // Compares a tree with the brute force on random points and segments clear of the walls.
 void compareWithBruteForce(const __ZLVMultiPolygon& polygons, std::mt19937& rng, int points, int segments, double minX,
                            double minY, double maxX, double maxY) {
-    const auto walls = BspReference::wallsOf(polygons);
+    const auto walls = PlanarReference::wallsOf(polygons);
     const double margin = 1e-4;
     std::vector<__ZLVPoint> queryPoints;
     while (static_cast<int>(queryPoints.size()) < points) {
-        const __ZLVPoint p = BspReference::randomPoint(rng, minX, minY, maxX, maxY);
-        if (BspReference::isClear(walls, p, margin)) {
+        const __ZLVPoint p = PlanarReference::randomPoint(rng, minX, minY, maxX, maxY);
+        if (PlanarReference::isClear(walls, p, margin)) {
             queryPoints.push_back(p);
         }
     }
     std::vector<__ZLVLine> querySegments;
     const double reach = std::max(maxX - minX, maxY - minY) / 3;
     while (static_cast<int>(querySegments.size()) < segments) {
-        const __ZLVPoint a = BspReference::randomPoint(rng, minX, minY, maxX, maxY);
-        const __ZLVPoint b = a + BspReference::randomPoint(rng, -reach, -reach, reach, reach);
+        const __ZLVPoint a = PlanarReference::randomPoint(rng, minX, minY, maxX, maxY);
+        const __ZLVPoint b = a + PlanarReference::randomPoint(rng, -reach, -reach, reach, reach);
         const __ZLVLine s(a, b);
-        if (BspReference::isClear(walls, s, margin)) {
+        if (PlanarReference::isClear(walls, s, margin)) {
             querySegments.push_back(s);
         }
     }
     std::vector<bool> inside;
     std::vector<std::vector<__ZLVBspIntersection>> pieces;
     for (const auto& p : queryPoints) {
-        inside.push_back(BspReference::isInside(walls, p));
+        inside.push_back(PlanarReference::isInside(walls, p));
     }
     for (const auto& s : querySegments) {
-        pieces.push_back(BspReference::pieces(walls, s));
+        pieces.push_back(PlanarReference::pieces(walls, s));
     }
     for (const auto& [name, tree] : everyBuild(polygons)) {
         SCOPED_TRACE(name);
@@ -244,10 +244,10 @@ TEST(BspTreeTest, RandomLayoutsAnswerAsTheBruteForce) {
         __ZLVMultiPolygon polygons;
         const int kind = layout % 3;
         if (kind != 1) {
-            polygons = BspReference::randomRooms(rng, 0.37, -0.81);
+            polygons = PlanarReference::randomRooms(rng, 0.37, -0.81);
         }
         if (kind != 0) {
-            const auto stars = BspReference::randomStars(rng, 40, 3);
+            const auto stars = PlanarReference::randomStars(rng, 40, 3);
             polygons.insert(polygons.end(), stars.begin(), stars.end());
         }
         compareWithBruteForce(polygons, rng, 300, 100, -2, -5, 82, 40);
@@ -261,20 +261,15 @@ TEST(BspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
     std::mt19937 rng(7);
     for (const auto& level : PlanarFloorPlan::levels()) {
         SCOPED_TRACE(level);
+        const auto units = PlanarFloorPlan::loadUnits(level);
         std::vector<std::vector<Ring>> outlines;
-        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        for (const auto& unit : PlanarFloorPlan::loadUnits(level)) {
+        for (const auto& unit : units) {
             outlines.push_back(unit.rings);
-            for (const auto& p : unit.rings[0]) {
-                minX = std::min(minX, p.getX());
-                maxX = std::max(maxX, p.getX());
-                minY = std::min(minY, p.getY());
-                maxY = std::max(maxY, p.getY());
-            }
         }
         // Overlapping outlines are merged first, as the engine does before it builds its trees.
         const __ZLVMultiPolygon merged = PlanarFloorPlan::merge(outlines);
-        compareWithBruteForce(merged, rng, 600, 150, minX - 5, minY - 5, maxX + 5, maxY + 5);
+        const auto e = PlanarFloorPlan::envelope(units, 5);
+        compareWithBruteForce(merged, rng, 600, 150, e.minX, e.minY, e.maxX, e.maxY);
         if (HasFailure()) {
             return;
         }
@@ -283,7 +278,7 @@ TEST(BspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
 
 TEST(BspTreeTest, ShuffledBuildsDifferButAgree) {
     std::mt19937 rng(5);
-    const auto polygons = BspReference::randomStars(rng, 0, 0);
+    const auto polygons = PlanarReference::randomStars(rng, 0, 0);
     const __ZLVBspTree a(polygons, Shuffled, 11u);
     const __ZLVBspTree b(polygons, Shuffled, 12u);
     const __ZLVBspTree again(polygons, Shuffled, 11u);

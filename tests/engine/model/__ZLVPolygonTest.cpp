@@ -1,5 +1,6 @@
 #include "engine/model/__ZLVPolygon.h"
 
+#include "PlanarReference.h"
 #include "support/LogCapture.h"
 #include "support/PlanarFloorPlan.h"
 
@@ -18,47 +19,13 @@ namespace {
 
 using Ring = std::vector<__ZLVPoint>;
 
-// Independent of the search: even-odd inside test and distance to the nearest edge of any ring.
-bool isInside(const __ZLVPoint& q, const std::vector<Ring>& rings) {
-    bool inside = false;
-    for (const auto& ring : rings) {
-        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-            const __ZLVPoint& a = ring[i];
-            const __ZLVPoint& b = ring[j];
-            if ((a.getY() > q.getY()) != (b.getY() > q.getY()) &&
-                q.getX() < a.getX() + (b.getX() - a.getX()) * (q.getY() - a.getY()) / (b.getY() - a.getY())) {
-                inside = !inside;
-            }
-        }
-    }
-    return inside;
+// Independent of the search: even-odd inside test and distance to the nearest wall of any ring.
+bool isInside(const __ZLVPoint& q, const __ZLVPolygon& polygon) {
+    return PlanarReference::isInside(PlanarReference::wallsOf({polygon}), q);
 }
 
-double boundaryDistance(const __ZLVPoint& q, const std::vector<Ring>& rings) {
-    double best = std::numeric_limits<double>::infinity();
-    for (const auto& ring : rings) {
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const __ZLVPoint a = ring[i];
-            const __ZLVPoint b = ring[(i + 1) % ring.size()];
-            const __ZLVPoint d = b - a;
-            const double lengthSquared = d.getX() * d.getX() + d.getY() * d.getY();
-            double t = 0;
-            if (lengthSquared > 0) {
-                t = ((q - a).getX() * d.getX() + (q - a).getY() * d.getY()) / lengthSquared;
-                t = std::fmax(0, std::fmin(1, t));
-            }
-            best = std::fmin(best, q.distanceTo(a + d * t));
-        }
-    }
-    return best;
-}
-
-std::vector<Ring> ringsOf(const __ZLVPolygon& polygon) {
-    std::vector<Ring> rings{polygon.getOuter()};
-    for (const auto& inner : polygon.getInners()) {
-        rings.push_back(inner);
-    }
-    return rings;
+double boundaryDistance(const __ZLVPoint& q, const __ZLVPolygon& polygon) {
+    return PlanarReference::distance(PlanarReference::wallsOf({polygon}), q);
 }
 
 TEST(PolygonTest, RingsAreClosedAndOriented) {
@@ -147,9 +114,8 @@ TEST(PoleOfInaccessibilityTest, LandsInsideShapesWhoseCentroidIsOutside) {
     for (const double precision : {1.0, 0.1, 0.01}) {
         for (const auto& c : cases) {
             const __ZLVPoint pole = ZLV::poleOfInaccessibility(c.polygon, precision);
-            const auto rings = ringsOf(c.polygon);
-            EXPECT_TRUE(isInside(pole, rings)) << c.name << " " << pole.toString();
-            const double d = boundaryDistance(pole, rings);
+            EXPECT_TRUE(isInside(pole, c.polygon)) << c.name << " " << pole.toString();
+            const double d = boundaryDistance(pole, c.polygon);
             EXPECT_LE(d, c.bestDistance + 1e-12) << c.name;
             EXPECT_GE(d, c.bestDistance - precision) << c.name << " at precision " << precision;
         }
@@ -187,8 +153,8 @@ TEST(PoleOfInaccessibilityTest, RealOutlinesReachShapelysDistance) {
                 const auto it = expected.find({level, index, precision});
                 ASSERT_NE(it, expected.end()) << level << " " << index;
                 const __ZLVPoint pole = ZLV::poleOfInaccessibility(polygon, precision);
-                EXPECT_TRUE(isInside(pole, rings)) << level << " unit " << index << " " << units[index].name;
-                const double d = boundaryDistance(pole, rings);
+                EXPECT_TRUE(isInside(pole, polygon)) << level << " unit " << index << " " << units[index].name;
+                const double d = boundaryDistance(pole, polygon);
                 EXPECT_NEAR(d, it->second, precision)
                     << level << " unit " << index << " " << units[index].name << " precision " << precision;
                 ++compared;
@@ -221,7 +187,7 @@ TEST(PoleOfInaccessibilityTest, WorkIsBounded) {
     for (const auto& c : cases) {
         LogCapture capture;
         const __ZLVPoint pole = ZLV::poleOfInaccessibility(c.polygon, c.precision);
-        EXPECT_TRUE(isInside(pole, ringsOf(c.polygon))) << c.name << " " << pole.toString();
+        EXPECT_TRUE(isInside(pole, c.polygon)) << c.name << " " << pole.toString();
         EXPECT_EQ(capture.contains("Pole of inaccessibility search stopped after"), c.stopsEarly) << c.name;
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/model/__ZLVTypedBspTree.h"
 
-#include "BspReference.h"
+#include "PlanarReference.h"
 #include "support/PlanarFloorPlan.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>
     std::vector<double> cuts{0.0, 1.0};
     std::map<std::string, std::vector<__ZLVBspIntersection>> piecesByType;
     for (const auto& [type, walls] : wallsByType) {
-        piecesByType[type] = BspReference::pieces(walls, line);
+        piecesByType[type] = PlanarReference::pieces(walls, line);
         for (const auto& piece : piecesByType[type]) {
             cuts.push_back(paramOf(piece.line.getEnd()));
         }
@@ -140,23 +140,23 @@ void compareWithBruteForce(const PolygonsByType& polygonsByType, std::mt19937& r
     std::map<std::string, std::vector<__ZLVLine>> wallsByType;
     std::vector<__ZLVLine> allWalls;
     for (const auto& [type, polygons] : polygonsByType) {
-        wallsByType[type] = BspReference::wallsOf(polygons);
+        wallsByType[type] = PlanarReference::wallsOf(polygons);
         allWalls.insert(allWalls.end(), wallsByType[type].begin(), wallsByType[type].end());
     }
     const double reach = std::max(maxX - minX, maxY - minY) / 3;
     int asked = 0;
     while (asked < queries) {
-        const __ZLVPoint a = BspReference::randomPoint(rng, minX, minY, maxX, maxY);
-        const __ZLVLine line(a, a + BspReference::randomPoint(rng, -reach, -reach, reach, reach));
-        if (!BspReference::isClear(allWalls, line, 1e-4)) {
+        const __ZLVPoint a = PlanarReference::randomPoint(rng, minX, minY, maxX, maxY);
+        const __ZLVLine line(a, a + PlanarReference::randomPoint(rng, -reach, -reach, reach, reach));
+        if (!PlanarReference::isClear(allWalls, line, 1e-4)) {
             continue;
         }
         ++asked;
         SCOPED_TRACE(line.getStart().toString() + " to " + line.getEnd().toString());
         bool inside = false, reaches = false, crosses = false;
         for (const auto& [type, walls] : wallsByType) {
-            inside = inside || BspReference::isInside(walls, a);
-            const auto pieces = BspReference::pieces(walls, line);
+            inside = inside || PlanarReference::isInside(walls, a);
+            const auto pieces = PlanarReference::pieces(walls, line);
             reaches = reaches || std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.isInside; });
             crosses = crosses || pieces.size() > 1;
         }
@@ -187,9 +187,9 @@ TEST(TypedBspTreeTest, RandomLayoutsAnswerAsTheBruteForce) {
     for (int layout = 0; layout < 20; ++layout) {
         SCOPED_TRACE("layout " + std::to_string(layout));
         // Rooms and two kinds of stars over the same area, overlapping one another.
-        const PolygonsByType polygons{{"rooms", BspReference::randomRooms(rng, 0.5, 0.25)},
-                                      {"stars", BspReference::randomStars(rng, 1, 2)},
-                                      {"more stars", BspReference::randomStars(rng, 6.5, -3.5)}};
+        const PolygonsByType polygons{{"rooms", PlanarReference::randomRooms(rng, 0.5, 0.25)},
+                                      {"stars", PlanarReference::randomStars(rng, 1, 2)},
+                                      {"more stars", PlanarReference::randomStars(rng, 6.5, -3.5)}};
         compareWithBruteForce(polygons, rng, 100, -5, -8, 45, 45);
         if (HasFailure()) {
             return;
@@ -201,16 +201,10 @@ TEST(TypedBspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
     std::mt19937 rng(3);
     for (const auto& level : PlanarFloorPlan::levels()) {
         SCOPED_TRACE(level);
+        const auto units = PlanarFloorPlan::loadUnits(level);
         std::map<std::string, std::vector<std::vector<Ring>>> outlines;
-        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        for (const auto& unit : PlanarFloorPlan::loadUnits(level)) {
+        for (const auto& unit : units) {
             outlines[unit.category].push_back(unit.rings);
-            for (const auto& p : unit.rings[0]) {
-                minX = std::min(minX, p.getX());
-                maxX = std::max(maxX, p.getX());
-                minY = std::min(minY, p.getY());
-                maxY = std::max(maxY, p.getY());
-            }
         }
         // Each type's outlines merged, as routing builds its trees; units of different types
         // touch and overlap.
@@ -218,7 +212,8 @@ TEST(TypedBspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
         for (const auto& [category, rings] : outlines) {
             polygons[category] = PlanarFloorPlan::merge(rings);
         }
-        compareWithBruteForce(polygons, rng, 150, minX - 5, minY - 5, maxX + 5, maxY + 5);
+        const auto e = PlanarFloorPlan::envelope(units, 5);
+        compareWithBruteForce(polygons, rng, 150, e.minX, e.minY, e.maxX, e.maxY);
         if (HasFailure()) {
             return;
         }

@@ -1,9 +1,10 @@
-#include "BspReference.h"
+#include "PlanarReference.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-namespace BspReference {
+namespace PlanarReference {
 
 namespace {
 
@@ -122,6 +123,14 @@ std::vector<__ZLVBspIntersection> pieces(const std::vector<__ZLVLine>& walls, co
     return result;
 }
 
+double distance(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& w : walls) {
+        best = std::min(best, distanceToSegment(p, w));
+    }
+    return best;
+}
+
 bool isClear(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p, double margin) {
     return std::all_of(walls.begin(), walls.end(), [&](const __ZLVLine& w) { return distanceToSegment(p, w) > margin; });
 }
@@ -170,4 +179,4 @@ __ZLVPoint randomPoint(std::mt19937& rng, double minX, double minY, double maxX,
     return {std::uniform_real_distribution<double>(minX, maxX)(rng), std::uniform_real_distribution<double>(minY, maxY)(rng)};
 }
 
-} // namespace BspReference
+} // namespace PlanarReference
