@@ -29,7 +29,8 @@ Level makeLevel(int walls) {
         const double x0 = x + margin(rng), y0 = y + margin(rng), x1 = x + cell - 1.5 - margin(rng),
                      y1 = y + cell - 1.5 - margin(rng);
         level.shops.emplace_back(std::vector<__ZLVPoint>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-        level.walls.insert(level.walls.end(), {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}});
+        level.walls.insert(level.walls.end(),
+                           {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}});
     }
     const double extent = columns * cell;
     std::uniform_real_distribution<double> coordinate(0, extent);

@@ -227,7 +227,9 @@ template <typename Emit> void __ZLVBspTree::clip(const __ZLVLine& segment, Emit&
     const auto toFront = [](const __ZLVBspNode& node, const __ZLVLine& piece) {
         return Task{node.front, false, piece};
     };
-    const auto toBack = [](const __ZLVBspNode& node, const __ZLVLine& piece) { return Task{node.back, true, piece}; };
+    const auto toBack = [](const __ZLVBspNode& node, const __ZLVLine& piece) {
+        return Task{node.back, true, piece};
+    };
     while (!pending.empty()) {
         const Task task = pending.pop();
         if (task.node == __ZLVBspNode::kNone) {
@@ -272,9 +274,8 @@ std::vector<__ZLVBspIntersection> __ZLVBspTree::getIntersections(const __ZLVLine
     const auto distanceFromStart = [sx, sy](const __ZLVBspIntersection& piece) {
         return std::fabs(piece.line.getStartX() - sx) + std::fabs(piece.line.getStartY() - sy);
     };
-    std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
-        return distanceFromStart(a) < distanceFromStart(b);
-    });
+    std::sort(pieces.begin(), pieces.end(),
+              [&](const auto& a, const auto& b) { return distanceFromStart(a) < distanceFromStart(b); });
 
     std::vector<__ZLVBspIntersection> merged;
     for (const auto& piece : pieces) {

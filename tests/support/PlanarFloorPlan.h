@@ -14,7 +14,7 @@ namespace PlanarFloorPlan {
 
 struct Unit {
     std::string name;
-    std::string category; // "service" (fuzhumian), "void" (zhongkong) or "shop"
+    std::string category;                       // "service" (fuzhumian), "void" (zhongkong) or "shop"
     std::vector<std::vector<__ZLVPoint>> rings; // outer ring first, as given in the file
 };
 

@@ -23,30 +23,36 @@ const Ring kUnitSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 std::string describe(const std::vector<__ZLVBspIntersection>& pieces) {
     std::string text;
     for (const auto& p : pieces) {
-        text += p.line.getStart().toString() + "-" + p.line.getEnd().toString() + (p.isInside ? " in; " : " out; ");
+        text += p.line.getStart().toString() + "-" + p.line.getEnd().toString() +
+                (p.isInside ? " in; " : " out; ");
     }
     return text;
 }
 
-void expectPieces(const std::vector<__ZLVBspIntersection>& actual, const std::vector<__ZLVBspIntersection>& expected,
-                  double tolerance) {
-    ASSERT_EQ(actual.size(), expected.size()) << "actual " << describe(actual) << "\nexpected " << describe(expected);
+void expectPieces(const std::vector<__ZLVBspIntersection>& actual,
+                  const std::vector<__ZLVBspIntersection>& expected, double tolerance) {
+    ASSERT_EQ(actual.size(), expected.size())
+        << "actual " << describe(actual) << "\nexpected " << describe(expected);
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].isInside, expected[i].isInside) << i << ": " << describe(actual);
-        EXPECT_LE(actual[i].line.getStart().distanceTo(expected[i].line.getStart()), tolerance) << describe(actual);
-        EXPECT_LE(actual[i].line.getEnd().distanceTo(expected[i].line.getEnd()), tolerance) << describe(actual);
+        EXPECT_LE(actual[i].line.getStart().distanceTo(expected[i].line.getStart()), tolerance)
+            << describe(actual);
+        EXPECT_LE(actual[i].line.getEnd().distanceTo(expected[i].line.getEnd()), tolerance)
+            << describe(actual);
     }
 }
 
 // Every way of building a tree: the three orders, the shuffle with several fixed seeds and one
 // from the system's random device.
-std::vector<std::pair<std::string, std::shared_ptr<__ZLVBspTree>>> everyBuild(const __ZLVMultiPolygon& polygons) {
+std::vector<std::pair<std::string, std::shared_ptr<__ZLVBspTree>>>
+everyBuild(const __ZLVMultiPolygon& polygons) {
     std::vector<std::pair<std::string, std::shared_ptr<__ZLVBspTree>>> trees;
     trees.emplace_back("as given", std::make_shared<__ZLVBspTree>(polygons, AsGiven));
     trees.emplace_back("sorted by centrality", std::make_shared<__ZLVBspTree>(polygons, SortedByCentrality));
     trees.emplace_back("unknown order acts as given", std::make_shared<__ZLVBspTree>(polygons, 7));
     for (const uint32_t seed : {1u, 2u, 3u}) {
-        trees.emplace_back("shuffled " + std::to_string(seed), std::make_shared<__ZLVBspTree>(polygons, Shuffled, seed));
+        trees.emplace_back("shuffled " + std::to_string(seed),
+                           std::make_shared<__ZLVBspTree>(polygons, Shuffled, seed));
     }
     trees.emplace_back("shuffled", std::make_shared<__ZLVBspTree>(polygons, Shuffled));
     return trees;
@@ -65,8 +71,10 @@ TEST(BspTreeTest, UnitSquare) {
         const __ZLVLine across({-1, 0.5}, {2, 0.5});
         EXPECT_TRUE(tree->intersects(across));
         EXPECT_TRUE(tree->crossesObstacle(across));
-        expectPieces(tree->getIntersections(across, true),
-                     {{{{-1, 0.5}, {0, 0.5}}, false}, {{{0, 0.5}, {1, 0.5}}, true}, {{{1, 0.5}, {2, 0.5}}, false}}, 1e-12);
+        expectPieces(
+            tree->getIntersections(across, true),
+            {{{{-1, 0.5}, {0, 0.5}}, false}, {{{0, 0.5}, {1, 0.5}}, true}, {{{1, 0.5}, {2, 0.5}}, false}},
+            1e-12);
 
         const __ZLVLine beside({2, 0}, {3, 1});
         EXPECT_FALSE(tree->intersects(beside));
@@ -118,7 +126,8 @@ TEST(BspTreeTest, ZeroLengthWallsAreSkipped) {
     // __ZLVPolygon closes rings, so every ring below also ends with a zero-length closing wall.
     const Case cases[] = {
         {"repeated first vertex", {__ZLVPolygon(Ring{{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}})}},
-        {"repeated vertex in the middle", {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {1, 1}, {1, 1}, {0, 1}})}},
+        {"repeated vertex in the middle",
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {1, 1}, {1, 1}, {0, 1}})}},
         {"one-vertex hole", {__ZLVPolygon(kUnitSquare, {Ring{{0.5, 0.5}}})}},
         {"one-vertex polygon first", {__ZLVPolygon(Ring{{5, 5}}), __ZLVPolygon(kUnitSquare)}},
         {"two-vertex ring", {__ZLVPolygon(Ring{{7, 7}, {7, 7}}), __ZLVPolygon(kUnitSquare)}},
@@ -136,7 +145,8 @@ TEST(BspTreeTest, ZeroLengthWallsAreSkipped) {
         }
     }
     // A wall with a non-finite end has no line either.
-    const __ZLVBspTree tree({__ZLVPolygon(Ring{{5, 5}, {6, 5.5}, {NAN, 6}, {5, 6}}), __ZLVPolygon(kUnitSquare)}, AsGiven);
+    const __ZLVBspTree tree(
+        {__ZLVPolygon(Ring{{5, 5}, {6, 5.5}, {NAN, 6}, {5, 6}}), __ZLVPolygon(kUnitSquare)}, AsGiven);
     EXPECT_EQ(tree.nodeCount(), 6u);
 }
 
@@ -148,14 +158,20 @@ TEST(BspTreeTest, ObstaclesTouchingAlongAWall) {
         __ZLVMultiPolygon polygons;
     };
     const Case cases[] = {
-        {"stacked", {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}), __ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}})}},
+        {"stacked",
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+          __ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}})}},
         {"stacked, upper first",
-         {__ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}}), __ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}})}},
+         {__ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}}),
+          __ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}})}},
         {"offset along the shared wall",
-         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}), __ZLVPolygon(Ring{{0.5, 1}, {1.5, 1}, {1.5, 2}, {0.5, 2}})}},
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+          __ZLVPolygon(Ring{{0.5, 1}, {1.5, 1}, {1.5, 2}, {0.5, 2}})}},
         {"hairline gap",
-         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}), __ZLVPolygon(Ring{{0, 1 + 1e-8}, {1, 1 + 1e-8}, {1, 2}, {0, 2}})}},
-        {"hairline hole", {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 2}, {0, 2}}, {Ring{{0.2, 1}, {0.8, 1 + 1e-8}, {0.9, 1}}})}},
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+          __ZLVPolygon(Ring{{0, 1 + 1e-8}, {1, 1 + 1e-8}, {1, 2}, {0, 2}})}},
+        {"hairline hole",
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 2}, {0, 2}}, {Ring{{0.2, 1}, {0.8, 1 + 1e-8}, {0.9, 1}}})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +182,10 @@ TEST(BspTreeTest, ObstaclesTouchingAlongAWall) {
             EXPECT_FALSE(tree->isPointInside({0.7, 2.5}));
             EXPECT_FALSE(tree->isPointInside({0.7, -0.5}));
             const __ZLVLine up({0.7, -1}, {0.7, 3});
-            expectPieces(tree->getIntersections(up, true),
-                         {{{{0.7, -1}, {0.7, 0}}, false}, {{{0.7, 0}, {0.7, 2}}, true}, {{{0.7, 2}, {0.7, 3}}, false}}, 1e-7);
+            expectPieces(
+                tree->getIntersections(up, true),
+                {{{{0.7, -1}, {0.7, 0}}, false}, {{{0.7, 0}, {0.7, 2}}, true}, {{{0.7, 2}, {0.7, 3}}, false}},
+                1e-7);
         }
     }
 }
@@ -187,8 +205,8 @@ TEST(BspTreeTest, UnmergedPiecesFollowTheWalk) {
 }
 
 // Compares a tree with the brute force on random points and segments clear of the walls.
-void compareWithBruteForce(const __ZLVMultiPolygon& polygons, std::mt19937& rng, int points, int segments, double minX,
-                           double minY, double maxX, double maxY) {
+void compareWithBruteForce(const __ZLVMultiPolygon& polygons, std::mt19937& rng, int points, int segments,
+                           double minX, double minY, double maxX, double maxY) {
     const auto walls = PlanarReference::wallsOf(polygons);
     const double margin = 1e-4;
     std::vector<__ZLVPoint> queryPoints;

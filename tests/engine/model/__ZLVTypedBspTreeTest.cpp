@@ -33,15 +33,20 @@ std::string describe(const std::vector<Piece>& pieces) {
 }
 
 void expectPieces(const std::vector<Piece>& actual, const std::vector<Piece>& expected, double tolerance) {
-    ASSERT_EQ(actual.size(), expected.size()) << "actual " << describe(actual) << "\nexpected " << describe(expected);
+    ASSERT_EQ(actual.size(), expected.size())
+        << "actual " << describe(actual) << "\nexpected " << describe(expected);
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].second, expected[i].second) << i << ": " << describe(actual);
-        EXPECT_LE(actual[i].first.getStart().distanceTo(expected[i].first.getStart()), tolerance) << describe(actual);
-        EXPECT_LE(actual[i].first.getEnd().distanceTo(expected[i].first.getEnd()), tolerance) << describe(actual);
+        EXPECT_LE(actual[i].first.getStart().distanceTo(expected[i].first.getStart()), tolerance)
+            << describe(actual);
+        EXPECT_LE(actual[i].first.getEnd().distanceTo(expected[i].first.getEnd()), tolerance)
+            << describe(actual);
     }
 }
 
-__ZLVPolygon box(double x0, double y0, double x1, double y1) { return __ZLVPolygon(Ring{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+__ZLVPolygon box(double x0, double y0, double x1, double y1) {
+    return __ZLVPolygon(Ring{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
 
 TEST(TypedBspTreeTest, NoTypes) {
     const __ZLVTypedBspTree tree({});
@@ -53,7 +58,8 @@ TEST(TypedBspTreeTest, NoTypes) {
 }
 
 TEST(TypedBspTreeTest, OverlappingTypes) {
-    const __ZLVTypedBspTree tree(PolygonsByType{{"A", {box(0, 0, 4, 2)}}, {"B", {box(2, 0, 6, 2)}}, {"empty", {}}});
+    const __ZLVTypedBspTree tree(
+        PolygonsByType{{"A", {box(0, 0, 4, 2)}}, {"B", {box(2, 0, 6, 2)}}, {"empty", {}}});
     EXPECT_TRUE(tree.isPointInside({1, 1})); // only A
     EXPECT_TRUE(tree.isPointInside({5, 1})); // only B
     EXPECT_FALSE(tree.isPointInside({7, 1}));
@@ -71,14 +77,16 @@ TEST(TypedBspTreeTest, OverlappingTypes) {
                  1e-12);
     // Ordered from the line's start whichever way it runs.
     expectPieces(tree.getIntersections({{5, 1}, {1, 1}}),
-                 {{{{5, 1}, {4, 1}}, {"B"}}, {{{4, 1}, {2, 1}}, {"A", "B"}}, {{{2, 1}, {1, 1}}, {"A"}}}, 1e-12);
+                 {{{{5, 1}, {4, 1}}, {"B"}}, {{{4, 1}, {2, 1}}, {"A", "B"}}, {{{2, 1}, {1, 1}}, {"A"}}},
+                 1e-12);
     expectPieces(tree.getIntersections({{-1, 5}, {7, 5}}), {{{{-1, 5}, {7, 5}}, {}}}, 0);
     EXPECT_TRUE(tree.getIntersections({{3, 1}, {3, 1}}).empty());
 }
 
 // The brute force over every type's walls: the line cut wherever some type's flag changes, each
 // piece with the types whose obstacles hold its middle.
-std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>>& wallsByType, const __ZLVLine& line) {
+std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>>& wallsByType,
+                              const __ZLVLine& line) {
     const double length = line.getLength();
     const auto paramOf = [&](const __ZLVPoint& p) { return p.distanceTo(line.getStart()) / length; };
     std::vector<double> cuts{0.0, 1.0};
@@ -104,7 +112,8 @@ std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>
         Types types;
         for (const auto& [type, pieces] : piecesByType) {
             for (const auto& piece : pieces) {
-                if (piece.isInside && paramOf(piece.line.getStart()) < middle && middle < paramOf(piece.line.getEnd())) {
+                if (piece.isInside && paramOf(piece.line.getStart()) < middle &&
+                    middle < paramOf(piece.line.getEnd())) {
                     types.insert(type);
                 }
             }
@@ -157,7 +166,8 @@ void compareWithBruteForce(const PolygonsByType& polygonsByType, std::mt19937& r
         for (const auto& [type, walls] : wallsByType) {
             inside = inside || PlanarReference::isInside(walls, a);
             const auto pieces = PlanarReference::pieces(walls, line);
-            reaches = reaches || std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.isInside; });
+            reaches = reaches ||
+                      std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.isInside; });
             crosses = crosses || pieces.size() > 1;
         }
         ASSERT_EQ(tree.isPointInside(a), inside);
