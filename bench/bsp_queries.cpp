@@ -133,6 +133,7 @@ void BspBuild(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(BspCrossesObstacle, AsGiven, AsGiven)->Arg(200)->Arg(2000);
 BENCHMARK_CAPTURE(BspCrossesObstacle, SortedByCentrality, SortedByCentrality)->Arg(200)->Arg(2000);
+BENCHMARK_CAPTURE(BspCrossesObstacle, Shuffled, Shuffled)->Arg(200)->Arg(2000);
 BENCHMARK(BruteForceCrosses)->Arg(200)->Arg(2000);
 BENCHMARK(BspIsPointInside)->Arg(200)->Arg(2000);
 BENCHMARK(BruteForceIsPointInside)->Arg(200)->Arg(2000);
