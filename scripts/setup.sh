@@ -18,6 +18,7 @@ packages=(
     libpolyclipping-dev zlib1g-dev libcpp-httplib-dev libssl-dev ca-certificates
     libsqlcipher-dev
     libgeographiclib-dev
+    libeigen3-dev
 )
 [ "$mode" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
