@@ -17,13 +17,12 @@ namespace {
 
 constexpr int32_t kUnset = -999999;
 
-}  // namespace
+} // namespace
 
-__ZLVConfigurationManager::__ZLVConfigurationManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
-                                                     std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager,
-                                                     const std::string& baseConfigurationFile)
-    : __ZLVManagerBase("ConfigurationManager"),
-      _dataStorage(std::move(dataStorage)),
+__ZLVConfigurationManager::__ZLVConfigurationManager(
+    std::shared_ptr<__ZLVDataStorage> dataStorage,
+    std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager, const std::string& baseConfigurationFile)
+    : __ZLVManagerBase("ConfigurationManager"), _dataStorage(std::move(dataStorage)),
       _siteBuildingManager(std::move(siteBuildingManager)),
       _baseConfiguration(std::make_shared<__ZLVConfiguration>(false)),
       _globalConfiguration(std::make_shared<__ZLVConfiguration>(false)),
@@ -31,7 +30,9 @@ __ZLVConfigurationManager::__ZLVConfigurationManager(std::shared_ptr<__ZLVDataSt
     setBaseConfigurationFile(baseConfigurationFile, true);
 }
 
-__ZLVConfigurationManager::~__ZLVConfigurationManager() { stopQueue(); }
+__ZLVConfigurationManager::~__ZLVConfigurationManager() {
+    stopQueue();
+}
 
 void __ZLVConfigurationManager::setBaseConfigurationFile(const std::string& path, bool required) {
     {
@@ -54,15 +55,14 @@ void __ZLVConfigurationManager::setBaseConfigurationFile(const std::string& path
         }
         return;
     }
+    // The new base stands in for the current global configuration in the comparison, so the listeners
+    // are told only when stored or run-time layers make a difference over it.
+    std::lock_guard rebuild(_rebuildMutex);
     {
-        // The global reference first becomes the base itself, so the rebuild below tells the
-        // listeners only when stored or run-time layers make a difference over the new base.
-        std::lock_guard rebuild(_rebuildMutex);
         std::lock_guard lock(_globalMutex);
         _baseConfiguration = configuration;
-        _globalConfiguration = configuration;
     }
-    updateAndAdvertiseGlobalConfiguration();
+    rebuildGlobalConfiguration(configuration);
 }
 
 void __ZLVConfigurationManager::setDataManager(const std::weak_ptr<__ZLVDataManager>& dataManager) {
@@ -75,8 +75,8 @@ void __ZLVConfigurationManager::setDataManager(const std::weak_ptr<__ZLVDataMana
     }
 }
 
-__ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::loadConfigurationFromFile(
-    const std::string& path) {
+__ZLVConfigurationManager::ConfigurationPointer
+__ZLVConfigurationManager::loadConfigurationFromFile(const std::string& path) {
     const std::string text = __ZLVFileHelper::getContents(path);
     if (text.empty()) {
         ZLV_LOG_WARNING("Configuration file is empty: %s", path.c_str());
@@ -97,13 +97,22 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::loadC
 
 void __ZLVConfigurationManager::updateAndAdvertiseGlobalConfiguration() {
     std::lock_guard rebuild(_rebuildMutex);
+    rebuildGlobalConfiguration(getGlobalConfiguration());
+}
+
+// Expects `_rebuildMutex` held: a rebuild that read older layers never replaces a newer result.
+void __ZLVConfigurationManager::rebuildGlobalConfiguration(const ConfigurationPointer& current) {
     ConfigurationPointer result = baseConfiguration();
     if (_dataStorage) {
         result = result->merge(_dataStorage->getGlobalConfiguration(), false);
     }
     result = result->merge(runtimeConfiguration(), false);
 
-    if (*result == *getGlobalConfiguration()) {
+    if (*result == *current) {
+        {
+            std::lock_guard lock(_globalMutex);
+            _globalConfiguration = current;
+        }
         ZLV_LOG_VERBOSE("Global configuration did not change, won't advertise a change");
         return;
     }
@@ -120,8 +129,8 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::getGl
     return _globalConfiguration;
 }
 
-__ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::getConfiguration(
-    int32_t buildingIdentifier) const {
+__ZLVConfigurationManager::ConfigurationPointer
+__ZLVConfigurationManager::getConfiguration(int32_t buildingIdentifier) const {
     if (buildingIdentifier == kUnset) {
         ZLV_LOG_WARNING("Given buildingId is invalid, returning global configuration");
         return getGlobalConfiguration();
@@ -141,8 +150,9 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::getCo
 }
 
 // Runs on the manager queue. `cacheGeneration` is the cache's generation when the lookup missed.
-__ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::mergeBuildingConfiguration(
-    int32_t buildingIdentifier, uint64_t cacheGeneration) const {
+__ZLVConfigurationManager::ConfigurationPointer
+__ZLVConfigurationManager::mergeBuildingConfiguration(int32_t buildingIdentifier,
+                                                      uint64_t cacheGeneration) const {
     const ConfigurationPointer base = baseConfiguration();
     const ConfigurationPointer runtime = runtimeConfiguration();
 
@@ -161,7 +171,8 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::merge
     if (_dataStorage) {
         result = result->merge(_dataStorage->getGlobalConfiguration(), false);
         result = result->merge(_dataStorage->getSiteConfiguration(siteIdentifier), false);
-        result = result->merge(_dataStorage->getBuildingConfiguration(siteIdentifier, buildingIdentifier), false);
+        result =
+            result->merge(_dataStorage->getBuildingConfiguration(siteIdentifier, buildingIdentifier), false);
     }
     result = result->merge(runtime, false);
 
@@ -172,8 +183,8 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::merge
     return result;
 }
 
-__ZLVConfigurationManager::ConfigurationMap __ZLVConfigurationManager::getConfigurations(
-    int32_t siteIdentifier) const {
+__ZLVConfigurationManager::ConfigurationMap
+__ZLVConfigurationManager::getConfigurations(int32_t siteIdentifier) const {
     ConfigurationMap configurations;
     const auto site = _siteBuildingManager ? _siteBuildingManager->getSite(siteIdentifier) : nullptr;
     if (!site) {

@@ -86,7 +86,10 @@ public:
                                                const std::vector<std::string>& errorMessages) override;
 
 private:
-    ConfigurationPointer mergeBuildingConfiguration(int32_t buildingIdentifier, uint64_t cacheGeneration) const;
+    // Rebuilds the global configuration and tells the listeners when it differs from `current`.
+    void rebuildGlobalConfiguration(const ConfigurationPointer& current);
+    ConfigurationPointer mergeBuildingConfiguration(int32_t buildingIdentifier,
+                                                    uint64_t cacheGeneration) const;
     void clearCache() const;
     ConfigurationPointer baseConfiguration() const;
     ConfigurationPointer runtimeConfiguration() const;

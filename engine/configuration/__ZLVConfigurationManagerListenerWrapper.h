@@ -10,7 +10,8 @@ class ZLVConfigurationManagerDelegate;
 // application releases the delegate, changes are passed over silently.
 class __ZLVConfigurationManagerListenerWrapper : public __ZLVConfigurationManagerListener {
 public:
-    explicit __ZLVConfigurationManagerListenerWrapper(const std::shared_ptr<ZLVConfigurationManagerDelegate>& target);
+    explicit __ZLVConfigurationManagerListenerWrapper(
+        const std::shared_ptr<ZLVConfigurationManagerDelegate>& target);
 
     // The delegate; empty once it is gone.
     std::shared_ptr<ZLVConfigurationManagerDelegate> getTarget() const { return _target.lock(); }

@@ -17,8 +17,9 @@ public:
 
     // One content type of `site` has been processed (stored, when `isSuccessful`). The site of the
     // global scope has the identifier -999999. `errorMessages` is empty on success.
-    virtual void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> site, __ZLVDataType dataType,
-                                                       bool dataFromOnline, bool isSuccessful,
+    virtual void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> site,
+                                                       __ZLVDataType dataType, bool dataFromOnline,
+                                                       bool isSuccessful,
                                                        const std::vector<std::string>& errorMessages) {
         (void)site;
         (void)dataType;

@@ -44,10 +44,15 @@ const std::vector<__ZLVSqliteStorageTable>& cacheTables() {
 
 // An SQL string literal: single quotes, with each quote inside doubled.
 std::string quoted(const std::string& text) {
-    return "'" + __ZLVStringHelper::replaceAll(text, "'", "''") + "'";
+    std::string literal(1, '\'');
+    literal += __ZLVStringHelper::replaceAll(text, "'", "''");
+    literal += '\'';
+    return literal;
 }
 
-std::string keyCondition(const std::string& key) { return "key=" + quoted(key); }
+std::string keyCondition(const std::string& key) {
+    return "key=" + quoted(key);
+}
 
 constexpr const char* kNotInitialized = "Storage is not initialized, skipping storage operation";
 
@@ -79,8 +84,7 @@ std::string dataOf(const __ZLVSqliteRow& row) {
     return data == row.end() ? std::string() : data->second.getBytes();
 }
 
-template <class Value>
-std::string serialized(const Value& value) {
+template <class Value> std::string serialized(const Value& value) {
     std::stringstream stream;
     ZLV::serialize(stream, value);
     return stream.str();
@@ -90,8 +94,8 @@ std::string serialized(const Value& value) {
 // (verbose) and an empty list. Unreadable: `failureMessage` (warning), the key and the stored
 // versions are dropped, and the entries read before the damage are returned.
 template <class Record>
-std::vector<std::shared_ptr<Record>> readKeyList(__ZLVDataStorage& storage, const char* key, const char* emptyMessage,
-                                                 const char* failureMessage) {
+std::vector<std::shared_ptr<Record>> readKeyList(__ZLVDataStorage& storage, const char* key,
+                                                 const char* emptyMessage, const char* failureMessage) {
     std::vector<std::shared_ptr<Record>> list;
     const std::string bytes = storage.getKeyValueStore(key);
     if (bytes.empty()) {
@@ -249,7 +253,8 @@ void __ZLVDataStorage::clearVersions() {
     deleteFrom(kVersionsTable, "1");
 }
 
-std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getBuildingConfiguration(int32_t siteId, int32_t buildingId) {
+std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getBuildingConfiguration(int32_t siteId,
+                                                                               int32_t buildingId) {
     const auto defaults = [] { return std::make_shared<__ZLVConfiguration>(false); };
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
@@ -293,7 +298,8 @@ void __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t building
            {{"buildingId", buildingId}, {"data", serialized(configuration)}, {"siteId", siteId}}, true);
 }
 
-void __ZLVDataStorage::setSiteConfiguration(int32_t siteId, const std::shared_ptr<__ZLVConfiguration>& configuration) {
+void __ZLVDataStorage::setSiteConfiguration(int32_t siteId,
+                                            const std::shared_ptr<__ZLVConfiguration>& configuration) {
     setBuildingConfiguration(siteId, kUnsetIdentifier, configuration);
 }
 

@@ -13,7 +13,8 @@
 //
 // The tick calls this object, so a deriving manager's destructor calls stopQueue first of all.
 template <typename Manager, typename Listener>
-class __ZLVPeriodicManagerBase : public std::enable_shared_from_this<Manager>, public __ZLVAdvertiser<Listener> {
+class __ZLVPeriodicManagerBase : public std::enable_shared_from_this<Manager>,
+                                 public __ZLVAdvertiser<Listener> {
 public:
     __ZLVPeriodicManagerBase(const std::string& name, __ZLVTime::Duration period)
         : queue_(std::make_shared<__ZLVTimerDispatchQueue>(name + "Queue", period, false,

@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVFeatureType", 3);
 
-const bool kRegistered = ZLV::registerSerializedType<__ZLVFeatureType>(__ZLVSerializedType::FeatureType);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVFeatureType>(__ZLVSerializedType::FeatureType);
 
 // Member names are lower-cased and trimmed, then compared with the known names ignoring case.
 std::string normalizedKey(const char* key) {
@@ -25,7 +26,18 @@ bool keyIs(const std::string& normalized, const char* known) {
     return __ZLVStringHelper::isEqual(normalized, known, false);
 }
 
-}  // namespace
+// The (name, field) entry whose name the key stands for, or nullptr.
+template <class Entries>
+const typename Entries::value_type* findNamed(const Entries& entries, const std::string& key) {
+    for (const auto& entry : entries) {
+        if (keyIs(key, entry.first)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 __ZLVFeatureType::__ZLVFeatureType(const JsonValue& json) : _class(__ZLVFeatureTypeClassUnknown) {
     if (json.getTag() != JSON_OBJECT) {
@@ -85,26 +97,17 @@ void __ZLVFeatureType::parseProperties(const JsonValue& properties) {
             __ZLVJsonHelper::parseStringList(entry->value, _categories, "categories");
             continue;
         }
-        bool known = false;
-        for (const auto& [name, field] : texts) {
-            if (keyIs(key, name)) {
-                __ZLVJsonHelper::parseString(entry->value, this->*field, name);
-                known = true;
-                break;
-            }
+        if (const auto* text = findNamed(texts, key)) {
+            __ZLVJsonHelper::parseString(entry->value, this->*text->second, text->first);
+            continue;
         }
-        for (const auto& [name, field] : switches) {
-            if (!known && keyIs(key, name)) {
-                __ZLVJsonHelper::parseBool(entry->value, this->*field, name);
-                known = true;
-                break;
-            }
+        if (const auto* flag = findNamed(switches, key)) {
+            __ZLVJsonHelper::parseBool(entry->value, this->*flag->second, flag->first);
+            continue;
         }
-        if (!known) {
-            std::string text;
-            __ZLVJsonHelper::parseString(entry->value, text, entry->key);
-            _customFields[entry->key] = text;
-        }
+        std::string text;
+        __ZLVJsonHelper::parseString(entry->value, text, entry->key);
+        _customFields[entry->key] = text;
     }
 }
 
@@ -114,9 +117,10 @@ bool __ZLVFeatureType::serialization(__ZLVSerializationOperation operation, std:
            record.field("_class", _class) && record.field("_iconImage", _iconImage) &&
            record.field("_image", _image) && record.field("_keyword", _keyword) &&
            record.field("_isDescriptionEnabled", _isDescriptionEnabled) &&
-           record.field("_isGeoJsonEnabled", _isGeoJsonEnabled) && record.field("_isMapObject", _isMapObject) &&
-           record.field("_isMultiLocation", _isMultiLocation) && record.field("_isSearchable", _isSearchable) &&
-           record.field("_isTitleEnabled", _isTitleEnabled) && record.field("_isWalkable", _isWalkable) &&
+           record.field("_isGeoJsonEnabled", _isGeoJsonEnabled) &&
+           record.field("_isMapObject", _isMapObject) && record.field("_isMultiLocation", _isMultiLocation) &&
+           record.field("_isSearchable", _isSearchable) && record.field("_isTitleEnabled", _isTitleEnabled) &&
+           record.field("_isWalkable", _isWalkable) &&
            record.field("_isZoomLevelConfigurable", _isZoomLevelConfigurable) &&
            record.field("_mobileDisplayMode", _mobileDisplayMode) && record.field("_shapes", _shapes) &&
            record.field("_categories", _categories) && record.field("_customFields", _customFields) &&

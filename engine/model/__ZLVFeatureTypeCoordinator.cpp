@@ -18,15 +18,15 @@ bool sameFeatureTypes(const __ZLVFeatureTypeCoordinator::FeatureTypeMap& before,
     }
     for (const auto& [code, featureType] : before) {
         const auto found = after.find(code);
-        if (found == after.end() ||
-            !ZLV::serializedTypeIsEqual(__ZLVSerializedType::FeatureType, featureType.get(), found->second.get())) {
+        if (found == after.end() || !ZLV::serializedTypeIsEqual(__ZLVSerializedType::FeatureType,
+                                                                featureType.get(), found->second.get())) {
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 __ZLVFeatureTypeCoordinator::__ZLVFeatureTypeCoordinator(std::shared_ptr<__ZLVDataManager> dataManager,
                                                          std::shared_ptr<__ZLVDataStorage> dataStorage)

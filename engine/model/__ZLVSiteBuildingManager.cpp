@@ -7,11 +7,12 @@
 
 __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
                                                    std::weak_ptr<__ZLVDataManager> dataManager)
-    : __ZLVManagerBase("SiteBuildingManager"),
-      _dataStorage(std::move(dataStorage)),
+    : __ZLVManagerBase("SiteBuildingManager"), _dataStorage(std::move(dataStorage)),
       _dataManager(std::move(dataManager)) {}
 
-__ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() { stopQueue(); }
+__ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() {
+    stopQueue();
+}
 
 void __ZLVSiteBuildingManager::start() {
     queue_->dispatchSync([this] {

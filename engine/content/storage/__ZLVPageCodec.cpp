@@ -150,11 +150,17 @@ void __ZLVPageCodec::useReadKeyForWriting() {
     s.keysChanged();
 }
 
-void __ZLVPageCodec::dropWriteKey() { state_->writeKeySet = false; }
+void __ZLVPageCodec::dropWriteKey() {
+    state_->writeKeySet = false;
+}
 
-bool __ZLVPageCodec::hasReadKey() const { return state_->readKeySet; }
+bool __ZLVPageCodec::hasReadKey() const {
+    return state_->readKeySet;
+}
 
-bool __ZLVPageCodec::hasWriteKey() const { return state_->writeKeySet; }
+bool __ZLVPageCodec::hasWriteKey() const {
+    return state_->writeKeySet;
+}
 
 const uint8_t* __ZLVPageCodec::encipherPage(uint32_t pageNumber, const uint8_t* page, bool useWriteKey) {
     State& s = *state_;

@@ -76,9 +76,13 @@ constexpr size_t kRealOffset = (sizeof(CodecFile) + 15) / 16 * 16;
 
 sqlite3_vfs gVfs;
 
-sqlite3_vfs* root() { return static_cast<sqlite3_vfs*>(gVfs.pAppData); }
+sqlite3_vfs* root() {
+    return static_cast<sqlite3_vfs*>(gVfs.pAppData);
+}
 
-FileState& stateOf(sqlite3_file* file) { return *reinterpret_cast<CodecFile*>(file)->state; }
+FileState& stateOf(sqlite3_file* file) {
+    return *reinterpret_cast<CodecFile*>(file)->state;
+}
 
 uint32_t bigEndian32(const uint8_t* bytes) {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
@@ -109,7 +113,9 @@ int readWord(FileState& s, int64_t offset, uint32_t& word) {
 
 // ---- database file ----------------------------------------------------------------------------
 
-uint32_t pageNumberAt(int64_t pageOffset) { return static_cast<uint32_t>(pageOffset / kPageSize + 1); }
+uint32_t pageNumberAt(int64_t pageOffset) {
+    return static_cast<uint32_t>(pageOffset / kPageSize + 1);
+}
 
 // Any range: each page it touches is read whole and deciphered (SQLite reads 100 bytes of page 1
 // before it knows the page size). Pages past the end of the file read as zeros, as SQLite expects.
@@ -169,8 +175,12 @@ int databaseWrite(FileState& s, const uint8_t* in, int amount, int64_t offset) {
 
 // ---- write-ahead log --------------------------------------------------------------------------
 
-int64_t frameStart(int64_t frame) { return kWalHeaderSize + frame * kWalFrameSize; }
-int64_t frameAt(int64_t offset) { return (offset - kWalHeaderSize) / kWalFrameSize; }
+int64_t frameStart(int64_t frame) {
+    return kWalHeaderSize + frame * kWalFrameSize;
+}
+int64_t frameAt(int64_t offset) {
+    return (offset - kWalHeaderSize) / kWalFrameSize;
+}
 
 int walRead(FileState& s, uint8_t* out, int amount, int64_t offset) {
     __ZLVPageCodec* codec = s.activeCodec();
@@ -316,7 +326,9 @@ int walWrite(FileState& s, const uint8_t* in, int amount, int64_t offset) {
 
 // ---- rollback journal -------------------------------------------------------------------------
 
-bool isJournalPage(int amount, int64_t offset) { return amount == kPageSize && offset % 8 == 4; }
+bool isJournalPage(int amount, int64_t offset) {
+    return amount == kPageSize && offset % 8 == 4;
+}
 
 int journalRead(FileState& s, uint8_t* out, int amount, int64_t offset) {
     const int rc = realRead(s, out, amount, offset);
@@ -434,7 +446,9 @@ int fileCheckReservedLock(sqlite3_file* file, int* out) {
     return s.real->pMethods->xCheckReservedLock(s.real, out);
 }
 
-bool hasKeys(const FileState& s) { return s.codec && (s.codec->hasReadKey() || s.codec->hasWriteKey()); }
+bool hasKeys(const FileState& s) {
+    return s.codec && (s.codec->hasReadKey() || s.codec->hasWriteKey());
+}
 
 // Pragmas that SQLite offers the VFS first (SQLITE_FCNTL_PRAGMA): arg[0] receives a result or an
 // error text, arg[1] is the pragma's name, arg[2] its value or null.
@@ -587,7 +601,9 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* 
     return SQLITE_OK;
 }
 
-int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) { return root()->xDelete(root(), name, syncDir); }
+int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return root()->xDelete(root(), name, syncDir);
+}
 
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     return root()->xAccess(root(), name, flags, out);
@@ -597,25 +613,41 @@ int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     return root()->xFullPathname(root(), name, size, out);
 }
 
-void* vfsDlOpen(sqlite3_vfs*, const char* name) { return root()->xDlOpen(root(), name); }
+void* vfsDlOpen(sqlite3_vfs*, const char* name) {
+    return root()->xDlOpen(root(), name);
+}
 
-void vfsDlError(sqlite3_vfs*, int size, char* out) { root()->xDlError(root(), size, out); }
+void vfsDlError(sqlite3_vfs*, int size, char* out) {
+    root()->xDlError(root(), size, out);
+}
 
 void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
     return root()->xDlSym(root(), handle, symbol);
 }
 
-void vfsDlClose(sqlite3_vfs*, void* handle) { root()->xDlClose(root(), handle); }
+void vfsDlClose(sqlite3_vfs*, void* handle) {
+    root()->xDlClose(root(), handle);
+}
 
-int vfsRandomness(sqlite3_vfs*, int size, char* out) { return root()->xRandomness(root(), size, out); }
+int vfsRandomness(sqlite3_vfs*, int size, char* out) {
+    return root()->xRandomness(root(), size, out);
+}
 
-int vfsSleep(sqlite3_vfs*, int microseconds) { return root()->xSleep(root(), microseconds); }
+int vfsSleep(sqlite3_vfs*, int microseconds) {
+    return root()->xSleep(root(), microseconds);
+}
 
-int vfsCurrentTime(sqlite3_vfs*, double* out) { return root()->xCurrentTime(root(), out); }
+int vfsCurrentTime(sqlite3_vfs*, double* out) {
+    return root()->xCurrentTime(root(), out);
+}
 
-int vfsGetLastError(sqlite3_vfs*, int size, char* out) { return root()->xGetLastError(root(), size, out); }
+int vfsGetLastError(sqlite3_vfs*, int size, char* out) {
+    return root()->xGetLastError(root(), size, out);
+}
 
-int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return root()->xCurrentTimeInt64(root(), out); }
+int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return root()->xCurrentTimeInt64(root(), out);
+}
 
 int vfsSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
     return root()->xSetSystemCall(root(), name, call);
@@ -625,7 +657,9 @@ sqlite3_syscall_ptr vfsGetSystemCall(sqlite3_vfs*, const char* name) {
     return root()->xGetSystemCall(root(), name);
 }
 
-const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) { return root()->xNextSystemCall(root(), name); }
+const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) {
+    return root()->xNextSystemCall(root(), name);
+}
 
 bool registerVfs() {
     if (sqlite3_initialize() != SQLITE_OK) {
@@ -773,7 +807,9 @@ const char* __ZLVPageCodecVfs::name() {
     return registered ? kVfsName : nullptr;
 }
 
-int __ZLVPageCodecVfs::key(sqlite3* db, const void* key, int length) { return attach(db, "main", key, length); }
+int __ZLVPageCodecVfs::key(sqlite3* db, const void* key, int length) {
+    return attach(db, "main", key, length);
+}
 
 int __ZLVPageCodecVfs::attach(sqlite3* db, const char* schema, const void* key, int length) {
     if (!db || !schema) {
@@ -799,6 +835,11 @@ int __ZLVPageCodecVfs::attach(sqlite3* db, const char* schema, const void* key, 
         return SQLITE_OK;
     }
     file->codec = std::move(codec);
+    // A new database gets the one page size the codec knows (an existing one keeps the size its
+    // header names); temporary files stay in memory.
+    const std::string pageSize =
+        "PRAGMA " + quotedIdentifier(schema) + ".page_size=" + std::to_string(kPageSize) + ";";
+    sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
     return reportPendingError(db, schema, *file) ? SQLITE_ERROR : SQLITE_OK;
 }

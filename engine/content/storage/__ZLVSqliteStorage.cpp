@@ -48,7 +48,8 @@ bool isColumnList(std::string_view columns) {
     size_t start = 0;
     while (true) {
         const size_t comma = columns.find(',', start);
-        std::string_view name = columns.substr(start, comma == std::string_view::npos ? columns.npos : comma - start);
+        std::string_view name =
+            columns.substr(start, comma == std::string_view::npos ? columns.npos : comma - start);
         while (!name.empty() && name.front() == ' ') {
             name.remove_prefix(1);
         }
@@ -67,15 +68,17 @@ bool isColumnList(std::string_view columns) {
 
 bool isTableDeclaration(const __ZLVSqliteStorageTable& table) {
     return isIdentifier(table.name) &&
-           std::all_of(table.columns.begin(), table.columns.end(), [](const auto& c) { return isIdentifier(c.first); }) &&
+           std::all_of(table.columns.begin(), table.columns.end(),
+                       [](const auto& c) { return isIdentifier(c.first); }) &&
            std::all_of(table.primaryKey.begin(), table.primaryKey.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == ',' || c == '(' ||
-                      c == ')';
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == ',' ||
+                      c == '(' || c == ')';
            });
 }
 
 void logRefused(const std::string& table) {
-    ZLV_LOG_ERROR("Refusing a statement on %s: table and column names must be plain identifiers", table.c_str());
+    ZLV_LOG_ERROR("Refusing a statement on %s: table and column names must be plain identifiers",
+                  table.c_str());
 }
 
 const char* typeKeyword(int type) {
@@ -102,7 +105,9 @@ std::string rowText(const __ZLVSqliteRow& row) {
     return text;
 }
 
-bool isInMemory(const std::string& path) { return path.empty() || path == ":memory:"; }
+bool isInMemory(const std::string& path) {
+    return path.empty() || path == ":memory:";
+}
 
 } // namespace
 
@@ -232,8 +237,8 @@ void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& 
         names += (names.empty() ? "" : ", ") + name;
         parameters += parameters.empty() ? "?" : ", ?";
     }
-    const std::string sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" + names +
-                            ") VALUES (" + parameters + ");";
+    const std::string sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" +
+                            names + ") VALUES (" + parameters + ");";
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -250,7 +255,8 @@ void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& 
     rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        ZLV_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc), sql.c_str());
+        ZLV_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc),
+                      sql.c_str());
         for (const auto& [name, value] : row) {
             ZLV_LOG_ERROR("[%s] = %s", name.c_str(), value.toString().c_str());
         }
@@ -283,10 +289,12 @@ void __ZLVSqliteStorage::deleteDatabaseFiles(const std::string& path) {
 
 bool __ZLVSqliteStorage::connectDB() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    int rc = sqlite3_open_v2(path_.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              __ZLVPageCodecVfs::name());
     if (rc != SQLITE_OK) {
-        ZLV_LOG_WARNING("Failed to open sqlite db %s: %s", path_.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        ZLV_LOG_WARNING("Failed to open sqlite db %s: %s", path_.c_str(),
+                        db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         connection_ = nullptr;
         return false;
@@ -294,7 +302,8 @@ bool __ZLVSqliteStorage::connectDB() {
     if (!key_->bytes.empty()) {
         if (key_->bytes.size() != kKeySize) {
             // Never opened without encryption when a key was given.
-            ZLV_LOG_ERROR("The database key must be 32 bytes long, not %d", static_cast<int>(key_->bytes.size()));
+            ZLV_LOG_ERROR("The database key must be 32 bytes long, not %d",
+                          static_cast<int>(key_->bytes.size()));
             rc = SQLITE_MISUSE;
         } else {
             rc = __ZLVPageCodecVfs::key(db, key_->bytes.data(), static_cast<int>(kKeySize));
@@ -345,8 +354,8 @@ void __ZLVSqliteStorage::createTableNoLock(const __ZLVSqliteStorageTable& table,
     if (!table.primaryKey.empty()) {
         columns += ", PRIMARY KEY " + table.primaryKey;
     }
-    execQuery(std::string("CREATE TABLE ") + (ifNotExists ? " IF NOT EXISTS " : "") + table.name + " (" + columns +
-              ");");
+    execQuery(std::string("CREATE TABLE ") + (ifNotExists ? " IF NOT EXISTS " : "") + table.name + " (" +
+              columns + ");");
     tables_[table.name] = table;
 }
 
@@ -415,7 +424,9 @@ void __ZLVSqliteStorage::closeNoLock() {
     }
 }
 
-bool __ZLVSqliteStorage::keyIsUsable() const { return key_->bytes.empty() || key_->bytes.size() == kKeySize; }
+bool __ZLVSqliteStorage::keyIsUsable() const {
+    return key_->bytes.empty() || key_->bytes.size() == kKeySize;
+}
 
 bool __ZLVSqliteStorage::sharesFileWith(const __ZLVSqliteStorage& other) const {
     return !isInMemory(path_) && path_ == other.path_;

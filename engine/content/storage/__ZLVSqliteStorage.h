@@ -53,7 +53,8 @@ public:
     // CREATE TABLE [IF NOT EXISTS]; remembers the declaration for resets.
     void createTable(const __ZLVSqliteStorageTable& table, bool ifNotExists);
     // SELECT `columns` ("*" or column names) FROM `table` [WHERE `condition`]; no rows on failure.
-    __ZLVSqliteRows select(const std::string& table, const std::string& columns, const std::string& condition);
+    __ZLVSqliteRows select(const std::string& table, const std::string& columns,
+                           const std::string& condition);
     // INSERT [OR REPLACE] of one row, its values bound in column-name order.
     void insert(const std::string& table, const __ZLVSqliteRow& row, bool replace);
     // DELETE FROM `table` [WHERE `condition`].

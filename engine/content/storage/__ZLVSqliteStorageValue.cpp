@@ -9,7 +9,8 @@
 namespace {
 
 int typeOfBytes(const std::string& bytes) {
-    return bytes.find('\0') == std::string::npos ? __ZLVSqliteStorageValue::kText : __ZLVSqliteStorageValue::kBlob;
+    return bytes.find('\0') == std::string::npos ? __ZLVSqliteStorageValue::kText
+                                                 : __ZLVSqliteStorageValue::kBlob;
 }
 
 } // namespace

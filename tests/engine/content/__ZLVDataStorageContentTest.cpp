@@ -14,6 +14,7 @@
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVFeatureType.h"
+#include "support/FeatureTypeFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -29,7 +30,8 @@ struct VerboseLogging {
 };
 
 std::shared_ptr<__ZLVConfiguration> configurationWith(int32_t value, int32_t siteId, int32_t buildingId) {
-    JsonDocument document(R"({"dataManagerConfiguration":{"dataCacheMaxAgeSeconds":)" + std::to_string(value) + "}}");
+    JsonDocument document(R"({"dataManagerConfiguration":{"dataCacheMaxAgeSeconds":)" +
+                          std::to_string(value) + "}}");
     return std::make_shared<__ZLVConfiguration>(document.root(), siteId, buildingId);
 }
 
@@ -39,17 +41,6 @@ int64_t itemOf(const std::shared_ptr<__ZLVConfiguration>& configuration) {
 
 bool isDefault(const std::shared_ptr<__ZLVConfiguration>& configuration) {
     return configuration && *configuration == __ZLVConfiguration(false);
-}
-
-std::vector<std::shared_ptr<__ZLVFeatureType>> fixtureFeatureTypes() {
-    LogCapture quiet;
-    const std::string text = __ZLVFileHelper::getContents(std::string(ZELVOR_FIXTURES_DIR) + "/content/featureTypes.json");
-    JsonDocument document(text);
-    std::vector<std::shared_ptr<__ZLVFeatureType>> featureTypes;
-    for (const JsonEntry* entry = document.root().toNode(); entry != nullptr; entry = entry->next) {
-        featureTypes.push_back(std::make_shared<__ZLVFeatureType>(entry->value));
-    }
-    return featureTypes;
 }
 
 class DataStorageContentTest : public ::testing::Test {
@@ -82,7 +73,7 @@ TEST_F(DataStorageContentTest, ConfigurationScopesRoundTripThroughTheEncipheredF
     const struct {
         int32_t siteId;
         int32_t buildingId;
-        int64_t expected;  // -1: nothing stored, catalogue defaults
+        int64_t expected; // -1: nothing stored, catalogue defaults
     } cases[] = {
         {kUnset, kUnset, 2}, {10, kUnset, 3}, {10, 100, 4}, {11, kUnset, -1}, {10, 101, -1}, {11, 100, -1},
     };
@@ -96,7 +87,8 @@ TEST_F(DataStorageContentTest, ConfigurationScopesRoundTripThroughTheEncipheredF
             EXPECT_TRUE(log.contains("No configuration found for siteId=" + std::to_string(c.siteId) +
                                      " building=" + std::to_string(c.buildingId)));
         } else {
-            EXPECT_TRUE(*read == *configurationWith(static_cast<int32_t>(c.expected), c.siteId, c.buildingId));
+            EXPECT_TRUE(*read ==
+                        *configurationWith(static_cast<int32_t>(c.expected), c.siteId, c.buildingId));
         }
     }
     EXPECT_EQ(itemOf(storage->getGlobalConfiguration()), 2);
@@ -111,7 +103,8 @@ TEST_F(DataStorageContentTest, ConfigurationScopesRoundTripThroughTheEncipheredF
 }
 
 TEST_F(DataStorageContentTest, UnreadableConfigurationIsDroppedWithTheVersions) {
-    storage->insert("configuration", {{"buildingId", 7}, {"data", std::string("\x01\x02\x03garbage", 10)}, {"siteId", 3}},
+    storage->insert("configuration",
+                    {{"buildingId", 7}, {"data", std::string("\x01\x02\x03garbage", 10)}, {"siteId", 3}},
                     true);
     storage->setBuildingConfiguration(4, 7, configurationWith(4, 4, 7));
     storage->setBuildingConfiguration(3, 8, configurationWith(8, 3, 8));
@@ -122,7 +115,7 @@ TEST_F(DataStorageContentTest, UnreadableConfigurationIsDroppedWithTheVersions) 
     EXPECT_TRUE(isDefault(read));
     EXPECT_TRUE(log.contains("Deserialization failed for buildingId= 7"));
     EXPECT_TRUE(log.contains("Clearing stored versions"));
-    EXPECT_EQ(rowCount("configuration", "buildingId=7"), 0u);  // every site's row of the building
+    EXPECT_EQ(rowCount("configuration", "buildingId=7"), 0u); // every site's row of the building
     EXPECT_EQ(rowCount("configuration", "buildingId=8"), 1u);
     EXPECT_EQ(rowCount("versions"), 0u);
 }
@@ -131,8 +124,8 @@ TEST_F(DataStorageContentTest, ConfigurationCutShortOrStoredEmptyReadsAsDefaults
     std::stringstream stream;
     ZLV::serialize(stream, configurationWith(4, 3, 7));
     const std::string bytes = stream.str();
-    storage->insert("configuration", {{"buildingId", 7}, {"data", bytes.substr(0, bytes.size() / 2)}, {"siteId", 3}},
-                    true);
+    storage->insert("configuration",
+                    {{"buildingId", 7}, {"data", bytes.substr(0, bytes.size() / 2)}, {"siteId", 3}}, true);
     {
         LogCapture log;
         EXPECT_TRUE(isDefault(storage->getBuildingConfiguration(3, 7)));
@@ -179,7 +172,8 @@ TEST_F(DataStorageContentTest, DamagedFeatureTypesKeepWhatWasReadAndAreDropped) 
     std::stringstream whole;
     ZLV::serialize(whole, featureTypes);
     std::stringstream firstTwo;
-    ZLV::serialize(firstTwo, std::vector<std::shared_ptr<__ZLVFeatureType>>(featureTypes.begin(), featureTypes.begin() + 2));
+    ZLV::serialize(firstTwo, std::vector<std::shared_ptr<__ZLVFeatureType>>(featureTypes.begin(),
+                                                                            featureTypes.begin() + 2));
     // The whole list, cut inside its third entry.
     const std::string cut = whole.str().substr(0, firstTwo.str().size() + 20);
     storage->setKeyValueStore("FeatureTypes", cut);
@@ -195,4 +189,4 @@ TEST_F(DataStorageContentTest, DamagedFeatureTypesKeepWhatWasReadAndAreDropped) 
     EXPECT_EQ(rowCount("versions"), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -27,9 +27,10 @@ struct VerboseLogging {
     ~VerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
 };
 
-const char* const kTables[] = {"analytics", "graphs",   "poisv2",        "geofences",
-                               "mappedBeacons", "obstacles", "configuration", "versions",
-                               "keyvaluestore", "lastTimeInsideBuilding", "savedLocations"};
+const char* const kTables[] = {
+    "analytics",     "graphs",        "poisv2",   "geofences",     "mappedBeacons",
+    "obstacles",     "configuration", "versions", "keyvaluestore", "lastTimeInsideBuilding",
+    "savedLocations"};
 
 const std::set<std::string> kTableSet(std::begin(kTables), std::end(kTables));
 
@@ -54,10 +55,12 @@ TEST(DataStorageTest, CreatesTheCacheTables) {
     const auto sql = [&](const std::string& table) {
         return storage.select("sqlite_master", "sql", "name='" + table + "'").at(0).at("sql").getBytes();
     };
-    EXPECT_EQ(sql("mappedBeacons"), "CREATE TABLE mappedBeacons (buildingId INT, data BLOB, level INT, siteId INT)");
-    EXPECT_EQ(sql("configuration"),
-              "CREATE TABLE configuration (buildingId INT, data BLOB, siteId INT, PRIMARY KEY (buildingId, siteId))");
-    EXPECT_EQ(sql("keyvaluestore"), "CREATE TABLE keyvaluestore (key TEXT, value BLOB, PRIMARY KEY (key ASC))");
+    EXPECT_EQ(sql("mappedBeacons"),
+              "CREATE TABLE mappedBeacons (buildingId INT, data BLOB, level INT, siteId INT)");
+    EXPECT_EQ(sql("configuration"), "CREATE TABLE configuration (buildingId INT, data BLOB, siteId INT, "
+                                    "PRIMARY KEY (buildingId, siteId))");
+    EXPECT_EQ(sql("keyvaluestore"),
+              "CREATE TABLE keyvaluestore (key TEXT, value BLOB, PRIMARY KEY (key ASC))");
     EXPECT_EQ(sql("savedLocations"),
               "CREATE TABLE savedLocations (data BLOB, timestamp INT, PRIMARY KEY (timestamp ASC))");
 }
@@ -114,7 +117,9 @@ TEST(DataStorageTest, NumbersAreEightLittleEndianBytes) {
         EXPECT_EQ(storage.getKeyValueStoreNumber("n"), c.value);
     }
     // Bytes beyond the eighth are ignored.
-    storage.setKeyValueStore("n", std::string("\0\0\0\0\0\0\xf0\x3f" "extra", 13));
+    storage.setKeyValueStore("n", std::string("\0\0\0\0\0\0\xf0\x3f"
+                                              "extra",
+                                              13));
     EXPECT_EQ(storage.getKeyValueStoreNumber("n"), 1.0);
 }
 
@@ -182,7 +187,8 @@ TEST(DataStorageTest, AnotherKeyEndsWithAnEmptyEncipheredCache) {
     storage.setKeyValueStore("k", "v");
     LogCapture log;
     storage.init(path, std::string(32, '\x7f'));
-    EXPECT_EQ(log.count("Something is wrong with the DB, could be encryption, deleting file and retrying"), 1u);
+    EXPECT_EQ(log.count("Something is wrong with the DB, could be encryption, deleting file and retrying"),
+              1u);
     EXPECT_EQ(resets, 1);
     const auto names = tableNames(storage);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), kTableSet);
@@ -255,7 +261,9 @@ TEST(DataStorageTest, LimitDataBaseStorage) {
          {"zelvor-data-old.sqlite3", "zelvor-data-old.sqlite3-wal", "zelvor-data-old.sqlite3-shm",
           "zelvor-data-b.sqlite3", "zelvor-data-b.sqlite3-wal"}},
         {"over the bytes: until they fit",
-         {{"zelvor-data-a.sqlite3", 600, 300}, {"zelvor-data-b.sqlite3", 600, 200}, {"zelvor-data-c.sqlite3", 600, 100}},
+         {{"zelvor-data-a.sqlite3", 600, 300},
+          {"zelvor-data-b.sqlite3", 600, 200},
+          {"zelvor-data-c.sqlite3", 600, 100}},
          700,
          100,
          "zelvor-data-new.sqlite3",
@@ -277,7 +285,8 @@ TEST(DataStorageTest, LimitDataBaseStorage) {
          "",
          {"zelvor-data-notes.txt", "zelvor-data-b.sqlite3", "unrelated.sqlite3"}},
         {"empty companions go with their database",
-         {{"zelvor-data-a.sqlite3", 100, 300}, {"zelvor-data-a.sqlite3-journal", 0, 300},
+         {{"zelvor-data-a.sqlite3", 100, 300},
+          {"zelvor-data-a.sqlite3-journal", 0, 300},
           {"zelvor-data-b.sqlite3", 100, 100}},
          150,
          100,
@@ -295,11 +304,13 @@ TEST(DataStorageTest, LimitDataBaseStorage) {
     }
     // The logged totals count the cache files only.
     TempFolder folder;
-    makeFiles(folder, {{"zelvor-data-a.sqlite3", 600, 20}, {"zelvor-data-a.sqlite3-wal", 60, 20},
+    makeFiles(folder, {{"zelvor-data-a.sqlite3", 600, 20},
+                       {"zelvor-data-a.sqlite3-wal", 60, 20},
                        {"zelvor-data-x.txt", 9, 9}});
     LogCapture log;
     __ZLVDataStorage::limitDataBaseStorage(folder.path(), 100, 100, "");
-    EXPECT_TRUE(log.contains("Directory " + folder.path() + " is overlimit (total bytes: 660, total file count: 2)"));
+    EXPECT_TRUE(
+        log.contains("Directory " + folder.path() + " is overlimit (total bytes: 660, total file count: 2)"));
 }
 
 } // namespace

@@ -11,11 +11,11 @@
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
-#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/model/__ZLVFeatureType.h"
 #include "engine/model/__ZLVSite.h"
+#include "support/FeatureTypeFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -34,17 +34,6 @@ std::shared_ptr<__ZLVFeatureType> typed(const std::string& code, const std::stri
                                         const std::string& title = "") {
     return featureType(R"({"code":")" + code + R"(","title":")" + title + R"(","properties":{"class":")" +
                        featureTypeClass + "\"}}");
-}
-
-FeatureTypes fixtureFeatureTypes() {
-    LogCapture quiet;
-    const std::string text = __ZLVFileHelper::getContents(std::string(ZELVOR_FIXTURES_DIR) + "/content/featureTypes.json");
-    JsonDocument document(text);
-    FeatureTypes featureTypes;
-    for (const JsonEntry* entry = document.root().toNode(); entry != nullptr; entry = entry->next) {
-        featureTypes.push_back(std::make_shared<__ZLVFeatureType>(entry->value));
-    }
-    return featureTypes;
 }
 
 struct VerboseLogging {
@@ -68,20 +57,21 @@ protected:
 
     // A content step as the data manager announces it, then the listener's notifications delivered.
     int announce(__ZLVDataType dataType, bool successful) {
-        coordinator->onDataManagerEndProcessingDataForSite(std::make_shared<__ZLVSite>(-999999, "", ""), dataType,
-                                                           true, successful, {});
+        coordinator->onDataManagerEndProcessingDataForSite(std::make_shared<__ZLVSite>(-999999, "", ""),
+                                                           dataType, true, successful, {});
         listenerQueue->dispatchSync([] {});
         return listener->calls.exchange(0);
     }
 
     TempFolder folder;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
-    std::shared_ptr<__ZLVFeatureTypeCoordinator> coordinator =
-        std::make_shared<__ZLVFeatureTypeCoordinator>(
-            std::make_shared<__ZLVDataManager>(nullptr, storage, std::weak_ptr<__ZLVConfigurationManager>(), "", ""),
-            storage);
+    std::shared_ptr<__ZLVFeatureTypeCoordinator> coordinator = std::make_shared<__ZLVFeatureTypeCoordinator>(
+        std::make_shared<__ZLVDataManager>(nullptr, storage, std::weak_ptr<__ZLVConfigurationManager>(), "",
+                                           ""),
+        storage);
     std::shared_ptr<CountingListener> listener = std::make_shared<CountingListener>();
-    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("Listener");
+    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue =
+        std::make_shared<__ZLVSerialDispatchQueue>("Listener");
 };
 
 TEST_F(FeatureTypeCoordinatorTest, StoredTypesAreFoundByCodeAndTheLaterOfACodeWins) {
@@ -90,10 +80,10 @@ TEST_F(FeatureTypeCoordinatorTest, StoredTypesAreFoundByCodeAndTheLaterOfACodeWi
 
     const auto shop = coordinator->getFeatureType("shop");
     ASSERT_TRUE(shop);
-    EXPECT_TRUE(*shop == *stored[7]);  // "Shop (renamed)", stored after the first "shop"
+    EXPECT_TRUE(*shop == *stored[7]); // "Shop (renamed)", stored after the first "shop"
     EXPECT_TRUE(*coordinator->getFeatureType("kiosk") == *stored[3]);
     EXPECT_FALSE(coordinator->getFeatureType("Shop"));
-    EXPECT_FALSE(coordinator->getFeatureType(""));  // the stored type without a code
+    EXPECT_FALSE(coordinator->getFeatureType("")); // the stored type without a code
     EXPECT_FALSE(coordinator->getFeatureType("escalator"));
 }
 
@@ -117,8 +107,8 @@ TEST_F(FeatureTypeCoordinatorTest, TypeCodeIsOfExactlyItsOwnClass) {
     storage->setFeatureTypes(fixtureFeatureTypes());
     const struct {
         const char* code;
-        int32_t ownClass;  // 0: no type of that code
-    } cases[] = {{"shop", 1}, {"entrance", 5}, {"kiosk", 6}, {"restricted", 2}, {"decoration", -999999},
+        int32_t ownClass; // 0: no type of that code
+    } cases[] = {{"shop", 1},      {"entrance", 5}, {"kiosk", 6}, {"restricted", 2}, {"decoration", -999999},
                  {"escalator", 0}, {"", 0}};
     const int32_t classes[] = {-999999, 0, 1, 2, 3, 4, 5, 6, 7, 8};
     for (const auto& c : cases) {
@@ -143,13 +133,26 @@ TEST_F(FeatureTypeCoordinatorTest, ContentStepsAdvertiseAddedAndChangedTypesOnly
         bool successful;
         int advertised;
     } steps[] = {
-        {"the same types again", {typed("shop", "poi"), typed("atm", "poi")}, __ZLVDataType::FeatureType, true, 0},
-        {"a new type code", {typed("shop", "poi"), typed("atm", "poi"), typed("wc", "poi")},
-         __ZLVDataType::FeatureType, true, 1},
-        {"a changed type", {typed("shop", "poi", "Shop"), typed("atm", "poi"), typed("wc", "poi")},
-         __ZLVDataType::FeatureType, true, 1},
-        {"a removed type only", {typed("shop", "poi", "Shop"), typed("wc", "poi")}, __ZLVDataType::FeatureType,
-         true, 0},
+        {"the same types again",
+         {typed("shop", "poi"), typed("atm", "poi")},
+         __ZLVDataType::FeatureType,
+         true,
+         0},
+        {"a new type code",
+         {typed("shop", "poi"), typed("atm", "poi"), typed("wc", "poi")},
+         __ZLVDataType::FeatureType,
+         true,
+         1},
+        {"a changed type",
+         {typed("shop", "poi", "Shop"), typed("atm", "poi"), typed("wc", "poi")},
+         __ZLVDataType::FeatureType,
+         true,
+         1},
+        {"a removed type only",
+         {typed("shop", "poi", "Shop"), typed("wc", "poi")},
+         __ZLVDataType::FeatureType,
+         true,
+         0},
         {"a failed step", {typed("shop", "kiosk")}, __ZLVDataType::FeatureType, false, 0},
         {"another content type", {typed("shop", "kiosk")}, __ZLVDataType::Configuration, true, 0},
     };
@@ -157,9 +160,9 @@ TEST_F(FeatureTypeCoordinatorTest, ContentStepsAdvertiseAddedAndChangedTypesOnly
         storage->setFeatureTypes(step.stored);
         EXPECT_EQ(announce(step.dataType, step.successful), step.advertised) << step.step;
     }
-    EXPECT_TRUE(coordinator->getFeatureType("atm"));               // removed from the content, still known
-    EXPECT_TRUE(coordinator->isTypeCodeOfClass("shop", 1));        // the failed and foreign steps read nothing
-    EXPECT_EQ(announce(__ZLVDataType::FeatureType, true), 1);      // until the next good step
+    EXPECT_TRUE(coordinator->getFeatureType("atm"));          // removed from the content, still known
+    EXPECT_TRUE(coordinator->isTypeCodeOfClass("shop", 1));   // the failed and foreign steps read nothing
+    EXPECT_EQ(announce(__ZLVDataType::FeatureType, true), 1); // until the next good step
     EXPECT_TRUE(coordinator->isTypeCodeOfClass("shop", 6));
 }
 
@@ -177,7 +180,8 @@ TEST_F(FeatureTypeCoordinatorTest, LookupsAndContentStepsMayRunConcurrently) {
         });
     }
     for (int i = 0; i < 20; ++i) {
-        coordinator->onDataManagerEndProcessingDataForSite(nullptr, __ZLVDataType::FeatureType, false, true, {});
+        coordinator->onDataManagerEndProcessingDataForSite(nullptr, __ZLVDataType::FeatureType, false, true,
+                                                           {});
     }
     done = true;
     for (auto& reader : readers) {
@@ -185,4 +189,4 @@ TEST_F(FeatureTypeCoordinatorTest, LookupsAndContentStepsMayRunConcurrently) {
     }
 }
 
-}  // namespace
+} // namespace

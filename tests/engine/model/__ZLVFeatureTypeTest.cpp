@@ -11,15 +11,17 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
-#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "support/FeatureTypeFixtures.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 class VerboseLog {
 public:
-    VerboseLog() : _previous(__ZLVLogger::minimumLevel()) { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
+    VerboseLog() : _previous(__ZLVLogger::minimumLevel()) {
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
+    }
     ~VerboseLog() { __ZLVLogger::setMinimumLevel(_previous); }
 
 private:
@@ -38,33 +40,21 @@ std::string written(__ZLVFeatureType featureType) {
     return stream.str();
 }
 
-// The fixture's feature types; its deliberately odd switch logs a warning, kept out of the output.
-std::vector<std::shared_ptr<__ZLVFeatureType>> fixtureFeatureTypes() {
-    LogCapture quiet;
-    const std::string text = __ZLVFileHelper::getContents(std::string(ZELVOR_FIXTURES_DIR) + "/content/featureTypes.json");
-    JsonDocument document(text);
-    EXPECT_TRUE(document.ok());
-    std::vector<std::shared_ptr<__ZLVFeatureType>> featureTypes;
-    for (const JsonEntry* entry = document.root().toNode(); entry != nullptr; entry = entry->next) {
-        featureTypes.push_back(std::make_shared<__ZLVFeatureType>(entry->value));
-    }
-    return featureTypes;
-}
-
 TEST(FeatureTypeClass, TextsAreRecognisedIgnoringCaseButNotTrimmed) {
     const struct {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"none", 0},         {"poi", 1},          {"POI", 1},        {"geofence", 2},     {"Graph", 3},
-        {"beacon", 4},       {"portal", 5},       {"kiosk", 6},      {"custom", 7},       {"sniffer", 8},
-        {"unknown", -999999}, {"UNKNOWN", -999999}, {"", -999999},    {"statue", -999999}, {" poi", -999999},
-        {"poi ", -999999},
+        {"none", 0},   {"poi", 1},          {"POI", 1},           {"geofence", 2},
+        {"Graph", 3},  {"beacon", 4},       {"portal", 5},        {"kiosk", 6},
+        {"custom", 7}, {"sniffer", 8},      {"unknown", -999999}, {"UNKNOWN", -999999},
+        {"", -999999}, {"statue", -999999}, {" poi", -999999},    {"poi ", -999999},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(featureTypeClassFromString(c.text), c.expected) << '"' << c.text << '"';
-        EXPECT_EQ(fromJson(std::string(R"({"code":"x","properties":{"class":")") + c.text + "\"}}").getClass(),
-                  c.expected)
+        EXPECT_EQ(
+            fromJson(std::string(R"({"code":"x","properties":{"class":")") + c.text + "\"}}").getClass(),
+            c.expected)
             << '"' << c.text << '"';
     }
 }
@@ -93,15 +83,17 @@ TEST(FeatureType, ReadingRulesShownByEquivalentSpellings) {
         {"null text is empty", R"({"code":"c","title":null})", R"({"code":"c","title":""})", true},
         {"property names ignore case and blanks", R"({"properties":{" ICONIMAGE ":"i.png","Keyword":"k"}})",
          R"({"properties":{"iconImage":"i.png","keyword":"k"}})", true},
-        {"custom number", R"({"properties":{"priority":2}})", R"({"properties":{"priority":"2.000000"}})", true},
+        {"custom number", R"({"properties":{"priority":2}})", R"({"properties":{"priority":"2.000000"}})",
+         true},
         {"custom null", R"({"properties":{"note":null}})", R"({"properties":{"note":""}})", true},
-        {"custom repeated: last wins", R"({"properties":{"a":"1","a":"2"}})", R"({"properties":{"a":"2"}})", true},
-        {"custom names kept as written", R"({"properties":{"Level ":"x"}})", R"({"properties":{"level":"x"}})",
-         false},
+        {"custom repeated: last wins", R"({"properties":{"a":"1","a":"2"}})", R"({"properties":{"a":"2"}})",
+         true},
+        {"custom names kept as written", R"({"properties":{"Level ":"x"}})",
+         R"({"properties":{"level":"x"}})", false},
         {"shape elements as text", R"({"properties":{"shape":["point",true,3,null]}})",
          R"({"properties":{"shape":["point","true","3.000000",""]}})", true},
-        {"categories are not shapes", R"({"properties":{"shape":["a"]}})", R"({"properties":{"categories":["a"]}})",
-         false},
+        {"categories are not shapes", R"({"properties":{"shape":["a"]}})",
+         R"({"properties":{"categories":["a"]}})", false},
         {"switch from text", R"({"properties":{"isSearchable":"Enabled","isWalkable":"TRUE"}})",
          R"({"properties":{"isSearchable":true,"isWalkable":true}})", true},
         {"switch from number", R"({"properties":{"isMapObject":1,"isTitleEnabled":0}})",
@@ -111,7 +103,8 @@ TEST(FeatureType, ReadingRulesShownByEquivalentSpellings) {
         {"switch from an array is false", R"({"properties":{"isGeoJsonEnabled":[1]}})",
          R"({"properties":{"isGeoJsonEnabled":false}})", true},
         {"a switch counts", R"({"properties":{"isMultiLocation":true}})", R"({"properties":{}})", false},
-        {"display mode counts", R"({"properties":{"mobileDisplayMode":"icon"}})", R"({"properties":{}})", false},
+        {"display mode counts", R"({"properties":{"mobileDisplayMode":"icon"}})", R"({"properties":{}})",
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fromJson(c.json) == fromJson(c.same), c.equal) << c.rule;
@@ -122,14 +115,15 @@ TEST(FeatureType, UnknownMembersAndBadSwitchesAreLogged) {
     VerboseLog verbose;
     LogCapture log;
     fromJson(R"({"code":"c","Identifier":5,"properties":{"isWalkable":{}}})");
-    EXPECT_TRUE(log.contains(R"(Unrecognized key in Poi Json. Key is "Identifier". Error: err_unrecognized_json_key)"));
+    EXPECT_TRUE(log.contains(
+        R"(Unrecognized key in Poi Json. Key is "Identifier". Error: err_unrecognized_json_key)"));
     EXPECT_TRUE(log.contains("Failed to parse boolean for isWalkable, returning false"));
 }
 
 TEST(FeatureType, MalformedObjectsAreRefused) {
     const struct {
         const char* json;
-        const char* logged;  // nullptr: no particular line
+        const char* logged; // nullptr: no particular line
     } cases[] = {
         {R"(["code"])", "Not a dictionary, cannot parse feature type"},
         {R"("shop")", "Not a dictionary, cannot parse feature type"},
@@ -162,8 +156,8 @@ TEST(FeatureType, FixtureReadsTypeCodesAndClasses) {
         const char* code;
         int32_t featureTypeClass;
     } expected[] = {
-        {"shop", 1}, {"entrance", 5}, {"ibeacon", 4}, {"kiosk", 6},
-        {"restricted", 2}, {"decoration", -999999}, {"", 0}, {"shop", 1},
+        {"shop", 1},       {"entrance", 5},         {"ibeacon", 4}, {"kiosk", 6},
+        {"restricted", 2}, {"decoration", -999999}, {"", 0},        {"shop", 1},
     };
     ASSERT_EQ(featureTypes.size(), std::size(expected));
     for (size_t i = 0; i < featureTypes.size(); ++i) {
@@ -177,7 +171,8 @@ TEST(FeatureTypeSerialization, EveryFixtureTypeRoundTrips) {
     for (const auto& featureType : fixtureFeatureTypes()) {
         std::stringstream stream(written(*featureType));
         __ZLVFeatureType read;
-        ASSERT_TRUE(read.serialization(__ZLVSerializationOperation::Deserialize, stream)) << featureType->getTypeCode();
+        ASSERT_TRUE(read.serialization(__ZLVSerializationOperation::Deserialize, stream))
+            << featureType->getTypeCode();
         EXPECT_TRUE(read == *featureType) << featureType->getTypeCode();
         EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());
     }
@@ -187,10 +182,12 @@ TEST(FeatureTypeSerialization, EveryFixtureTypeRoundTrips) {
 TEST(FeatureTypeSerialization, StoredLayoutFollowsTheFieldOrder) {
     std::string expected;
     const auto word = [&](uint32_t value) {
-        for (int i = 0; i < 4; ++i) expected.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     };
     const auto count = [&](uint64_t value) {
-        for (int i = 0; i < 8; ++i) expected.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 8; ++i)
+            expected.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     };
     const auto text = [&](const std::string& value) {
         word(ZLV::versionWord("ZLV", 3000));
@@ -198,20 +195,20 @@ TEST(FeatureTypeSerialization, StoredLayoutFollowsTheFieldOrder) {
         expected += value;
     };
     word(ZLV::versionWord("__ZLVFeatureType", 3));
-    text("Kiosk");                  // _title
-    text("kiosk");                  // _typeCode
-    word(6);                        // _class
-    text("k.png");                  // _iconImage
-    text("");                       // _image
-    text("");                       // _keyword
-    expected += std::string("\0\0\0\0\1\0\0\0", 8);  // the eight switches, isSearchable set
-    text("icon");                   // _mobileDisplayMode
-    word(ZLV::versionWord("ZLV", 1000));  // _shapes
+    text("Kiosk");                                  // _title
+    text("kiosk");                                  // _typeCode
+    word(6);                                        // _class
+    text("k.png");                                  // _iconImage
+    text("");                                       // _image
+    text("");                                       // _keyword
+    expected += std::string("\0\0\0\0\1\0\0\0", 8); // the eight switches, isSearchable set
+    text("icon");                                   // _mobileDisplayMode
+    word(ZLV::versionWord("ZLV", 1000));            // _shapes
     count(1);
     text("point");
-    word(ZLV::versionWord("ZLV", 1000));  // _categories
+    word(ZLV::versionWord("ZLV", 1000)); // _categories
     count(0);
-    word(ZLV::versionWord("ZLV", 2000));  // _customFields
+    word(ZLV::versionWord("ZLV", 2000)); // _customFields
     count(1);
     text("floor");
     text("2");
@@ -257,4 +254,4 @@ TEST(FeatureTypeSerialization, SharedPointersCarryTypeCode56) {
     EXPECT_TRUE(ZLV::serializedTypeIsEqual(__ZLVSerializedType::FeatureType, read.get(), original.get()));
 }
 
-}  // namespace
+} // namespace

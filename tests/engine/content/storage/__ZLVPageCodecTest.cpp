@@ -21,8 +21,10 @@ std::string randomBytes(size_t size, uint32_t seed) {
     return bytes;
 }
 
-std::string enciphered(__ZLVPageCodec& codec, uint32_t page, const std::string& plain, bool useWriteKey = true) {
-    const uint8_t* cipher = codec.encipherPage(page, reinterpret_cast<const uint8_t*>(plain.data()), useWriteKey);
+std::string enciphered(__ZLVPageCodec& codec, uint32_t page, const std::string& plain,
+                       bool useWriteKey = true) {
+    const uint8_t* cipher =
+        codec.encipherPage(page, reinterpret_cast<const uint8_t*>(plain.data()), useWriteKey);
     EXPECT_NE(cipher, nullptr);
     return cipher ? std::string(reinterpret_cast<const char*>(cipher), kPage) : std::string();
 }

@@ -48,7 +48,8 @@ uint32_t bigEndian32(const std::string& bytes, size_t at) {
 class Connection {
 public:
     Connection(const std::string& path, const char* vfs) {
-        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, vfs);
+        sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, vfs);
     }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
@@ -69,7 +70,9 @@ public:
         sqlite3_finalize(statement);
         return result;
     }
-    int count(const std::string& table = "t") { return std::stoi("0" + value("SELECT count(*) FROM " + table)); }
+    int count(const std::string& table = "t") {
+        return std::stoi("0" + value("SELECT count(*) FROM " + table));
+    }
 
 private:
     sqlite3* db_ = nullptr;
@@ -85,7 +88,8 @@ std::unique_ptr<Connection> openKeyed(const std::string& path, const std::string
 
 // Rows whose text and blob hold a marker; the blob also holds zero bytes.
 void insertRows(Connection& c, int first, int count) {
-    ASSERT_EQ(c.exec("CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, body TEXT, data BLOB)"), SQLITE_OK)
+    ASSERT_EQ(c.exec("CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, body TEXT, data BLOB)"),
+              SQLITE_OK)
         << c.error();
     ASSERT_EQ(c.exec("BEGIN"), SQLITE_OK);
     for (int i = first; i < first + count; ++i) {

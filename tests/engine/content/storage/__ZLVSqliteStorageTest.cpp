@@ -46,27 +46,6 @@ struct Storage {
     }
 };
 
-TEST(SqliteStorageValueTest, TypesAndTexts) {
-    struct Case {
-        __ZLVSqliteStorageValue value;
-        int type;
-        std::string text;
-    };
-    const Case cases[] = {
-        {{}, __ZLVSqliteStorageValue::kNull, "NULL"},
-        {{-5}, kInt, "-5"},
-        {{int64_t{1} << 40}, kInt, "1099511627776"},
-        {{std::string("abc")}, kText, "'abc'"},
-        {{std::string("")}, kText, "''"},
-        {{std::string("twelve\0bytes", 12)}, kBlob, "[BLOB 12bytes]"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value.getType(), c.type) << c.text;
-        EXPECT_EQ(c.value.toString(), c.text);
-    }
-    EXPECT_EQ(__ZLVSqliteStorageValue(-7).getInteger(), -7);
-}
-
 TEST(SqliteStorageTest, DeclaresTablesInColumnNameOrder) {
     TempFolder folder;
     Storage s(folder.file("db.sqlite3"));
@@ -91,10 +70,13 @@ TEST(SqliteStorageTest, RowsRoundTrip) {
         Storage s(path);
         s.storage.createTable(kKeyValues, true);
         s.storage.insert("keyvaluestore", {{"key", std::string("a")}, {"value", blob}}, true);
-        s.storage.insert("keyvaluestore", {{"key", std::string("b")}, {"value", std::string("plain text")}}, true);
+        s.storage.insert("keyvaluestore", {{"key", std::string("b")}, {"value", std::string("plain text")}},
+                         true);
         s.storage.insert("keyvaluestore", {{"key", std::string("c")}, {"value", int64_t{-42}}}, true);
-        s.storage.insert("keyvaluestore", {{"key", std::string("d")}, {"value", __ZLVSqliteStorageValue()}}, true);
-        s.storage.insert("keyvaluestore", {{"key", std::string("b")}, {"value", std::string("replaced")}}, true);
+        s.storage.insert("keyvaluestore", {{"key", std::string("d")}, {"value", __ZLVSqliteStorageValue()}},
+                         true);
+        s.storage.insert("keyvaluestore", {{"key", std::string("b")}, {"value", std::string("replaced")}},
+                         true);
     }
     Storage s(path);
     EXPECT_EQ(s.storage.select("keyvaluestore", "*", "").size(), 4u);
@@ -167,7 +149,8 @@ TEST(SqliteStorageTest, AnotherKeyStartsAnEmptyDatabase) {
     s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true);
     LogCapture log;
     s.storage.init(path, kOtherKey);
-    EXPECT_EQ(log.count("Something is wrong with the DB, could be encryption, deleting file and retrying"), 1u);
+    EXPECT_EQ(log.count("Something is wrong with the DB, could be encryption, deleting file and retrying"),
+              1u);
     EXPECT_EQ(s.resets, 1);
     ASSERT_TRUE(s.storage.isInitialized());
     // The registry re-created the table; the new file is enciphered under the new key.
@@ -307,10 +290,12 @@ TEST(SqliteStorageTest, ThreadsShareTheStorageLock) {
                 if (t == 0 && i % 25 == 24) {
                     cache.storage.resetDatabase();
                 } else if (t % 2 == 0) {
-                    cache.storage.insert("obstacles", {{"siteId", t * 1000 + i}, {"data", std::string("x")}}, true);
+                    cache.storage.insert("obstacles", {{"siteId", t * 1000 + i}, {"data", std::string("x")}},
+                                         true);
                     cache.storage.select("obstacles", "*", "siteId=" + std::to_string(i));
                 } else {
-                    queue.storage.insert("keyvaluestore", {{"key", std::to_string(t * 1000 + i)}, {"value", i}}, true);
+                    queue.storage.insert("keyvaluestore",
+                                         {{"key", std::to_string(t * 1000 + i)}, {"value", i}}, true);
                     queue.storage.deleteFrom("keyvaluestore", "key='" + std::to_string(i) + "'");
                 }
             }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/model/__ZLVSiteBuildingManager.h"
+
+class __ZLVSite;
+
+// A site-building manager whose index the test fills by hand. Lookups run as synchronous jobs on the
+// manager's own queue, as the real ones do, so callers wait on another queue just as in the engine.
+class FakeSiteBuildingManager : public __ZLVSiteBuildingManager {
+public:
+    FakeSiteBuildingManager();
+
+    // Adds (or replaces) a site holding buildings of these internal identifiers, in this order.
+    std::shared_ptr<__ZLVSite> addSite(int32_t siteIdentifier,
+                                       const std::vector<int32_t>& buildingIdentifiers);
+    // Called with the building at the start of every resolveSiteFromBuilding, on the caller's thread.
+    void setOnResolve(std::function<void(int32_t buildingIdentifier)> hook);
+
+    int32_t resolveSiteFromBuilding(int32_t buildingIdentifier) const override;
+    std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const override;
+
+private:
+    mutable std::mutex _mutex;
+    std::unordered_map<int32_t, int32_t> _buildingToSite;
+    std::unordered_map<int32_t, std::shared_ptr<__ZLVSite>> _sites;
+    std::function<void(int32_t)> _onResolve;
+};

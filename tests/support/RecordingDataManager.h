@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "engine/content/__ZLVDataManager.h"
+
+// A data manager that records the buildings it is asked to load and announces content steps on
+// demand, to its registered listeners on their queues, as the real one does.
+class RecordingDataManager : public __ZLVDataManager {
+public:
+    // Without network coordinator, storage, configuration manager or offline content.
+    RecordingDataManager() : __ZLVDataManager(nullptr, nullptr, {}, "", "") {}
+
+    void onBuildingChanged(int32_t buildingIdentifier) override;
+    std::vector<int32_t> buildingsAsked() const;
+    // Called with the building inside every onBuildingChanged, on the caller's thread.
+    void setOnBuildingChanged(std::function<void(int32_t buildingIdentifier)> hook);
+
+    // Posts onDataManagerEndProcessingDataForSite to every listener.
+    void announceEndProcessing(int32_t siteIdentifier, __ZLVDataType dataType, bool successful);
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<int32_t> _buildingsAsked;
+    std::function<void(int32_t)> _hook;
+};
