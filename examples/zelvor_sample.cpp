@@ -1,11 +1,184 @@
-// The sample program: shows what the library does, as far as it is built, headless.
+// The sample program: starts the engine with parameters from the command line, prints every state
+// change and stops cleanly on Ctrl-C (SIGINT) or SIGTERM, or after --seconds.
+//
+//   zelvor_sample [--files DIR] [--resources DIR] [--base-url URL] [--client ID] [--qualifier TEXT]
+//                 [--environment dev|qa|pre|prod] [--device-id ID] [--language CODE] [--proxy URL]
+//                 [--log-level verbose|info|warning|error] [--seconds N]
+//
+// The login credential of the environment is read from the environment variable ZELVOR_CLIENT_SECRET,
+// never from the command line (which other users of the machine can see). Without arguments the
+// sample uses its bundled defaults and stops after 10 seconds.
 #include "engine/core/__ZLVLogger.h"
-#include "engine/core/__ZLVTime.h"
+#include "engine/core/__Zelvor.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/utsname.h>
 
-int main() {
-    ZLV_LOG_INFO("Zelvor sample, library version %s", "8.4.0");
-    ZLV_LOG_INFO("Now: %.3f s since the epoch", __ZLVTime::nowInSeconds());
+namespace {
+
+struct Options {
+    __ZelvorParams params;
+    // Stop after this long; none: run until a signal.
+    std::optional<std::chrono::seconds> runFor;
+    int logLevel = __ZLVLogger::kInfo;
+};
+
+volatile std::sig_atomic_t gSignalled = 0;
+
+void onSignal(int) {
+    gSignalled = 1;
+}
+
+void printUsage() {
+    std::printf(
+        "usage: zelvor_sample [--files DIR] [--resources DIR] [--base-url URL] [--client ID]\n"
+        "                     [--qualifier TEXT] [--environment dev|qa|pre|prod] [--device-id ID]\n"
+        "                     [--language CODE] [--proxy URL] [--log-level verbose|info|warning|error]\n"
+        "                     [--seconds N]\n"
+        "The login credential is read from the environment variable ZELVOR_CLIENT_SECRET.\n"
+        "Without arguments: bundled defaults, stopping after 10 seconds. Ctrl-C stops at any time.\n");
+}
+
+// The bundled defaults: a private folder under the system's temporary folder and the sample client.
+Options defaults() {
+    Options options;
+    options.params.internalFilesPath = (std::filesystem::temp_directory_path() / "zelvor-sample").string();
+    options.params.baseUrl = "https://backend.zelvor.example";
+    options.params.clientIdentifier = "zelvor-sample";
+    options.params.environment = __ZLVEnvironment::Production;
+    struct utsname system {};
+    if (uname(&system) == 0) {
+        options.params.platformName = system.sysname;
+        options.params.platformVersion = system.release;
+        options.params.deviceModel = system.machine;
+    }
+    return options;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options = defaults();
+    if (argc == 1) {
+        options.runFor = std::chrono::seconds(10);
+        return options;
+    }
+    const std::map<std::string, __ZLVEnvironment> environments = {{"dev", __ZLVEnvironment::Development},
+                                                                  {"qa", __ZLVEnvironment::QA},
+                                                                  {"pre", __ZLVEnvironment::PreProduction},
+                                                                  {"prod", __ZLVEnvironment::Production}};
+    const std::map<std::string, int> levels = {{"verbose", __ZLVLogger::kVerbose},
+                                               {"info", __ZLVLogger::kInfo},
+                                               {"warning", __ZLVLogger::kWarning},
+                                               {"error", __ZLVLogger::kError}};
+    __ZelvorParams& params = options.params;
+    const std::map<std::string, std::string*> texts = {
+        {"--files", &params.internalFilesPath},    {"--resources", &params.resourcesFolder},
+        {"--base-url", &params.baseUrl},           {"--client", &params.clientIdentifier},
+        {"--qualifier", &params.clientQualifier},  {"--device-id", &params.deviceIdentifier},
+        {"--language", &params.preferredLanguage}, {"--proxy", &params.proxyUrl}};
+    for (int index = 1; index < argc; ++index) {
+        const std::string option = argv[index];
+        if (option == "--help" || option == "-h") {
+            printUsage();
+            std::exit(0);
+        }
+        if (index + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n", option.c_str());
+            return std::nullopt;
+        }
+        const std::string value = argv[++index];
+        if (const auto text = texts.find(option); text != texts.end()) {
+            *text->second = value;
+        } else if (option == "--environment" && environments.count(value)) {
+            params.environment = environments.at(value);
+        } else if (option == "--log-level" && levels.count(value)) {
+            options.logLevel = levels.at(value);
+        } else if (option == "--seconds" && value.find_first_not_of("0123456789") == std::string::npos &&
+                   !value.empty() && value.size() < 9) {
+            options.runFor = std::chrono::seconds(std::stol(value));
+        } else {
+            std::fprintf(stderr, "unknown option or value: %s %s\n", option.c_str(), value.c_str());
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// A state the engine stays in until it is started again.
+bool isFinal(__ZelvorState state) {
+    return state == __ZelvorState::Off || state == __ZelvorState::FailedRegistration ||
+           state == __ZelvorState::NoInternet;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        printUsage();
+        return 2;
+    }
+    __ZLVLogger::setMinimumLevel(options->logLevel);
+    if (const char* secret = std::getenv("ZELVOR_CLIENT_SECRET")) {
+        options->params.loginCredentials[options->params.environment] = secret;
+    }
+
+    // A second Ctrl-C ends the program at once.
+    struct sigaction action {};
+    action.sa_handler = &onSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<__ZelvorState> lastState;
+    bool startFinished = false;
+
+    __Zelvor engine(ZELVOR_VERSION);
+    engine.setParams(options->params);
+    engine.setOnStateChanged([&](__ZelvorState state) {
+        std::printf("Zelvor sample: state %s\n", ZLV::stateToString(state));
+        std::fflush(stdout);
+        std::lock_guard lock(mutex);
+        lastState = state;
+        changed.notify_all();
+    });
+    engine.start();
+    {
+        std::lock_guard lock(mutex);
+        startFinished = true;
+    }
+
+    const auto deadline =
+        std::chrono::steady_clock::now() + options->runFor.value_or(std::chrono::hours(24 * 365));
+    {
+        std::unique_lock lock(mutex);
+        // The signal handler can only raise a flag, so the wait looks at it every 100 ms.
+        while (!gSignalled && std::chrono::steady_clock::now() < deadline &&
+               !(startFinished && lastState && isFinal(*lastState))) {
+            changed.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+    if (gSignalled) {
+        std::printf("Zelvor sample: stopping on signal\n");
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+        std::printf("Zelvor sample: stopping after %lld s\n",
+                    static_cast<long long>(options->runFor->count()));
+    }
+    engine.stop();
+    std::lock_guard lock(mutex);
+    std::printf("Zelvor sample: finished in state %s\n",
+                lastState ? ZLV::stateToString(*lastState) : ZLV::stateToString(__ZelvorState::Off));
     return 0;
 }
