@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -108,6 +109,9 @@ __Zelvor::__Zelvor(const std::string& version, const NetworkCoordinatorFactory& 
     queue = std::make_shared<__ZLVSerialDispatchQueue>("ZelvorQueue");
     ZLV::setLibraryVersion(version);
     networkCoordinator = networkCoordinatorFactory();
+    if (!networkCoordinator) {
+        throw std::invalid_argument("The network coordinator factory made no coordinator");
+    }
 
     dataStorage = std::make_shared<__ZLVDataStorage>();
     dataManager = std::make_shared<__ZLVDataManager>(networkCoordinator, dataStorage,
@@ -129,6 +133,9 @@ __Zelvor::__Zelvor(const std::string& version, const NetworkCoordinatorFactory& 
     sensorDataSupplier = std::make_shared<__ZLVSensorDataSupplier>();
 
     userManager = userManagerFactory(dataManager, dataStorage, configurationManager);
+    if (!userManager) {
+        throw std::invalid_argument("The user manager factory made no user manager");
+    }
     networkCoordinator->setUserManager(userManager);
 
     graphManager = std::make_shared<__ZLVGraphManager>(dataStorage, dataManager);

@@ -57,6 +57,9 @@ public:
         std::shared_ptr<__ZLVDataManager>, std::shared_ptr<__ZLVDataStorage>,
         std::shared_ptr<__ZLVConfigurationManager>)>;
 
+    // Construction creates and wires every manager; it starts nothing and opens no storage. A factory
+    // that is empty or makes nothing fails it (std::bad_function_call, std::invalid_argument).
+    //
     // With the default network coordinator (built from three empty texts).
     explicit __Zelvor(const std::string& version);
     __Zelvor(const std::string& version, const NetworkCoordinatorFactory& networkCoordinatorFactory);

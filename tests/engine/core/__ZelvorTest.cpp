@@ -586,3 +586,16 @@ TEST_F(ZelvorTest, DestructionDuringALoginWaitsForItAndNeverRuns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZelvorConstructionTest, AFactoryThatMakesNothingFailsTheConstruction) {
+    LogCapture log;
+    EXPECT_THROW(__Zelvor("8.4.0", __Zelvor::NetworkCoordinatorFactory()), std::bad_function_call);
+    EXPECT_THROW(__Zelvor("8.4.0", [] { return std::shared_ptr<__ZLVNetworkCoordinator>(); }),
+                 std::invalid_argument);
+    EXPECT_THROW(__Zelvor("8.4.0", &plainCoordinator, [](auto, auto, auto) { return nullptr; }),
+                 std::invalid_argument);
+}
+
+} // namespace
