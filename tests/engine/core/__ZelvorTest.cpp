@@ -35,6 +35,13 @@ constexpr const char* kDigestOfBaseAndClient =
     "8368fb02eb09932cebf40fec2818e5ef"; // "https://backend.example+client-1"
 constexpr const char* kDigestOfClientOnly = "db2e4ae7b2868ecc8a3bb05a3fab8d3d"; // "+client-1"
 
+// Parameters changed one way, and the error line that change brings.
+struct ParameterCase {
+    std::string name;
+    std::function<void(__ZelvorParams&)> change;
+    std::string error;
+};
+
 std::shared_ptr<__ZLVNetworkCoordinator> plainCoordinator() {
     return std::make_shared<__ZLVNetworkCoordinator>("", "", "");
 }
@@ -69,6 +76,13 @@ protected:
         params.loginCredentials = {{__ZLVEnvironment::QA, "qa-secret"}};
         params.onStateChanged = [this](State state) { record(state); };
         return params;
+    }
+
+    // A new root, with nothing recorded or logged yet.
+    void freshRoot() {
+        root = makeRoot();
+        log.clear();
+        clearStates();
     }
 
     TestUserManager& user() { return static_cast<TestUserManager&>(*root->getUserManager()); }
@@ -240,13 +254,8 @@ TEST_F(ZelvorTest, AStopDuringALoginEndsInOffAndStopsTheManagersThatNeverStarted
 }
 
 TEST_F(ZelvorTest, StartGoesBackToOffWithoutFilesFolderBackendAddressOrClient) {
-    struct Case {
-        std::string name;
-        std::function<void(__ZelvorParams&)> change;
-        std::string error;
-    };
     const std::string notSet = "Base url and/or clientInternalIdentifier is not set, Zelvor will not start";
-    const std::vector<Case> cases = {
+    const std::vector<ParameterCase> cases = {
         {"no files folder", [](__ZelvorParams& p) { p.internalFilesPath.clear(); },
          "Missing internal files path, Zelvor will not start"},
         {"no base address", [](__ZelvorParams& p) { p.baseUrl.clear(); }, notSet},
@@ -256,9 +265,7 @@ TEST_F(ZelvorTest, StartGoesBackToOffWithoutFilesFolderBackendAddressOrClient) {
     };
     for (const auto& [name, change, error] : cases) {
         SCOPED_TRACE(name);
-        root = makeRoot();
-        log.clear();
-        clearStates();
+        freshRoot();
         __ZelvorParams params = startable();
         change(params);
         root->setParams(params);
@@ -332,8 +339,7 @@ TEST_F(ZelvorTest, TheDatabaseNameCarriesQualifierEnvironmentSuffixAndDigest) {
     };
     for (const auto& [environment, qualifier, name, invalidEnvironment] : cases) {
         SCOPED_TRACE(name);
-        root = makeRoot();
-        log.clear();
+        freshRoot();
         StorageCalls calls;
         __ZelvorParams params = startable();
         params.environment = static_cast<__ZLVEnvironment>(environment);
@@ -371,14 +377,9 @@ TEST_F(ZelvorTest, ParametersWithTheSameStorageKeysDoNoStorageWorkAgain) {
 }
 
 TEST_F(ZelvorTest, RefusedParametersChangeNothing) {
-    struct Case {
-        std::string name;
-        std::function<void(__ZelvorParams&)> change;
-        std::string error;
-    };
     const std::string callbacks = "Storage callbacks are not set, will not set params";
     const std::string qualifier = "Client qualifier may only hold letters, digits, '.', '_' and '-'";
-    const std::vector<Case> cases = {
+    const std::vector<ParameterCase> cases = {
         {"no network storage callback", [](__ZelvorParams& p) { p.initializeNetworkStorage = nullptr; },
          callbacks},
         {"no data storage callback", [](__ZelvorParams& p) { p.initializeDataStorage = nullptr; }, callbacks},
@@ -390,9 +391,7 @@ TEST_F(ZelvorTest, RefusedParametersChangeNothing) {
     ZLV::setPlatformName("Before");
     for (const auto& [name, change, error] : cases) {
         SCOPED_TRACE(name);
-        root = makeRoot();
-        log.clear();
-        clearStates();
+        freshRoot();
         __ZelvorParams params = startable();
         params.platformName = "After";
         change(params);
@@ -512,8 +511,7 @@ TEST_F(ZelvorTest, ADifferentClientOfTheArchiveResetsTheCacheOnce) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         writeFile(baseConfigurationPath(params, digest), R"({"clientIdentifier": "client-B"})");
-        root = makeRoot();
-        log.clear();
+        freshRoot();
         root->setParams(params);
         // Only the change is noticed; the second run finds client-B recorded.
         EXPECT_EQ(log.count(reset + " ('client-B' != 'client-A')"), run == 0 ? 1u : 0u);
