@@ -1,0 +1,48 @@
+#include "engine/model/__ZLVGeoLineString.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/__ZLVJsonDataError.h"
+#include "engine/content/__ZLVJsonWriters.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVGeometricAlgorithms.h"
+
+__ZLVGeoLineString::__ZLVGeoLineString(const JsonValue& value) {
+    readGeoJson(value, "LineString", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy",
+                [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
+}
+
+void __ZLVGeoLineString::parseCoordinates(const JsonValue& value) {
+    if (value.getTag() != JSON_ARRAY) {
+        ZLV_LOG_WARNING("Not array, cannot parse coordinates");
+        throw __ZLVJsonDataError();
+    }
+    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
+        _points.emplace_back(element->value);
+    }
+    _enclosingCircle.clear();
+}
+
+bool __ZLVGeoLineString::operator==(const __ZLVGeoLineString& other) const {
+    return _points == other._points;
+}
+
+__ZLVGeoCircle __ZLVGeoLineString::getEnclosingCircle() const {
+    return _enclosingCircle.get([this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
+}
+
+std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoLineString::getBoundingBox() const {
+    return __ZLVGeometricAlgorithms::calculateBoundingBox(_points);
+}
+
+bool __ZLVGeoLineString::contains(const __ZLVGeoPoint&) const {
+    return false;
+}
+
+std::string __ZLVGeoLineString::toString() const {
+    return compactText(toJson());
+}
+
+nlohmann::json __ZLVGeoLineString::toJson() const {
+    return {{"type", "LineString"}, {"coordinates", *this}};
+}
