@@ -1,0 +1,277 @@
+#include "engine/content/__ZLVJsonHelper.h"
+
+#include "engine/content/__ZLVJsonDataError.h"
+#include "engine/core/ZLVNumberConversion.h"
+#include "engine/core/__ZLVLogger.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+const char* const kInvalidType = "INVALID_JSON_TYPE";
+const char* const kInvalidFormat = "INVALID_JSON_FORMAT";
+
+bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+std::string trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isSpace(text[begin])) ++begin;
+    while (end > begin && isSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// atoi rules (leading white space, a sign, digits; 0 when there are none), clamped to 32 bits where
+// atoi itself would be undefined.
+int32_t leadingInteger(const char* text) {
+    const long long n = std::strtoll(text, nullptr, 10);
+    if (n > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (n < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(n);
+}
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        const char la = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
+        if (la != *b) return false;
+    }
+    return *a == *b;
+}
+
+std::string sixDecimals(double number) {
+    // "%f" of the largest doubles needs 309 digits before the point.
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof buffer, "%f", number);
+    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+} // namespace
+
+namespace __ZLVJsonHelper {
+
+double doubleFromJsonValue(const JsonValue& value) {
+    switch (value.getTag()) {
+    case JSON_NUMBER:
+        return value.number;
+    case JSON_STRING:
+        return std::strtod(value.toString(), nullptr);
+    default:
+        ZLV_LOG_WARNING("Cannot parse double from JsonValue, value has unexpected type (%d)", value.getTag());
+        throw __ZLVJsonDataError(kInvalidType);
+    }
+}
+
+int32_t intFromJsonValue(const JsonValue& value) {
+    switch (value.getTag()) {
+    case JSON_NUMBER:
+        if (const auto n = ZLV::truncateToInteger<int32_t>(value.number)) {
+            return *n;
+        }
+        ZLV_LOG_WARNING("Cannot parse int from JsonValue, value is NaN");
+        throw __ZLVJsonDataError(kInvalidType);
+    case JSON_STRING:
+        return leadingInteger(value.toString());
+    default:
+        ZLV_LOG_WARNING("Cannot parse int from JsonValue, value has unexpected type (%d)", value.getTag());
+        throw __ZLVJsonDataError(kInvalidType);
+    }
+}
+
+bool boolFromJsonValue(const JsonValue& value) {
+    switch (value.getTag()) {
+    case JSON_NUMBER:
+        return value.number != 0.0;
+    case JSON_STRING:
+        return equalsIgnoringCase(value.toString(), "true") || equalsIgnoringCase(value.toString(), "enabled");
+    case JSON_TRUE:
+        return true;
+    case JSON_FALSE:
+        return false;
+    default:
+        ZLV_LOG_WARNING("Cannot parse bool from JsonValue, value has unexpected type (%d)", value.getTag());
+        throw __ZLVJsonDataError(kInvalidType);
+    }
+}
+
+std::string stringFromJsonValue(const JsonValue& value) {
+    switch (value.getTag()) {
+    case JSON_NUMBER:
+        return sixDecimals(value.number);
+    case JSON_STRING:
+        return value.toString();
+    case JSON_TRUE:
+        return "true";
+    case JSON_FALSE:
+        return "false";
+    case JSON_NULL:
+        return std::string();
+    default:
+        ZLV_LOG_WARNING("Cannot parse string from JsonValue, value has unexpected type (%d)", value.getTag());
+        throw __ZLVJsonDataError(kInvalidType);
+    }
+}
+
+std::map<std::string, std::string> stringMapFromJsonValue(const JsonValue& value) {
+    if (value.getTag() != JSON_OBJECT) {
+        ZLV_LOG_WARNING("Cannot parse string map from JsonValue, value has unexpected type (%d)", value.getTag());
+        throw __ZLVJsonDataError(kInvalidType);
+    }
+    std::map<std::string, std::string> map;
+    for (const JsonEntry* member = value.toNode(); member != nullptr; member = member->next) {
+        map.emplace(member->key, trimmed(stringFromJsonValue(member->value)));
+    }
+    return map;
+}
+
+std::map<int32_t, std::string> stringListEntriesFromJsonValue(const JsonValue& value) {
+    std::map<int32_t, std::string> entries;
+    const auto nextIndex = [&entries] {
+        return entries.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())
+                   ? std::numeric_limits<int32_t>::max()
+                   : static_cast<int32_t>(entries.size());
+    };
+    if (value.getTag() == JSON_OBJECT) {
+        for (const JsonEntry* member = value.toNode(); member != nullptr; member = member->next) {
+            if (member->value.getTag() != JSON_STRING) {
+                ZLV_LOG_WARNING("Values to stringLists need to be strings");
+                throw __ZLVJsonDataError(kInvalidType);
+            }
+            entries[leadingInteger(member->key)] = member->value.toString();
+        }
+        return entries;
+    }
+    if (value.getTag() != JSON_ARRAY) {
+        ZLV_LOG_WARNING("String List is not a JSON array or object");
+        throw __ZLVJsonDataError(kInvalidFormat);
+    }
+    for (const JsonEntry* element = value.toNode(); element != nullptr; element = element->next) {
+        const JsonValue& item = element->value;
+        if (item.getTag() == JSON_STRING) {
+            entries[nextIndex()] = item.toString();
+            continue;
+        }
+        if (item.getTag() != JSON_OBJECT) {
+            ZLV_LOG_WARNING("Cannot parse stringList from JsonValue, value in array has unexpected type (%d)",
+                            item.getTag());
+            throw __ZLVJsonDataError(kInvalidType);
+        }
+        bool hasIndex = false;
+        int32_t index = 0;
+        std::string text;
+        for (const JsonEntry* member = item.toNode(); member != nullptr; member = member->next) {
+            if (std::strcmp(member->key, "index") == 0) {
+                index = intFromJsonValue(member->value);
+                hasIndex = true;
+            } else if (std::strcmp(member->key, "uuid") == 0 || std::strcmp(member->key, "value") == 0) {
+                if (member->value.getTag() != JSON_STRING) {
+                    ZLV_LOG_WARNING("Values to stringLists need to be strings");
+                    throw __ZLVJsonDataError(kInvalidType);
+                }
+                text = member->value.toString();
+            } else {
+                ZLV_LOG_WARNING("Skipping string list key %s", member->key);
+            }
+        }
+        if (!hasIndex || entries.count(index) != 0) {
+            index = nextIndex();
+        }
+        entries[index] = text;
+    }
+    return entries;
+}
+
+void parseString(const JsonValue& value, std::string& out, const std::string& name) {
+    switch (value.getTag()) {
+    case JSON_NUMBER:
+        out = sixDecimals(value.number);
+        return;
+    case JSON_STRING:
+        out = value.toString();
+        return;
+    case JSON_NULL:
+        ZLV_LOG_VERBOSE("%s is null, setting as empty string", name.c_str());
+        out.clear();
+        return;
+    default:
+        ZLV_LOG_WARNING("Invalid json format, %s is not a json string", name.c_str());
+        throw __ZLVJsonDataError();
+    }
+}
+
+std::vector<std::string> parseStringList(const JsonValue& value, std::vector<std::string>& out,
+                                         const std::string& name) {
+    if (value.getTag() != JSON_ARRAY) {
+        ZLV_LOG_WARNING("%s is not a JSON array", name.c_str());
+        throw __ZLVJsonDataError(kInvalidFormat);
+    }
+    std::vector<std::string> list;
+    for (const JsonEntry* element = value.toNode(); element != nullptr; element = element->next) {
+        list.push_back(stringFromJsonValue(element->value));
+    }
+    out = list;
+    return list;
+}
+
+void parseUuid(const JsonValue& value, __ZLVUuid& out, const std::string& name) {
+    switch (value.getTag()) {
+    case JSON_STRING:
+        if (!__ZLVUuid::isValidUuidString(value.toString(), false)) {
+            ZLV_LOG_WARNING("'%s' (%s) is not a valid UUID string", value.toString(), name.c_str());
+            throw __ZLVJsonDataError();
+        }
+        out = __ZLVUuid::fromString(value.toString());
+        return;
+    case JSON_NULL:
+        ZLV_LOG_VERBOSE("%s is null, setting as empty UUID", name.c_str());
+        out = __ZLVUuid();
+        return;
+    default:
+        ZLV_LOG_WARNING("Invalid json format, %s is not a json string, tag type=%d", name.c_str(), value.getTag());
+        throw __ZLVJsonDataError();
+    }
+}
+
+double parseDouble(const JsonValue& value, double& out, const std::string& name) {
+    if (value.getTag() != JSON_NUMBER) {
+        ZLV_LOG_WARNING("Invalid json format, %s is not a json number", name.c_str());
+        throw __ZLVJsonDataError();
+    }
+    out = value.number;
+    return out;
+}
+
+void parseInt(const JsonValue& value, int32_t& out, const std::string& name) {
+    double number = 0.0;
+    parseDouble(value, number, name);
+    const auto n = ZLV::truncateToInteger<int32_t>(number);
+    if (!n) {
+        ZLV_LOG_WARNING("Invalid json format, %s is NaN", name.c_str());
+        throw __ZLVJsonDataError();
+    }
+    out = *n;
+}
+
+bool parseBool(const JsonValue& value, bool& out, const std::string& name) {
+    switch (value.getTag()) {
+    case JSON_NULL:
+    case JSON_FALSE:
+        out = false;
+        return out;
+    case JSON_TRUE:
+        out = true;
+        return out;
+    default:
+        try {
+            out = boolFromJsonValue(value);
+        } catch (const __ZLVJsonDataError&) {
+            ZLV_LOG_WARNING("Failed to parse boolean for %s, returning false", name.c_str());
+            out = false;
+        }
+        return out;
+    }
+}
+
+} // namespace __ZLVJsonHelper
