@@ -1,8 +1,11 @@
 #include "engine/model/__ZLVLocation.h"
 
+#include <sstream>
+
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/ZLVTextFormatting.h"
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVGeoCircle.h"
@@ -84,4 +87,15 @@ bool __ZLVLocation::isValid() const {
 bool __ZLVLocation::operator==(const __ZLVLocation& other) const {
     return _geoPoint == other._geoPoint && _levelIndex == other._levelIndex && _siteId == other._siteId &&
            _buildingId == other._buildingId;
+}
+
+std::string __ZLVLocation::toString() const {
+    std::ostringstream stream;
+    stream << "{__ZLVLocation: ";
+    ZLV::printField(stream, _geoPoint, "_geoPoint", true);
+    ZLV::printField(stream, _levelIndex, "_levelIndex", true);
+    ZLV::printField(stream, _siteId, "_siteId", true);
+    ZLV::printField(stream, _buildingId, "_buildingId", false);
+    stream << "}";
+    return stream.str();
 }
