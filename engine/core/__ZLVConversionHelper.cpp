@@ -4,7 +4,7 @@
 
 #include "engine/core/__ZLVGeodesy.h"
 #include "engine/core/__ZLVLogger.h"
-#include "engine/core/__ZLVMathHelper.h"
+#include "engine/core/ZLVMath.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVPoint.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/__ZLVMathHelper.h"
+#include "engine/core/ZLVMath.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVPoint.h"
 

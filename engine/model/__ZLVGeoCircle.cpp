@@ -9,9 +9,14 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/core/__ZLVStringHelper.h"
 
 namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 
 // The bounding box treats the earth as a sphere of the WGS84 semi-major axis, metres.
 constexpr double kEarthRadius = 6378137.0;
@@ -61,4 +66,10 @@ nlohmann::json __ZLVGeoCircle::toJson() const {
 
 bool __ZLVGeoCircle::isValid() const {
     return __ZLVGeoPoint::isValid() && _radius >= 0;
+}
+
+bool __ZLVGeoCircle::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.base(__ZLVGeoPoint::serialization(operation, stream)) &&
+           record.field("_radius", _radius) && record.end();
 }

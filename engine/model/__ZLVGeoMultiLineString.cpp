@@ -5,9 +5,14 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
 
 namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiLineString", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(__ZLVSerializedType::GeoMultiLineString);
 
 std::vector<__ZLVGeoPoint> allPoints(const std::vector<__ZLVGeoLineString>& lineStrings) {
     std::vector<__ZLVGeoPoint> points;
@@ -60,4 +65,13 @@ std::string __ZLVGeoMultiLineString::toString() const {
 
 nlohmann::json __ZLVGeoMultiLineString::toJson() const {
     return {{"type", "MultiLineString"}, {"coordinates", *this}};
+}
+
+bool __ZLVGeoMultiLineString::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        _lineStrings.clear();
+        _enclosingCircle.clear();
+    }
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_lineStrings", _lineStrings) && record.end();
 }

@@ -5,7 +5,16 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
+
+namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPoint", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiPoint, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPoint);
+
+} // namespace
 
 __ZLVGeoMultiPoint::__ZLVGeoMultiPoint(const JsonValue& value) {
     readGeoJson(value, "MultiPoint", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy",
@@ -45,4 +54,13 @@ std::string __ZLVGeoMultiPoint::toString() const {
 
 nlohmann::json __ZLVGeoMultiPoint::toJson() const {
     return {{"type", "MultiPoint"}, {"coordinates", *this}};
+}
+
+bool __ZLVGeoMultiPoint::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        _points.clear();
+        _enclosingCircle.clear();
+    }
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_points", _points) && record.end();
 }

@@ -7,9 +7,14 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
 
 namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPolygon", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPolygon);
 
 // The outer-ring points of all polygons, in order; holes play no part in the circle or the box.
 std::vector<__ZLVGeoPoint> allOuterPoints(const std::vector<__ZLVGeoPolygon>& polygons) {
@@ -66,4 +71,13 @@ std::string __ZLVGeoMultiPolygon::toString() const {
 
 nlohmann::json __ZLVGeoMultiPolygon::toJson() const {
     return {{"type", "MultiPolygon"}, {"coordinates", *this}};
+}
+
+bool __ZLVGeoMultiPolygon::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        _polygons.clear();
+        _enclosingCircle.clear();
+    }
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_polygons", _polygons) && record.end();
 }

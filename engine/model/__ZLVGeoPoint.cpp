@@ -7,10 +7,15 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
 
 namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPoint", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 
 // Two coordinates closer than this (degrees) are the same.
 constexpr double kEqualityTolerance = 1e-10;
@@ -79,4 +84,9 @@ nlohmann::json __ZLVGeoPoint::toJson() const {
 
 bool __ZLVGeoPoint::isValid() const {
     return _lat >= -90 && _lat <= 90 && _lon >= -180 && _lon <= 180;
+}
+
+bool __ZLVGeoPoint::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_lat", _lat) && record.field("_lon", _lon) && record.end();
 }

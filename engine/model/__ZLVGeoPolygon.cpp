@@ -8,10 +8,15 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
 #include "engine/model/__ZLVPolygonHelper.h"
 
 namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
 
 // Appends a copy of the first point unless the last one already equals it exactly.
 void close(std::vector<__ZLVGeoPoint>& ring) {
@@ -170,4 +175,16 @@ std::string __ZLVGeoPolygon::toString() const {
 
 nlohmann::json __ZLVGeoPolygon::toJson() const {
     return {{"type", "Polygon"}, {"coordinates", *this}};
+}
+
+bool __ZLVGeoPolygon::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    // The rings come back as they were stored (no re-orienting), with empty caches.
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        _outerPolygon.clear();
+        _innerPolygons.clear();
+        clearCaches();
+    }
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_outerPolygon", _outerPolygon) &&
+           record.field("_innerPolygons", _innerPolygons) && record.end();
 }

@@ -7,13 +7,13 @@
 #include "engine/core/__ZLVAffineTransform.h"
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/core/__ZLVLogger.h"
-#include "engine/core/__ZLVMathHelper.h"
+#include "engine/core/ZLVMath.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "engine/model/__ZLVGeoPolygon.h"
 #include "engine/model/__ZLVPoint.h"
 #include "engine/model/__ZLVPolygon.h"
 #include "engine/model/__ZLVPolygonHelper.h"
-#include "engine/model/__ZLVSmallestEnclosingCircle.h"
+#include "engine/model/ZLVSmallestEnclosingCircle.h"
 
 namespace __ZLVGeometricAlgorithms {
 
@@ -194,7 +194,7 @@ __ZLVGeoCircle calculateEnclosingCircle(const std::vector<__ZLVGeoPoint>& points
         return __ZLVGeoCircle(points.front(), 0);
     }
     const __ZLVGeoPoint& reference = points.front();
-    const ZLV::Circle circle = ZLV::smallestEnclosingCircle(__ZLVPolygonHelper::toLocalPoints(points, reference));
+    const ZLV::EnclosingCircle circle = ZLV::smallestEnclosingCircle(__ZLVPolygonHelper::toLocalPoints(points, reference));
     return __ZLVGeoCircle(__ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(circle.x, circle.y), reference),
                           circle.radius);
 }

@@ -5,6 +5,7 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVSerializedTypeRegistry.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/model/__ZLVGeoCircle.h"
@@ -16,6 +17,9 @@
 #include "engine/model/__ZLVGeometryCollection.h"
 
 namespace {
+
+// Code 57 compares two geometries of any kind through operator== below.
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
 
 // GeoJSON member names are matched trimmed and without regard to case.
 bool isMember(const JsonEntry& member, const char* name) {

@@ -6,7 +6,16 @@
 
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
+
+namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeometryCollection", 1);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(__ZLVSerializedType::GeometryCollection);
+
+} // namespace
 
 __ZLVGeometryCollection::__ZLVGeometryCollection(const JsonValue& value) {
     readGeoJson(value, "GeometryCollection", "geometries",
@@ -68,4 +77,14 @@ nlohmann::json __ZLVGeometryCollection::toJson() const {
         }
     }
     return {{"type", "GeometryCollection"}, {"geometries", std::move(geometries)}};
+}
+
+bool __ZLVGeometryCollection::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    // Members are stored as pointers with their type codes; an empty member as code 0.
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        _geometries.clear();
+        _enclosingCircle.clear();
+    }
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_geometries", _geometries) && record.end();
 }

@@ -5,6 +5,7 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/core/ZLVTextFormatting.h"
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/model/__ZLVBuilding.h"
@@ -15,6 +16,10 @@
 #include "engine/model/__ZLVSite.h"
 
 namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVLocation", 2);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVLocation, __ZLVLocationAware>(__ZLVSerializedType::Location);
 
 bool isKey(const char* key, const char* name) {
     return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(key), name, false);
@@ -98,4 +103,10 @@ std::string __ZLVLocation::toString() const {
     ZLV::printField(stream, _buildingId, "_buildingId", false);
     stream << "}";
     return stream.str();
+}
+
+bool __ZLVLocation::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_geoPoint", _geoPoint) && record.field("_levelIndex", _levelIndex) &&
+           record.field("_siteId", _siteId) && record.field("_buildingId", _buildingId) && record.end();
 }
