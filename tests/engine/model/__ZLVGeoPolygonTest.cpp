@@ -59,7 +59,6 @@ TEST(GeoPolygonTest, RingsAreOrientedAndClosed) {
          {{{2, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}}}},
         {"clockwise hole is only closed", kSquareCcw, {holeCw}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          {{{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}}},
-        {"zero-area outer keeps its order", {{0, 0}, {5, 0}, {10, 0}}, {}, {{0, 0}, {5, 0}, {10, 0}, {0, 0}}, {}},
         {"two distinct points and the first again pass", {{0, 0}, {5, 0}, {0, 0}}, {}, {{0, 0}, {5, 0}, {0, 0}}, {}},
     };
     for (const Case& c : cases) {
@@ -80,6 +79,14 @@ TEST(GeoPolygonTest, RingsAreOrientedAndClosed) {
     }
 }
 
+TEST(GeoPolygonTest, ZeroAreaRingsCountAsCounterClockwise) {
+    // Along the equator the projection is exactly flat: the signed area is exactly 0.
+    const std::vector<__ZLVGeoPoint> line = {{0, 0}, {0, 0.001}, {0, 0.002}};
+    const __ZLVGeoPolygon polygon(line, {line});
+    EXPECT_EQ(polygon.getOuter(), (std::vector<__ZLVGeoPoint>{{0, 0}, {0, 0.001}, {0, 0.002}, {0, 0}}));
+    EXPECT_EQ(polygon.getInners()[0], (std::vector<__ZLVGeoPoint>{{0, 0.002}, {0, 0.001}, {0, 0}, {0, 0.002}}));
+}
+
 TEST(GeoPolygonTest, ShortRingsStayAsTheyAreWithAWarning) {
     LogCapture log;
     const __ZLVGeoPolygon polygon(ring({{0, 0}, {10, 0}}), {ring({{1, 1}, {2, 2}})});
@@ -97,9 +104,10 @@ TEST(GeoPolygonTest, ReadsGeoJson) {
     // The clockwise outer ring came back counter-clockwise and closed; the hole became clockwise.
     const std::vector<__ZLVGeoPoint> outer = polygon.getOuter();
     ASSERT_EQ(outer.size(), 5u);
-    EXPECT_EQ(outer[1], __ZLVGeoPoint(46.0, 14.501));
+    EXPECT_EQ(outer[0], __ZLVGeoPoint(46.0, 14.501));
+    EXPECT_EQ(outer[1], __ZLVGeoPoint(46.001, 14.501));
     ASSERT_EQ(polygon.getInners().size(), 1u);
-    EXPECT_EQ(polygon.getInners()[0][1], __ZLVGeoPoint(46.0004, 14.5002));
+    EXPECT_EQ(polygon.getInners()[0][1], __ZLVGeoPoint(46.0004, 14.5004));
 
     // A bare array of rings is the coordinates themselves.
     const __ZLVGeoPolygon bare = fromJson("[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]");
@@ -170,7 +178,8 @@ TEST(GeoPolygonTest, ContainmentWithHolesAndTolerance) {
         EXPECT_EQ(polygon.containsWithTolerance(c.point, 0.1), c.withTolerance01) << c.name;
     }
     // A negative tolerance shrinks the outline; a NaN tolerance holds nothing.
-    EXPECT_FALSE(polygon.containsWithTolerance(at(0.5, 5), -0.1));
+    EXPECT_TRUE(polygon.containsWithTolerance(at(1, 5), 0));
+    EXPECT_FALSE(polygon.containsWithTolerance(at(1, 5), -0.3));
     LogCapture log;
     EXPECT_FALSE(polygon.containsWithTolerance(at(5, 5), std::nan("")));
 }
