@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace test_records;
@@ -85,6 +88,29 @@ TEST_F(SerializedTypeRegistryTest, RegistrationIsOncePerCode) {
     EXPECT_TRUE(capture.contains("Serialized type 120 is already registered for another class"));
     EXPECT_FALSE(ZLV::registerSerializedType<Other>(static_cast<__ZLVSerializedType>(-1)));
     EXPECT_NE(dynamic_cast<Circle*>(ZLV::deserializationFactory<Shape>(kCircleCode).get()), nullptr);
+}
+
+// Lookups take no lock: readers on several threads while other codes are registered.
+TEST_F(SerializedTypeRegistryTest, ConcurrentReadersAndRegistrations) {
+    std::atomic<int> made{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                if (ZLV::deserializationFactory<Shape>(kSquareCode) != nullptr) {
+                    ++made;
+                }
+            }
+        });
+    }
+    for (int code = 130; code < 140; ++code) {
+        EXPECT_TRUE(ZLV::registerSerializedType<Plain>(static_cast<__ZLVSerializedType>(code)));
+    }
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(made.load(), 3 * 2000);
+    EXPECT_NE(ZLV::deserializationFactory<Plain>(static_cast<__ZLVSerializedType>(139)), nullptr);
 }
 
 } // namespace

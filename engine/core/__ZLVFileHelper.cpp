@@ -1,0 +1,170 @@
+#include "engine/core/__ZLVFileHelper.h"
+
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVStringHelper.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace __ZLVFileHelper {
+namespace {
+
+// The engine's folders hold its cache database and offline content: owner only.
+constexpr mode_t kPrivateDirectoryMode = 0700;
+// Reads of a file without a known size go in pieces of this many bytes.
+constexpr size_t kReadPiece = 64 * 1024;
+
+bool isDirectory(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+std::string getExtension(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    return std::string(dot == std::string_view::npos ? path : path.substr(dot + 1));
+}
+
+std::string getFileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string getDirectory(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+std::string normalizePath(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c != '/' || out.empty() || out.back() != '/') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool createDirectories(const std::string& path) {
+    if (path.empty()) {
+        return true;
+    }
+    // Components are not trimmed: " a" names another directory than "a".
+    std::string prefix;
+    for (const auto& piece : __ZLVStringHelper::split(path, "/", false)) {
+        prefix += piece;
+        prefix += '/';
+        if (piece.empty()) {
+            continue;
+        }
+        if (::mkdir(prefix.c_str(), kPrivateDirectoryMode) != 0) {
+            // "Already exists" is fine only for a directory; a file of that name fails the call.
+            if (errno != EEXIST || !isDirectory(prefix)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool fileExists(const std::string& path) {
+    // Non-blocking, so that a named pipe does not wait for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+bool createFile(const std::string& path, std::string_view contents) {
+    std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    if (!file) {
+        ZLV_LOG_WARNING("Failed to open file %s for creation", path.c_str());
+        return false;
+    }
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    file.flush();
+    return file.good();
+}
+
+std::string getContents(const std::string& path, int64_t maximumSize) {
+    std::ifstream file(path, std::ios::binary | std::ios::in | std::ios::ate);
+    if (!file) {
+        ZLV_LOG_VERBOSE("Failed to get contents from `%s`", path.c_str());
+        return {};
+    }
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::string contents;
+    if (maximumSize >= 0) {
+        const int64_t wanted = std::min<int64_t>(std::max<std::streamoff>(size, 0), maximumSize);
+        contents.resize(static_cast<size_t>(wanted));
+        file.read(contents.data(), static_cast<std::streamsize>(wanted));
+        contents.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+        return contents;
+    }
+    // Every byte to the end, whatever the size said: the file may have grown since.
+    if (size > 0) {
+        contents.reserve(static_cast<size_t>(size));
+    }
+    char piece[kReadPiece];
+    while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+        contents.append(piece, static_cast<size_t>(file.gcount()));
+    }
+    return contents;
+}
+
+void deleteFile(const std::string& path) {
+    ZLV_LOG_INFO("Deleting %s", path.c_str());
+    std::remove(path.c_str());
+}
+
+std::vector<std::string> listFiles(const std::string& directory, std::string_view filter) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || name.find(filter) == std::string_view::npos) {
+            continue;
+        }
+        if (getFileSize(directory + "/" + std::string(name)) >= 1) {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+int64_t getFileSize(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return -1;
+    }
+    struct stat status {};
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(descriptor);
+    return regular ? static_cast<int64_t>(status.st_size) : -1;
+}
+
+double getModificationTime(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return 0;
+    }
+    return static_cast<double>(status.st_mtime);
+}
+
+} // namespace __ZLVFileHelper
