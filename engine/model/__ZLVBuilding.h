@@ -11,7 +11,8 @@ class __ZLVBuilding {
 public:
     __ZLVBuilding(int32_t internalIdentifier, const std::string& externalIdentifier, const std::string& title,
                   const std::shared_ptr<__ZLVSite>& site)
-        : _internalIdentifier(internalIdentifier), _externalIdentifier(externalIdentifier), _title(title), _site(site) {}
+        : _internalIdentifier(internalIdentifier), _externalIdentifier(externalIdentifier), _title(title),
+          _site(site) {}
 
     // The engine's identifier of the building; -999999 when unset.
     int32_t getInternalIdentifier() const { return _internalIdentifier; }

@@ -16,7 +16,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
+const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 
 // The bounding box treats the earth as a sphere of the WGS84 semi-major axis, metres.
 constexpr double kEarthRadius = 6378137.0;
@@ -44,7 +45,8 @@ bool __ZLVGeoCircle::operator==(const __ZLVGeoCircle& other) const {
 
 std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoCircle::getBoundingBox() const {
     const double dLat = _radius / kEarthRadius * 180 / std::numbers::pi;
-    const double dLon = _radius / (kEarthRadius * std::cos(_lat * std::numbers::pi / 180)) * 180 / std::numbers::pi;
+    const double dLon =
+        _radius / (kEarthRadius * std::cos(_lat * std::numbers::pi / 180)) * 180 / std::numbers::pi;
     return {__ZLVGeoPoint(_lat + dLat, _lon + dLon), __ZLVGeoPoint(_lat - dLat, _lon - dLon)};
 }
 

@@ -12,12 +12,14 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoLineString", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
+const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
 
 } // namespace
 
 __ZLVGeoLineString::__ZLVGeoLineString(const JsonValue& value) {
-    readGeoJson(value, "LineString", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy",
+    readGeoJson(value, "LineString", "coordinates",
+                "Cannot parse point, possibly wrong coordinates hierarchy",
                 [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
 }
 
@@ -37,7 +39,8 @@ bool __ZLVGeoLineString::operator==(const __ZLVGeoLineString& other) const {
 }
 
 __ZLVGeoCircle __ZLVGeoLineString::getEnclosingCircle() const {
-    return _enclosingCircle.get([this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
+    return _enclosingCircle.get(
+        [this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
 }
 
 std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoLineString::getBoundingBox() const {

@@ -12,12 +12,14 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPoint", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiPoint, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPoint);
+const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoMultiPoint, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPoint);
 
 } // namespace
 
 __ZLVGeoMultiPoint::__ZLVGeoMultiPoint(const JsonValue& value) {
-    readGeoJson(value, "MultiPoint", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy",
+    readGeoJson(value, "MultiPoint", "coordinates",
+                "Cannot parse point, possibly wrong coordinates hierarchy",
                 [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
 }
 
@@ -37,7 +39,8 @@ bool __ZLVGeoMultiPoint::operator==(const __ZLVGeoMultiPoint& other) const {
 }
 
 __ZLVGeoCircle __ZLVGeoMultiPoint::getEnclosingCircle() const {
-    return _enclosingCircle.get([this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
+    return _enclosingCircle.get(
+        [this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
 }
 
 std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoMultiPoint::getBoundingBox() const {

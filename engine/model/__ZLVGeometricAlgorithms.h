@@ -29,8 +29,9 @@ __ZLVDistanceAndBearing vincentyInverse(const __ZLVGeoPoint& first, const __ZLVG
 
 // The affine transform mapping each planar source point Pi onto its target Qi (Cramer's rule). Three
 // collinear source points give non-finite elements.
-__ZLVAffineTransform calculateAffineTransform(const __ZLVPoint& p1, const __ZLVPoint& p2, const __ZLVPoint& p3,
-                                              const __ZLVPoint& q1, const __ZLVPoint& q2, const __ZLVPoint& q3);
+__ZLVAffineTransform calculateAffineTransform(const __ZLVPoint& p1, const __ZLVPoint& p2,
+                                              const __ZLVPoint& p3, const __ZLVPoint& q1,
+                                              const __ZLVPoint& q2, const __ZLVPoint& q3);
 
 // Even-odd test in the plane about the ring's first vertex. False for fewer than three vertices and, with a
 // warning, for a ring holding an invalid vertex. Points on the left and bottom edges count as inside, on

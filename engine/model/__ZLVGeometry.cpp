@@ -39,8 +39,7 @@ bool __ZLVGeometry::containsWithTolerance(const __ZLVGeoPoint& point, double tol
 namespace {
 
 // Both geometries are known to be of class T (their kinds are equal and each kind is one class).
-template <class T>
-bool equalAs(const __ZLVGeometry& first, const __ZLVGeometry& second) {
+template <class T> bool equalAs(const __ZLVGeometry& first, const __ZLVGeometry& second) {
     return static_cast<const T&>(first) == static_cast<const T&>(second);
 }
 
@@ -71,7 +70,8 @@ bool __ZLVGeometry::operator==(const __ZLVGeometry& other) const {
     return false;
 }
 
-bool __ZLVGeometry::isEqual(const std::shared_ptr<__ZLVGeometry>& first, const std::shared_ptr<__ZLVGeometry>& second) {
+bool __ZLVGeometry::isEqual(const std::shared_ptr<__ZLVGeometry>& first,
+                            const std::shared_ptr<__ZLVGeometry>& second) {
     if (!first || !second) {
         return !first && !second;
     }

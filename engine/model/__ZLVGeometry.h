@@ -61,7 +61,8 @@ public:
     static std::shared_ptr<__ZLVGeometry> fromJson(const JsonValue& value);
 
     // Both empty: true; one empty: false; else equal kind and equal content.
-    static bool isEqual(const std::shared_ptr<__ZLVGeometry>& first, const std::shared_ptr<__ZLVGeometry>& second);
+    static bool isEqual(const std::shared_ptr<__ZLVGeometry>& first,
+                        const std::shared_ptr<__ZLVGeometry>& second);
 
 protected:
     // The reading pattern every class of the family shares. An object: members visited in order, keys
@@ -70,7 +71,8 @@ protected:
     // `parseList`; others are ignored. An array is handed to `parseList` itself. Anything else logs
     // `hierarchyMessage` and throws. Every throw is __ZLVJsonDataError "err_json_format".
     static void readGeoJson(const JsonValue& value, const char* typeName, const char* listKey,
-                            const char* hierarchyMessage, const std::function<void(const JsonValue&)>& parseList);
+                            const char* hierarchyMessage,
+                            const std::function<void(const JsonValue&)>& parseList);
     // The compact GeoJSON text of a JSON value: no indentation or spaces, sorted keys, UTF-8 kept.
     static std::string compactText(const nlohmann::json& json);
 };

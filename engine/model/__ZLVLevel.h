@@ -11,7 +11,8 @@ class __ZLVLevel {
 public:
     __ZLVLevel(int32_t index, const std::string& shortTitle, const std::string& longTitle,
                const std::shared_ptr<__ZLVBuilding>& building, const std::string& description)
-        : _index(index), _shortTitle(shortTitle), _longTitle(longTitle), _description(description), _building(building) {}
+        : _index(index), _shortTitle(shortTitle), _longTitle(longTitle), _description(description),
+          _building(building) {}
 
     // The level's index within its building; -999999 when unset.
     int32_t getIndex() const { return _index; }

@@ -30,7 +30,9 @@ std::vector<__ZLVGeoPoint> ring(const std::vector<__ZLVPoint>& local) {
     return geo;
 }
 
-__ZLVGeoPoint at(double east, double north) { return __ZLVConversionHelper::toExternalCoordinates({east, north}, kOrigin); }
+__ZLVGeoPoint at(double east, double north) {
+    return __ZLVConversionHelper::toExternalCoordinates({east, north}, kOrigin);
+}
 
 __ZLVGeoPolygon fromJson(const char* text) {
     const JsonDocument document(text);
@@ -52,14 +54,31 @@ TEST(GeoPolygonTest, RingsAreOrientedAndClosed) {
     const std::vector<__ZLVPoint> holeCcw = {{2, 2}, {4, 2}, {4, 4}, {2, 4}};
     const std::vector<__ZLVPoint> holeCw = {{2, 2}, {2, 4}, {4, 4}, {4, 2}};
     const Case cases[] = {
-        {"clockwise outer is reversed, then closed", kSquareCw, {}, {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}}, {}},
-        {"counter-clockwise and closed stays", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {},
-         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {}},
-        {"counter-clockwise hole is reversed", kSquareCcw, {holeCcw}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+        {"clockwise outer is reversed, then closed",
+         kSquareCw,
+         {},
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}},
+         {}},
+        {"counter-clockwise and closed stays",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {}},
+        {"counter-clockwise hole is reversed",
+         kSquareCcw,
+         {holeCcw},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          {{{2, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}}}},
-        {"clockwise hole is only closed", kSquareCcw, {holeCw}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+        {"clockwise hole is only closed",
+         kSquareCcw,
+         {holeCw},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          {{{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}}},
-        {"two distinct points and the first again pass", {{0, 0}, {5, 0}, {0, 0}}, {}, {{0, 0}, {5, 0}, {0, 0}}, {}},
+        {"two distinct points and the first again pass",
+         {{0, 0}, {5, 0}, {0, 0}},
+         {},
+         {{0, 0}, {5, 0}, {0, 0}},
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<__ZLVGeoPoint>> inners;
@@ -84,7 +103,8 @@ TEST(GeoPolygonTest, ZeroAreaRingsCountAsCounterClockwise) {
     const std::vector<__ZLVGeoPoint> line = {{0, 0}, {0, 0.001}, {0, 0.002}};
     const __ZLVGeoPolygon polygon(line, {line});
     EXPECT_EQ(polygon.getOuter(), (std::vector<__ZLVGeoPoint>{{0, 0}, {0, 0.001}, {0, 0.002}, {0, 0}}));
-    EXPECT_EQ(polygon.getInners()[0], (std::vector<__ZLVGeoPoint>{{0, 0.002}, {0, 0.001}, {0, 0}, {0, 0.002}}));
+    EXPECT_EQ(polygon.getInners()[0],
+              (std::vector<__ZLVGeoPoint>{{0, 0.002}, {0, 0.001}, {0, 0}, {0, 0.002}}));
 }
 
 TEST(GeoPolygonTest, ShortRingsStayAsTheyAreWithAWarning) {
@@ -120,15 +140,18 @@ TEST(GeoPolygonTest, MalformedGeoJsonIsRefused) {
         const char* line;
     };
     const Case cases[] = {
-        {R"({"type": "Point", "coordinates": [[[0, 0], [1, 0], [1, 1]]]})", "Tried to parse Polygon from different type: Point"},
-        {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]]], "type": "LineString"})", "Tried to parse Polygon from different type"},
+        {R"({"type": "Point", "coordinates": [[[0, 0], [1, 0], [1, 1]]]})",
+         "Tried to parse Polygon from different type: Point"},
+        {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]]], "type": "LineString"})",
+         "Tried to parse Polygon from different type"},
         {R"({"type": 7})", "Tried to parse Polygon from different type"},
         {"12", "Cannot parse polygon, possibly wrong coordinates hierarchy"},
         {R"({"coordinates": {"ring": 1}})", "Not array, cannot parse polygon coordinates"},
         {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]], 5]})", "Not array, cannot parse polygon coordinates"},
         {R"({"coordinates": [[[0, 0], [1, "x"], [1, 1]]]})", "Error in coordinates, cannot parse"},
         // A vertex out of range, or missing its latitude, would become a point a world away.
-        {R"({"coordinates": [[[0, 0], [1, 0], [1, 91]]]})", "has invalid geo-coordinates, cannot parse polygon"},
+        {R"({"coordinates": [[[0, 0], [1, 0], [1, 91]]]})",
+         "has invalid geo-coordinates, cannot parse polygon"},
         {R"({"coordinates": [[[0, 0], [1], [1, 1]]]})", "has invalid geo-coordinates, cannot parse polygon"},
     };
     for (const Case& c : cases) {
@@ -207,7 +230,8 @@ TEST(GeoPolygonTest, EqualityAndStoredFormKeepTheRingsAsTheyAre) {
     __ZLVGeoPolygon stored;
     std::stringstream stream;
     ASSERT_TRUE(polygon.getEnclosingCircle().isValid());
-    ASSERT_TRUE(const_cast<__ZLVGeoPolygon&>(polygon).serialization(__ZLVSerializationOperation::Serialize, stream));
+    ASSERT_TRUE(
+        const_cast<__ZLVGeoPolygon&>(polygon).serialization(__ZLVSerializationOperation::Serialize, stream));
     ASSERT_TRUE(stored.serialization(__ZLVSerializationOperation::Deserialize, stream));
     EXPECT_EQ(stored, polygon);
 
