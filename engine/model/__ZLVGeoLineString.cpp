@@ -24,13 +24,8 @@ __ZLVGeoLineString::__ZLVGeoLineString(const JsonValue& value) {
 }
 
 void __ZLVGeoLineString::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse coordinates");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        _points.emplace_back(element->value);
-    }
+    forEachElement(value, "Not array, cannot parse coordinates",
+                   [this](const JsonValue& element) { _points.emplace_back(element); });
     _enclosingCircle.clear();
 }
 

@@ -33,13 +33,8 @@ __ZLVGeoMultiLineString::__ZLVGeoMultiLineString(const JsonValue& value) {
 }
 
 void __ZLVGeoMultiLineString::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse coordinates");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        _lineStrings.emplace_back(element->value);
-    }
+    forEachElement(value, "Not array, cannot parse coordinates",
+                   [this](const JsonValue& element) { _lineStrings.emplace_back(element); });
     _enclosingCircle.clear();
 }
 

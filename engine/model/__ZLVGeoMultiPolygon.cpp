@@ -38,13 +38,8 @@ __ZLVGeoMultiPolygon::__ZLVGeoMultiPolygon(const JsonValue& value) {
 }
 
 void __ZLVGeoMultiPolygon::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse multi-polygon coordinates");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        _polygons.emplace_back(element->value);
-    }
+    forEachElement(value, "Not array, cannot parse multi-polygon coordinates",
+                   [this](const JsonValue& element) { _polygons.emplace_back(element); });
     _enclosingCircle.clear();
 }
 

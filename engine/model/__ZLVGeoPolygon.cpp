@@ -67,19 +67,12 @@ __ZLVGeoPolygon& __ZLVGeoPolygon::operator=(const __ZLVGeoPolygon& other) {
 }
 
 void __ZLVGeoPolygon::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse polygon coordinates");
-        throw __ZLVJsonDataError();
-    }
+    constexpr const char* kNotArray = "Not array, cannot parse polygon coordinates";
     std::vector<std::vector<__ZLVGeoPoint>> rings;
-    for (const JsonEntry* ringEntry = value.toNode(); ringEntry; ringEntry = ringEntry->next) {
-        if (ringEntry->value.getTag() != JSON_ARRAY) {
-            ZLV_LOG_WARNING("Not array, cannot parse polygon coordinates");
-            throw __ZLVJsonDataError();
-        }
+    forEachElement(value, kNotArray, [&rings](const JsonValue& ringValue) {
         std::vector<__ZLVGeoPoint>& ring = rings.emplace_back();
-        for (const JsonEntry* vertex = ringEntry->value.toNode(); vertex; vertex = vertex->next) {
-            const __ZLVGeoPoint& point = ring.emplace_back(vertex->value);
+        forEachElement(ringValue, kNotArray, [&ring](const JsonValue& vertex) {
+            const __ZLVGeoPoint& point = ring.emplace_back(vertex);
             // A vertex out of range (or with a coordinate missing) would become the sentinel far away in
             // every projection and distort all tests against the outline: refuse the polygon instead.
             if (!point.isValid()) {
@@ -87,8 +80,8 @@ void __ZLVGeoPolygon::parseCoordinates(const JsonValue& value) {
                                 point.toString().c_str());
                 throw __ZLVJsonDataError();
             }
-        }
-    }
+        });
+    });
     if (rings.empty()) {
         ZLV_LOG_WARNING("Polygon does not have any points");
         return;

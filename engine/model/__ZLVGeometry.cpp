@@ -159,6 +159,17 @@ void __ZLVGeometry::readGeoJson(const JsonValue& value, const char* typeName, co
     }
 }
 
+void __ZLVGeometry::forEachElement(const JsonValue& value, const char* notArrayMessage,
+                                   const std::function<void(const JsonValue&)>& read) {
+    if (value.getTag() != JSON_ARRAY) {
+        ZLV_LOG_WARNING("%s", notArrayMessage);
+        throw __ZLVJsonDataError();
+    }
+    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
+        read(element->value);
+    }
+}
+
 std::string __ZLVGeometry::compactText(const nlohmann::json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }

@@ -73,6 +73,10 @@ protected:
     static void readGeoJson(const JsonValue& value, const char* typeName, const char* listKey,
                             const char* hierarchyMessage,
                             const std::function<void(const JsonValue&)>& parseList);
+    // Hands each element of a JSON array to `read`, in order; anything but an array logs `notArrayMessage`
+    // and throws __ZLVJsonDataError "err_json_format".
+    static void forEachElement(const JsonValue& value, const char* notArrayMessage,
+                               const std::function<void(const JsonValue&)>& read);
     // The compact GeoJSON text of a JSON value: no indentation or spaces, sorted keys, UTF-8 kept.
     static std::string compactText(const nlohmann::json& json);
 };

@@ -25,14 +25,10 @@ __ZLVGeometryCollection::__ZLVGeometryCollection(const JsonValue& value) {
 }
 
 void __ZLVGeometryCollection::parseGeometries(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse geometries");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        // An unsupported member type gives an empty member, kept in its place.
-        _geometries.push_back(__ZLVGeometry::fromJson(element->value));
-    }
+    // An unsupported member type gives an empty member, kept in its place.
+    forEachElement(value, "Not array, cannot parse geometries", [this](const JsonValue& element) {
+        _geometries.push_back(__ZLVGeometry::fromJson(element));
+    });
     _enclosingCircle.clear();
 }
 

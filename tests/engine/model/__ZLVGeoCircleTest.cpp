@@ -6,29 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
 constexpr double kUnset = -999999.0;
 
-__ZLVGeoCircle fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoCircle(document.root());
-}
-
 TEST(GeoCircleTest, ReadsAPointWithARadius) {
     const __ZLVGeoCircle circle =
-        fromJson(R"({"type": "Point", "coordinates": [14.5, 46.0], " Radius": 25})");
+        readJson<__ZLVGeoCircle>(R"({"type": "Point", "coordinates": [14.5, 46.0], " Radius": 25})");
     EXPECT_EQ(circle.getCenter(), __ZLVGeoPoint(46.0, 14.5));
     EXPECT_EQ(circle.getRadius(), 25);
     EXPECT_TRUE(circle.isValid());
 
-    const __ZLVGeoCircle noRadius = fromJson(R"({"type": "Point", "coordinates": [14.5, 46.0]})");
+    const __ZLVGeoCircle noRadius =
+        readJson<__ZLVGeoCircle>(R"({"type": "Point", "coordinates": [14.5, 46.0]})");
     EXPECT_EQ(noRadius.getRadius(), kUnset);
     EXPECT_FALSE(noRadius.isValid());
 }
@@ -46,9 +40,7 @@ TEST(GeoCircleTest, RefusesMalformedRadiusAndHierarchy) {
          "Tried to parse Point from different type"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        EXPECT_THROW(fromJson(c.text), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoCircle>(c.text, c.line);
     }
 }
 

@@ -4,28 +4,25 @@
 
 #include <sstream>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
-__ZLVGeoLineString fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoLineString(document.root());
-}
-
 TEST(GeoLineStringTest, Reading) {
     const std::vector<__ZLVGeoPoint> two = {{46.0, 14.5}, {46.1, 14.6}};
-    EXPECT_EQ(fromJson("[[14.5, 46.0], [14.6, 46.1]]").getPoints(), two);
-    EXPECT_EQ(fromJson(R"({"type": "lineSTRING", "coordinates": [[14.5, 46.0], [14.6, 46.1]]})").getPoints(),
-              two);
+    EXPECT_EQ(readJson<__ZLVGeoLineString>("[[14.5, 46.0], [14.6, 46.1]]").getPoints(), two);
+    EXPECT_EQ(
+        readJson<__ZLVGeoLineString>(R"({"type": "lineSTRING", "coordinates": [[14.5, 46.0], [14.6, 46.1]]})")
+            .getPoints(),
+        two);
     // Two "coordinates" members: the points of both, in order.
-    EXPECT_EQ(fromJson(R"({"coordinates": [[14.5, 46.0]], "Coordinates ": [[14.6, 46.1]]})").getPoints(),
-              two);
-    EXPECT_TRUE(fromJson(R"({"type": "LineString"})").getPoints().empty());
+    EXPECT_EQ(
+        readJson<__ZLVGeoLineString>(R"({"coordinates": [[14.5, 46.0]], "Coordinates ": [[14.6, 46.1]]})")
+            .getPoints(),
+        two);
+    EXPECT_TRUE(readJson<__ZLVGeoLineString>(R"({"type": "LineString"})").getPoints().empty());
 
     struct Case {
         const char* text;
@@ -39,9 +36,7 @@ TEST(GeoLineStringTest, Reading) {
         {"true", "Cannot parse point, possibly wrong coordinates hierarchy"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        EXPECT_THROW(fromJson(c.text), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoLineString>(c.text, c.line);
     }
 }
 

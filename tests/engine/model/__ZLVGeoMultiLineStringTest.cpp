@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
-#include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
-__ZLVGeoMultiLineString fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoMultiLineString(document.root());
-}
-
 TEST(GeoMultiLineStringTest, LinesOfPoints) {
-    const __ZLVGeoMultiLineString lines = fromJson(R"({"type": "MultiLineString", "coordinates": [
+    const __ZLVGeoMultiLineString lines =
+        readJson<__ZLVGeoMultiLineString>(R"({"type": "MultiLineString", "coordinates": [
         [[14.5, 46.0], [14.6, 46.1]], [[14.7, 45.9], [14.8, 46.2]]]})");
     ASSERT_EQ(lines.getLineStrings().size(), 2u);
     EXPECT_EQ(lines.getLineStrings()[1].getPoints()[1], __ZLVGeoPoint(46.2, 14.8));
@@ -29,12 +22,14 @@ TEST(GeoMultiLineStringTest, LinesOfPoints) {
          {__ZLVGeoPoint(46.0, 14.5), __ZLVGeoPoint(45.9, 14.7), __ZLVGeoPoint(46.2, 14.8)}) {
         EXPECT_LE(circle.getCenter().distanceTo(corner), circle.getRadius() + 1);
     }
-    EXPECT_FALSE(lines == fromJson("[[[14.5, 46.0], [14.6, 46.1]]]"));
-    EXPECT_EQ(lines, fromJson("[[[14.5, 46.0], [14.6, 46.1]], [[14.7, 45.9], [14.8, 46.2]]]"));
+    EXPECT_FALSE(lines == readJson<__ZLVGeoMultiLineString>("[[[14.5, 46.0], [14.6, 46.1]]]"));
+    EXPECT_EQ(lines, readJson<__ZLVGeoMultiLineString>(
+                         "[[[14.5, 46.0], [14.6, 46.1]], [[14.7, 45.9], [14.8, 46.2]]]"));
 }
 
 TEST(GeoMultiLineStringTest, EmptyAndMalformed) {
-    const __ZLVGeoMultiLineString empty = fromJson(R"({"type": "MultiLineString", "coordinates": []})");
+    const __ZLVGeoMultiLineString empty =
+        readJson<__ZLVGeoMultiLineString>(R"({"type": "MultiLineString", "coordinates": []})");
     EXPECT_FALSE(empty.getEnclosingCircle().isValid());
     EXPECT_EQ(empty.toString(), R"({"coordinates":[],"type":"MultiLineString"})");
 
@@ -50,9 +45,7 @@ TEST(GeoMultiLineStringTest, EmptyAndMalformed) {
         {R"([[[14.5, 46.0]], 7])", "possibly wrong coordinates hierarchy"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        EXPECT_THROW(fromJson(c.text), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoMultiLineString>(c.text, c.line);
     }
 }
 

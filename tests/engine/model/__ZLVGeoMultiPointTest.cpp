@@ -2,26 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
-#include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
-__ZLVGeoMultiPoint fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoMultiPoint(document.root());
-}
-
 TEST(GeoMultiPointTest, PositionsOrPointObjects) {
     const std::vector<__ZLVGeoPoint> two = {{46.0, 14.5}, {46.1, 14.6}};
-    const __ZLVGeoMultiPoint positions = fromJson("[[14.5, 46.0], [14.6, 46.1]]");
+    const __ZLVGeoMultiPoint positions = readJson<__ZLVGeoMultiPoint>("[[14.5, 46.0], [14.6, 46.1]]");
     EXPECT_EQ(positions.getPoints(), two);
-    const __ZLVGeoMultiPoint objects = fromJson(R"({"type": "MultiPoint", "coordinates": [
+    const __ZLVGeoMultiPoint objects = readJson<__ZLVGeoMultiPoint>(R"({"type": "MultiPoint", "coordinates": [
         {"type": "Point", "coordinates": [14.5, 46.0]}, {"type": "Point", "coordinates": [14.6, 46.1]}]})");
     EXPECT_EQ(objects, positions);
-    EXPECT_TRUE(fromJson("[]").getPoints().empty());
+    EXPECT_TRUE(readJson<__ZLVGeoMultiPoint>("[]").getPoints().empty());
 
     // A set of points has no inside, not even at one of its points; its box spans them all.
     EXPECT_FALSE(positions.contains(two[0]));
@@ -45,9 +37,7 @@ TEST(GeoMultiPointTest, MalformedInputIsRefused) {
         {R"([[14.5, 46.0], {"type": "Polygon"}])", "Tried to parse Point from different type: Polygon"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        EXPECT_THROW(fromJson(c.text), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoMultiPoint>(c.text, c.line);
     }
 }
 

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
-
-__ZLVGeoMultiPolygon fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoMultiPolygon(document.root());
-}
 
 // Two disjoint squares of a thousandth of a degree, one with a hole.
 const char* const kTwoSquares = R"({"type": "MultiPolygon", "coordinates": [
@@ -21,7 +14,7 @@ const char* const kTwoSquares = R"({"type": "MultiPolygon", "coordinates": [
      [[14.5033, 46.0003], [14.5033, 46.0007], [14.5037, 46.0007], [14.5037, 46.0003], [14.5033, 46.0003]]]]})";
 
 TEST(GeoMultiPolygonTest, ContainsWhatOneOfItsPolygonsContains) {
-    const __ZLVGeoMultiPolygon squares = fromJson(kTwoSquares);
+    const __ZLVGeoMultiPolygon squares = readJson<__ZLVGeoMultiPolygon>(kTwoSquares);
     ASSERT_EQ(squares.getPolygons().size(), 2u);
     EXPECT_TRUE(squares.contains(__ZLVGeoPoint(46.0005, 14.5005)));
     EXPECT_TRUE(squares.contains(__ZLVGeoPoint(46.0001, 14.5035)));
@@ -42,13 +35,13 @@ TEST(GeoMultiPolygonTest, ContainsWhatOneOfItsPolygonsContains) {
 TEST(GeoMultiPolygonTest, BuiltFromOnePolygonEqualsTheSameRead) {
     const __ZLVGeoPolygon polygon({{46.0, 14.5}, {46.0, 14.501}, {46.001, 14.501}});
     const __ZLVGeoMultiPolygon built(polygon);
-    EXPECT_EQ(built, fromJson("[[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]]"));
-    EXPECT_FALSE(built == fromJson(kTwoSquares));
+    EXPECT_EQ(built, readJson<__ZLVGeoMultiPolygon>("[[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]]"));
+    EXPECT_FALSE(built == readJson<__ZLVGeoMultiPolygon>(kTwoSquares));
 }
 
 TEST(GeoMultiPolygonTest, EmptyMembersAndMalformedInput) {
     LogCapture log;
-    const __ZLVGeoMultiPolygon withEmpty = fromJson("[[]]");
+    const __ZLVGeoMultiPolygon withEmpty = readJson<__ZLVGeoMultiPolygon>("[[]]");
     EXPECT_TRUE(log.contains("Polygon does not have any points"));
     ASSERT_EQ(withEmpty.getPolygons().size(), 1u);
     EXPECT_TRUE(withEmpty.getPolygons()[0].getOuter().empty());
@@ -66,9 +59,7 @@ TEST(GeoMultiPolygonTest, EmptyMembersAndMalformedInput) {
          "has invalid geo-coordinates, cannot parse polygon"},
     };
     for (const Case& c : cases) {
-        log.clear();
-        EXPECT_THROW(fromJson(c.text), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoMultiPolygon>(c.text, c.line);
     }
 }
 

@@ -6,11 +6,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
@@ -36,9 +35,7 @@ TEST(GeoPointTest, ReadsCoordinates) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        const JsonDocument document(c.text);
-        ASSERT_TRUE(document.ok()) << c.text;
-        const __ZLVGeoPoint point(document.root());
+        const __ZLVGeoPoint point = readJson<__ZLVGeoPoint>(c.text);
         EXPECT_EQ(point.getLat(), c.latitude) << c.text;
         EXPECT_EQ(point.getLon(), c.longitude) << c.text;
         EXPECT_TRUE(log.lines().empty()) << c.text;
@@ -65,11 +62,7 @@ TEST(GeoPointTest, RefusesMalformedCoordinates) {
         {R"({"type": " Point", "coordinates": [1, 2]})", "Tried to parse Point from different type:  Point"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        const JsonDocument document(c.text);
-        ASSERT_TRUE(document.ok()) << c.text;
-        EXPECT_THROW(__ZLVGeoPoint point(document.root()), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoPoint>(c.text, c.line);
     }
 }
 

@@ -8,14 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "engine/model/__ZLVPoint.h"
 #include "support/GeoFloorPlan.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
@@ -32,12 +31,6 @@ std::vector<__ZLVGeoPoint> ring(const std::vector<__ZLVPoint>& local) {
 
 __ZLVGeoPoint at(double east, double north) {
     return __ZLVConversionHelper::toExternalCoordinates({east, north}, kOrigin);
-}
-
-__ZLVGeoPolygon fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoPolygon(document.root());
 }
 
 const std::vector<__ZLVPoint> kSquareCcw = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -118,7 +111,8 @@ TEST(GeoPolygonTest, ShortRingsStayAsTheyAreWithAWarning) {
 }
 
 TEST(GeoPolygonTest, ReadsGeoJson) {
-    const __ZLVGeoPolygon polygon = fromJson(R"({"TYPE ": "polygon", "crs": {"type": "name"}, "coordinates": [
+    const __ZLVGeoPolygon polygon =
+        readJson<__ZLVGeoPolygon>(R"({"TYPE ": "polygon", "crs": {"type": "name"}, "coordinates": [
         [[14.5, 46.0], [14.5, 46.001], [14.501, 46.001], [14.501, 46.0]],
         [[14.5002, 46.0002], [14.5004, 46.0002], [14.5004, 46.0004], [14.5002, 46.0004, 12.5]]]})");
     // The clockwise outer ring came back counter-clockwise and closed; the hole became clockwise.
@@ -130,7 +124,8 @@ TEST(GeoPolygonTest, ReadsGeoJson) {
     EXPECT_EQ(polygon.getInners()[0][1], __ZLVGeoPoint(46.0004, 14.5004));
 
     // A bare array of rings is the coordinates themselves.
-    const __ZLVGeoPolygon bare = fromJson("[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]");
+    const __ZLVGeoPolygon bare =
+        readJson<__ZLVGeoPolygon>("[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]");
     EXPECT_EQ(bare.getOuter().size(), 4u);
 }
 
@@ -155,22 +150,13 @@ TEST(GeoPolygonTest, MalformedGeoJsonIsRefused) {
         {R"({"coordinates": [[[0, 0], [1], [1, 1]]]})", "has invalid geo-coordinates, cannot parse polygon"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        const JsonDocument document(c.text);
-        ASSERT_TRUE(document.ok()) << c.text;
-        try {
-            __ZLVGeoPolygon polygon(document.root());
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const __ZLVJsonDataError& error) {
-            EXPECT_STREQ(error.what(), "err_json_format") << c.text;
-        }
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoPolygon>(c.text, c.line);
     }
 }
 
 TEST(GeoPolygonTest, EmptyCoordinatesGiveAnEmptyPolygon) {
     LogCapture log;
-    const __ZLVGeoPolygon polygon = fromJson(R"({"type": "Polygon", "coordinates": []})");
+    const __ZLVGeoPolygon polygon = readJson<__ZLVGeoPolygon>(R"({"type": "Polygon", "coordinates": []})");
     EXPECT_TRUE(log.contains("Polygon does not have any points"));
     EXPECT_TRUE(polygon.getOuter().empty());
     EXPECT_FALSE(polygon.contains(kOrigin));

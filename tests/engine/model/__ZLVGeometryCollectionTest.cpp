@@ -6,26 +6,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
-
-__ZLVGeometryCollection fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeometryCollection(document.root());
-}
 
 const char* const kPointAndSquare = R"({"type": "GeometryCollection", "geometries": [
     {"type": "Point", "coordinates": [14.51, 46.01]},
     {"type": "Polygon", "coordinates": [[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001], [14.5, 46.001]]]}]})";
 
 TEST(GeometryCollectionTest, MembersAnswerTogether) {
-    const __ZLVGeometryCollection collection = fromJson(kPointAndSquare);
+    const __ZLVGeometryCollection collection = readJson<__ZLVGeometryCollection>(kPointAndSquare);
     ASSERT_EQ(collection.getGeometries().size(), 2u);
     EXPECT_TRUE(collection.contains(__ZLVGeoPoint(46.0005, 14.5005)));
     EXPECT_FALSE(collection.contains(__ZLVGeoPoint(46.01, 14.51))); // points contain nothing
@@ -42,7 +35,7 @@ TEST(GeometryCollectionTest, MembersAnswerTogether) {
 
 TEST(GeometryCollectionTest, AnUnsupportedMemberStaysEmptyInItsPlace) {
     LogCapture log;
-    const __ZLVGeometryCollection collection = fromJson(R"({"geometries": [
+    const __ZLVGeometryCollection collection = readJson<__ZLVGeometryCollection>(R"({"geometries": [
         {"type": "Circle", "coordinates": [0, 0]},
         {"type": "Polygon", "coordinates": [[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001], [14.5, 46.001]]]}]})");
     EXPECT_TRUE(log.contains("Unsupported geometry type Circle"));
@@ -64,18 +57,21 @@ TEST(GeometryCollectionTest, AnUnsupportedMemberStaysEmptyInItsPlace) {
 }
 
 TEST(GeometryCollectionTest, Equality) {
-    const __ZLVGeometryCollection collection = fromJson(kPointAndSquare);
-    EXPECT_EQ(collection, fromJson(kPointAndSquare));
+    const __ZLVGeometryCollection collection = readJson<__ZLVGeometryCollection>(kPointAndSquare);
+    EXPECT_EQ(collection, readJson<__ZLVGeometryCollection>(kPointAndSquare));
     // The same members in another order are another collection.
-    EXPECT_FALSE(collection == fromJson(R"({"type": "GeometryCollection", "geometries": [
+    EXPECT_FALSE(collection ==
+                 readJson<__ZLVGeometryCollection>(R"({"type": "GeometryCollection", "geometries": [
         {"type": "Polygon", "coordinates": [[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001], [14.5, 46.001]]]},
         {"type": "Point", "coordinates": [14.51, 46.01]}]})"));
-    EXPECT_FALSE(collection == fromJson(R"([{"type": "Point", "coordinates": [14.51, 46.01]}])"));
+    EXPECT_FALSE(collection ==
+                 readJson<__ZLVGeometryCollection>(R"([{"type": "Point", "coordinates": [14.51, 46.01]}])"));
 }
 
 TEST(GeometryCollectionTest, EmptyAndMalformed) {
     LogCapture log;
-    const __ZLVGeometryCollection empty = fromJson(R"({"type": "GeometryCollection", "geometries": []})");
+    const __ZLVGeometryCollection empty =
+        readJson<__ZLVGeometryCollection>(R"({"type": "GeometryCollection", "geometries": []})");
     EXPECT_EQ(empty.toString(), R"({"geometries":[],"type":"GeometryCollection"})");
     EXPECT_FALSE(empty.getEnclosingCircle().isValid());
 
@@ -91,9 +87,7 @@ TEST(GeometryCollectionTest, EmptyAndMalformed) {
         {"false", "possibly wrong geometries hierarchy"},
     };
     for (const Case& c : cases) {
-        log.clear();
-        EXPECT_THROW(fromJson(c.text), __ZLVJsonDataError) << c.text;
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeometryCollection>(c.text, c.line);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
@@ -16,17 +15,11 @@
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
 #include "support/GeoFloorPlan.h"
-#include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
 constexpr int32_t kUnset = -999999;
-
-__ZLVLocation fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVLocation(document.root());
-}
 
 TEST(LocationTest, ValidityNeedsAPointAndAllThreeIdentifiers) {
     struct Case {
@@ -81,18 +74,19 @@ TEST(LocationTest, IdentifiersFromObjects) {
 }
 
 TEST(LocationTest, ReadsAFeatureWithItsKeysInAnyCaseAndSpacing) {
-    const __ZLVLocation location = fromJson(R"({"type": "Feature",
+    const __ZLVLocation location = readJson<__ZLVLocation>(R"({"type": "Feature",
         "geometry": {"type": "Point", "coordinates": [8.5, 47.3]},
         "properties": {"SID": 12, " bid ": 3, "lvl": 2.9, "name": "Shop"}})");
     EXPECT_EQ(location.getGeoPoint(), __ZLVGeoPoint(47.3, 8.5));
     EXPECT_EQ(location.getSiteId(), 12);
     EXPECT_EQ(location.getBuildingId(), 3);
     EXPECT_EQ(location.getLevelIndex(), 2); // truncated toward zero
-    EXPECT_EQ(fromJson(R"({"properties": {"lvl": -0.5}})").getLevelIndex(), 0);
-    EXPECT_EQ(fromJson(R"({"properties": null})").getLevelIndex(), kUnset);
+    EXPECT_EQ(readJson<__ZLVLocation>(R"({"properties": {"lvl": -0.5}})").getLevelIndex(), 0);
+    EXPECT_EQ(readJson<__ZLVLocation>(R"({"properties": null})").getLevelIndex(), kUnset);
 
     // A later member replaces an earlier one; other geometries give their enclosing circle's centre.
-    const __ZLVLocation twice = fromJson(R"({"geometry": {"type": "Point", "coordinates": [1, 1]},
+    const __ZLVLocation twice =
+        readJson<__ZLVLocation>(R"({"geometry": {"type": "Point", "coordinates": [1, 1]},
         " Geometry": {"type": "LineString", "coordinates": [[8.5, 47.3], [8.5, 47.31]]}})");
     EXPECT_NEAR(twice.getLat(), 47.305, 1e-6);
     EXPECT_NEAR(twice.getLon(), 8.5, 1e-9);
@@ -104,7 +98,7 @@ TEST(LocationTest, APolygonLocationTakesThePoleOfInaccessibility) {
     const char* text = R"({"geometry": {"type": "Polygon", "coordinates": [[
         [14.5, 46.0], [14.5009, 46.0], [14.5009, 46.0009], [14.5006, 46.0009],
         [14.5006, 46.0003], [14.5003, 46.0003], [14.5003, 46.0009], [14.5, 46.0009]]]}})";
-    const __ZLVLocation location = fromJson(text);
+    const __ZLVLocation location = readJson<__ZLVLocation>(text);
     const JsonDocument document(text);
     const auto polygon =
         std::static_pointer_cast<__ZLVGeoPolygon>(__ZLVGeometry::fromJson(document.root().toNode()->value));
@@ -135,16 +129,7 @@ TEST(LocationTest, MalformedFeaturesAreRefused) {
         {R"({"properties": [1]})", "err_json_format", "Location properties are not a JSON object"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        try {
-            fromJson(c.text);
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const __ZLVJsonDataError& error) {
-            EXPECT_STREQ(error.what(), c.error) << c.text;
-        }
-        if (c.line) {
-            EXPECT_TRUE(log.contains(c.line)) << c.text;
-        }
+        expectRefused<__ZLVLocation>(c.text, c.line, c.error);
     }
 }
 
@@ -180,7 +165,7 @@ TEST(LocationTest, StoredFormTextAndJson) {
     nlohmann::json nowhere = __ZLVLocation();
     EXPECT_TRUE(nowhere.is_null());
     // What the writer gives, the reader takes back.
-    EXPECT_EQ(fromJson(json.dump().c_str()), location);
+    EXPECT_EQ(readJson<__ZLVLocation>(json.dump().c_str()), location);
 }
 
 } // namespace
