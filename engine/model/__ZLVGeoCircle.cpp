@@ -10,7 +10,6 @@
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVRecordSerializer.h"
-#include "engine/core/__ZLVStringHelper.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ __ZLVGeoCircle::__ZLVGeoCircle(const JsonValue& value) : __ZLVGeoPoint(value) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
-        if (__ZLVStringHelper::isEqual(__ZLVStringHelper::trim(member->key), "radius", false)) {
+        if (isMember(*member, "radius")) {
             __ZLVJsonHelper::parseDouble(member->value, _radius, "radius");
         }
     }

@@ -21,12 +21,11 @@ namespace {
 // Code 57 compares two geometries of any kind through operator== below.
 const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
 
-// GeoJSON member names are matched trimmed and without regard to case.
-bool isMember(const JsonEntry& member, const char* name) {
+} // namespace
+
+bool __ZLVGeometry::isMember(const JsonEntry& member, const char* name) {
     return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(member.key), name, false);
 }
-
-} // namespace
 
 bool __ZLVGeometry::containsWithTolerance(const __ZLVGeoPoint& point, double tolerance) const {
     const __ZLVGeoCircle circle = getEnclosingCircle();

@@ -65,6 +65,8 @@ public:
                         const std::shared_ptr<__ZLVGeometry>& second);
 
 protected:
+    // True when the object member's name, trimmed, equals `name` without regard to case.
+    static bool isMember(const JsonEntry& member, const char* name);
     // The reading pattern every class of the family shares. An object: members visited in order, keys
     // trimmed and compared without case; "type" must be a text equal (without case) to `typeName`, else
     // "Tried to parse <typeName> from different type: %s" and a throw; the member `listKey` goes to

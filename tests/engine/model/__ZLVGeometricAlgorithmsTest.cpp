@@ -117,6 +117,25 @@ TEST(GeometricAlgorithmsTest, PlanarPointInPolygonOnTheSquaresBoundary) {
     EXPECT_FALSE(__ZLVGeometricAlgorithms::isPointInPlanarPolygon({0.5, 0.5}, {{0, 0}, {1, 0}}));
 }
 
+TEST(GeometricAlgorithmsTest, GeographicPointInPolygonOnTheSquaresBoundary) {
+    // The same square in degrees, x as longitude and y as latitude: its west and south edges project onto
+    // the axes of the plane about (0, 0) exactly, and keep the planar rule.
+    const std::vector<__ZLVGeoPoint> square = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    struct Case {
+        const char* name;
+        double x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"centre", 5, 5, true},      {"right of it", 15, 5, false}, {"left edge", 0, 5, true},
+        {"bottom edge", 5, 0, true}, {"right edge", 10, 5, false},  {"top edge", 5, 10, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(__ZLVGeometricAlgorithms::isPointInPolygon(__ZLVGeoPoint(c.y, c.x), square), c.inside)
+            << c.name;
+    }
+}
+
 TEST(GeometricAlgorithmsTest, GeographicPointInPolygon) {
     // A 100 m square near Zurich, counter-clockwise.
     const std::vector<__ZLVGeoPoint> square = {
