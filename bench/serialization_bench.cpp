@@ -34,8 +34,8 @@ struct Place {
     }
 };
 
-const bool kRegistered = ZLV::registerSerializedType<Place>(kBenchCode, +[] { return new Place(); },
-                                                            +[](const Place& a, const Place& b) { return a._id == b._id; });
+[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<Place>(
+    kBenchCode, +[] { return new Place(); }, +[](const Place& a, const Place& b) { return a._id == b._id; });
 
 std::vector<Place> makePlaces() {
     std::vector<Place> places(kRecordCount);

@@ -64,7 +64,9 @@ std::optional<uint64_t> bytesLeft(std::iostream& stream) {
 
 } // namespace
 
-bool isGood(const std::iostream& stream) { return !stream.fail(); }
+bool isGood(const std::iostream& stream) {
+    return !stream.fail();
+}
 
 bool writeBytes(std::iostream& stream, const void* bytes, size_t size) {
     if (stream.fail()) {
@@ -97,7 +99,9 @@ bool readBytes(std::iostream& stream, void* bytes, size_t size) {
     return true;
 }
 
-bool writeWord(std::iostream& stream, uint32_t word) { return writeBytes(stream, &word, sizeof word); }
+bool writeWord(std::iostream& stream, uint32_t word) {
+    return writeBytes(stream, &word, sizeof word);
+}
 
 bool readVersionWord(std::iostream& stream, uint32_t expected, const char* signature, int line) {
     if (stream.fail()) {
@@ -121,18 +125,26 @@ bool readVersionWord(std::iostream& stream, uint32_t expected, const char* signa
     return true;
 }
 
-bool writeCount(std::iostream& stream, uint64_t count) { return writeBytes(stream, &count, sizeof count); }
+bool writeCount(std::iostream& stream, uint64_t count) {
+    return writeBytes(stream, &count, sizeof count);
+}
 
-bool readCount(std::iostream& stream, uint64_t& count) { return readBytes(stream, &count, sizeof count); }
+bool readCount(std::iostream& stream, uint64_t& count) {
+    return readBytes(stream, &count, sizeof count);
+}
 
 size_t reserveBound(uint64_t count, size_t elementSize) {
     const size_t bound = std::max<size_t>(1, kReserveBytes / std::max<size_t>(1, elementSize));
     return static_cast<size_t>(std::min<uint64_t>(count, bound));
 }
 
-bool writeTypeCode(std::iostream& stream, int32_t code) { return writeBytes(stream, &code, sizeof code); }
+bool writeTypeCode(std::iostream& stream, int32_t code) {
+    return writeBytes(stream, &code, sizeof code);
+}
 
-bool readTypeCode(std::iostream& stream, int32_t& code) { return readBytes(stream, &code, sizeof code); }
+bool readTypeCode(std::iostream& stream, int32_t& code) {
+    return readBytes(stream, &code, sizeof code);
+}
 
 void logVectorItemFailure(const char* signature, int line) {
     logLine(__ZLVLogger::kError, signature, line, "Failed to deserialize vector item!");
@@ -148,7 +160,9 @@ NestingGuard::NestingGuard() : _allowed(++tNestingDepth <= kMaxNestingDepth) {
     }
 }
 
-NestingGuard::~NestingGuard() { --tNestingDepth; }
+NestingGuard::~NestingGuard() {
+    --tNestingDepth;
+}
 
 } // namespace serialization_detail
 
@@ -193,7 +207,8 @@ bool deserialize(std::iostream& stream, std::string& text) {
 
 bool serialize(std::iostream& stream, __ZLVTime::TimePoint timePoint) {
     const int64_t microseconds = timePoint.time_since_epoch().count();
-    return d::writeWord(stream, kTimePointVersionWord) && d::writeBytes(stream, &microseconds, sizeof microseconds);
+    return d::writeWord(stream, kTimePointVersionWord) &&
+           d::writeBytes(stream, &microseconds, sizeof microseconds);
 }
 
 bool deserialize(std::iostream& stream, __ZLVTime::TimePoint& timePoint) {

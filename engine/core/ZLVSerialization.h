@@ -37,8 +37,8 @@
 //     // The class-name text and constant of the version word: fixed, whatever the compiler prints.
 //     constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
 //     // Records stored through pointers register their code (see ZLVSerializedTypeRegistry.h).
-//     const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeometry>(
-//         __ZLVSerializedType::GeoCircle);
+//     [[maybe_unused]] const bool kRegistered =
+//         ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 //     } // namespace
 //
 //     bool __ZLVGeoCircle::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
@@ -80,7 +80,9 @@
 namespace ZLV {
 
 // The name hash of version words: crc32Variant of the text.
-constexpr uint32_t serializationHash(std::string_view text) { return crc32Variant(text); }
+constexpr uint32_t serializationHash(std::string_view text) {
+    return crc32Variant(text);
+}
 
 // A version word: the name hash of the class-name text plus the class constant, modulo 2^32.
 constexpr uint32_t versionWord(std::string_view className, uint32_t classConstant) {
@@ -107,8 +109,8 @@ concept SerializedScalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
 // A class with its own `serialization(operation, stream)` method.
 template <class T>
-concept SerializedRecord = std::is_class_v<T> && requires(T& record, __ZLVSerializationOperation operation,
-                                                          std::iostream& stream) {
+concept SerializedRecord = std::is_class_v<T> &&
+    requires(T& record, __ZLVSerializationOperation operation, std::iostream& stream) {
     { record.serialization(operation, stream) } -> std::convertible_to<bool>;
 };
 
@@ -143,22 +145,17 @@ bool deserialize(std::iostream& stream, std::unordered_set<T, Hash, Equal, Alloc
 // has one (polymorphic families), otherwise the class's `kSerializedType`. Reading makes the object
 // with ZLV::deserializationFactory; a code not registered as readable as T fails the read.
 // A shared pointer that fails while its object is read keeps the partly read object.
-template <SerializedRecord T>
-bool serialize(std::iostream& stream, const std::shared_ptr<T>& pointer);
-template <SerializedRecord T>
-bool deserialize(std::iostream& stream, std::shared_ptr<T>& pointer);
+template <SerializedRecord T> bool serialize(std::iostream& stream, const std::shared_ptr<T>& pointer);
+template <SerializedRecord T> bool deserialize(std::iostream& stream, std::shared_ptr<T>& pointer);
 // An owning plain pointer. Reading first sets the target to null (it does not release what the target
 // held: the caller passes an empty pointer) and destroys an object whose read fails.
-template <SerializedRecord T>
-bool serialize(std::iostream& stream, T* const& pointer);
-template <SerializedRecord T>
-bool deserialize(std::iostream& stream, T*& pointer);
+template <SerializedRecord T> bool serialize(std::iostream& stream, T* const& pointer);
+template <SerializedRecord T> bool deserialize(std::iostream& stream, T*& pointer);
 
 // The per-field step of a record: operation Deserialize reads `field`, Serialize writes it (a scalar
 // as its bare bytes, a record with its own serialization, anything else with ZLV::serialize), and any
 // other operation succeeds without touching the stream.
-template <class T>
-bool serialization(__ZLVSerializationOperation operation, std::iostream& stream, T& field);
+template <class T> bool serialization(__ZLVSerializationOperation operation, std::iostream& stream, T& field);
 
 // Building blocks of the templates; their bodies live in ZLVSerialization.cpp.
 namespace serialization_detail {
@@ -183,8 +180,10 @@ void logVectorItemFailure(const char* signature, int line);
 void logMapElementFailure(const char* signature, int line);
 
 // Counts the containers and pointers being read on this thread; stored data cannot nest deeper than
-// kMaxNestingDepth (a damaged or hostile row would otherwise exhaust the stack).
-inline constexpr int kMaxNestingDepth = 64;
+// kMaxNestingDepth (a damaged or hostile row would otherwise exhaust the stack). A value read from
+// JSON nests up to 32 containers, each costing a container and a pointer level, inside the records
+// that hold it: the bound leaves room for that.
+inline constexpr int kMaxNestingDepth = 128;
 class NestingGuard {
 public:
     NestingGuard();
@@ -198,8 +197,7 @@ private:
     bool _allowed;
 };
 
-template <class T>
-bool writeValue(std::iostream& stream, const T& value) {
+template <class T> bool writeValue(std::iostream& stream, const T& value) {
     if constexpr (SerializedScalar<T>) {
         if constexpr (std::is_same_v<T, bool>) {
             const uint8_t byte = value ? 1 : 0;
@@ -215,8 +213,7 @@ bool writeValue(std::iostream& stream, const T& value) {
     }
 }
 
-template <class T>
-bool readValue(std::iostream& stream, T& value) {
+template <class T> bool readValue(std::iostream& stream, T& value) {
     if constexpr (SerializedScalar<T>) {
         if constexpr (std::is_same_v<T, bool>) {
             uint8_t byte = 0;
@@ -233,15 +230,23 @@ bool readValue(std::iostream& stream, T& value) {
     }
 }
 
-template <class T>
-int32_t serializedTypeOf(const T& record) {
-    if constexpr (requires(T& r) { r.getSerializedType(); }) {
+template <class T> int32_t serializedTypeOf(const T& record) {
+    if constexpr (requires(T & r) { r.getSerializedType(); }) {
         return static_cast<int32_t>(const_cast<T&>(record).getSerializedType());
     } else {
-        static_assert(requires { T::kSerializedType; },
-                      "a record stored through a pointer needs getSerializedType() or kSerializedType");
+        static_assert(
+            requires { T::kSerializedType; },
+            "a record stored through a pointer needs getSerializedType() or kSerializedType");
         return static_cast<int32_t>(T::kSerializedType);
     }
+}
+
+// The pointer forms: word, the record's type code (0 for none), then the record unless none.
+template <class T> bool writePointer(std::iostream& stream, uint32_t word, T* record) {
+    if (!writeWord(stream, word) || !writeTypeCode(stream, record ? serializedTypeOf(*record) : 0)) {
+        return false;
+    }
+    return record ? record->serialization(__ZLVSerializationOperation::Serialize, stream) : isGood(stream);
 }
 
 template <class Container>
@@ -255,8 +260,7 @@ bool writeElements(std::iostream& stream, uint32_t word, const Container& contai
     return isGood(stream);
 }
 
-template <class Map>
-bool writeEntries(std::iostream& stream, const Map& map) {
+template <class Map> bool writeEntries(std::iostream& stream, const Map& map) {
     if (!writeWord(stream, kMapVersionWord) || !writeCount(stream, map.size())) {
         return false;
     }
@@ -267,9 +271,30 @@ bool writeEntries(std::iostream& stream, const Map& map) {
     return isGood(stream);
 }
 
+// Reads count and elements of a vector or set, appending each element read (the first that fails
+// ends the read with "Failed to deserialize vector item!"; those before it stay).
+template <class Container>
+bool readElements(std::iostream& stream, Container& container, const char* signature, int line) {
+    using Element = typename Container::value_type;
+    NestingGuard nesting;
+    uint64_t count = 0;
+    if (!nesting.allowed() || !readCount(stream, count)) {
+        return false;
+    }
+    container.reserve(container.size() + reserveBound(count, sizeof(Element)));
+    for (uint64_t i = 0; i < count; ++i) {
+        Element element{};
+        if (!readValue(stream, element)) {
+            logVectorItemFailure(signature, line);
+            return false;
+        }
+        container.insert(container.end(), std::move(element));
+    }
+    return isGood(stream);
+}
+
 // Reads count and entries of a map into `map` (insert_or_assign: a repeated key keeps its last value).
-template <class Map>
-bool readEntries(std::iostream& stream, Map& map, const char* signature, int line) {
+template <class Map> bool readEntries(std::iostream& stream, Map& map, const char* signature, int line) {
     NestingGuard nesting;
     uint64_t count = 0;
     if (!nesting.allowed() || !readCount(stream, count)) {
@@ -296,25 +321,8 @@ bool serialize(std::iostream& stream, const std::vector<T, Allocator>& vector) {
 
 template <class T, class Allocator>
 bool deserialize(std::iostream& stream, std::vector<T, Allocator>& vector) {
-    namespace d = serialization_detail;
-    if (!d::readVersionWord(stream, kVectorVersionWord, __PRETTY_FUNCTION__, __LINE__)) {
-        return false;
-    }
-    d::NestingGuard nesting;
-    uint64_t count = 0;
-    if (!nesting.allowed() || !d::readCount(stream, count)) {
-        return false;
-    }
-    vector.reserve(vector.size() + d::reserveBound(count, sizeof(T)));
-    for (uint64_t i = 0; i < count; ++i) {
-        T element{};
-        if (!d::readValue(stream, element)) {
-            d::logVectorItemFailure(__PRETTY_FUNCTION__, __LINE__);
-            return false;
-        }
-        vector.push_back(std::move(element));
-    }
-    return d::isGood(stream);
+    return serialization_detail::readVersionWord(stream, kVectorVersionWord, __PRETTY_FUNCTION__, __LINE__) &&
+           serialization_detail::readElements(stream, vector, __PRETTY_FUNCTION__, __LINE__);
 }
 
 template <class K, class V, class Compare, class Allocator>
@@ -346,38 +354,15 @@ bool serialize(std::iostream& stream, const std::unordered_set<T, Hash, Equal, A
 
 template <class T, class Hash, class Equal, class Allocator>
 bool deserialize(std::iostream& stream, std::unordered_set<T, Hash, Equal, Allocator>& set) {
-    namespace d = serialization_detail;
-    if (!d::readVersionWord(stream, kSetVersionWord, __PRETTY_FUNCTION__, __LINE__)) {
-        return false;
-    }
-    d::NestingGuard nesting;
-    uint64_t count = 0;
-    if (!nesting.allowed() || !d::readCount(stream, count)) {
-        return false;
-    }
-    for (uint64_t i = 0; i < count; ++i) {
-        T element{};
-        if (!d::readValue(stream, element)) {
-            d::logVectorItemFailure(__PRETTY_FUNCTION__, __LINE__);
-            return false;
-        }
-        set.insert(std::move(element));
-    }
-    return d::isGood(stream);
+    return serialization_detail::readVersionWord(stream, kSetVersionWord, __PRETTY_FUNCTION__, __LINE__) &&
+           serialization_detail::readElements(stream, set, __PRETTY_FUNCTION__, __LINE__);
 }
 
-template <SerializedRecord T>
-bool serialize(std::iostream& stream, const std::shared_ptr<T>& pointer) {
-    namespace d = serialization_detail;
-    if (!d::writeWord(stream, kSharedPointerVersionWord) ||
-        !d::writeTypeCode(stream, pointer ? d::serializedTypeOf(*pointer) : 0)) {
-        return false;
-    }
-    return pointer ? pointer->serialization(__ZLVSerializationOperation::Serialize, stream) : d::isGood(stream);
+template <SerializedRecord T> bool serialize(std::iostream& stream, const std::shared_ptr<T>& pointer) {
+    return serialization_detail::writePointer(stream, kSharedPointerVersionWord, pointer.get());
 }
 
-template <SerializedRecord T>
-bool deserialize(std::iostream& stream, std::shared_ptr<T>& pointer) {
+template <SerializedRecord T> bool deserialize(std::iostream& stream, std::shared_ptr<T>& pointer) {
     namespace d = serialization_detail;
     if (!d::readVersionWord(stream, kSharedPointerVersionWord, __PRETTY_FUNCTION__, __LINE__)) {
         return false;
@@ -391,21 +376,15 @@ bool deserialize(std::iostream& stream, std::shared_ptr<T>& pointer) {
     if (code == 0) {
         return true;
     }
-    return pointer && pointer->serialization(__ZLVSerializationOperation::Deserialize, stream) && d::isGood(stream);
+    return pointer && pointer->serialization(__ZLVSerializationOperation::Deserialize, stream) &&
+           d::isGood(stream);
 }
 
-template <SerializedRecord T>
-bool serialize(std::iostream& stream, T* const& pointer) {
-    namespace d = serialization_detail;
-    if (!d::writeWord(stream, kPlainPointerVersionWord) ||
-        !d::writeTypeCode(stream, pointer ? d::serializedTypeOf(*pointer) : 0)) {
-        return false;
-    }
-    return pointer ? pointer->serialization(__ZLVSerializationOperation::Serialize, stream) : d::isGood(stream);
+template <SerializedRecord T> bool serialize(std::iostream& stream, T* const& pointer) {
+    return serialization_detail::writePointer(stream, kPlainPointerVersionWord, pointer);
 }
 
-template <SerializedRecord T>
-bool deserialize(std::iostream& stream, T*& pointer) {
+template <SerializedRecord T> bool deserialize(std::iostream& stream, T*& pointer) {
     namespace d = serialization_detail;
     if (!d::readVersionWord(stream, kPlainPointerVersionWord, __PRETTY_FUNCTION__, __LINE__)) {
         return false;
@@ -441,6 +420,12 @@ bool serialization(__ZLVSerializationOperation operation, std::iostream& stream,
         return serialization_detail::writeValue(stream, field);
     }
     return true;
+}
+
+// The per-field step under its other name; the same behaviour as ZLV::serialization.
+template <class T>
+bool serializeField(__ZLVSerializationOperation operation, std::iostream& stream, T& field) {
+    return serialization(operation, stream, field);
 }
 
 } // namespace ZLV

@@ -26,7 +26,9 @@ struct Registry {
 
 constinit Registry gRegistry;
 
-int codeNumber(__ZLVSerializedType code) { return static_cast<int>(code); }
+int codeNumber(__ZLVSerializedType code) {
+    return static_cast<int>(code);
+}
 
 const Entry* find(__ZLVSerializedType code) {
     const int number = codeNumber(code);
@@ -55,7 +57,8 @@ const Entry* entryForMaking(__ZLVSerializedType code, const std::type_info* as, 
     }
     view = as == nullptr ? &entry->views[0] : findView(*entry, *as);
     if (view == nullptr) {
-        ZLV_LOG_ERROR("Type %d does not name the expected class, refusing to deserialize it", codeNumber(code));
+        ZLV_LOG_ERROR("Type %d does not name the expected class, refusing to deserialize it",
+                      codeNumber(code));
         return nullptr;
     }
     return entry;
@@ -106,8 +109,9 @@ RawRecord makeRaw(__ZLVSerializedType code, const std::type_info& as) {
         return {};
     }
     if (!view->deletesRecord) {
-        ZLV_LOG_ERROR("Type %d cannot be owned through a plain pointer to a base without a virtual destructor",
-                      codeNumber(code));
+        ZLV_LOG_ERROR(
+            "Type %d cannot be owned through a plain pointer to a base without a virtual destructor",
+            codeNumber(code));
         return {};
     }
     void* record = entry->invokeMake(entry->make);

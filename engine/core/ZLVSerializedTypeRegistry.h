@@ -18,8 +18,8 @@
 //
 //     // __ZLVGeoPoint.cpp
 //     namespace {
-//     const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(
-//         __ZLVSerializedType::GeoPoint);
+//     [[maybe_unused]] const bool kRegistered =
+//         ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 //     }
 //
 // The factory defaults to `new Record()` and the equality to `a == b`; a class whose empty object or
@@ -68,34 +68,27 @@ struct RawRecord {
 RawRecord makeRaw(__ZLVSerializedType code, const std::type_info& as);
 bool isEqualAs(__ZLVSerializedType code, const std::type_info& as, const void* a, const void* b);
 
-template <class Record>
-void* invokeMake(ErasedFunction make) {
+template <class Record> void* invokeMake(ErasedFunction make) {
     return reinterpret_cast<Record* (*)()>(make)();
 }
-template <class Record>
-Record* makeDefault() {
+template <class Record> Record* makeDefault() {
     return new Record();
 }
-template <class Record>
-bool invokeIsEqual(ErasedFunction isEqual, const void* a, const void* b) {
+template <class Record> bool invokeIsEqual(ErasedFunction isEqual, const void* a, const void* b) {
     return reinterpret_cast<bool (*)(const Record&, const Record&)>(isEqual)(*static_cast<const Record*>(a),
-                                                                            *static_cast<const Record*>(b));
+                                                                             *static_cast<const Record*>(b));
 }
-template <class Record>
-bool equalDefault(const Record& a, const Record& b) {
+template <class Record> bool equalDefault(const Record& a, const Record& b) {
     return a == b;
 }
-template <class Record>
-std::shared_ptr<void> share(void* record) {
+template <class Record> std::shared_ptr<void> share(void* record) {
     // Owned as the record's own class, so a record that hands out shared references to itself can.
     return std::shared_ptr<Record>(static_cast<Record*>(record));
 }
-template <class Record>
-void destroy(void* record) {
+template <class Record> void destroy(void* record) {
     delete static_cast<Record*>(record);
 }
-template <class Record, class As>
-View makeView() {
+template <class Record, class As> View makeView() {
     View view;
     view.type = &typeid(As);
     view.fromRecord = [](void* record) -> void* { return static_cast<As*>(static_cast<Record*>(record)); };
@@ -119,11 +112,13 @@ View makeView() {
 template <class Record, class... ReadableAs>
 bool registerSerializedType(__ZLVSerializedType code,
                             Record* (*make)() = &serialized_type_detail::makeDefault<Record>,
-                            bool (*isEqual)(const Record&, const Record&) =
-                                &serialized_type_detail::equalDefault<Record>) {
+                            bool (*isEqual)(const Record&,
+                                            const Record&) = &serialized_type_detail::equalDefault<Record>) {
     static_assert(sizeof...(ReadableAs) + 1 <= serialized_type_detail::kMaxViews);
-    static_assert((std::is_base_of_v<ReadableAs, Record> && ...), "a readable class must be a base of the record");
-    static_assert((std::has_virtual_destructor_v<ReadableAs> && ...), "a readable base needs a virtual destructor");
+    static_assert((std::is_base_of_v<ReadableAs, Record> && ...),
+                  "a readable class must be a base of the record");
+    static_assert((std::has_virtual_destructor_v<ReadableAs> && ...),
+                  "a readable base needs a virtual destructor");
     namespace d = serialized_type_detail;
     d::Entry entry;
     entry.recordType = &typeid(Record);
@@ -145,8 +140,7 @@ bool registerSerializedType(__ZLVSerializedType code,
 // A new, empty object for `code`, seen as `T` (the registered class itself when T is void); empty for
 // code None, and empty after the error "Invalid type for deserialization %d" for a code that is
 // unknown or names no object to make, or after an error when the code is not readable as T.
-template <class T = void>
-std::shared_ptr<T> deserializationFactory(__ZLVSerializedType code) {
+template <class T = void> std::shared_ptr<T> deserializationFactory(__ZLVSerializedType code) {
     if constexpr (std::is_void_v<T>) {
         return serialized_type_detail::makeShared(code, nullptr);
     } else {
@@ -161,8 +155,7 @@ bool serializedTypeIsEqual(__ZLVSerializedType code, const void* a, const void* 
 // The same through pointers to a class the code is readable as (for instance two geometries compared
 // under the code of the first): each pointer is adjusted to the registered class, and an object that
 // is not of that class compares unequal.
-template <class T>
-bool serializedTypeIsEqual(__ZLVSerializedType code, const T* a, const T* b) {
+template <class T> bool serializedTypeIsEqual(__ZLVSerializedType code, const T* a, const T* b) {
     return serialized_type_detail::isEqualAs(code, typeid(T), a, b);
 }
 

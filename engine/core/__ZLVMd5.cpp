@@ -7,17 +7,27 @@
 
 namespace {
 
-constexpr uint32_t rotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr uint32_t rotateLeft(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 uint32_t loadLittleEndian(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 // The four auxiliary functions of RFC 1321, section 3.4.
-constexpr uint32_t roundF(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-constexpr uint32_t roundG(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
-constexpr uint32_t roundH(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-constexpr uint32_t roundI(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+constexpr uint32_t roundF(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & y) | (~x & z);
+}
+constexpr uint32_t roundG(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & z) | (y & ~z);
+}
+constexpr uint32_t roundH(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+constexpr uint32_t roundI(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
 
 // One operation "a = b + ((a + F(b,c,d) + X[k] + T[i]) <<< s)"; the steps are written out as in the
 // RFC, which lets the compiler keep the four words in registers.
@@ -166,5 +176,6 @@ __ZLVMd5::Digest __ZLVMd5::finalize() const {
 }
 
 std::string __ZLVMd5::toHexString(const Digest& digest) {
-    return ZLV::toHexString(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()), "");
+    return ZLV::toHexString(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()),
+                            "");
 }

@@ -18,7 +18,8 @@ void __ZLVRecordSerializer::logFieldFailure(const char* storedName) const {
         return;
     }
     const char* prefix = _operation == __ZLVSerializationOperation::Deserialize ? "de-" : "";
-    __ZLVLogger::log(__ZLVLogger::kError, _caller.function_name(), static_cast<int>(_caller.line()),
-                     __ZLVLogger::message("Failed to %sserialize %s", __ZLVLogger::kFormatted, prefix, storedName)
-                         .c_str());
+    __ZLVLogger::log(
+        __ZLVLogger::kError, _caller.function_name(), static_cast<int>(_caller.line()),
+        __ZLVLogger::message("Failed to %sserialize %s", __ZLVLogger::kFormatted, prefix, storedName)
+            .c_str());
 }

@@ -10,12 +10,24 @@
 namespace __ZLVStringHelper {
 namespace {
 
-constexpr bool isSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-constexpr bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr char lower(char c) { return isUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c; }
-constexpr char upper(char c) { return isLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr bool isSpace(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+constexpr bool isUpper(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool isLower(unsigned char c) {
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr char lower(char c) {
+    return isUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char upper(char c) {
+    return isLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool equalBytes(std::string_view a, std::string_view b, bool caseSensitive) {
     if (a.size() != b.size()) {
@@ -33,7 +45,9 @@ bool equalBytes(std::string_view a, std::string_view b, bool caseSensitive) {
 }
 
 // The error text of the standard wide-string converter, which callers and logs know.
-[[noreturn]] void throwDecodingError() { throw std::range_error("wstring_convert: from_bytes error"); }
+[[noreturn]] void throwDecodingError() {
+    throw std::range_error("wstring_convert: from_bytes error");
+}
 
 // Decodes well-formed UTF-8 (RFC 3629): no overlong forms, no encoded surrogates, nothing above
 // U+10FFFF, no truncated sequence.
@@ -59,7 +73,8 @@ std::u32string decodeUtf8(std::string_view text) {
             out.push_back((char32_t(lead & 0x1F) << 6) | continuation(p + 1));
             p += 2;
         } else if (lead < 0xF0) {
-            const char32_t c = (char32_t(lead & 0x0F) << 12) | (continuation(p + 1) << 6) | continuation(p + 2);
+            const char32_t c =
+                (char32_t(lead & 0x0F) << 12) | (continuation(p + 1) << 6) | continuation(p + 2);
             if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) {
                 throwDecodingError();
             }
@@ -119,13 +134,15 @@ constexpr char32_t kFirstUnfoldedCodePoint = 0x371;
 const std::unordered_map<char32_t, std::string>& foldingTable() {
     static const std::unordered_map<char32_t, std::string> table = [] {
         const std::pair<const char*, std::u32string> groups[] = {
-            {"a", U"\u00E0\u00E1\u00E2\u00E4\u00E6\u00E3\u00E5\u0101\u00C0\u00C1\u00C2\u00C4\u00C6\u00C3\u00C5\u0100"},
+            {"a", U"\u00E0\u00E1\u00E2\u00E4\u00E6\u00E3\u00E5\u0101\u00C0\u00C1\u00C2\u00C4\u00C6\u00C3"
+                  U"\u00C5\u0100"},
             {"c", U"\u00E7\u0107\u010D\u00C7\u0106\u010C"},
             {"e", U"\u00E8\u00E9\u00EA\u00EB\u0113\u0117\u0119\u00C8\u00C9\u00CA\u00CB\u0112\u0116\u0118"},
             {"i", U"\u00EE\u00EF\u00ED\u012B\u012F\u00EC\u0131\u00CE\u00CF\u00CD\u012A\u012E\u00CC\u0049"},
             {"l", U"\u0142\u0141"},
             {"n", U"\u00F1\u0144\u00D1\u0143"},
-            {"o", U"\u00F4\u00F6\u00F2\u00F3\u0153\u00F8\u014D\u00F5\u00D4\u00D6\u00D2\u00D3\u0152\u00D8\u014C\u00D5"},
+            {"o", U"\u00F4\u00F6\u00F2\u00F3\u0153\u00F8\u014D\u00F5\u00D4\u00D6\u00D2\u00D3\u0152\u00D8"
+                  U"\u014C\u00D5"},
             {"s", U"\u00DF\u015B\u0161\u015A\u0160"},
             {"u", U"\u00FB\u00FC\u00F9\u00FA\u016B\u00DB\u00DC\u00D9\u00DA\u016A"},
             {"y", U"\u00FF\u0178"},
@@ -155,18 +172,21 @@ const std::unordered_set<char32_t>& separators() {
 
 const std::unordered_set<std::string>& stopWords() {
     static const std::unordered_set<std::string> set = {
-        "a",    "all",   "am",    "an",    "and",   "any",   "are",   "as",    "at",    "be",     "both",  "but",
-        "by",   "did",   "do",    "does",  "doing", "each",  "few",   "for",   "had",   "has",    "have",  "he",
-        "her",  "here",  "him",   "his",   "how",   "i",     "if",    "in",    "is",    "it",     "me",    "more",
-        "most", "my",    "no",    "of",    "on",    "or",    "our",   "own",   "same",  "she",    "should", "so",
-        "some", "such",  "than",  "that",  "the",   "their", "them",  "then",  "there", "they",   "this",  "those",
-        "to",   "too",   "until", "very",  "was",   "we",    "were",  "what",  "when",  "where",  "which", "while",
-        "who",  "whom",  "why",   "with",  "would", "you",
+        "a",     "all",   "am",    "an",    "and",  "any",  "are",    "as",   "at",   "be",
+        "both",  "but",   "by",    "did",   "do",   "does", "doing",  "each", "few",  "for",
+        "had",   "has",   "have",  "he",    "her",  "here", "him",    "his",  "how",  "i",
+        "if",    "in",    "is",    "it",    "me",   "more", "most",   "my",   "no",   "of",
+        "on",    "or",    "our",   "own",   "same", "she",  "should", "so",   "some", "such",
+        "than",  "that",  "the",   "their", "them", "then", "there",  "they", "this", "those",
+        "to",    "too",   "until", "very",  "was",  "we",   "were",   "what", "when", "where",
+        "which", "while", "who",   "whom",  "why",  "with", "would",  "you",
     };
     return set;
 }
 
-bool isEqual(std::string_view a, std::string_view b, bool caseSensitive) { return equalBytes(a, b, caseSensitive); }
+bool isEqual(std::string_view a, std::string_view b, bool caseSensitive) {
+    return equalBytes(a, b, caseSensitive);
+}
 
 bool isEqual(const char* a, const char* b, bool caseSensitive) {
     if (a == nullptr || b == nullptr) {
@@ -209,7 +229,9 @@ std::string capitalizeWords(std::string_view text) {
 
 std::vector<std::string> split(std::string_view text, std::string_view delimiter, bool trimPieces) {
     std::vector<std::string> pieces;
-    auto add = [&](std::string_view piece) { pieces.push_back(trimPieces ? trim(piece) : std::string(piece)); };
+    auto add = [&](std::string_view piece) {
+        pieces.push_back(trimPieces ? trim(piece) : std::string(piece));
+    };
     if (delimiter.empty()) {
         add(text);
         return pieces;
@@ -264,7 +286,8 @@ std::string replaceAll(std::string_view text, std::string_view search, std::stri
     }
     std::string out;
     size_t start = 0;
-    for (size_t found = text.find(search); found != std::string_view::npos; found = text.find(search, start)) {
+    for (size_t found = text.find(search); found != std::string_view::npos;
+         found = text.find(search, start)) {
         out.append(text.substr(start, found - start));
         out.append(replacement);
         start = found + search.size();
@@ -273,7 +296,9 @@ std::string replaceAll(std::string_view text, std::string_view search, std::stri
     return out;
 }
 
-std::string reverse(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
+std::string reverse(std::string_view text) {
+    return std::string(text.rbegin(), text.rend());
+}
 
 std::string normalize(std::string_view text, bool keepSeparators) {
     std::string out;
@@ -378,6 +403,8 @@ std::string hexToStringReversed(std::string_view hex, size_t start, size_t end) 
     return reverse(hexToString(hex, start, end));
 }
 
-std::string reverseHexBytes(std::string_view hex) { return ZLV::toHexString(hexToStringReversed(hex), ""); }
+std::string reverseHexBytes(std::string_view hex) {
+    return ZLV::toHexString(hexToStringReversed(hex), "");
+}
 
 } // namespace __ZLVStringHelper

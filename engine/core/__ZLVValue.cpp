@@ -2,9 +2,27 @@
 
 #include "engine/core/ZLVNumberConversion.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVValue", 2);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVValue>(__ZLVSerializedType::Value);
+
+// A value never holds an empty child; a stored one (type code 0) makes the read fail.
+bool childrenPresent(__ZLVSerializationOperation operation, const char* storedName, bool present) {
+    if (operation == __ZLVSerializationOperation::Deserialize && !present) {
+        ZLV_LOG_ERROR("Failed to %sserialize %s", "de-", storedName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 __ZLVValue::__ZLVValue(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
@@ -49,12 +67,18 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
     case JSON_STRING:
         setText(json.toString());
         break;
-    case JSON_ARRAY:
+    case JSON_ARRAY: {
         _type = Array;
+        size_t count = 0;
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            ++count;
+        }
+        _array.reserve(count);
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
             _array.push_back(std::make_shared<__ZLVValue>(e->value));
         }
         break;
+    }
     case JSON_OBJECT:
         _type = Map;
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
@@ -166,4 +190,17 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
     default:
         return false;
     }
+}
+
+bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    (void)kRegistered;
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    const auto isEmpty = [](const std::shared_ptr<__ZLVValue>& child) { return child == nullptr; };
+    return record.begin() && record.field("_type", _type) && record.field("_data", _data) &&
+           record.field("_integer", _integer) && record.field("_real", _real) && record.field("_map", _map) &&
+           childrenPresent(operation, "_map",
+                           std::none_of(_map.begin(), _map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
+           record.field("_array", _array) &&
+           childrenPresent(operation, "_array", std::none_of(_array.begin(), _array.end(), isEmpty)) &&
+           record.field("_uuid", _uuid) && record.end();
 }

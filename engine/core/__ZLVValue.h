@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/core/JsonValue.h"
+#include "engine/core/__ZLVSerializationOperation.h"
+#include "engine/core/__ZLVSerializedType.h"
 #include "engine/core/__ZLVUuid.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +33,8 @@ public:
     using MapType = std::unordered_map<std::string, std::shared_ptr<__ZLVValue>>;
     using ArrayType = std::vector<std::shared_ptr<__ZLVValue>>;
 
+    // The code a shared pointer to a value is stored with.
+    static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::Value;
     static constexpr int64_t kUnsetInteger = -999999;
     static constexpr double kUnsetReal = -999999.0;
 
@@ -68,6 +73,12 @@ public:
     // Same kind and same payload; an integer 1, a real 1.0 and a boolean true all differ.
     bool operator==(const __ZLVValue& other) const;
     bool operator!=(const __ZLVValue& other) const { return !(*this == other); }
+
+    // Stored form: version word ("__ZLVValue", 2), then every field whatever the kind: _type, _data,
+    // _integer, _real, _map, _array, _uuid. Children are stored as shared pointers of code 41; a
+    // stored child that is empty or of another class fails the read. Only for reading into a freshly
+    // made value (the read adds to its map and array).
+    bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
 private:
     int32_t _type = Null;

@@ -42,8 +42,8 @@ bool Circle::serialization(__ZLVSerializationOperation operation, std::iostream&
 
 bool Square::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
     __ZLVRecordSerializer record(operation, stream, kSquareWord);
-    return record.begin() && record.base(Shape::serialization(operation, stream)) && record.field("_side", _side) &&
-           record.end();
+    return record.begin() && record.base(Shape::serialization(operation, stream)) &&
+           record.field("_side", _side) && record.end();
 }
 
 bool Other::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {

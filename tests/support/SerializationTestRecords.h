@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ZLVSerialization.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/core/__ZLVTime.h"
@@ -8,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,9 @@ class Circle : public Shape, public std::enable_shared_from_this<Circle> {
 public:
     __ZLVSerializedType getSerializedType() const override { return kCircleCode; }
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;
-    bool operator==(const Circle& other) const { return Shape::operator==(other) && _radius == other._radius; }
+    bool operator==(const Circle& other) const {
+        return Shape::operator==(other) && _radius == other._radius;
+    }
     double _radius = 0;
 };
 
@@ -101,5 +105,25 @@ std::shared_ptr<Node> makeChain(int depth);
 
 // Registers the codes above (idempotent).
 void registerTestRecords();
+
+// Stored bytes of numbers, little-endian.
+inline std::string le32(uint32_t value) {
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+inline std::string le64(uint64_t value) {
+    return std::string(reinterpret_cast<const char*>(&value), 8);
+}
+
+// The bytes ZLV::serialize writes for `value` (empty when the write fails).
+template <class T> std::string written(const T& value) {
+    std::stringstream stream;
+    return ZLV::serialize(stream, value) ? stream.str() : std::string();
+}
+
+// ZLV::deserialize of `value` from `data`.
+template <class T> bool readBack(const std::string& data, T& value) {
+    std::stringstream stream(data);
+    return ZLV::deserialize(stream, value);
+}
 
 } // namespace test_records

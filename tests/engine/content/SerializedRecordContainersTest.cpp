@@ -16,22 +16,6 @@ using namespace test_records;
 // Stands in for the content type codes: a 32-bit enumeration, stored as its value.
 enum class ContentType : int32_t { Poi = 0, Beacons = 1, Graph = 6, FeatureType = 12 };
 
-std::string le32(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
-std::string le64(uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); }
-
-template <class T>
-std::string written(const T& value) {
-    std::stringstream stream;
-    EXPECT_TRUE(ZLV::serialize(stream, value));
-    return stream.str();
-}
-
-template <class T>
-bool readBack(const std::string& data, T& value) {
-    std::stringstream stream(data);
-    return ZLV::deserialize(stream, value);
-}
-
 std::shared_ptr<Shape> circle(const std::string& name, double radius) {
     auto shape = std::make_shared<Circle>();
     shape->_name = name;
@@ -95,7 +79,8 @@ TEST_F(SerializedRecordContainersTest, ListsRoundTripAndAppend) {
 
 TEST_F(SerializedRecordContainersTest, ThirdElementCutShort) {
     LogCapture capture;
-    std::string data = written(std::vector<std::shared_ptr<Shape>>{circle("a", 1), circle("b", 2), circle("c", 3)});
+    std::string data =
+        written(std::vector<std::shared_ptr<Shape>>{circle("a", 1), circle("b", 2), circle("c", 3)});
     data.resize(data.size() - 5);
     std::vector<std::shared_ptr<Shape>> shapes;
     EXPECT_FALSE(readBack(data, shapes));
@@ -117,7 +102,8 @@ TEST_F(SerializedRecordContainersTest, ListReadAsSharedPointer) {
     EXPECT_FALSE(readBack(written(std::vector<std::shared_ptr<Shape>>{circle("a", 1)}), shared));
     EXPECT_EQ(shared, nullptr);
     const uint32_t hash = ZLV::serializationHash("ZLV");
-    EXPECT_TRUE(capture.contains("got " + std::to_string(hash + 1000) + ", expected " + std::to_string(hash + 7000)));
+    EXPECT_TRUE(
+        capture.contains("got " + std::to_string(hash + 1000) + ", expected " + std::to_string(hash + 7000)));
 }
 
 TEST_F(SerializedRecordContainersTest, PointersOfAnotherClass) {
@@ -155,7 +141,8 @@ TEST_F(SerializedRecordContainersTest, ContentTypeVersions) {
     LogCapture capture;
     const std::map<ContentType, int32_t> versions = {{ContentType::Poi, 3}, {ContentType::FeatureType, -1}};
     const uint32_t hash = ZLV::serializationHash("ZLV");
-    EXPECT_EQ(written(versions), le32(hash + 2000) + le64(2) + le32(0) + le32(3) + le32(12) + le32(0xFFFFFFFFu));
+    EXPECT_EQ(written(versions),
+              le32(hash + 2000) + le64(2) + le32(0) + le32(3) + le32(12) + le32(0xFFFFFFFFu));
 
     std::unordered_map<ContentType, int32_t> back = {{ContentType::Beacons, 7}};
     ASSERT_TRUE(readBack(written(versions), back));

@@ -88,10 +88,8 @@ TEST(ChecksumsTest, HexString) {
         std::string expected;
     };
     const Case cases[] = {
-        {std::string("\x0A\xFF", 2), ":", "0a:ff"},
-        {"", ":", ""},
-        {std::string("\x00", 1), ":", "00"},
-        {std::string("\x01\x23\xAB", 3), "", "0123ab"},
+        {std::string("\x0A\xFF", 2), ":", "0a:ff"},   {"", ":", ""},
+        {std::string("\x00", 1), ":", "00"},          {std::string("\x01\x23\xAB", 3), "", "0123ab"},
         {std::string("\x7F\x80", 2), ", ", "7f, 80"},
     };
     for (const auto& c : cases) {

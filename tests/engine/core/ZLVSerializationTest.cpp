@@ -13,8 +13,6 @@ namespace {
 
 using namespace test_records;
 
-std::string le32(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
-std::string le64(uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); }
 std::string bytes(std::initializer_list<int> list) {
     std::string out;
     for (int b : list) {
@@ -23,28 +21,13 @@ std::string bytes(std::initializer_list<int> list) {
     return out;
 }
 
-template <class T>
-std::string written(const T& value) {
-    std::stringstream stream;
-    EXPECT_TRUE(ZLV::serialize(stream, value));
-    return stream.str();
-}
-
-template <class T>
-std::string recordBytes(T record) {
+template <class T> std::string recordBytes(T record) {
     std::stringstream stream;
     EXPECT_TRUE(record.serialization(__ZLVSerializationOperation::Serialize, stream));
     return stream.str();
 }
 
-template <class T>
-bool readBack(const std::string& data, T& value) {
-    std::stringstream stream(data);
-    return ZLV::deserialize(stream, value);
-}
-
-template <class T>
-bool readRecord(const std::string& data, T& record) {
+template <class T> bool readRecord(const std::string& data, T& record) {
     std::stringstream stream(data);
     return record.serialization(__ZLVSerializationOperation::Deserialize, stream);
 }
@@ -86,14 +69,16 @@ TEST_F(SerializationTest, VersionWordsOfTheFormat) {
 TEST_F(SerializationTest, ClassNameRule) {
     const std::pair<std::string, std::string> cases[] = {
         {"bool __ZLVUuid::serialization(__ZLVSerializationOperation, std::iostream &)", "__ZLVUuid"},
-        {"virtual bool __ZLVGeoPoint::serialization(__ZLVSerializationOperation, std::iostream &)", "__ZLVGeoPoint"},
+        {"virtual bool __ZLVGeoPoint::serialization(__ZLVSerializationOperation, std::iostream &)",
+         "__ZLVGeoPoint"},
         {"bool ZLV::serialize(std::iostream &, const std::string &)", "ZLV"},
         {"bool ZLV::deserialize(std::iostream &, std::vector<T> &) [T = __ZLVPoi]", "ZLV"},
         {"bool __ZLVNullable<bool>::serialization(__ZLVSerializationOperation, std::iostream &)",
          "__ZLVNullable<bool>"},
         {"bool __ZLVNullable<double>::serialization(__ZLVSerializationOperation, std::iostream &)",
          "__ZLVNullable<double>"},
-        {"bool __ZLVNullable<long long>::serialization(__ZLVSerializationOperation, std::iostream &)", "long>"},
+        {"bool __ZLVNullable<long long>::serialization(__ZLVSerializationOperation, std::iostream &)",
+         "long>"},
         {"bool __ZLVNullable<std::string>::serialization(__ZLVSerializationOperation, std::iostream &)",
          "__ZLVNullable<std"},
         {"bool __ZLVNullable<std::map<int, std::string>>::serialization(__ZLVSerializationOperation, "
@@ -138,18 +123,20 @@ TEST_F(SerializationTest, StoredBytes) {
     auto circle = std::make_shared<Circle>();
     circle->_name = "c";
     circle->_radius = 1.5;
-    const std::string circleRecord = le32(ZLV::versionWord("Circle", 1)) + le32(ZLV::versionWord("Shape", 1)) +
-                                     text + le64(1) + "c" + le64(0x3FF8000000000000ull);
+    const std::string circleRecord = le32(ZLV::versionWord("Circle", 1)) +
+                                     le32(ZLV::versionWord("Shape", 1)) + text + le64(1) + "c" +
+                                     le64(0x3FF8000000000000ull);
     EXPECT_EQ(written(std::shared_ptr<Shape>(circle)), shared + le32(120) + circleRecord);
     Circle* raw = circle.get();
     EXPECT_EQ(written(raw), plain + le32(120) + circleRecord);
-    EXPECT_EQ(written(std::make_shared<Plain>(Plain{9})), shared + le32(123) + le32(ZLV::versionWord("Plain", 1)) + le32(9));
+    EXPECT_EQ(written(std::make_shared<Plain>(Plain{9})),
+              shared + le32(123) + le32(ZLV::versionWord("Plain", 1)) + le32(9));
 }
 
 TEST_F(SerializationTest, IdentifierRecordLayout) {
     UuidLike uuid{0x0102030405060708ull, 0x1112131415161718ull};
-    EXPECT_EQ(recordBytes(uuid), bytes({0x34, 0x61, 0x97, 0xDA, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x18,
-                                        0x17, 0x16, 0x15, 0x14, 0x13, 0x12, 0x11}));
+    EXPECT_EQ(recordBytes(uuid), bytes({0x34, 0x61, 0x97, 0xDA, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03,
+                                        0x02, 0x01, 0x18, 0x17, 0x16, 0x15, 0x14, 0x13, 0x12, 0x11}));
 }
 
 // ---- Round trips ----
@@ -189,8 +176,7 @@ TEST_F(SerializationTest, TimePointRoundTrips) {
     }
 }
 
-template <class T>
-void expectRoundTrip(const T& value) {
+template <class T> void expectRoundTrip(const T& value) {
     T back{};
     ASSERT_TRUE(readBack(written(value), back));
     EXPECT_EQ(back, value);
@@ -303,11 +289,12 @@ TEST_F(SerializationTest, VersionMismatchNamesTheReaderAndBothWords) {
     Square square;
     EXPECT_FALSE(readRecord(recordBytes(circle), square));
     ASSERT_EQ(capture.lines().size(), 1u);
-    const std::string expected = "Serialization version mismatch (virtual bool "
-                                 "test_records::Square::serialization(__ZLVSerializationOperation, std::iostream&)): "
-                                 "got " +
-                                 std::to_string(ZLV::versionWord("Circle", 1)) + ", expected " +
-                                 std::to_string(ZLV::versionWord("Square", 1));
+    const std::string expected =
+        "Serialization version mismatch (virtual bool "
+        "test_records::Square::serialization(__ZLVSerializationOperation, std::iostream&)): "
+        "got " +
+        std::to_string(ZLV::versionWord("Circle", 1)) + ", expected " +
+        std::to_string(ZLV::versionWord("Square", 1));
     EXPECT_TRUE(capture.contains(expected)) << capture.lines()[0];
     EXPECT_TRUE(capture.contains("[\u26A0\uFE0FWARNING]"));
 
@@ -339,9 +326,11 @@ TEST_F(SerializationTest, FieldWithWrongWordIsReportedTwice) {
     EXPECT_FALSE(readRecord(data, back));
     const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("Serialization version mismatch (bool ZLV::deserialize"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Serialization version mismatch (bool ZLV::deserialize"), std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[1].find("[test_records::Sample::serialization:"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("[\u203C\uFE0FERROR] Failed to de-serialize _name"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("[\u203C\uFE0FERROR] Failed to de-serialize _name"), std::string::npos)
+        << lines[1];
     // Fields before the failure keep their new values.
     EXPECT_EQ(back._count, sample._count);
     EXPECT_TRUE(back._flag);
@@ -498,9 +487,9 @@ TEST_F(SerializationTest, TypeCodesMustNameTheExpectedClass) {
         std::string log;
     };
     const Case cases[] = {
-        {shared + le32(3), "Invalid type for deserialization 3"},       // unknown code
-        {shared + le32(-5), "Invalid type for deserialization -5"},     // negative code
-        {shared + le32(125), "Invalid type for deserialization 125"},   // abstract: never made
+        {shared + le32(3), "Invalid type for deserialization 3"},               // unknown code
+        {shared + le32(-5), "Invalid type for deserialization -5"},             // negative code
+        {shared + le32(125), "Invalid type for deserialization 125"},           // abstract: never made
         {shared + le32(122) + otherRecord, "does not name the expected class"}, // unrelated class
         {shared + le32(123) + recordBytes(Plain{}), "does not name the expected class"},
     };
@@ -559,8 +548,8 @@ TEST_F(SerializationTest, NestingIsBounded) {
     // Far deeper than any stack would take, built by hand: each level is a pointer to a node whose
     // vector holds one child.
     std::string deep;
-    const std::string level = le32(ZLV::kSharedPointerVersionWord) + le32(124) + le32(ZLV::versionWord("Node", 1)) +
-                              le32(ZLV::kVectorVersionWord) + le64(1);
+    const std::string level = le32(ZLV::kSharedPointerVersionWord) + le32(124) +
+                              le32(ZLV::versionWord("Node", 1)) + le32(ZLV::kVectorVersionWord) + le64(1);
     for (int i = 0; i < 100'000; ++i) {
         deep += level;
     }

@@ -56,8 +56,10 @@ TEST_F(SerializedTypeRegistryTest, Equality) {
     Circle a, b, c;
     a._radius = b._radius = 1;
     c._radius = 2;
-    EXPECT_TRUE(ZLV::serializedTypeIsEqual(kCircleCode, static_cast<const void*>(&a), static_cast<const void*>(&b)));
-    EXPECT_FALSE(ZLV::serializedTypeIsEqual(kCircleCode, static_cast<const void*>(&a), static_cast<const void*>(&c)));
+    EXPECT_TRUE(
+        ZLV::serializedTypeIsEqual(kCircleCode, static_cast<const void*>(&a), static_cast<const void*>(&b)));
+    EXPECT_FALSE(
+        ZLV::serializedTypeIsEqual(kCircleCode, static_cast<const void*>(&a), static_cast<const void*>(&c)));
     // Code None compares addresses.
     EXPECT_TRUE(ZLV::serializedTypeIsEqual(__ZLVSerializedType::None, static_cast<const void*>(&a),
                                            static_cast<const void*>(&a)));
@@ -75,8 +77,8 @@ TEST_F(SerializedTypeRegistryTest, Equality) {
     EXPECT_FALSE(ZLV::serializedTypeIsEqual(kCircleCode, shapeA, static_cast<const Shape*>(nullptr)));
     EXPECT_TRUE(capture.lines().empty());
 
-    EXPECT_FALSE(ZLV::serializedTypeIsEqual(static_cast<__ZLVSerializedType>(99), static_cast<const void*>(&a),
-                                            static_cast<const void*>(&a)));
+    EXPECT_FALSE(ZLV::serializedTypeIsEqual(static_cast<__ZLVSerializedType>(99),
+                                            static_cast<const void*>(&a), static_cast<const void*>(&a)));
     EXPECT_TRUE(capture.contains("[\u203C\uFE0FERROR] Invalid type for is equal compare 99"));
 }
 

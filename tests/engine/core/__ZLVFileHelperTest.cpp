@@ -26,14 +26,10 @@ TEST(FileHelperTest, PathTexts) {
         std::string directory;
     };
     const Case cases[] = {
-        {"a/b.json", "json", "b.json", "a"},
-        {"README", "README", "README", ""},
-        {"a.b/c", "b/c", "c", "a.b"},
-        {"/x/y/z.txt", "txt", "z.txt", "/x/y"},
-        {"/z.txt", "txt", "z.txt", ""},
-        {"z.txt", "txt", "z.txt", ""},
-        {"dir/", "dir/", "", "dir"},
-        {"", "", "", ""},
+        {"a/b.json", "json", "b.json", "a"}, {"README", "README", "README", ""},
+        {"a.b/c", "b/c", "c", "a.b"},        {"/x/y/z.txt", "txt", "z.txt", "/x/y"},
+        {"/z.txt", "txt", "z.txt", ""},      {"z.txt", "txt", "z.txt", ""},
+        {"dir/", "dir/", "", "dir"},         {"", "", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fh::getExtension(c.path), c.extension) << c.path;
@@ -101,7 +97,9 @@ TEST_F(FileHelperFolderTest, CreateDirectories) {
 TEST_F(FileHelperFolderTest, FilesAndContents) {
     LogCapture capture;
     const std::string file = path("data.bin");
-    const std::string contents("0123\0" "56789", 10);
+    const std::string contents("0123\0"
+                               "56789",
+                               10);
     EXPECT_FALSE(fh::fileExists(file));
     ASSERT_TRUE(fh::createFile(file, contents));
     EXPECT_TRUE(fh::fileExists(file));
@@ -117,7 +115,8 @@ TEST_F(FileHelperFolderTest, FilesAndContents) {
     EXPECT_TRUE(capture.lines().empty());
 
     EXPECT_FALSE(fh::createFile(path("missing/dir/f"), "x"));
-    EXPECT_TRUE(capture.contains("[\u26A0\uFE0FWARNING] Failed to open file " + path("missing/dir/f") + " for creation"));
+    EXPECT_TRUE(capture.contains("[\u26A0\uFE0FWARNING] Failed to open file " + path("missing/dir/f") +
+                                 " for creation"));
 
     __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
     EXPECT_EQ(fh::getContents(path("missing")), "");

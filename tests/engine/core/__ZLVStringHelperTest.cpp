@@ -22,13 +22,10 @@ TEST(StringHelperTest, Comparisons) {
         bool equal;
     };
     const Case cases[] = {
-        {"Type", "type", false, true},
-        {"Type", "type", true, false},
-        {"Type", "Types", false, false},
-        {"", "", true, true},
+        {"Type", "type", false, true},          {"Type", "type", true, false},
+        {"Type", "Types", false, false},        {"", "", true, true},
         {"\xC3\x89", "\xC3\xA9", false, false}, // É and é: bytes above 0x7F keep their case
-        {"A1-z", "a1-Z", false, true},
-        {"[", "{", false, false}, // only letters change case
+        {"A1-z", "a1-Z", false, true},          {"[", "{", false, false}, // only letters change case
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sh::isEqual(c.a, c.b, c.caseSensitive), c.equal) << c.a << " / " << c.b;
@@ -95,22 +92,33 @@ TEST(StringHelperTest, Normalize) {
     };
     const Case cases[] = {
         {"Caf\xC3\xA9", false, "cafe"},
-        {"  Stra\xC3\x9F" "e  ", false, "strase"},
+        {"  Stra\xC3\x9F"
+         "e  ",
+         false, "strase"},
         {"Mall & Co", false, "mall  and  co"},
         {"Hall (B)", true, "hall  ( b )"},
         {"Hall (B)", false, "hall  b"},
         {"\xC3\x9ALTIMO", false, "ultimo"},
-        {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1", false, "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1"},
-        {"\xC4\x91", false, ""},                                      // đ has no folding
+        {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1", false,
+         "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1"},
+        {"\xC4\x91", false, ""}, // đ has no folding
         {"", true, ""},
-        {"M\xC3\xBC" "nchen Hbf.", false, "munchen hbf"},             // "." is dropped
-        {"\xC3\x86gir \xC5\x92uvre", false, "agir ouvre"},           // ligatures fold to one letter
+        {"M\xC3\xBC"
+         "nchen Hbf.",
+         false, "munchen hbf"},                            // "." is dropped
+        {"\xC3\x86gir \xC5\x92uvre", false, "agir ouvre"}, // ligatures fold to one letter
         {"Gate 12\t\n  B", false, "gate 12 b"},
-        {"\xC2\xBF" "Qu\xC3\xA9?", true, "?que ?"},                   // ¿ folds; ? is a separator
-        {"\xC2\xA3" "5", true, " \xC2\xA3 5"},
+        {"\xC2\xBF"
+         "Qu\xC3\xA9?",
+         true, "?que ?"}, // ¿ folds; ? is a separator
+        {"\xC2\xA3"
+         "5",
+         true, " \xC2\xA3 5"},
         {"\xE5\x8C\x97\xE4\xBA\xAC Station", false, "\xE5\x8C\x97\xE4\xBA\xAC station"},
         {"Caf\xC3\xA9 \xF0\x9F\x98\x80", false, "cafe \xF0\x9F\x98\x80"}, // emoji kept unchanged
-        {"a\xC2\xA0" "b", false, "ab"},                               // no-break space is dropped
+        {"a\xC2\xA0"
+         "b",
+         false, "ab"}, // no-break space is dropped
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sh::normalize(c.text, c.keepSeparators), c.expected) << c.text;
@@ -128,15 +136,15 @@ TEST(StringHelperTest, Normalize) {
 
 TEST(StringHelperTest, NormalizeRefusesInvalidUtf8) {
     const std::string invalid[] = {
-        "\x80",                  // lone continuation byte
-        "abc\xC3",               // truncated two-byte sequence
-        "\xE2\x82",              // truncated three-byte sequence
-        "\xC0\xAF",              // overlong "/"
-        "\xE0\x80\xAF",          // overlong three-byte form
-        "\xED\xA0\x80",          // encoded surrogate U+D800
-        "\xF4\x90\x80\x80",      // above U+10FFFF
-        "\xF8\x88\x80\x80\x80",  // five-byte form
-        "Caf\xE9",               // Latin-1, not UTF-8
+        "\x80",                 // lone continuation byte
+        "abc\xC3",              // truncated two-byte sequence
+        "\xE2\x82",             // truncated three-byte sequence
+        "\xC0\xAF",             // overlong "/"
+        "\xE0\x80\xAF",         // overlong three-byte form
+        "\xED\xA0\x80",         // encoded surrogate U+D800
+        "\xF4\x90\x80\x80",     // above U+10FFFF
+        "\xF8\x88\x80\x80\x80", // five-byte form
+        "Caf\xE9",              // Latin-1, not UTF-8
     };
     for (const auto& text : invalid) {
         try {
@@ -176,8 +184,8 @@ TEST(StringHelperTest, AcceptsExactlyWellFormedUtf8) {
         }
     }
     std::mt19937 random(3629);
-    const int interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
-                               0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const int interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
+                               0xC1, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
     for (int i = 0; i < 50'000; ++i) {
         std::string text(1 + random() % 6, '\0');
         for (auto& c : text) {
@@ -224,7 +232,8 @@ TEST(StringHelperTest, Hex) {
     EXPECT_TRUE(capture.lines().empty());
 
     EXPECT_EQ(sh::hexToString("0x12"), "");
-    EXPECT_TRUE(capture.contains("[\u26A0\uFE0FWARNING] Cannot convert \"0x12\" as hex to bytes, found non hex digits"));
+    EXPECT_TRUE(capture.contains(
+        "[\u26A0\uFE0FWARNING] Cannot convert \"0x12\" as hex to bytes, found non hex digits"));
     EXPECT_EQ(sh::hexToStringReversed("0x12"), "");
     EXPECT_EQ(sh::reverseHexBytes("0x12"), "");
 
