@@ -15,7 +15,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
-const bool kRegistered =
+[[maybe_unused]] const bool kRegistered =
     ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 
 // The bounding box treats the earth as a sphere of the WGS84 semi-major axis, metres.

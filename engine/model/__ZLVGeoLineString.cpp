@@ -12,7 +12,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoLineString", 1);
-const bool kRegistered =
+[[maybe_unused]] const bool kRegistered =
     ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
 
 } // namespace

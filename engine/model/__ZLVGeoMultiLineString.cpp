@@ -12,7 +12,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiLineString", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(
+[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(
     __ZLVSerializedType::GeoMultiLineString);
 
 std::vector<__ZLVGeoPoint> allPoints(const std::vector<__ZLVGeoLineString>& lineStrings) {

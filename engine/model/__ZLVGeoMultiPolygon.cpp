@@ -14,7 +14,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPolygon", 1);
-const bool kRegistered =
+[[maybe_unused]] const bool kRegistered =
     ZLV::registerSerializedType<__ZLVGeoMultiPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPolygon);
 
 // The outer-ring points of all polygons, in order; holes play no part in the circle or the box.

@@ -15,7 +15,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPoint", 1);
-const bool kRegistered =
+[[maybe_unused]] const bool kRegistered =
     ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 
 // Two coordinates closer than this (degrees) are the same.

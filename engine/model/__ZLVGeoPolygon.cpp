@@ -16,7 +16,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
-const bool kRegistered =
+[[maybe_unused]] const bool kRegistered =
     ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
 
 // Appends a copy of the first point unless the last one already equals it exactly.

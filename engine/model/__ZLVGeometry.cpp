@@ -19,7 +19,8 @@
 namespace {
 
 // Code 57 compares two geometries of any kind through operator== below.
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
 
 } // namespace
 

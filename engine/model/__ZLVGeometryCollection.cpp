@@ -13,7 +13,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeometryCollection", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(
+[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(
     __ZLVSerializedType::GeometryCollection);
 
 } // namespace

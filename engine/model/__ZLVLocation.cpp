@@ -19,7 +19,7 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVLocation", 2);
-const bool kRegistered =
+[[maybe_unused]] const bool kRegistered =
     ZLV::registerSerializedType<__ZLVLocation, __ZLVLocationAware>(__ZLVSerializedType::Location);
 
 bool isKey(const char* key, const char* name) {
