@@ -2,6 +2,7 @@
 
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/ZLVNumberConversion.h"
+#include "engine/core/__ZLVStringHelper.h"
 #include "engine/core/__ZLVLogger.h"
 
 #include <cstdio>
@@ -14,16 +15,6 @@ namespace {
 const char* const kInvalidType = "INVALID_JSON_TYPE";
 const char* const kInvalidFormat = "INVALID_JSON_FORMAT";
 
-bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-std::string trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && isSpace(text[begin])) ++begin;
-    while (end > begin && isSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // atoi rules (leading white space, a sign, digits; 0 when there are none), clamped to 32 bits where
 // atoi itself would be undefined.
 int32_t leadingInteger(const char* text) {
@@ -31,14 +22,6 @@ int32_t leadingInteger(const char* text) {
     if (n > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (n < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(n);
-}
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        const char la = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
-        if (la != *b) return false;
-    }
-    return *a == *b;
 }
 
 std::string sixDecimals(double number) {
@@ -85,7 +68,8 @@ bool boolFromJsonValue(const JsonValue& value) {
     case JSON_NUMBER:
         return value.number != 0.0;
     case JSON_STRING:
-        return equalsIgnoringCase(value.toString(), "true") || equalsIgnoringCase(value.toString(), "enabled");
+        return __ZLVStringHelper::isEqual(value.toString(), "true", false) ||
+               __ZLVStringHelper::isEqual(value.toString(), "enabled", false);
     case JSON_TRUE:
         return true;
     case JSON_FALSE:
@@ -121,7 +105,7 @@ std::map<std::string, std::string> stringMapFromJsonValue(const JsonValue& value
     }
     std::map<std::string, std::string> map;
     for (const JsonEntry* member = value.toNode(); member != nullptr; member = member->next) {
-        map.emplace(member->key, trimmed(stringFromJsonValue(member->value)));
+        map.emplace(member->key, __ZLVStringHelper::trim(stringFromJsonValue(member->value)));
     }
     return map;
 }

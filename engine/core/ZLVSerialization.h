@@ -180,8 +180,10 @@ void logVectorItemFailure(const char* signature, int line);
 void logMapElementFailure(const char* signature, int line);
 
 // Counts the containers and pointers being read on this thread; stored data cannot nest deeper than
-// kMaxNestingDepth (a damaged or hostile row would otherwise exhaust the stack).
-inline constexpr int kMaxNestingDepth = 64;
+// kMaxNestingDepth (a damaged or hostile row would otherwise exhaust the stack). A value read from
+// JSON nests up to 32 containers, each costing a container and a pointer level, inside the records
+// that hold it: the bound leaves room for that.
+inline constexpr int kMaxNestingDepth = 128;
 class NestingGuard {
 public:
     NestingGuard();
@@ -418,6 +420,12 @@ bool serialization(__ZLVSerializationOperation operation, std::iostream& stream,
         return serialization_detail::writeValue(stream, field);
     }
     return true;
+}
+
+// The per-field step under its other name; the same behaviour as ZLV::serialization.
+template <class T>
+bool serializeField(__ZLVSerializationOperation operation, std::iostream& stream, T& field) {
+    return serialization(operation, stream, field);
 }
 
 } // namespace ZLV

@@ -1,5 +1,7 @@
 #include "engine/core/ZLVTextFormatting.h"
 
+#include "engine/core/ZLVSerialization.h"
+
 #include <ctime>
 
 namespace ZLV {
@@ -37,6 +39,10 @@ std::string toString(const std::unordered_map<std::string, std::string>& map) {
     }
     text += '}';
     return text;
+}
+
+void beginToString(std::ostream& stream, const char* signature) {
+    stream << '{' << getSerializationClassName(signature ? signature : "") << ": ";
 }
 
 void writeFieldValue(std::ostream& stream, bool value) { stream << (value ? '1' : '0'); }

@@ -46,6 +46,11 @@ std::string rowToString(const Row& row) {
     return text;
 }
 
+// Writes "{", the class name cut from the calling method's signature text (as the serialization's
+// version words take it: "std::string __ZLVFeature::toString() const" gives "__ZLVFeature") and ": ".
+// Call with __PRETTY_FUNCTION__.
+void beginToString(std::ostream& stream, const char* signature);
+
 // Writes the text of one field value. One overload per kind of value; records print their toString.
 void writeFieldValue(std::ostream& stream, bool value); // 0 or 1
 void writeFieldValue(std::ostream& stream, double value); // as a default output stream writes it

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <source_location>
+#include <version>
 
 // The steps of one record's `serialization` method (pattern in ZLVSerialization.h): the version word,
 // the base record, the fields in their fixed order, and the stream state at the end. Each step
@@ -15,8 +16,24 @@
 // and the record answers whether the stream is good.
 class __ZLVRecordSerializer {
 public:
+#if defined(__cpp_lib_source_location)
+    using CallerLocation = std::source_location;
+#else
+    // clang 14 (the fuzzing build) lacks std::source_location; its builtins give name and line.
+    struct CallerLocation {
+        static constexpr CallerLocation current(const char* function = __builtin_FUNCTION(),
+                                                unsigned line = __builtin_LINE()) {
+            return CallerLocation{function, line};
+        }
+        constexpr const char* function_name() const { return _function; }
+        constexpr unsigned line() const { return _line; }
+        const char* _function;
+        unsigned _line;
+    };
+#endif
+
     __ZLVRecordSerializer(__ZLVSerializationOperation operation, std::iostream& stream, uint32_t versionWord,
-                          std::source_location caller = std::source_location::current())
+                          CallerLocation caller = CallerLocation::current())
         : _operation(operation), _stream(stream), _versionWord(versionWord), _caller(caller) {}
 
     // Writes the version word, or reads it: false without a message at the end of the stream, false
@@ -47,5 +64,5 @@ private:
     __ZLVSerializationOperation _operation;
     std::iostream& _stream;
     uint32_t _versionWord;
-    std::source_location _caller;
+    CallerLocation _caller;
 };

@@ -1,6 +1,8 @@
 #include "engine/core/__ZLVUuid.h"
 
+#include "engine/core/ZLVChecksums.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/core/__ZLVTime.h"
 
 #include <array>
@@ -10,7 +12,7 @@
 namespace {
 
 constexpr size_t kTextLength = 36;
-constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVUuid", 1);
 
 inline bool isDashPosition(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
@@ -23,13 +25,11 @@ inline int hexValue(char c) {
 
 // 8 bytes of `value`, least significant first, as 16 lower-case hexadecimal digits.
 std::string littleEndianHex(uint64_t value) {
-    std::string digits(16, '0');
+    char bytes[8];
     for (int i = 0; i < 8; ++i) {
-        const auto byte = static_cast<unsigned>((value >> (8 * i)) & 0xFF);
-        digits[2 * i] = kHexDigits[byte >> 4];
-        digits[2 * i + 1] = kHexDigits[byte & 0xF];
+        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
-    return digits;
+    return ZLV::toHexString(std::string_view(bytes, 8), "");
 }
 
 // The process-wide generator of random identifiers: created on first use, seeded once from the
@@ -84,16 +84,11 @@ __ZLVUuid __ZLVUuid::fromString(std::string_view text) {
 }
 
 std::string __ZLVUuid::toString() const {
-    std::string text(kTextLength, '-');
-    int digit = 0;
-    for (size_t i = 0; i < kTextLength; ++i) {
-        if (!isDashPosition(i)) {
-            const uint64_t half = digit < 16 ? _a : _b;
-            const int shift = 60 - 4 * (digit % 16);
-            text[i] = kHexDigits[(half >> shift) & 0xF];
-            ++digit;
-        }
-    }
+    const std::string digits = ZLV::toHexString(toBytes(), "");
+    std::string text;
+    text.reserve(kTextLength);
+    text.append(digits, 0, 8).append(1, '-').append(digits, 8, 4).append(1, '-').append(digits, 12, 4);
+    text.append(1, '-').append(digits, 16, 4).append(1, '-').append(digits, 20, 12);
     return text;
 }
 
@@ -125,6 +120,11 @@ __ZLVUuid __ZLVUuid::random() {
     }
     const std::string clock = littleEndianHex(static_cast<uint64_t>(__ZLVTime::nowInMilliseconds())).substr(0, 10);
     const std::string text = groups[0] + groups[1] + "-" + groups[2] + "-4" + groups[3] + "-" +
-                             kHexDigits[variant] + groups[4] + "-" + clock + groups[5];
+                             "89ab"[variant - 8] + groups[4] + "-" + clock + groups[5];
     return fromString(text);
+}
+
+bool __ZLVUuid::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.field("_a", _a) && record.field("_b", _b) && record.end();
 }

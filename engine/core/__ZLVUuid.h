@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/__ZLVSerializationOperation.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -45,6 +48,9 @@ public:
         const uint64_t h = _a + 0x9E3779B9u;
         return h ^ ((h >> 2) + (h << 6) + _b + 0x9E3779B9u);
     }
+
+    // Stored form: version word ("__ZLVUuid", 1), then `_a` and `_b` as little-endian 8-byte numbers.
+    bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
 private:
     uint64_t _a = 0; // first 8 bytes, first byte most significant

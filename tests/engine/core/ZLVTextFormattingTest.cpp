@@ -9,6 +9,27 @@
 #include <map>
 #include <memory>
 
+// A record written the way engine records build their text form.
+// Outside any namespace, as engine records are (the class name is cut from the signature).
+struct __ZLVSample {
+    int32_t _siteId = -999999;
+    double _accuracy = 2.5;
+    bool _isIndoor = true;
+    __ZLVUuid _id{1, 2};
+
+    virtual ~__ZLVSample() = default;
+    virtual std::string toString() const {
+        std::ostringstream stream;
+        ZLV::beginToString(stream, __PRETTY_FUNCTION__);
+        ZLV::printField(stream, _siteId, "_siteId", true);
+        ZLV::printField(stream, _accuracy, "_accuracy", true);
+        ZLV::printField(stream, _isIndoor, "_isIndoor", true);
+        ZLV::printField(stream, _id, "_id", false);
+        stream << "}";
+        return stream.str();
+    }
+};
+
 namespace {
 
 struct Cell {
@@ -19,6 +40,14 @@ struct Cell {
 struct Record {
     std::string toString() const { return "{Record: x=1}"; }
 };
+
+TEST(TextFormattingTest, RecordTextForm) {
+    EXPECT_EQ(__ZLVSample().toString(),
+              "{__ZLVSample: siteId=-999999, accuracy=2.5, isIndoor=1, id=00000000-0000-0001-0000-000000000002}");
+    std::ostringstream stream;
+    ZLV::beginToString(stream, "virtual std::string __ZLVGeoPoint::toString() const");
+    EXPECT_EQ(stream.str(), "{__ZLVGeoPoint: ");
+}
 
 template <class T>
 std::string field(const T& value, const char* name, bool more) {

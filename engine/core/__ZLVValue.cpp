@@ -1,0 +1,206 @@
+#include "engine/core/__ZLVValue.h"
+
+#include "engine/core/ZLVNumberConversion.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVRecordSerializer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVValue", 2);
+const bool kRegistered = ZLV::registerSerializedType<__ZLVValue>(__ZLVSerializedType::Value);
+
+// A value never holds an empty child; a stored one (type code 0) makes the read fail.
+bool childrenPresent(__ZLVSerializationOperation operation, const char* storedName, bool present) {
+    if (operation == __ZLVSerializationOperation::Deserialize && !present) {
+        ZLV_LOG_ERROR("Failed to %sserialize %s", "de-", storedName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+__ZLVValue::__ZLVValue(const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        _type = Blob;
+        _data = text;
+    } else {
+        setText(text);
+    }
+}
+
+void __ZLVValue::setText(std::string text) {
+    if (__ZLVUuid::isValidUuidString(text, false)) {
+        _type = Uuid;
+        _uuid = __ZLVUuid::fromString(text);
+    } else {
+        _type = String;
+        _data = std::move(text);
+    }
+}
+
+__ZLVValue::__ZLVValue(double x) : _real(x) {
+    _integer = ZLV::truncateToInteger<int64_t>(x).value_or(kUnsetInteger);
+    _type = std::floor(x) == std::ceil(x) ? Integer : Real;
+}
+
+__ZLVValue::__ZLVValue(int64_t n) : _type(Integer), _real(static_cast<double>(n)), _integer(n) {}
+
+__ZLVValue::__ZLVValue(bool b) : _type(Boolean), _real(b ? 1.0 : 0.0), _integer(b ? 1 : 0) {}
+
+__ZLVValue::__ZLVValue(const std::vector<__ZLVValue>& elements) : _type(Array) {
+    _array.reserve(elements.size());
+    for (const __ZLVValue& element : elements) {
+        _array.push_back(std::make_shared<__ZLVValue>(element));
+    }
+}
+
+__ZLVValue::__ZLVValue(const JsonValue& json) {
+    switch (json.getTag()) {
+    case JSON_NUMBER:
+        *this = __ZLVValue(json.number);
+        break;
+    case JSON_STRING:
+        setText(json.toString());
+        break;
+    case JSON_ARRAY: {
+        _type = Array;
+        size_t count = 0;
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            ++count;
+        }
+        _array.reserve(count);
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            _array.push_back(std::make_shared<__ZLVValue>(e->value));
+        }
+        break;
+    }
+    case JSON_OBJECT:
+        _type = Map;
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            _map[e->key] = std::make_shared<__ZLVValue>(e->value);
+        }
+        break;
+    case JSON_TRUE:
+        *this = __ZLVValue(true);
+        break;
+    case JSON_FALSE:
+        *this = __ZLVValue(false);
+        break;
+    default:
+        break; // null
+    }
+}
+
+bool __ZLVValue::isTruthy() const {
+    switch (_type) {
+    case Integer: return _integer != 0;
+    case Real: return _real != 0.0; // NaN counts as true
+    case String:
+    case Blob: return !_data.empty();
+    case Map: return !_map.empty();
+    case Array: return !_array.empty();
+    case Boolean: return _integer == 1;
+    case Uuid: return _uuid.isValid();
+    default: return false;
+    }
+}
+
+std::string __ZLVValue::toString() const {
+    switch (_type) {
+    case Integer:
+        return std::to_string(_integer);
+    case Real: {
+        char buffer[400]; // "%f" of the largest doubles has 309 digits before the point
+        const int length = std::snprintf(buffer, sizeof buffer, "%f", _real);
+        return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+    }
+    case String:
+        return "\"" + _data + "\"";
+    case Blob:
+        return "[BLOB " + std::to_string(_data.size()) + "bytes]";
+    case Null:
+        return "NULL";
+    case Map: {
+        std::string text = "{";
+        for (const auto& [name, child] : _map) {
+            text += name + ": " + child->toString() + ", ";
+        }
+        return text + "}";
+    }
+    case Array: {
+        std::string text = "[";
+        for (const auto& child : _array) {
+            text += child->toString() + ", ";
+        }
+        return text + "]";
+    }
+    case Boolean:
+        return _integer == 1 ? "true" : "false";
+    case Uuid:
+        return _uuid.toString();
+    default:
+        ZLV_LOG_WARNING("Unknown _type: %d", _type);
+        return std::string();
+    }
+}
+
+bool __ZLVValue::operator==(const __ZLVValue& other) const {
+    if (_type != other._type) {
+        return false;
+    }
+    switch (_type) {
+    case Integer:
+    case Boolean:
+        return _integer == other._integer;
+    case Real:
+        return _real == other._real;
+    case String:
+    case Blob:
+        return _data == other._data;
+    case Null:
+        return true;
+    case Array:
+        if (_array.size() != other._array.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < _array.size(); ++i) {
+            if (!(*_array[i] == *other._array[i])) {
+                return false;
+            }
+        }
+        return true;
+    case Map:
+        if (_map.size() != other._map.size()) {
+            return false;
+        }
+        for (const auto& [name, child] : _map) {
+            const auto it = other._map.find(name);
+            if (it == other._map.end() || !(*child == *it->second)) {
+                return false;
+            }
+        }
+        return true;
+    case Uuid:
+        return _uuid == other._uuid;
+    default:
+        return false;
+    }
+}
+
+bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    (void)kRegistered;
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    const auto isEmpty = [](const std::shared_ptr<__ZLVValue>& child) { return child == nullptr; };
+    return record.begin() && record.field("_type", _type) && record.field("_data", _data) &&
+           record.field("_integer", _integer) && record.field("_real", _real) && record.field("_map", _map) &&
+           childrenPresent(operation, "_map",
+                           std::none_of(_map.begin(), _map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
+           record.field("_array", _array) &&
+           childrenPresent(operation, "_array", std::none_of(_array.begin(), _array.end(), isEmpty)) &&
+           record.field("_uuid", _uuid) && record.end();
+}

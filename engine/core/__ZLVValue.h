@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/core/JsonValue.h"
+#include "engine/core/__ZLVSerializationOperation.h"
+#include "engine/core/__ZLVSerializedType.h"
+#include "engine/core/__ZLVUuid.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The engine's one dynamically typed value: feature properties, decoded beacon fields, codec defaults.
+// Built once by a constructor and never changed; maps and arrays hold their children through shared
+// pointers (never empty), so copies share children. The fields a kind does not use hold the unset
+// defaults: nil uuid, empty text, map and array, -999999.0 and -999999.
+class __ZLVValue {
+public:
+    // Kind codes (stored, do not renumber).
+    enum Type : int32_t {
+        Integer = 0, // _integer, with _real the same number
+        Real = 1,    // _real, with _integer the number truncated toward zero
+        String = 2,  // _data, no NUL byte
+        Blob = 3,    // _data, at least one NUL byte
+        Null = 4,
+        Map = 5,
+        Array = 6,
+        Boolean = 7, // _integer 1 or 0, _real 1.0 or 0.0
+        Uuid = 8,
+    };
+    using MapType = std::unordered_map<std::string, std::shared_ptr<__ZLVValue>>;
+    using ArrayType = std::vector<std::shared_ptr<__ZLVValue>>;
+
+    // The code a shared pointer to a value is stored with.
+    static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::Value;
+    static constexpr int64_t kUnsetInteger = -999999;
+    static constexpr double kUnsetReal = -999999.0;
+
+    // Null.
+    __ZLVValue() = default;
+    // Blob when the text holds a NUL byte; else string, or uuid when it is a valid identifier text.
+    explicit __ZLVValue(const std::string& text);
+    explicit __ZLVValue(const char* text) : __ZLVValue(std::string(text ? text : "")) {}
+    // Integer when x has no fraction (infinities included), else real. The integer payload is x
+    // truncated toward zero and clamped to 64 bits; a NaN keeps the unset -999999.
+    explicit __ZLVValue(double x);
+    explicit __ZLVValue(int64_t n);
+    explicit __ZLVValue(int32_t n) : __ZLVValue(static_cast<int64_t>(n)) {}
+    explicit __ZLVValue(bool b);
+    // Array of copies of the elements, in order.
+    explicit __ZLVValue(const std::vector<__ZLVValue>& elements);
+    // A copy of the whole tree; the parsed text and its arena may be released afterwards. Strings are
+    // taken up to their first NUL (never blobs); of repeated member names the last one wins.
+    explicit __ZLVValue(const JsonValue& json);
+
+    int32_t getType() const { return _type; }
+    bool isNull() const { return _type == Null; }
+    int64_t getInteger() const { return _integer; }
+    double getReal() const { return _real; }
+    bool getBoolean() const { return _integer == 1; }
+    std::string getString() const { return _data; }
+    __ZLVUuid getUuid() const { return _uuid; }
+    MapType getMap() const { return _map; }
+    ArrayType getArray() const { return _array; }
+    bool isTruthy() const;
+
+    // Log text: integers in decimal, reals with "%f", strings in double quotes unescaped,
+    // "[BLOB <n>bytes]", "NULL", "{name: value, }", "[value, ]", "true"/"false", the uuid text.
+    std::string toString() const;
+
+    // Same kind and same payload; an integer 1, a real 1.0 and a boolean true all differ.
+    bool operator==(const __ZLVValue& other) const;
+    bool operator!=(const __ZLVValue& other) const { return !(*this == other); }
+
+    // Stored form: version word ("__ZLVValue", 2), then every field whatever the kind: _type, _data,
+    // _integer, _real, _map, _array, _uuid. Children are stored as shared pointers of code 41; a
+    // stored child that is empty or of another class fails the read. Only for reading into a freshly
+    // made value (the read adds to its map and array).
+    bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
+
+private:
+    int32_t _type = Null;
+    __ZLVUuid _uuid;
+    std::string _data;
+    MapType _map;
+    ArrayType _array;
+    double _real = kUnsetReal;
+    int64_t _integer = kUnsetInteger;
+
+    void setText(std::string text);
+};
