@@ -1,0 +1,235 @@
+#include "engine/model/__ZLVPolygon.h"
+
+#include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVPolygonHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+namespace {
+
+void closeRing(std::vector<__ZLVPoint>& ring) {
+    if (!(ring.back() == ring.front())) {
+        ring.push_back(ring.front());
+    }
+}
+
+void orientAsOuter(std::vector<__ZLVPoint>& ring) {
+    if (__ZLVPolygonHelper::getSignedArea(ring) < 0) {
+        std::reverse(ring.begin(), ring.end());
+    }
+}
+
+void orientAsInner(std::vector<__ZLVPoint>& ring) {
+    // A zero-area hole is reversed as well.
+    if (__ZLVPolygonHelper::getSignedArea(ring) >= 0) {
+        std::reverse(ring.begin(), ring.end());
+    }
+}
+
+} // namespace
+
+__ZLVPolygon::__ZLVPolygon(const std::vector<__ZLVPoint>& outer) : __ZLVPolygon(outer, {}) {}
+
+__ZLVPolygon::__ZLVPolygon(const std::vector<__ZLVPoint>& outer, const std::vector<std::vector<__ZLVPoint>>& inners)
+    : _outer(outer), _inners(inners) {
+    if (_outer.size() >= 3) {
+        closeRing(_outer);
+        orientAsOuter(_outer);
+    } else {
+        ZLV_LOG_WARNING("Outer contour shouldn't have less than 3 corners!");
+    }
+    for (auto& inner : _inners) {
+        if (inner.size() >= 3) {
+            orientAsInner(inner);
+            closeRing(inner);
+        } else {
+            ZLV_LOG_WARNING("Inner contour shouldn't have less than 3 corners!");
+        }
+    }
+}
+
+void __ZLVPolygon::addInner(const std::vector<__ZLVPoint>& ring) {
+    if (ring.size() < 3) {
+        ZLV_LOG_WARNING("An inner contour shouldn't have less than 3 corners!");
+        return;
+    }
+    _inners.push_back(ring);
+    orientAsInner(_inners.back());
+    closeRing(_inners.back());
+}
+
+namespace ZLV {
+
+namespace {
+
+// Real shop outlines need at most about 150 cells at 1 m precision and 11,000 at 1 cm. These bounds
+// only stop searches that have gone wrong: a vertex at the unset coordinate, a sliver kilometres
+// long, a negative or NaN precision.
+constexpr double kMaxInitialCells = 4096;
+constexpr int kMaxCells = 200000;
+
+constexpr double kSqrt2 = 1.4142135623730951;
+
+// Signed distance from q to the rings' boundary: positive inside (even-odd over all rings).
+double signedDistance(const __ZLVPoint& q, const std::vector<const std::vector<__ZLVPoint>*>& rings) {
+    bool inside = false;
+    double minSquared = std::numeric_limits<double>::infinity();
+    const double qx = q.getX();
+    const double qy = q.getY();
+    for (const auto* ring : rings) {
+        const size_t n = ring->size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const __ZLVPoint& a = (*ring)[i];
+            const __ZLVPoint& b = (*ring)[j];
+            const double ax = a.getX(), ay = a.getY();
+            const double bx = b.getX(), by = b.getY();
+            if ((ay > qy) != (by > qy) && qx < (bx - ax) * (qy - ay) / (by - ay) + ax) {
+                inside = !inside;
+            }
+            double x = ax;
+            double y = ay;
+            const double dx = bx - ax;
+            const double dy = by - ay;
+            if (dx != 0 || dy != 0) {
+                const double t = ((qx - ax) * dx + (qy - ay) * dy) / (dx * dx + dy * dy);
+                if (t > 1) {
+                    x = bx;
+                    y = by;
+                } else if (t > 0) {
+                    x += dx * t;
+                    y += dy * t;
+                }
+            }
+            const double ex = qx - x;
+            const double ey = qy - y;
+            minSquared = std::min(minSquared, ex * ex + ey * ey);
+        }
+    }
+    const double d = std::sqrt(minSquared);
+    return inside ? d : -d;
+}
+
+struct Cell {
+    __ZLVPoint centre;
+    double h;   // half size
+    double d;   // signed distance from the centre to the boundary
+    double max; // the best distance any point of the cell could reach
+
+    Cell(const __ZLVPoint& c, double halfSize, const std::vector<const std::vector<__ZLVPoint>*>& rings)
+        : centre(c), h(halfSize), d(signedDistance(c, rings)), max(d + h * kSqrt2) {}
+    bool operator<(const Cell& other) const { return max < other.max; }
+};
+
+__ZLVPoint centroid(const std::vector<__ZLVPoint>& ring) {
+    double area = 0;
+    double cx = 0;
+    double cy = 0;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const __ZLVPoint& a = ring[i];
+        const __ZLVPoint& b = ring[j];
+        const double f = a.getX() * b.getY() - b.getX() * a.getY();
+        cx += (a.getX() + b.getX()) * f;
+        cy += (a.getY() + b.getY()) * f;
+        area += f * 3;
+    }
+    if (area == 0) {
+        return ring[0];
+    }
+    return {cx / area, cy / area};
+}
+
+bool allFinite(const std::vector<__ZLVPoint>& ring) {
+    return std::all_of(ring.begin(), ring.end(),
+                       [](const __ZLVPoint& p) { return std::isfinite(p.getX()) && std::isfinite(p.getY()); });
+}
+
+} // namespace
+
+__ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) {
+    const std::vector<__ZLVPoint> outer = polygon.getOuter();
+    const std::vector<std::vector<__ZLVPoint>> inners = polygon.getInners();
+    if (outer.empty()) {
+        return {-999999.0, -999999.0};
+    }
+    std::vector<const std::vector<__ZLVPoint>*> rings{&outer};
+    bool finite = allFinite(outer);
+    for (const auto& inner : inners) {
+        finite = finite && allFinite(inner);
+        if (!inner.empty()) {
+            rings.push_back(&inner);
+        }
+    }
+    if (!finite) {
+        ZLV_LOG_WARNING("Polygon has a non-finite coordinate, no pole of inaccessibility");
+        return {-999999.0, -999999.0};
+    }
+
+    double minX = outer[0].getX(), maxX = minX;
+    double minY = outer[0].getY(), maxY = minY;
+    for (const auto& p : outer) {
+        minX = std::min(minX, p.getX());
+        maxX = std::max(maxX, p.getX());
+        minY = std::min(minY, p.getY());
+        maxY = std::max(maxY, p.getY());
+    }
+    const double width = maxX - minX;
+    const double height = maxY - minY;
+    double cellSize = std::min(width, height);
+    if (cellSize == 0) {
+        return {minX, minY};
+    }
+    // A sliver far longer than wide would start with one cell per width along its length; coarser
+    // cells cover the same envelope with a bounded count.
+    if ((width / cellSize) * (height / cellSize) > kMaxInitialCells) {
+        cellSize = std::max(width, height) / kMaxInitialCells;
+    }
+    double h = cellSize / 2;
+    // The grid covers the whole envelope: a remainder strip narrower than one cell gets cells too,
+    // or the best region of an elongated outline may never be searched.
+    const long nx = static_cast<long>(std::ceil(width / cellSize));
+    const long ny = static_cast<long>(std::ceil(height / cellSize));
+
+    std::priority_queue<Cell> queue;
+    for (long i = 0; i < nx; ++i) {
+        for (long j = 0; j < ny; ++j) {
+            queue.emplace(__ZLVPoint(minX + i * cellSize + h, minY + j * cellSize + h), h, rings);
+        }
+    }
+    int cells = static_cast<int>(queue.size());
+
+    Cell best(centroid(outer), 0, rings);
+    const Cell envelopeCentre(__ZLVPoint(minX + width / 2, minY + height / 2), 0, rings);
+    if (envelopeCentre.d > best.d) {
+        best = envelopeCentre;
+    }
+
+    while (!queue.empty()) {
+        const Cell cell = queue.top();
+        queue.pop();
+        if (cell.d > best.d) {
+            best = cell;
+        }
+        if (cell.max - best.d <= precision) {
+            continue;
+        }
+        if (cells >= kMaxCells) {
+            ZLV_LOG_WARNING("Pole of inaccessibility search stopped after %d cells (precision %g m)", cells,
+                            precision);
+            break;
+        }
+        h = cell.h / 2;
+        const double cx = cell.centre.getX();
+        const double cy = cell.centre.getY();
+        queue.emplace(__ZLVPoint(cx - h, cy - h), h, rings);
+        queue.emplace(__ZLVPoint(cx + h, cy - h), h, rings);
+        queue.emplace(__ZLVPoint(cx - h, cy + h), h, rings);
+        queue.emplace(__ZLVPoint(cx + h, cy + h), h, rings);
+        cells += 4;
+    }
+    return best.centre;
+}
+
+} // namespace ZLV

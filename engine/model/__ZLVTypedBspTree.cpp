@@ -1,0 +1,64 @@
+#include "engine/model/__ZLVTypedBspTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+__ZLVTypedBspTree::__ZLVTypedBspTree(const std::unordered_map<std::string, __ZLVMultiPolygon>& polygonsByType) {
+    for (const auto& [type, polygons] : polygonsByType) {
+        _trees.emplace(type, std::make_shared<__ZLVBspTree>(polygons, AsGiven));
+    }
+}
+
+bool __ZLVTypedBspTree::isPointInside(const __ZLVPoint& point) const {
+    return std::any_of(_trees.begin(), _trees.end(), [&](const auto& e) { return e.second->isPointInside(point); });
+}
+
+bool __ZLVTypedBspTree::intersects(const __ZLVLine& line) const {
+    return std::any_of(_trees.begin(), _trees.end(), [&](const auto& e) { return e.second->intersects(line); });
+}
+
+bool __ZLVTypedBspTree::crossesObstacle(const __ZLVLine& line) const {
+    return std::any_of(_trees.begin(), _trees.end(), [&](const auto& e) { return e.second->crossesObstacle(line); });
+}
+
+std::vector<__ZLVTypedBspTree::Piece> __ZLVTypedBspTree::getIntersections(const __ZLVLine& line) const {
+    struct Event {
+        __ZLVPoint point;
+        double distance; // |dx| + |dy| from the line's start: the order along the line
+        const std::string* label; // null for free space
+        bool opening;
+    };
+    const __ZLVPoint start = line.getStart();
+    const auto distanceFromStart = [&](const __ZLVPoint& p) {
+        return std::fabs(p.getX() - start.getX()) + std::fabs(p.getY() - start.getY());
+    };
+
+    std::vector<Event> events;
+    for (const auto& [type, tree] : _trees) {
+        for (const auto& piece : tree->getIntersections(line, true)) {
+            const std::string* label = piece.isInside ? &type : nullptr;
+            events.push_back({piece.line.getStart(), distanceFromStart(piece.line.getStart()), label, true});
+            events.push_back({piece.line.getEnd(), distanceFromStart(piece.line.getEnd()), label, false});
+        }
+    }
+    // Within one tree the pieces alternate, so no point opens and closes the same type twice: the
+    // order of events at equal distance does not change the result.
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.distance < b.distance; });
+
+    std::vector<Piece> pieces;
+    std::set<std::string> active;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& event = events[i];
+        if (i > 0 && !(event.point == events[i - 1].point)) {
+            pieces.emplace_back(__ZLVLine(events[i - 1].point, event.point), active);
+        }
+        if (event.label != nullptr) {
+            if (event.opening) {
+                active.insert(*event.label);
+            } else {
+                active.erase(*event.label);
+            }
+        }
+    }
+    return pieces;
+}
