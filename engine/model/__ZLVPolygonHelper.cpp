@@ -113,22 +113,69 @@ __ZLVMultiPolygon toMultiPolygon(const ClipperLib::PolyTree& tree) {
     return result;
 }
 
-// Union, intersection or difference: A as subject, B (when given) as clip, both filled non-zero.
-__ZLVMultiPolygon clip(ClipperLib::ClipType type, const __ZLVMultiPolygon& a, const __ZLVMultiPolygon* b,
-                       const char* operationName) {
-    ClipperLib::PolyTree tree;
+// Runs one clip operation (subject and clip paths filled non-zero) into `tree`; false, after a warning
+// naming the operation, when the library raises its error.
+bool execute(ClipperLib::ClipType type, const ClipperLib::Paths& subject, const ClipperLib::Paths* clip,
+             ClipperLib::PolyTree& tree, const char* operationName) {
     try {
         ClipperLib::Clipper clipper;
-        clipper.AddPaths(toPaths(a), ClipperLib::ptSubject, true);
-        if (b != nullptr) {
-            clipper.AddPaths(toPaths(*b), ClipperLib::ptClip, true);
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        if (clip != nullptr) {
+            clipper.AddPaths(*clip, ClipperLib::ptClip, true);
         }
         clipper.Execute(type, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     } catch (const ClipperLib::clipperException& error) {
         ZLV_LOG_WARNING("An exception occurred while computing %s of polygons: %s", operationName, error.what());
+        return false;
+    }
+    return true;
+}
+
+// Union, intersection or difference: A as subject, B (when given) as clip.
+__ZLVMultiPolygon clip(ClipperLib::ClipType type, const __ZLVMultiPolygon& a, const __ZLVMultiPolygon* b,
+                       const char* operationName) {
+    ClipperLib::PolyTree tree;
+    const ClipperLib::Paths clipPaths = b != nullptr ? toPaths(*b) : ClipperLib::Paths();
+    if (!execute(type, toPaths(a), b != nullptr ? &clipPaths : nullptr, tree, operationName)) {
         return {};
     }
     return toMultiPolygon(tree);
+}
+
+// Clipper rounds the points where edges cross to its unit (10 µm), so two outlines of a union can come
+// out overlapping by a sliver that thin. A BSP tree must not be built from overlapping outlines (a wall
+// inside another obstacle frees whole rooms), so the outlines are merged again, on the units they
+// already have (no new grid step), until a pass merges nothing.
+__ZLVMultiPolygon mergeOverlaps(__ZLVMultiPolygon polygons) {
+    constexpr int kMaxPasses = 4;
+    for (int pass = 0; pass < kMaxPasses && polygons.size() > 1; ++pass) {
+        ClipperLib::Paths paths;
+        auto appendUnits = [&paths](const std::vector<__ZLVPoint>& ring) {
+            ClipperLib::Path path;
+            path.reserve(ring.size());
+            for (const __ZLVPoint& point : ring) {
+                path.emplace_back(std::llround(point.getX() * kUnitsPerMetre), std::llround(point.getY() * kUnitsPerMetre));
+            }
+            paths.push_back(std::move(path));
+        };
+        for (const __ZLVPolygon& polygon : polygons) {
+            appendUnits(polygon.getOuter());
+            for (const std::vector<__ZLVPoint>& inner : polygon.getInners()) {
+                appendUnits(inner);
+            }
+        }
+        ClipperLib::PolyTree tree;
+        if (!execute(ClipperLib::ctUnion, paths, nullptr, tree, "union")) {
+            return polygons;
+        }
+        __ZLVMultiPolygon merged = toMultiPolygon(tree);
+        const bool mergedSome = merged.size() < polygons.size();
+        polygons = std::move(merged);
+        if (!mergedSome) {
+            break;
+        }
+    }
+    return polygons;
 }
 
 } // namespace
@@ -269,7 +316,8 @@ __ZLVMultiPolygon __ZLVPolygonHelper::getObstaclesUnion(const std::vector<__ZLVO
 
 std::shared_ptr<__ZLVBspTree> __ZLVPolygonHelper::createBspTree(const std::vector<__ZLVObstacle>& obstacles,
                                                                 const __ZLVGeoPoint& reference) {
-    return std::make_shared<__ZLVBspTree>(getObstaclesUnion(obstacles, reference), __ZLVBspBuildOrder::AsGiven);
+    return std::make_shared<__ZLVBspTree>(mergeOverlaps(getObstaclesUnion(obstacles, reference)),
+                                          __ZLVBspBuildOrder::AsGiven);
 }
 
 std::unordered_map<int, std::shared_ptr<__ZLVBspTree>> __ZLVPolygonHelper::createBspTrees(
