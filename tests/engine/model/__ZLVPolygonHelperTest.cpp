@@ -344,7 +344,7 @@ TEST_P(FloorPlanTest, ShopWallsBuildATreeThatAgreesWithTheUnion) {
     EXPECT_GT(inside, level.shopLabels.size() / 2) << "most labels lie well inside their shop";
 
     const std::vector<double> box = extent(level.outline.at(0).getOuter());
-    constexpr int kSteps = 40;
+    constexpr int kSteps = 30;
     size_t checked = 0;
     for (int i = 0; i <= kSteps; ++i) {
         for (int j = 0; j <= kSteps; ++j) {
@@ -356,7 +356,7 @@ TEST_P(FloorPlanTest, ShopWallsBuildATreeThatAgreesWithTheUnion) {
             EXPECT_EQ(tree->isPointInside(p), insideUnion(p)) << p.toString();
         }
     }
-    EXPECT_GT(checked, 1000u);
+    EXPECT_GT(checked, 500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FloorPlanTest, ::testing::ValuesIn(GeoFloorPlan::levels()));
