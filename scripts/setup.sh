@@ -16,7 +16,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libbotan-2-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev nlohmann-json3-dev
     libpolyclipping-dev zlib1g-dev libcpp-httplib-dev libssl-dev ca-certificates
-    libgeographiclib-dev libeigen3-dev python3-shapely
+    libsqlcipher-dev
+    libgeographiclib-dev
+    libeigen3-dev python3-shapely
 )
 [ "$mode" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 

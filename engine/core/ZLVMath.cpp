@@ -13,28 +13,29 @@ struct PathLoss {
     double b;
 };
 constexpr PathLoss kPathLossByPowerLevel[] = {{78, 20}, {74, 20}, {70, 20}, {65, 22}, {63, 22},
-                                             {60, 22}, {57, 22}, {54, 22}, {51, 22}};
+                                              {60, 22}, {57, 22}, {54, 22}, {51, 22}};
 constexpr PathLoss kPathLossFallback = {65, 22};
 
 } // namespace
 
 double rssiToDistance(int rssi, int powerLevel) {
-    const PathLoss p = (powerLevel >= 1 && powerLevel <= 9) ? kPathLossByPowerLevel[powerLevel - 1]
-                                                             : kPathLossFallback;
+    const PathLoss p =
+        (powerLevel >= 1 && powerLevel <= 9) ? kPathLossByPowerLevel[powerLevel - 1] : kPathLossFallback;
     // In doubles: -rssi must not overflow for the most negative int.
     return std::pow(10.0, (-static_cast<double>(rssi) - p.a) / p.b);
 }
 
 __ZLVQuaternion rotationFromGravity(const __ZLVVector3D& gravity) {
     const __ZLVVector3D p = gravity.normalized();
-    const __ZLVVector3D q = (p.getY() == 0.0 && p.getZ() == 0.0) ? __ZLVVector3D(0.0, 1.0, 0.0)
-                                                                 : __ZLVVector3D(0.0, p.getZ(), -p.getY()).normalized();
-    const __ZLVVector3D w = __ZLVVector3D(q.getY() * p.getZ() - q.getZ() * p.getY(),
-                                          q.getZ() * p.getX() - q.getX() * p.getZ(),
-                                          q.getX() * p.getY() - q.getY() * p.getX())
-                                .normalized();
-    const __ZLVMatrix r(3, 3,
-                        {w.getX(), w.getY(), w.getZ(), q.getX(), q.getY(), q.getZ(), p.getX(), p.getY(), p.getZ()});
+    const __ZLVVector3D q = (p.getY() == 0.0 && p.getZ() == 0.0)
+                                ? __ZLVVector3D(0.0, 1.0, 0.0)
+                                : __ZLVVector3D(0.0, p.getZ(), -p.getY()).normalized();
+    const __ZLVVector3D w =
+        __ZLVVector3D(q.getY() * p.getZ() - q.getZ() * p.getY(), q.getZ() * p.getX() - q.getX() * p.getZ(),
+                      q.getX() * p.getY() - q.getY() * p.getX())
+            .normalized();
+    const __ZLVMatrix r(
+        3, 3, {w.getX(), w.getY(), w.getZ(), q.getX(), q.getY(), q.getZ(), p.getX(), p.getY(), p.getZ()});
     return __ZLVQuaternion::fromRotationMatrix(r);
 }
 
@@ -59,7 +60,8 @@ int deviceOrientationFromRotation(const __ZLVMatrix& rotation) {
     return rotation(2, 2) < 0 ? 6 : 5;
 }
 
-std::pair<int, double> headingFromRotationForOrientation(int previousOrientation, const __ZLVQuaternion& rotation) {
+std::pair<int, double> headingFromRotationForOrientation(int previousOrientation,
+                                                         const __ZLVQuaternion& rotation) {
     const __ZLVMatrix r = rotation.toRotationMatrix();
     const int detected = deviceOrientationFromRotation(r);
     int orientation = (detected == 5 || detected == 6) ? previousOrientation : detected;

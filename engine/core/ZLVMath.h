@@ -15,8 +15,12 @@ namespace ZLV {
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 6.283185307179586;
 
-inline double toRadians(double degrees) { return degrees / 180.0 * kPi; }
-inline double toDegrees(double radians) { return radians / kPi * 180.0; }
+inline double toRadians(double degrees) {
+    return degrees / 180.0 * kPi;
+}
+inline double toDegrees(double radians) {
+    return radians / kPi * 180.0;
+}
 
 // The same angle in (-pi, pi]; both -pi and pi map to pi. fmod keeps the sign of its first argument,
 // hence the branch.
@@ -26,7 +30,9 @@ inline double normalizeAngle(double angle) {
 }
 
 // b - a wrapped into (-pi, pi]: the short way from a to b.
-inline double angleDifference(double a, double b) { return normalizeAngle(b - a); }
+inline double angleDifference(double a, double b) {
+    return normalizeAngle(b - a);
+}
 
 // Normal density; sigma 0 gives a non-finite value.
 inline double gaussian(double x, double mean, double sigma) {
@@ -39,7 +45,9 @@ inline double logistic(double x, double k, double x0, double maximum) {
 }
 
 // Strict: true only when |a - b| is below the tolerance.
-inline bool isAlmostEqual(double a, double b, double tolerance) { return tolerance > std::fabs(a - b); }
+inline bool isAlmostEqual(double a, double b, double tolerance) {
+    return tolerance > std::fabs(a - b);
+}
 
 inline double distance(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1;
@@ -71,6 +79,7 @@ int deviceOrientationFromRotation(const __ZLVMatrix& rotation);
 
 // (orientation code, heading in radians). A device laid flat (5 or 6) keeps `previousOrientation`,
 // so the caller passes the code it got from the previous call; 0 means none and becomes 1.
-std::pair<int, double> headingFromRotationForOrientation(int previousOrientation, const __ZLVQuaternion& rotation);
+std::pair<int, double> headingFromRotationForOrientation(int previousOrientation,
+                                                         const __ZLVQuaternion& rotation);
 
 } // namespace ZLV

@@ -19,7 +19,9 @@ public:
     constexpr __ZLVVector3D operator+(const __ZLVVector3D& other) const {
         return {_x + other._x, _y + other._y, _z + other._z};
     }
-    constexpr __ZLVVector3D operator/(double divisor) const { return {_x / divisor, _y / divisor, _z / divisor}; }
+    constexpr __ZLVVector3D operator/(double divisor) const {
+        return {_x / divisor, _y / divisor, _z / divisor};
+    }
 
 private:
     double _x = 0.0;

@@ -17,7 +17,9 @@ __ZLVMatrix& __ZLVKalmanFilter::predict(const __ZLVMatrix& control) {
     return _predictedState;
 }
 
-__ZLVMatrix& __ZLVKalmanFilter::predict() { return predict(__ZLVMatrix()); }
+__ZLVMatrix& __ZLVKalmanFilter::predict() {
+    return predict(__ZLVMatrix());
+}
 
 __ZLVMatrix& __ZLVKalmanFilter::update(const __ZLVMatrix& measurement) {
     _predictedState = _state;

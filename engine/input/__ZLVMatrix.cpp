@@ -62,7 +62,9 @@ __ZLVMatrix::__ZLVMatrix(int rows, int columns, const std::vector<double>& value
     _data = values;
 }
 
-__ZLVMatrix __ZLVMatrix::identity(int rows, int columns) { return diagonal(rows, columns, 1.0); }
+__ZLVMatrix __ZLVMatrix::identity(int rows, int columns) {
+    return diagonal(rows, columns, 1.0);
+}
 
 __ZLVMatrix __ZLVMatrix::diagonal(int rows, int columns, double value) {
     __ZLVMatrix result(rows, columns);

@@ -52,7 +52,8 @@ public:
 
 private:
     std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_ncols) + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_ncols) +
+               static_cast<std::size_t>(column);
     }
     void requireSameShape(const __ZLVMatrix& other) const;
     void requireSquare() const;

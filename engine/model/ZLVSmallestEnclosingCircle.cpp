@@ -16,7 +16,9 @@ struct Vec {
     double y;
 };
 
-bool isValid(const EnclosingCircle& c) { return c.radius >= 0; }
+bool isValid(const EnclosingCircle& c) {
+    return c.radius >= 0;
+}
 
 bool contains(const EnclosingCircle& c, const Vec& p) {
     return std::hypot(p.x - c.x, p.y - c.y) <= c.radius * kMultiplicativeEpsilon;
@@ -44,8 +46,8 @@ EnclosingCircle circumcircle(const Vec& a, const Vec& b, const Vec& c) {
     const double cc = cx * cx + cy * cy;
     const double x = ox + (aa * (by - cy) + bb * (cy - ay) + cc * (ay - by)) / d;
     const double y = oy + (aa * (cx - bx) + bb * (ax - cx) + cc * (bx - ax)) / d;
-    const double r = std::max({std::hypot(x - a.x, y - a.y), std::hypot(x - b.x, y - b.y),
-                               std::hypot(x - c.x, y - c.y)});
+    const double r =
+        std::max({std::hypot(x - a.x, y - a.y), std::hypot(x - b.x, y - b.y), std::hypot(x - c.x, y - c.y)});
     return {x, y, r};
 }
 

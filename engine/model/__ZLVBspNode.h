@@ -38,7 +38,8 @@ public:
     // The wall must have a finite, non-zero length (the tree skips others).
     explicit __ZLVBspNode(const __ZLVLine& wall)
         : _x1(wall.getStartX()), _y1(wall.getStartY()), _x2(wall.getEndX()), _y2(wall.getEndY()),
-          _dx(_x2 - _x1), _dy(_y2 - _y1), _c1(_x2 * _y1), _c2(_x1 * _y2), _length(std::sqrt(_dx * _dx + _dy * _dy)) {}
+          _dx(_x2 - _x1), _dy(_y2 - _y1), _c1(_x2 * _y1), _c2(_x1 * _y2),
+          _length(std::sqrt(_dx * _dx + _dy * _dy)) {}
 
     // Metres, positive to the right of the directed wall.
     double signedDistance(double x, double y) const { return (x * _dy - y * _dx + _c1 - _c2) / _length; }
@@ -81,8 +82,8 @@ public:
     // True when p lies strictly inside the wall's x range and strictly inside its y range (never for
     // a wall parallel to an axis).
     bool isStrictlyWithinWallBox(const __ZLVPoint& p) const {
-        return std::fmin(_x1, _x2) < p.getX() && p.getX() < std::fmax(_x1, _x2) && std::fmin(_y1, _y2) < p.getY() &&
-               p.getY() < std::fmax(_y1, _y2);
+        return std::fmin(_x1, _x2) < p.getX() && p.getX() < std::fmax(_x1, _x2) &&
+               std::fmin(_y1, _y2) < p.getY() && p.getY() < std::fmax(_y1, _y2);
     }
 
     // True when the segment runs against the wall's direction.

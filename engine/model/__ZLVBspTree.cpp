@@ -44,9 +44,11 @@ private:
 
 constexpr size_t kInlineDepth = 64;
 
+// A piece of a segment on its way down the tree: at `node` next, or, once `node` is kNone, out of
+// the tree with the flag `inside` (the side of the last node it passed).
 struct Task {
-    int32_t node; // __ZLVBspNode::kNone: emit the segment as it is
-    bool inside;  // the flag to emit with when node is kNone
+    int32_t node;
+    bool inside;
     __ZLVLine segment;
 };
 
@@ -115,46 +117,52 @@ void __ZLVBspTree::insert(const __ZLVLine& wall) {
         _nodes.emplace_back(wall);
         return;
     }
-    // Pieces of one wall always go to disjoint subtrees, so the order in which pending pieces are
-    // placed does not change the tree.
+    // A piece descends in place until it finds an empty child to settle in; the back piece of a
+    // spanning segment waits on the stack. Pieces of one wall always go to disjoint subtrees, so
+    // the order in which they settle does not change the tree.
     WalkStack<Task, kInlineDepth> pending;
-    pending.push({0, false, wall});
-    const auto place = [&](int32_t child, bool isFront, int32_t parent, const __ZLVLine& piece) {
+    // Goes on below `parent` on the chosen side, or settles there as a new node.
+    const auto descend = [&](int32_t parent, bool toFront, const __ZLVLine& piece) -> int32_t {
+        const int32_t child = toFront ? _nodes[parent].front : _nodes[parent].back;
         if (child != __ZLVBspNode::kNone) {
-            pending.push({child, false, piece});
-            return;
+            return child;
         }
         const auto index = static_cast<int32_t>(_nodes.size());
-        _nodes.emplace_back(piece); // may move the nodes: address the parent by index afterwards
-        (isFront ? _nodes[parent].front : _nodes[parent].back) = index;
+        _nodes.emplace_back(piece); // may move the nodes: the parent is addressed by index
+        (toFront ? _nodes[parent].front : _nodes[parent].back) = index;
+        return __ZLVBspNode::kNone;
     };
+    pending.push({0, false, wall});
     while (!pending.empty()) {
-        const Task task = pending.pop();
-        const __ZLVBspNode& node = _nodes[task.node];
-        const auto c = node.classifySegment(task.segment);
-        switch (c.side) {
-        case __ZLVBspSide::Front:
-            place(node.front, true, task.node, task.segment);
-            break;
-        case __ZLVBspSide::Back:
-            place(node.back, false, task.node, task.segment);
-            break;
-        case __ZLVBspSide::Spanning: {
-            const auto pieces = __ZLVBspNode::split(task.segment, c.d0, c.d1);
-            const int32_t back = node.back;
-            place(node.front, true, task.node, pieces.front);
-            place(back, false, task.node, pieces.back);
-            break;
-        }
-        case __ZLVBspSide::On:
-            // A wall on the line of an existing one running the same way adds nothing. One running
-            // the other way (obstacles touching along a wall, a hairline gap between two) goes to
-            // the front: its back side is the node's front, which is solid along it, so no leaf may
-            // end on the node's front there.
-            if (node.runsOpposite(task.segment)) {
-                place(node.front, true, task.node, task.segment);
+        Task task = pending.pop();
+        while (task.node != __ZLVBspNode::kNone) {
+            const int32_t parent = task.node;
+            const auto c = _nodes[parent].classifySegment(task.segment);
+            switch (c.side) {
+            case __ZLVBspSide::Front:
+                task.node = descend(parent, true, task.segment);
+                break;
+            case __ZLVBspSide::Back:
+                task.node = descend(parent, false, task.segment);
+                break;
+            case __ZLVBspSide::Spanning: {
+                const auto pieces = __ZLVBspNode::split(task.segment, c.d0, c.d1);
+                const int32_t back = descend(parent, false, pieces.back);
+                if (back != __ZLVBspNode::kNone) {
+                    pending.push({back, false, pieces.back});
+                }
+                task = {descend(parent, true, pieces.front), false, pieces.front};
+                break;
             }
-            break;
+            case __ZLVBspSide::On:
+                // A wall on the line of an existing one running the same way adds nothing. One
+                // running the other way (obstacles touching along a wall, a hairline gap between
+                // two) goes to the front: its back side is the node's front, which is solid along
+                // it, so no leaf may end on the node's front there.
+                task.node = _nodes[parent].runsOpposite(task.segment) ? descend(parent, true, task.segment)
+                                                                      : __ZLVBspNode::kNone;
+                break;
+            }
         }
     }
 }
@@ -180,37 +188,36 @@ bool __ZLVBspTree::intersects(const __ZLVLine& segment) const {
         return false;
     }
     // The answer is the OR over the branches the walk takes, so the visiting order does not matter.
+    // Each branch descends in place; only the back pieces of spanning segments wait on the stack.
     WalkStack<Task, kInlineDepth> pending;
     pending.push({0, false, segment});
     while (!pending.empty()) {
-        const Task task = pending.pop();
-        const __ZLVBspNode& node = _nodes[task.node];
-        const auto c = node.classifySegment(task.segment);
-        switch (c.side) {
-        case __ZLVBspSide::Front:
-            if (node.front != __ZLVBspNode::kNone) {
-                pending.push({node.front, false, task.segment});
+        Task task = pending.pop();
+        while (task.node != __ZLVBspNode::kNone) {
+            const __ZLVBspNode& node = _nodes[task.node];
+            const auto c = node.classifySegment(task.segment);
+            switch (c.side) {
+            case __ZLVBspSide::Front:
+                task.node = node.front; // no front child: this branch stays in free space
+                break;
+            case __ZLVBspSide::On:
+            case __ZLVBspSide::Back:
+                if (node.back == __ZLVBspNode::kNone) {
+                    return true;
+                }
+                task.node = node.back;
+                break;
+            case __ZLVBspSide::Spanning: {
+                const auto pieces = __ZLVBspNode::split(task.segment, c.d0, c.d1);
+                // Crossing the wall itself, or a back piece that ends in solid space.
+                if (node.isStrictlyWithinWallBox(pieces.crossing) || node.back == __ZLVBspNode::kNone) {
+                    return true;
+                }
+                pending.push({node.back, false, pieces.back});
+                task = {node.front, false, pieces.front};
+                break;
             }
-            break;
-        case __ZLVBspSide::On:
-        case __ZLVBspSide::Back:
-            if (node.back == __ZLVBspNode::kNone) {
-                return true;
             }
-            pending.push({node.back, false, task.segment});
-            break;
-        case __ZLVBspSide::Spanning: {
-            const auto pieces = __ZLVBspNode::split(task.segment, c.d0, c.d1);
-            // Crossing the wall itself, or a back piece that ends in solid space.
-            if (node.isStrictlyWithinWallBox(pieces.crossing) || node.back == __ZLVBspNode::kNone) {
-                return true;
-            }
-            pending.push({node.back, false, pieces.back});
-            if (node.front != __ZLVBspNode::kNone) {
-                pending.push({node.front, false, pieces.front});
-            }
-            break;
-        }
         }
     }
     return false;
@@ -220,39 +227,34 @@ template <typename Emit> void __ZLVBspTree::clip(const __ZLVLine& segment, Emit&
     if (_nodes.empty()) {
         return;
     }
+    // A piece descends in place until it leaves the tree: past a front side without a child it is
+    // outside, past a back side without a child inside. The back piece of a spanning segment waits
+    // on the stack until the front piece's walk is complete, which keeps the walk's order.
     WalkStack<Task, kInlineDepth> pending;
     pending.push({0, false, segment});
-    // A piece on the front goes down the front child or leaves as outside; on the back likewise
-    // into the back child or inside.
-    const auto toFront = [](const __ZLVBspNode& node, const __ZLVLine& piece) {
-        return Task{node.front, false, piece};
-    };
-    const auto toBack = [](const __ZLVBspNode& node, const __ZLVLine& piece) { return Task{node.back, true, piece}; };
     while (!pending.empty()) {
-        const Task task = pending.pop();
-        if (task.node == __ZLVBspNode::kNone) {
-            if (!emit(task.segment, task.inside)) {
-                return;
+        Task task = pending.pop();
+        while (task.node != __ZLVBspNode::kNone) {
+            const __ZLVBspNode& node = _nodes[task.node];
+            const auto c = node.classifySegment(task.segment);
+            switch (c.side) {
+            case __ZLVBspSide::Front:
+                task = {node.front, false, task.segment};
+                break;
+            case __ZLVBspSide::On:
+            case __ZLVBspSide::Back:
+                task = {node.back, true, task.segment};
+                break;
+            case __ZLVBspSide::Spanning: {
+                const auto pieces = __ZLVBspNode::split(task.segment, c.d0, c.d1);
+                pending.push({node.back, true, pieces.back});
+                task = {node.front, false, pieces.front};
+                break;
             }
-            continue;
+            }
         }
-        const __ZLVBspNode& node = _nodes[task.node];
-        const auto c = node.classifySegment(task.segment);
-        switch (c.side) {
-        case __ZLVBspSide::Front:
-            pending.push(toFront(node, task.segment));
-            break;
-        case __ZLVBspSide::On:
-        case __ZLVBspSide::Back:
-            pending.push(toBack(node, task.segment));
-            break;
-        case __ZLVBspSide::Spanning: {
-            // Last in, first out: the front piece's walk completes before the back piece's.
-            const auto pieces = __ZLVBspNode::split(task.segment, c.d0, c.d1);
-            pending.push(toBack(node, pieces.back));
-            pending.push(toFront(node, pieces.front));
-            break;
-        }
+        if (!emit(task.segment, task.inside)) {
+            return;
         }
     }
 }
@@ -272,9 +274,8 @@ std::vector<__ZLVBspIntersection> __ZLVBspTree::getIntersections(const __ZLVLine
     const auto distanceFromStart = [sx, sy](const __ZLVBspIntersection& piece) {
         return std::fabs(piece.line.getStartX() - sx) + std::fabs(piece.line.getStartY() - sy);
     };
-    std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
-        return distanceFromStart(a) < distanceFromStart(b);
-    });
+    std::sort(pieces.begin(), pieces.end(),
+              [&](const auto& a, const auto& b) { return distanceFromStart(a) < distanceFromStart(b); });
 
     std::vector<__ZLVBspIntersection> merged;
     for (const auto& piece : pieces) {

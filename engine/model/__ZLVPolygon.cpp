@@ -33,7 +33,8 @@ void orientAsInner(std::vector<__ZLVPoint>& ring) {
 
 __ZLVPolygon::__ZLVPolygon(const std::vector<__ZLVPoint>& outer) : __ZLVPolygon(outer, {}) {}
 
-__ZLVPolygon::__ZLVPolygon(const std::vector<__ZLVPoint>& outer, const std::vector<std::vector<__ZLVPoint>>& inners)
+__ZLVPolygon::__ZLVPolygon(const std::vector<__ZLVPoint>& outer,
+                           const std::vector<std::vector<__ZLVPoint>>& inners)
     : _outer(outer), _inners(inners) {
     if (_outer.size() >= 3) {
         closeRing(_outer);
@@ -142,8 +143,9 @@ __ZLVPoint centroid(const std::vector<__ZLVPoint>& ring) {
 }
 
 bool allFinite(const std::vector<__ZLVPoint>& ring) {
-    return std::all_of(ring.begin(), ring.end(),
-                       [](const __ZLVPoint& p) { return std::isfinite(p.getX()) && std::isfinite(p.getY()); });
+    return std::all_of(ring.begin(), ring.end(), [](const __ZLVPoint& p) {
+        return std::isfinite(p.getX()) && std::isfinite(p.getY());
+    });
 }
 
 } // namespace

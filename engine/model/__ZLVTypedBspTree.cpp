@@ -3,28 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
-__ZLVTypedBspTree::__ZLVTypedBspTree(const std::unordered_map<std::string, __ZLVMultiPolygon>& polygonsByType) {
+__ZLVTypedBspTree::__ZLVTypedBspTree(
+    const std::unordered_map<std::string, __ZLVMultiPolygon>& polygonsByType) {
     for (const auto& [type, polygons] : polygonsByType) {
         _trees.emplace(type, std::make_shared<__ZLVBspTree>(polygons, AsGiven));
     }
 }
 
 bool __ZLVTypedBspTree::isPointInside(const __ZLVPoint& point) const {
-    return std::any_of(_trees.begin(), _trees.end(), [&](const auto& e) { return e.second->isPointInside(point); });
+    return std::any_of(_trees.begin(), _trees.end(),
+                       [&](const auto& e) { return e.second->isPointInside(point); });
 }
 
 bool __ZLVTypedBspTree::intersects(const __ZLVLine& line) const {
-    return std::any_of(_trees.begin(), _trees.end(), [&](const auto& e) { return e.second->intersects(line); });
+    return std::any_of(_trees.begin(), _trees.end(),
+                       [&](const auto& e) { return e.second->intersects(line); });
 }
 
 bool __ZLVTypedBspTree::crossesObstacle(const __ZLVLine& line) const {
-    return std::any_of(_trees.begin(), _trees.end(), [&](const auto& e) { return e.second->crossesObstacle(line); });
+    return std::any_of(_trees.begin(), _trees.end(),
+                       [&](const auto& e) { return e.second->crossesObstacle(line); });
 }
 
 std::vector<__ZLVTypedBspTree::Piece> __ZLVTypedBspTree::getIntersections(const __ZLVLine& line) const {
     struct Event {
         __ZLVPoint point;
-        double distance; // |dx| + |dy| from the line's start: the order along the line
+        double distance;          // |dx| + |dy| from the line's start: the order along the line
         const std::string* label; // null for free space
         bool opening;
     };
@@ -43,7 +47,8 @@ std::vector<__ZLVTypedBspTree::Piece> __ZLVTypedBspTree::getIntersections(const 
     }
     // Within one tree the pieces alternate, so no point opens and closes the same type twice: the
     // order of events at equal distance does not change the result.
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.distance < b.distance; });
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.distance < b.distance; });
 
     std::vector<Piece> pieces;
     std::set<std::string> active;

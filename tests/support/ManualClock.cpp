@@ -11,6 +11,11 @@ ManualClock::~ManualClock() { __ZLVClock::install(nullptr); }
 
 void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                             int64_t deadlineMicroseconds) const {
+    {
+        std::lock_guard countLock(waitCallsMutex_);
+        ++waitCalls_;
+    }
+    waitCallsChanged_.notify_all();
     if (steady_.load() >= deadlineMicroseconds) {
         return;
     }
@@ -20,4 +25,9 @@ void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::m
 void ManualClock::advance(int64_t microseconds) {
     system_ += microseconds;
     steady_ += microseconds;
+}
+
+void ManualClock::awaitWaitCalls(uint64_t calls) const {
+    std::unique_lock lock(waitCallsMutex_);
+    waitCallsChanged_.wait(lock, [&] { return waitCalls_ >= calls; });
 }

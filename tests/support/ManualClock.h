@@ -3,6 +3,9 @@
 #include "engine/core/__ZLVClock.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 
 // A clock that moves only when the test says so. Installed for its lifetime.
 // Waiters on the monotonic clock re-check every millisecond of real time, so an advance is seen
@@ -23,7 +26,15 @@ public:
     // Steps only the wall clock (as an NTP correction would), in either direction.
     void stepSystemClock(int64_t microseconds) { system_ += microseconds; }
 
+    // Blocks until waitUntil has been entered `calls` times in all since the clock was made: lets a test
+    // know that a thread has reached its wait on the clock.
+    void awaitWaitCalls(uint64_t calls) const;
+
 private:
+    mutable std::mutex waitCallsMutex_;
+    mutable std::condition_variable waitCallsChanged_;
+    mutable uint64_t waitCalls_ = 0;
+
     std::atomic<int64_t> system_;
     std::atomic<int64_t> steady_;
 };

@@ -3,6 +3,7 @@
 #include <clipper.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -20,12 +21,14 @@ struct Projection {
     __ZLVPoint operator()(const nlohmann::json& coordinate) const {
         const double lon = coordinate.at(0).get<double>();
         const double lat = coordinate.at(1).get<double>();
-        return {(lon - lon0) * kDegree * std::cos(lat0 * kDegree) * kEarthRadius, (lat - lat0) * kDegree * kEarthRadius};
+        return {(lon - lon0) * kDegree * std::cos(lat0 * kDegree) * kEarthRadius,
+                (lat - lat0) * kDegree * kEarthRadius};
     }
 };
 
 nlohmann::json readLevel(const std::string& level) {
-    const std::string path = std::string(ZELVOR_FIXTURES_DIR) + "/floorplans/site1/" + level + "/geojson_map.json";
+    const std::string path =
+        std::string(ZELVOR_FIXTURES_DIR) + "/floorplans/site1/" + level + "/geojson_map.json";
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot open " + path);
@@ -66,7 +69,9 @@ std::vector<__ZLVPoint> toRing(const ClipperLib::Path& path) {
 
 } // namespace
 
-std::vector<std::string> levels() { return {"B1", "F1", "F2", "F3", "F4"}; }
+std::vector<std::string> levels() {
+    return {"B1", "F1", "F2", "F3", "F4"};
+}
 
 std::vector<Unit> loadUnits(const std::string& level) {
     const nlohmann::json document = readLevel(level);
@@ -91,6 +96,17 @@ std::vector<Unit> loadUnits(const std::string& level) {
     return units;
 }
 
+Envelope envelope(const std::vector<Unit>& units, double margin) {
+    Envelope e{1e300, 1e300, -1e300, -1e300};
+    for (const auto& unit : units) {
+        for (const auto& p : unit.rings.at(0)) {
+            e = {std::min(e.minX, p.getX()), std::min(e.minY, p.getY()), std::max(e.maxX, p.getX()),
+                 std::max(e.maxY, p.getY())};
+        }
+    }
+    return {e.minX - margin, e.minY - margin, e.maxX + margin, e.maxY + margin};
+}
+
 __ZLVMultiPolygon merge(const std::vector<std::vector<std::vector<__ZLVPoint>>>& polygons) {
     ClipperLib::Clipper clipper;
     for (const auto& rings : polygons) {
@@ -98,7 +114,8 @@ __ZLVMultiPolygon merge(const std::vector<std::vector<std::vector<__ZLVPoint>>>&
             continue;
         }
         // Oriented first (outer counter-clockwise, holes clockwise) so that non-zero filling cuts the holes.
-        const __ZLVPolygon polygon(rings[0], std::vector<std::vector<__ZLVPoint>>(rings.begin() + 1, rings.end()));
+        const __ZLVPolygon polygon(rings[0],
+                                   std::vector<std::vector<__ZLVPoint>>(rings.begin() + 1, rings.end()));
         clipper.AddPath(toPath(polygon.getOuter()), ClipperLib::ptSubject, true);
         for (const auto& inner : polygon.getInners()) {
             clipper.AddPath(toPath(inner), ClipperLib::ptSubject, true);

@@ -14,12 +14,18 @@ namespace PlanarFloorPlan {
 
 struct Unit {
     std::string name;
-    std::string category; // "service" (fuzhumian), "void" (zhongkong) or "shop"
+    std::string category;                       // "service" (fuzhumian), "void" (zhongkong) or "shop"
     std::vector<std::vector<__ZLVPoint>> rings; // outer ring first, as given in the file
+};
+
+struct Envelope {
+    double minX, minY, maxX, maxY;
 };
 
 std::vector<std::string> levels(); // B1, F1, F2, F3, F4
 std::vector<Unit> loadUnits(const std::string& level);
+// The smallest axis-aligned box around the units' outer rings, widened by `margin` metres.
+Envelope envelope(const std::vector<Unit>& units, double margin);
 
 // The union of the rings given as polygons (outer ring first, then holes), computed by Clipper on a
 // nanometre grid, as normalised polygons: overlapping outlines become one obstacle.

@@ -23,8 +23,17 @@ TEST(MathTest, NormalizeAngleIntoHalfOpenRange) {
         double angle, expected;
     };
     const Case cases[] = {
-        {kPi, kPi}, {-kPi, kPi}, {3 * kPi / 2, -kPi / 2}, {-3 * kPi / 2, kPi / 2}, {0, 0},
-        {2 * kPi, 0}, {-2 * kPi, 0}, {5 * kPi, kPi}, {-5 * kPi, kPi}, {1e-300, 1e-300}, {100.0, 100.0 - 32 * kPi},
+        {kPi, kPi},
+        {-kPi, kPi},
+        {3 * kPi / 2, -kPi / 2},
+        {-3 * kPi / 2, kPi / 2},
+        {0, 0},
+        {2 * kPi, 0},
+        {-2 * kPi, 0},
+        {5 * kPi, kPi},
+        {-5 * kPi, kPi},
+        {1e-300, 1e-300},
+        {100.0, 100.0 - 32 * kPi},
     };
     for (const auto& c : cases) {
         const double r = ZLV::normalizeAngle(c.angle);
@@ -39,10 +48,11 @@ TEST(MathTest, AngleDifferenceTakesTheShortWay) {
     struct Case {
         double a, b, expectedDegrees;
     };
-    const Case cases[] = {{170, -170, 20}, {-170, 170, -20}, {10, 30, 20}, {30, 10, -20}, {0, 180, 180}, {180, 0, 180}};
+    const Case cases[] = {{170, -170, 20}, {-170, 170, -20}, {10, 30, 20},
+                          {30, 10, -20},   {0, 180, 180},    {180, 0, 180}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(ZLV::angleDifference(ZLV::toRadians(c.a), ZLV::toRadians(c.b)), ZLV::toRadians(c.expectedDegrees),
-                    1e-13)
+        EXPECT_NEAR(ZLV::angleDifference(ZLV::toRadians(c.a), ZLV::toRadians(c.b)),
+                    ZLV::toRadians(c.expectedDegrees), 1e-13)
             << c.a << " -> " << c.b;
     }
 }
@@ -99,8 +109,8 @@ TEST(MathTest, RotationFromGravityPutsGravityInTheLastRow) {
     struct Case {
         __ZLVVector3D gravity;
     };
-    const Case cases[] = {{{0, 0, 9.81}}, {{9.81, 0, 0}}, {{0, -9.81, 0}}, {{1, 2, 3}}, {{-0.3, 0.2, -9.7}},
-                          {{0, 0, -1}}};
+    const Case cases[] = {{{0, 0, 9.81}}, {{9.81, 0, 0}},      {{0, -9.81, 0}},
+                          {{1, 2, 3}},    {{-0.3, 0.2, -9.7}}, {{0, 0, -1}}};
     for (const auto& c : cases) {
         const __ZLVQuaternion q = ZLV::rotationFromGravity(c.gravity);
         const __ZLVMatrix r = q.toRotationMatrix();

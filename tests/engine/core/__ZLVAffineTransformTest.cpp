@@ -37,12 +37,15 @@ TEST(AffineTransformTest, ConstructorsAgree) {
     struct Case {
         double tx, ty, rotation, sx, sy;
     };
-    const Case cases[] = {{0, 0, 0, 1, 1}, {5, -3, 0.3, 2, 0.5}, {-1, 7, -2.9, 1, 3}, {0.25, 0.5, kPi, -1, 1}};
+    const Case cases[] = {
+        {0, 0, 0, 1, 1}, {5, -3, 0.3, 2, 0.5}, {-1, 7, -2.9, 1, 3}, {0.25, 0.5, kPi, -1, 1}};
     for (const auto& c : cases) {
         const __ZLVAffineTransform byParts(c.tx, c.ty, c.rotation, c.sx, c.sy);
         const __ZLVAffineTransform byMatrix(c.sx * std::cos(c.rotation), -c.sy * std::sin(c.rotation), c.tx,
-                                            c.sx * std::sin(c.rotation), c.sy * std::cos(c.rotation), c.ty, 0, 0, 1);
-        for (const __ZLVPoint p : {__ZLVPoint(0, 0), __ZLVPoint(1, 0), __ZLVPoint(0, 1), __ZLVPoint(-2.5, 4)}) {
+                                            c.sx * std::sin(c.rotation), c.sy * std::cos(c.rotation), c.ty, 0,
+                                            0, 1);
+        for (const __ZLVPoint p :
+             {__ZLVPoint(0, 0), __ZLVPoint(1, 0), __ZLVPoint(0, 1), __ZLVPoint(-2.5, 4)}) {
             const __ZLVPoint a = byParts.apply(p);
             const __ZLVPoint b = byMatrix.apply(p);
             EXPECT_EQ(a.getX(), b.getX());

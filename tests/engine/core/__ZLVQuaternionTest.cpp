@@ -13,7 +13,8 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-void expectQuaternion(const __ZLVQuaternion& q, double w, double x, double y, double z, double tolerance = 1e-12) {
+void expectQuaternion(const __ZLVQuaternion& q, double w, double x, double y, double z,
+                      double tolerance = 1e-12) {
     EXPECT_NEAR(q.getW(), w, tolerance);
     EXPECT_NEAR(q.getX(), x, tolerance);
     EXPECT_NEAR(q.getY(), y, tolerance);
@@ -57,7 +58,12 @@ TEST(QuaternionTest, HamiltonProductOfBasisElements) {
         __ZLVQuaternion a, b, product;
     };
     const Case cases[] = {
-        {i, j, k}, {j, k, i}, {k, i, j}, {j, i, {0, 0, 0, -1}}, {i, i, {-1, 0, 0, 0}}, {one, k, k},
+        {i, j, k},
+        {j, k, i},
+        {k, i, j},
+        {j, i, {0, 0, 0, -1}},
+        {i, i, {-1, 0, 0, 0}},
+        {one, k, k},
         {{1, 2, 3, 4}, {5, 6, 7, 8}, {-60, 12, 30, 24}},
     };
     for (const auto& c : cases) {
@@ -83,7 +89,8 @@ TEST(QuaternionTest, RotationMatrixMatchesEigen) {
     std::mt19937 rng(7);
     for (int n = 0; n < 200; ++n) {
         const __ZLVQuaternion q = randomUnitQuaternion(rng);
-        const Eigen::Matrix3d expected = Eigen::Quaterniond(q.getW(), q.getX(), q.getY(), q.getZ()).toRotationMatrix();
+        const Eigen::Matrix3d expected =
+            Eigen::Quaterniond(q.getW(), q.getX(), q.getY(), q.getZ()).toRotationMatrix();
         const __ZLVMatrix m = q.toRotationMatrix();
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
@@ -116,7 +123,8 @@ TEST(QuaternionTest, FromRotationMatrixBranches) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const __ZLVQuaternion q = __ZLVQuaternion::fromRotationMatrix(c.m);
-        expectQuaternion(q, c.expected.getW(), c.expected.getX(), c.expected.getY(), c.expected.getZ(), 1e-15);
+        expectQuaternion(q, c.expected.getW(), c.expected.getX(), c.expected.getY(), c.expected.getZ(),
+                         1e-15);
     }
 }
 
@@ -135,10 +143,14 @@ TEST(QuaternionTest, RoundTripThroughTheMatrixMatchesEigenUpToSign) {
         const Eigen::Quaterniond eigen(m);
         // q and -q are the same rotation.
         const double sign = (back.getW() * eigen.w() + back.getX() * eigen.x() + back.getY() * eigen.y() +
-                             back.getZ() * eigen.z()) < 0 ? -1.0 : 1.0;
+                             back.getZ() * eigen.z()) < 0
+                                ? -1.0
+                                : 1.0;
         expectQuaternion(back, sign * eigen.w(), sign * eigen.x(), sign * eigen.y(), sign * eigen.z(), 1e-12);
         const double qSign = (back.getW() * q.getW() + back.getX() * q.getX() + back.getY() * q.getY() +
-                              back.getZ() * q.getZ()) < 0 ? -1.0 : 1.0;
+                              back.getZ() * q.getZ()) < 0
+                                 ? -1.0
+                                 : 1.0;
         expectQuaternion(back, qSign * q.getW(), qSign * q.getX(), qSign * q.getY(), qSign * q.getZ(), 1e-12);
     }
 }

@@ -34,8 +34,8 @@ TEST(Transform2DTest, AnglesWrapIntoHalfOpenRange) {
         double rotation, angle, expected;
     };
     const Case cases[] = {
-        {kPi / 2, 0, kPi / 2}, {kPi / 2, kPi / 2, kPi}, {kPi / 2, 3 * kPi / 4, -3 * kPi / 4}, {-kPi, 0, kPi},
-        {0.1, -0.1, 0},
+        {kPi / 2, 0, kPi / 2}, {kPi / 2, kPi / 2, kPi}, {kPi / 2, 3 * kPi / 4, -3 * kPi / 4},
+        {-kPi, 0, kPi},        {0.1, -0.1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(__ZLVTransform2D(0, 0, c.rotation, 1).applyToAngle(c.angle), c.expected, 1e-15)

@@ -66,7 +66,9 @@ TEST(MatrixTest, Construction) {
             EXPECT_EQ(listed(r, c), r * 3 + c + 1); // row by row
         }
     }
-    EXPECT_EQ(thrownText<std::invalid_argument>([] { __ZLVMatrix(2, 2, {1, 2, 3}); }),
+    EXPECT_EQ(thrownText<std::invalid_argument>([] {
+                  __ZLVMatrix(2, 2, {1, 2, 3});
+              }),
               "Matrix dimensions do not match the given number of elements");
     __ZLVMatrix m(2, 2);
     m.set(1, 0, 7);
@@ -94,15 +96,19 @@ TEST(MatrixTest, ShapeErrors) {
         std::string expected;
     };
     const Case cases[] = {
-        {"2x3 * 2x3", thrownText<std::range_error>([&] { (void)(a * a); }), "Matrix inner dimensions must agree."},
+        {"2x3 * 2x3", thrownText<std::range_error>([&] { (void)(a * a); }),
+         "Matrix inner dimensions must agree."},
         {"2x2 + 2x3", thrownText<std::range_error>([&] { (void)(b + a); }), "Matrix dimensions must agree."},
         {"2x2 - 3x3", thrownText<std::range_error>([&] { (void)(b - c); }), "Matrix dimensions must agree."},
         {"det 2x3", thrownText<std::range_error>([&] { (void)a.determinant(); }), "Matrix must be square."},
         {"inverse 2x3", thrownText<std::range_error>([&] { (void)a.inverse(); }), "Matrix must be square."},
-        {"inverse singular", thrownText<std::logic_error>([] { (void)__ZLVMatrix(2, 2, {1, 2, 2, 4}).inverse(); }),
+        {"inverse singular", thrownText<std::logic_error>([] {
+             (void)__ZLVMatrix(2, 2, {1, 2, 2, 4}).inverse();
+         }),
          "Determinant of matrix is zero."},
-        {"inverse singular 3x3",
-         thrownText<std::logic_error>([] { (void)__ZLVMatrix(3, 3, {1, 2, 3, 4, 5, 6, 2, 4, 6}).inverse(); }),
+        {"inverse singular 3x3", thrownText<std::logic_error>([] {
+             (void)__ZLVMatrix(3, 3, {1, 2, 3, 4, 5, 6, 2, 4, 6}).inverse();
+         }),
          "Determinant of matrix is zero."},
     };
     for (const auto& c : cases) {
@@ -111,8 +117,8 @@ TEST(MatrixTest, ShapeErrors) {
 }
 
 TEST(MatrixTest, KnownInverses) {
-    expectMatrix(__ZLVMatrix(2, 2, {4, 7, 2, 6}).inverse(), (Eigen::Matrix2d() << 0.6, -0.7, -0.2, 0.4).finished(),
-                 1e-15);
+    expectMatrix(__ZLVMatrix(2, 2, {4, 7, 2, 6}).inverse(),
+                 (Eigen::Matrix2d() << 0.6, -0.7, -0.2, 0.4).finished(), 1e-15);
     expectMatrix(__ZLVMatrix(1, 1, {4}).inverse(), Eigen::MatrixXd::Constant(1, 1, 0.25), 0);
     // A zero pivot forces a row swap; the permutation is its own inverse.
     const __ZLVMatrix p(3, 3, {0, 1, 0, 1, 0, 0, 0, 0, 1});
@@ -133,7 +139,8 @@ TEST(MatrixTest, ProductsSumsAndTransposesMatchEigen) {
         const __ZLVMatrix a = randomMatrix(rng, rows, inner, false);
         const __ZLVMatrix b = randomMatrix(rng, inner, columns, false);
         const __ZLVMatrix c = randomMatrix(rng, rows, inner, false);
-        const Eigen::MatrixXd ea = toEigen(a, rows, inner), eb = toEigen(b, inner, columns), ec = toEigen(c, rows, inner);
+        const Eigen::MatrixXd ea = toEigen(a, rows, inner), eb = toEigen(b, inner, columns),
+                              ec = toEigen(c, rows, inner);
         expectMatrix(a * b, ea * eb, 1e-14);
         expectMatrix(a + c, ea + ec, 0);
         expectMatrix(a - c, ea - ec, 0);

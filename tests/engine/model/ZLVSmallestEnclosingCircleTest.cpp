@@ -75,7 +75,11 @@ TEST(SmallestEnclosingCircleTest, WorkedExamples) {
         {"acute triangle: circumcircle", {{0, 0}, {4, 0}, {2, 3}}, 2, 5.0 / 6, 13.0 / 6},
         {"corners of a 10 m square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 5, 7.0710678118654755},
         {"copies of one point", Points(50, __ZLVPoint(-2, 7)), -2, 7, 0},
-        {"collinear points: the two outermost", {{3, 3}, {1, 1}, {4, 4}, {-2, -2}, {0, 0}}, 1, 1, std::sqrt(18.0)},
+        {"collinear points: the two outermost",
+         {{3, 3}, {1, 1}, {4, 4}, {-2, -2}, {0, 0}},
+         1,
+         1,
+         std::sqrt(18.0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,8 +99,9 @@ TEST(SmallestEnclosingCircleTest, MatchesBruteForceWhateverTheOrder) {
         Points points(count(rng));
         for (auto& p : points) {
             // Some sets on a coarse grid, so that ties and collinear triples occur.
-            p = trial % 3 == 0 ? __ZLVPoint(std::round(coordinate(rng) / 25), std::round(coordinate(rng) / 25))
-                               : __ZLVPoint(coordinate(rng), coordinate(rng));
+            p = trial % 3 == 0
+                    ? __ZLVPoint(std::round(coordinate(rng) / 25), std::round(coordinate(rng) / 25))
+                    : __ZLVPoint(coordinate(rng), coordinate(rng));
         }
         const ZLV::EnclosingCircle expected = bruteForce(points);
         for (unsigned seed = 1; seed <= 5; ++seed) {

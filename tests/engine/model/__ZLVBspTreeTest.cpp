@@ -1,6 +1,6 @@
 #include "engine/model/__ZLVBspTree.h"
 
-#include "BspReference.h"
+#include "PlanarReference.h"
 #include "support/LogCapture.h"
 #include "support/PlanarFloorPlan.h"
 
@@ -23,30 +23,36 @@ const Ring kUnitSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 std::string describe(const std::vector<__ZLVBspIntersection>& pieces) {
     std::string text;
     for (const auto& p : pieces) {
-        text += p.line.getStart().toString() + "-" + p.line.getEnd().toString() + (p.isInside ? " in; " : " out; ");
+        text += p.line.getStart().toString() + "-" + p.line.getEnd().toString() +
+                (p.isInside ? " in; " : " out; ");
     }
     return text;
 }
 
-void expectPieces(const std::vector<__ZLVBspIntersection>& actual, const std::vector<__ZLVBspIntersection>& expected,
-                  double tolerance) {
-    ASSERT_EQ(actual.size(), expected.size()) << "actual " << describe(actual) << "\nexpected " << describe(expected);
+void expectPieces(const std::vector<__ZLVBspIntersection>& actual,
+                  const std::vector<__ZLVBspIntersection>& expected, double tolerance) {
+    ASSERT_EQ(actual.size(), expected.size())
+        << "actual " << describe(actual) << "\nexpected " << describe(expected);
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].isInside, expected[i].isInside) << i << ": " << describe(actual);
-        EXPECT_LE(actual[i].line.getStart().distanceTo(expected[i].line.getStart()), tolerance) << describe(actual);
-        EXPECT_LE(actual[i].line.getEnd().distanceTo(expected[i].line.getEnd()), tolerance) << describe(actual);
+        EXPECT_LE(actual[i].line.getStart().distanceTo(expected[i].line.getStart()), tolerance)
+            << describe(actual);
+        EXPECT_LE(actual[i].line.getEnd().distanceTo(expected[i].line.getEnd()), tolerance)
+            << describe(actual);
     }
 }
 
 // Every way of building a tree: the three orders, the shuffle with several fixed seeds and one
 // from the system's random device.
-std::vector<std::pair<std::string, std::shared_ptr<__ZLVBspTree>>> everyBuild(const __ZLVMultiPolygon& polygons) {
+std::vector<std::pair<std::string, std::shared_ptr<__ZLVBspTree>>>
+everyBuild(const __ZLVMultiPolygon& polygons) {
     std::vector<std::pair<std::string, std::shared_ptr<__ZLVBspTree>>> trees;
     trees.emplace_back("as given", std::make_shared<__ZLVBspTree>(polygons, AsGiven));
     trees.emplace_back("sorted by centrality", std::make_shared<__ZLVBspTree>(polygons, SortedByCentrality));
     trees.emplace_back("unknown order acts as given", std::make_shared<__ZLVBspTree>(polygons, 7));
     for (const uint32_t seed : {1u, 2u, 3u}) {
-        trees.emplace_back("shuffled " + std::to_string(seed), std::make_shared<__ZLVBspTree>(polygons, Shuffled, seed));
+        trees.emplace_back("shuffled " + std::to_string(seed),
+                           std::make_shared<__ZLVBspTree>(polygons, Shuffled, seed));
     }
     trees.emplace_back("shuffled", std::make_shared<__ZLVBspTree>(polygons, Shuffled));
     return trees;
@@ -65,8 +71,10 @@ TEST(BspTreeTest, UnitSquare) {
         const __ZLVLine across({-1, 0.5}, {2, 0.5});
         EXPECT_TRUE(tree->intersects(across));
         EXPECT_TRUE(tree->crossesObstacle(across));
-        expectPieces(tree->getIntersections(across, true),
-                     {{{{-1, 0.5}, {0, 0.5}}, false}, {{{0, 0.5}, {1, 0.5}}, true}, {{{1, 0.5}, {2, 0.5}}, false}}, 1e-12);
+        expectPieces(
+            tree->getIntersections(across, true),
+            {{{{-1, 0.5}, {0, 0.5}}, false}, {{{0, 0.5}, {1, 0.5}}, true}, {{{1, 0.5}, {2, 0.5}}, false}},
+            1e-12);
 
         const __ZLVLine beside({2, 0}, {3, 1});
         EXPECT_FALSE(tree->intersects(beside));
@@ -118,7 +126,8 @@ TEST(BspTreeTest, ZeroLengthWallsAreSkipped) {
     // __ZLVPolygon closes rings, so every ring below also ends with a zero-length closing wall.
     const Case cases[] = {
         {"repeated first vertex", {__ZLVPolygon(Ring{{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}})}},
-        {"repeated vertex in the middle", {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {1, 1}, {1, 1}, {0, 1}})}},
+        {"repeated vertex in the middle",
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {1, 1}, {1, 1}, {0, 1}})}},
         {"one-vertex hole", {__ZLVPolygon(kUnitSquare, {Ring{{0.5, 0.5}}})}},
         {"one-vertex polygon first", {__ZLVPolygon(Ring{{5, 5}}), __ZLVPolygon(kUnitSquare)}},
         {"two-vertex ring", {__ZLVPolygon(Ring{{7, 7}, {7, 7}}), __ZLVPolygon(kUnitSquare)}},
@@ -136,7 +145,8 @@ TEST(BspTreeTest, ZeroLengthWallsAreSkipped) {
         }
     }
     // A wall with a non-finite end has no line either.
-    const __ZLVBspTree tree({__ZLVPolygon(Ring{{5, 5}, {6, 5.5}, {NAN, 6}, {5, 6}}), __ZLVPolygon(kUnitSquare)}, AsGiven);
+    const __ZLVBspTree tree(
+        {__ZLVPolygon(Ring{{5, 5}, {6, 5.5}, {NAN, 6}, {5, 6}}), __ZLVPolygon(kUnitSquare)}, AsGiven);
     EXPECT_EQ(tree.nodeCount(), 6u);
 }
 
@@ -148,14 +158,20 @@ TEST(BspTreeTest, ObstaclesTouchingAlongAWall) {
         __ZLVMultiPolygon polygons;
     };
     const Case cases[] = {
-        {"stacked", {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}), __ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}})}},
+        {"stacked",
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+          __ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}})}},
         {"stacked, upper first",
-         {__ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}}), __ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}})}},
+         {__ZLVPolygon(Ring{{0, 1}, {1, 1}, {1, 2}, {0, 2}}),
+          __ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}})}},
         {"offset along the shared wall",
-         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}), __ZLVPolygon(Ring{{0.5, 1}, {1.5, 1}, {1.5, 2}, {0.5, 2}})}},
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+          __ZLVPolygon(Ring{{0.5, 1}, {1.5, 1}, {1.5, 2}, {0.5, 2}})}},
         {"hairline gap",
-         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}), __ZLVPolygon(Ring{{0, 1 + 1e-8}, {1, 1 + 1e-8}, {1, 2}, {0, 2}})}},
-        {"hairline hole", {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 2}, {0, 2}}, {Ring{{0.2, 1}, {0.8, 1 + 1e-8}, {0.9, 1}}})}},
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+          __ZLVPolygon(Ring{{0, 1 + 1e-8}, {1, 1 + 1e-8}, {1, 2}, {0, 2}})}},
+        {"hairline hole",
+         {__ZLVPolygon(Ring{{0, 0}, {1, 0}, {1, 2}, {0, 2}}, {Ring{{0.2, 1}, {0.8, 1 + 1e-8}, {0.9, 1}}})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +182,10 @@ TEST(BspTreeTest, ObstaclesTouchingAlongAWall) {
             EXPECT_FALSE(tree->isPointInside({0.7, 2.5}));
             EXPECT_FALSE(tree->isPointInside({0.7, -0.5}));
             const __ZLVLine up({0.7, -1}, {0.7, 3});
-            expectPieces(tree->getIntersections(up, true),
-                         {{{{0.7, -1}, {0.7, 0}}, false}, {{{0.7, 0}, {0.7, 2}}, true}, {{{0.7, 2}, {0.7, 3}}, false}}, 1e-7);
+            expectPieces(
+                tree->getIntersections(up, true),
+                {{{{0.7, -1}, {0.7, 0}}, false}, {{{0.7, 0}, {0.7, 2}}, true}, {{{0.7, 2}, {0.7, 3}}, false}},
+                1e-7);
         }
     }
 }
@@ -187,34 +205,34 @@ TEST(BspTreeTest, UnmergedPiecesFollowTheWalk) {
 }
 
 // Compares a tree with the brute force on random points and segments clear of the walls.
-void compareWithBruteForce(const __ZLVMultiPolygon& polygons, std::mt19937& rng, int points, int segments, double minX,
-                           double minY, double maxX, double maxY) {
-    const auto walls = BspReference::wallsOf(polygons);
+void compareWithBruteForce(const __ZLVMultiPolygon& polygons, std::mt19937& rng, int points, int segments,
+                           double minX, double minY, double maxX, double maxY) {
+    const auto walls = PlanarReference::wallsOf(polygons);
     const double margin = 1e-4;
     std::vector<__ZLVPoint> queryPoints;
     while (static_cast<int>(queryPoints.size()) < points) {
-        const __ZLVPoint p = BspReference::randomPoint(rng, minX, minY, maxX, maxY);
-        if (BspReference::isClear(walls, p, margin)) {
+        const __ZLVPoint p = PlanarReference::randomPoint(rng, minX, minY, maxX, maxY);
+        if (PlanarReference::isClear(walls, p, margin)) {
             queryPoints.push_back(p);
         }
     }
     std::vector<__ZLVLine> querySegments;
     const double reach = std::max(maxX - minX, maxY - minY) / 3;
     while (static_cast<int>(querySegments.size()) < segments) {
-        const __ZLVPoint a = BspReference::randomPoint(rng, minX, minY, maxX, maxY);
-        const __ZLVPoint b = a + BspReference::randomPoint(rng, -reach, -reach, reach, reach);
+        const __ZLVPoint a = PlanarReference::randomPoint(rng, minX, minY, maxX, maxY);
+        const __ZLVPoint b = a + PlanarReference::randomPoint(rng, -reach, -reach, reach, reach);
         const __ZLVLine s(a, b);
-        if (BspReference::isClear(walls, s, margin)) {
+        if (PlanarReference::isClear(walls, s, margin)) {
             querySegments.push_back(s);
         }
     }
     std::vector<bool> inside;
     std::vector<std::vector<__ZLVBspIntersection>> pieces;
     for (const auto& p : queryPoints) {
-        inside.push_back(BspReference::isInside(walls, p));
+        inside.push_back(PlanarReference::isInside(walls, p));
     }
     for (const auto& s : querySegments) {
-        pieces.push_back(BspReference::pieces(walls, s));
+        pieces.push_back(PlanarReference::pieces(walls, s));
     }
     for (const auto& [name, tree] : everyBuild(polygons)) {
         SCOPED_TRACE(name);
@@ -244,10 +262,10 @@ TEST(BspTreeTest, RandomLayoutsAnswerAsTheBruteForce) {
         __ZLVMultiPolygon polygons;
         const int kind = layout % 3;
         if (kind != 1) {
-            polygons = BspReference::randomRooms(rng, 0.37, -0.81);
+            polygons = PlanarReference::randomRooms(rng, 0.37, -0.81);
         }
         if (kind != 0) {
-            const auto stars = BspReference::randomStars(rng, 40, 3);
+            const auto stars = PlanarReference::randomStars(rng, 40, 3);
             polygons.insert(polygons.end(), stars.begin(), stars.end());
         }
         compareWithBruteForce(polygons, rng, 300, 100, -2, -5, 82, 40);
@@ -261,20 +279,15 @@ TEST(BspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
     std::mt19937 rng(7);
     for (const auto& level : PlanarFloorPlan::levels()) {
         SCOPED_TRACE(level);
+        const auto units = PlanarFloorPlan::loadUnits(level);
         std::vector<std::vector<Ring>> outlines;
-        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        for (const auto& unit : PlanarFloorPlan::loadUnits(level)) {
+        for (const auto& unit : units) {
             outlines.push_back(unit.rings);
-            for (const auto& p : unit.rings[0]) {
-                minX = std::min(minX, p.getX());
-                maxX = std::max(maxX, p.getX());
-                minY = std::min(minY, p.getY());
-                maxY = std::max(maxY, p.getY());
-            }
         }
         // Overlapping outlines are merged first, as the engine does before it builds its trees.
         const __ZLVMultiPolygon merged = PlanarFloorPlan::merge(outlines);
-        compareWithBruteForce(merged, rng, 600, 150, minX - 5, minY - 5, maxX + 5, maxY + 5);
+        const auto e = PlanarFloorPlan::envelope(units, 5);
+        compareWithBruteForce(merged, rng, 600, 150, e.minX, e.minY, e.maxX, e.maxY);
         if (HasFailure()) {
             return;
         }
@@ -283,7 +296,7 @@ TEST(BspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
 
 TEST(BspTreeTest, ShuffledBuildsDifferButAgree) {
     std::mt19937 rng(5);
-    const auto polygons = BspReference::randomStars(rng, 0, 0);
+    const auto polygons = PlanarReference::randomStars(rng, 0, 0);
     const __ZLVBspTree a(polygons, Shuffled, 11u);
     const __ZLVBspTree b(polygons, Shuffled, 12u);
     const __ZLVBspTree again(polygons, Shuffled, 11u);

@@ -1,5 +1,6 @@
 #include "engine/model/__ZLVPolygon.h"
 
+#include "PlanarReference.h"
 #include "support/LogCapture.h"
 #include "support/PlanarFloorPlan.h"
 
@@ -18,47 +19,13 @@ namespace {
 
 using Ring = std::vector<__ZLVPoint>;
 
-// Independent of the search: even-odd inside test and distance to the nearest edge of any ring.
-bool isInside(const __ZLVPoint& q, const std::vector<Ring>& rings) {
-    bool inside = false;
-    for (const auto& ring : rings) {
-        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-            const __ZLVPoint& a = ring[i];
-            const __ZLVPoint& b = ring[j];
-            if ((a.getY() > q.getY()) != (b.getY() > q.getY()) &&
-                q.getX() < a.getX() + (b.getX() - a.getX()) * (q.getY() - a.getY()) / (b.getY() - a.getY())) {
-                inside = !inside;
-            }
-        }
-    }
-    return inside;
+// Independent of the search: even-odd inside test and distance to the nearest wall of any ring.
+bool isInside(const __ZLVPoint& q, const __ZLVPolygon& polygon) {
+    return PlanarReference::isInside(PlanarReference::wallsOf({polygon}), q);
 }
 
-double boundaryDistance(const __ZLVPoint& q, const std::vector<Ring>& rings) {
-    double best = std::numeric_limits<double>::infinity();
-    for (const auto& ring : rings) {
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const __ZLVPoint a = ring[i];
-            const __ZLVPoint b = ring[(i + 1) % ring.size()];
-            const __ZLVPoint d = b - a;
-            const double lengthSquared = d.getX() * d.getX() + d.getY() * d.getY();
-            double t = 0;
-            if (lengthSquared > 0) {
-                t = ((q - a).getX() * d.getX() + (q - a).getY() * d.getY()) / lengthSquared;
-                t = std::fmax(0, std::fmin(1, t));
-            }
-            best = std::fmin(best, q.distanceTo(a + d * t));
-        }
-    }
-    return best;
-}
-
-std::vector<Ring> ringsOf(const __ZLVPolygon& polygon) {
-    std::vector<Ring> rings{polygon.getOuter()};
-    for (const auto& inner : polygon.getInners()) {
-        rings.push_back(inner);
-    }
-    return rings;
+double boundaryDistance(const __ZLVPoint& q, const __ZLVPolygon& polygon) {
+    return PlanarReference::distance(PlanarReference::wallsOf({polygon}), q);
 }
 
 TEST(PolygonTest, RingsAreClosedAndOriented) {
@@ -73,14 +40,30 @@ TEST(PolygonTest, RingsAreClosedAndOriented) {
     const Case cases[] = {
         {"counter-clockwise outer is closed", ccw, {}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {}},
         {"clockwise outer is closed, then reversed",
-         {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {}},
-        {"closed outer gets no extra point", {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {}, {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {}},
+         {{0, 0}, {0, 4}, {4, 4}, {4, 0}},
+         {},
+         {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
+         {}},
+        {"closed outer gets no extra point",
+         {{0, 0}, {4, 0}, {4, 4}, {0, 0}},
+         {},
+         {{0, 0}, {4, 0}, {4, 4}, {0, 0}},
+         {}},
         {"counter-clockwise hole is reversed, then closed",
-         ccw, {{{1, 1}, {2, 1}, {2, 2}}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {{{2, 2}, {2, 1}, {1, 1}, {2, 2}}}},
+         ccw,
+         {{{1, 1}, {2, 1}, {2, 2}}},
+         {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
+         {{{2, 2}, {2, 1}, {1, 1}, {2, 2}}}},
         {"clockwise hole keeps its order",
-         ccw, {{{1, 1}, {2, 2}, {2, 1}}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {{{1, 1}, {2, 2}, {2, 1}, {1, 1}}}},
+         ccw,
+         {{{1, 1}, {2, 2}, {2, 1}}},
+         {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
+         {{{1, 1}, {2, 2}, {2, 1}, {1, 1}}}},
         {"zero-area hole is reversed too",
-         ccw, {{{1, 1}, {2, 2}, {3, 3}}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {{{3, 3}, {2, 2}, {1, 1}, {3, 3}}}},
+         ccw,
+         {{{1, 1}, {2, 2}, {3, 3}}},
+         {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
+         {{{3, 3}, {2, 2}, {1, 1}, {3, 3}}}},
     };
     for (const auto& c : cases) {
         const __ZLVPolygon polygon(c.outer, c.inners);
@@ -131,25 +114,29 @@ TEST(PoleOfInaccessibilityTest, LandsInsideShapesWhoseCentroidIsOutside) {
     struct Case {
         const char* name;
         __ZLVPolygon polygon;
-        double bestDistance; // the true maximum: in the inner corner, as far from the reflex vertex as from both sides
+        double bestDistance; // the true maximum: in the inner corner, as far from the reflex vertex as from
+                             // both sides
     };
     const double kSqrt2 = std::sqrt(2.0);
     const Case cases[] = {
-        {"L of two legs 10 long and 1 wide", __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}),
-         2 - kSqrt2},
-        {"U", __ZLVPolygon(Ring{{0, 0}, {9, 0}, {9, 9}, {6, 9}, {6, 3}, {3, 3}, {3, 9}, {0, 9}}), 3 * (2 - kSqrt2)},
+        {"L of two legs 10 long and 1 wide",
+         __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}), 2 - kSqrt2},
+        {"U", __ZLVPolygon(Ring{{0, 0}, {9, 0}, {9, 9}, {6, 9}, {6, 3}, {3, 3}, {3, 9}, {0, 9}}),
+         3 * (2 - kSqrt2)},
         {"square with a square hole in the middle",
-         __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {Ring{{3, 3}, {7, 3}, {7, 7}, {3, 7}}}), 3 * (2 - kSqrt2)},
+         __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {Ring{{3, 3}, {7, 3}, {7, 7}, {3, 7}}}),
+         3 * (2 - kSqrt2)},
         // The block lies beyond the last whole cell of the first grid (11.5 m wide, cells of 3 m).
         {"bar ending in a block",
-         __ZLVPolygon(Ring{{0, 1.4}, {8.5, 1.4}, {8.5, 0}, {11.5, 0}, {11.5, 3}, {8.5, 3}, {8.5, 1.6}, {0, 1.6}}), 1.5},
+         __ZLVPolygon(
+             Ring{{0, 1.4}, {8.5, 1.4}, {8.5, 0}, {11.5, 0}, {11.5, 3}, {8.5, 3}, {8.5, 1.6}, {0, 1.6}}),
+         1.5},
     };
     for (const double precision : {1.0, 0.1, 0.01}) {
         for (const auto& c : cases) {
             const __ZLVPoint pole = ZLV::poleOfInaccessibility(c.polygon, precision);
-            const auto rings = ringsOf(c.polygon);
-            EXPECT_TRUE(isInside(pole, rings)) << c.name << " " << pole.toString();
-            const double d = boundaryDistance(pole, rings);
+            EXPECT_TRUE(isInside(pole, c.polygon)) << c.name << " " << pole.toString();
+            const double d = boundaryDistance(pole, c.polygon);
             EXPECT_LE(d, c.bestDistance + 1e-12) << c.name;
             EXPECT_GE(d, c.bestDistance - precision) << c.name << " at precision " << precision;
         }
@@ -187,8 +174,9 @@ TEST(PoleOfInaccessibilityTest, RealOutlinesReachShapelysDistance) {
                 const auto it = expected.find({level, index, precision});
                 ASSERT_NE(it, expected.end()) << level << " " << index;
                 const __ZLVPoint pole = ZLV::poleOfInaccessibility(polygon, precision);
-                EXPECT_TRUE(isInside(pole, rings)) << level << " unit " << index << " " << units[index].name;
-                const double d = boundaryDistance(pole, rings);
+                EXPECT_TRUE(isInside(pole, polygon))
+                    << level << " unit " << index << " " << units[index].name;
+                const double d = boundaryDistance(pole, polygon);
                 EXPECT_NEAR(d, it->second, precision)
                     << level << " unit " << index << " " << units[index].name << " precision " << precision;
                 ++compared;
@@ -208,11 +196,11 @@ TEST(PoleOfInaccessibilityTest, WorkIsBounded) {
     };
     const Case cases[] = {
         // An unset vertex turns a shop into a spike a million metres long.
-        {"vertex at the unset coordinate", __ZLVPolygon(Ring{{0, 0}, {20, 0}, {-999999.0, -999999.0}, {20, 15}, {0, 15}}),
-         1.0, true},
+        {"vertex at the unset coordinate",
+         __ZLVPolygon(Ring{{0, 0}, {20, 0}, {-999999.0, -999999.0}, {20, 15}, {0, 15}}), 1.0, true},
         // A million cells of one width each would cover it; the first grid is kept coarse.
-        {"sliver a kilometre long and a millimetre wide", __ZLVPolygon(Ring{{0, 0}, {1000, 0}, {1000, 0.001}, {0, 0.001}}),
-         1e-4, true},
+        {"sliver a kilometre long and a millimetre wide",
+         __ZLVPolygon(Ring{{0, 0}, {1000, 0}, {1000, 0.001}, {0, 0.001}}), 1e-4, true},
         // Ends by itself once the cells shrink to nothing.
         {"precision 0", __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}), 0.0, false},
         {"negative precision", __ZLVPolygon(shop), -1.0, true},
@@ -221,7 +209,7 @@ TEST(PoleOfInaccessibilityTest, WorkIsBounded) {
     for (const auto& c : cases) {
         LogCapture capture;
         const __ZLVPoint pole = ZLV::poleOfInaccessibility(c.polygon, c.precision);
-        EXPECT_TRUE(isInside(pole, ringsOf(c.polygon))) << c.name << " " << pole.toString();
+        EXPECT_TRUE(isInside(pole, c.polygon)) << c.name << " " << pole.toString();
         EXPECT_EQ(capture.contains("Pole of inaccessibility search stopped after"), c.stopsEarly) << c.name;
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/model/__ZLVTypedBspTree.h"
 
-#include "BspReference.h"
+#include "PlanarReference.h"
 #include "support/PlanarFloorPlan.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +33,20 @@ std::string describe(const std::vector<Piece>& pieces) {
 }
 
 void expectPieces(const std::vector<Piece>& actual, const std::vector<Piece>& expected, double tolerance) {
-    ASSERT_EQ(actual.size(), expected.size()) << "actual " << describe(actual) << "\nexpected " << describe(expected);
+    ASSERT_EQ(actual.size(), expected.size())
+        << "actual " << describe(actual) << "\nexpected " << describe(expected);
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].second, expected[i].second) << i << ": " << describe(actual);
-        EXPECT_LE(actual[i].first.getStart().distanceTo(expected[i].first.getStart()), tolerance) << describe(actual);
-        EXPECT_LE(actual[i].first.getEnd().distanceTo(expected[i].first.getEnd()), tolerance) << describe(actual);
+        EXPECT_LE(actual[i].first.getStart().distanceTo(expected[i].first.getStart()), tolerance)
+            << describe(actual);
+        EXPECT_LE(actual[i].first.getEnd().distanceTo(expected[i].first.getEnd()), tolerance)
+            << describe(actual);
     }
 }
 
-__ZLVPolygon box(double x0, double y0, double x1, double y1) { return __ZLVPolygon(Ring{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+__ZLVPolygon box(double x0, double y0, double x1, double y1) {
+    return __ZLVPolygon(Ring{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
 
 TEST(TypedBspTreeTest, NoTypes) {
     const __ZLVTypedBspTree tree({});
@@ -53,7 +58,8 @@ TEST(TypedBspTreeTest, NoTypes) {
 }
 
 TEST(TypedBspTreeTest, OverlappingTypes) {
-    const __ZLVTypedBspTree tree(PolygonsByType{{"A", {box(0, 0, 4, 2)}}, {"B", {box(2, 0, 6, 2)}}, {"empty", {}}});
+    const __ZLVTypedBspTree tree(
+        PolygonsByType{{"A", {box(0, 0, 4, 2)}}, {"B", {box(2, 0, 6, 2)}}, {"empty", {}}});
     EXPECT_TRUE(tree.isPointInside({1, 1})); // only A
     EXPECT_TRUE(tree.isPointInside({5, 1})); // only B
     EXPECT_FALSE(tree.isPointInside({7, 1}));
@@ -71,20 +77,22 @@ TEST(TypedBspTreeTest, OverlappingTypes) {
                  1e-12);
     // Ordered from the line's start whichever way it runs.
     expectPieces(tree.getIntersections({{5, 1}, {1, 1}}),
-                 {{{{5, 1}, {4, 1}}, {"B"}}, {{{4, 1}, {2, 1}}, {"A", "B"}}, {{{2, 1}, {1, 1}}, {"A"}}}, 1e-12);
+                 {{{{5, 1}, {4, 1}}, {"B"}}, {{{4, 1}, {2, 1}}, {"A", "B"}}, {{{2, 1}, {1, 1}}, {"A"}}},
+                 1e-12);
     expectPieces(tree.getIntersections({{-1, 5}, {7, 5}}), {{{{-1, 5}, {7, 5}}, {}}}, 0);
     EXPECT_TRUE(tree.getIntersections({{3, 1}, {3, 1}}).empty());
 }
 
 // The brute force over every type's walls: the line cut wherever some type's flag changes, each
 // piece with the types whose obstacles hold its middle.
-std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>>& wallsByType, const __ZLVLine& line) {
+std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>>& wallsByType,
+                              const __ZLVLine& line) {
     const double length = line.getLength();
     const auto paramOf = [&](const __ZLVPoint& p) { return p.distanceTo(line.getStart()) / length; };
     std::vector<double> cuts{0.0, 1.0};
     std::map<std::string, std::vector<__ZLVBspIntersection>> piecesByType;
     for (const auto& [type, walls] : wallsByType) {
-        piecesByType[type] = BspReference::pieces(walls, line);
+        piecesByType[type] = PlanarReference::pieces(walls, line);
         for (const auto& piece : piecesByType[type]) {
             cuts.push_back(paramOf(piece.line.getEnd()));
         }
@@ -104,7 +112,8 @@ std::vector<Piece> bruteForce(const std::map<std::string, std::vector<__ZLVLine>
         Types types;
         for (const auto& [type, pieces] : piecesByType) {
             for (const auto& piece : pieces) {
-                if (piece.isInside && paramOf(piece.line.getStart()) < middle && middle < paramOf(piece.line.getEnd())) {
+                if (piece.isInside && paramOf(piece.line.getStart()) < middle &&
+                    middle < paramOf(piece.line.getEnd())) {
                     types.insert(type);
                 }
             }
@@ -140,24 +149,25 @@ void compareWithBruteForce(const PolygonsByType& polygonsByType, std::mt19937& r
     std::map<std::string, std::vector<__ZLVLine>> wallsByType;
     std::vector<__ZLVLine> allWalls;
     for (const auto& [type, polygons] : polygonsByType) {
-        wallsByType[type] = BspReference::wallsOf(polygons);
+        wallsByType[type] = PlanarReference::wallsOf(polygons);
         allWalls.insert(allWalls.end(), wallsByType[type].begin(), wallsByType[type].end());
     }
     const double reach = std::max(maxX - minX, maxY - minY) / 3;
     int asked = 0;
     while (asked < queries) {
-        const __ZLVPoint a = BspReference::randomPoint(rng, minX, minY, maxX, maxY);
-        const __ZLVLine line(a, a + BspReference::randomPoint(rng, -reach, -reach, reach, reach));
-        if (!BspReference::isClear(allWalls, line, 1e-4)) {
+        const __ZLVPoint a = PlanarReference::randomPoint(rng, minX, minY, maxX, maxY);
+        const __ZLVLine line(a, a + PlanarReference::randomPoint(rng, -reach, -reach, reach, reach));
+        if (!PlanarReference::isClear(allWalls, line, 1e-4)) {
             continue;
         }
         ++asked;
         SCOPED_TRACE(line.getStart().toString() + " to " + line.getEnd().toString());
         bool inside = false, reaches = false, crosses = false;
         for (const auto& [type, walls] : wallsByType) {
-            inside = inside || BspReference::isInside(walls, a);
-            const auto pieces = BspReference::pieces(walls, line);
-            reaches = reaches || std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.isInside; });
+            inside = inside || PlanarReference::isInside(walls, a);
+            const auto pieces = PlanarReference::pieces(walls, line);
+            reaches = reaches ||
+                      std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.isInside; });
             crosses = crosses || pieces.size() > 1;
         }
         ASSERT_EQ(tree.isPointInside(a), inside);
@@ -187,9 +197,9 @@ TEST(TypedBspTreeTest, RandomLayoutsAnswerAsTheBruteForce) {
     for (int layout = 0; layout < 20; ++layout) {
         SCOPED_TRACE("layout " + std::to_string(layout));
         // Rooms and two kinds of stars over the same area, overlapping one another.
-        const PolygonsByType polygons{{"rooms", BspReference::randomRooms(rng, 0.5, 0.25)},
-                                      {"stars", BspReference::randomStars(rng, 1, 2)},
-                                      {"more stars", BspReference::randomStars(rng, 6.5, -3.5)}};
+        const PolygonsByType polygons{{"rooms", PlanarReference::randomRooms(rng, 0.5, 0.25)},
+                                      {"stars", PlanarReference::randomStars(rng, 1, 2)},
+                                      {"more stars", PlanarReference::randomStars(rng, 6.5, -3.5)}};
         compareWithBruteForce(polygons, rng, 100, -5, -8, 45, 45);
         if (HasFailure()) {
             return;
@@ -201,16 +211,10 @@ TEST(TypedBspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
     std::mt19937 rng(3);
     for (const auto& level : PlanarFloorPlan::levels()) {
         SCOPED_TRACE(level);
+        const auto units = PlanarFloorPlan::loadUnits(level);
         std::map<std::string, std::vector<std::vector<Ring>>> outlines;
-        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        for (const auto& unit : PlanarFloorPlan::loadUnits(level)) {
+        for (const auto& unit : units) {
             outlines[unit.category].push_back(unit.rings);
-            for (const auto& p : unit.rings[0]) {
-                minX = std::min(minX, p.getX());
-                maxX = std::max(maxX, p.getX());
-                minY = std::min(minY, p.getY());
-                maxY = std::max(maxY, p.getY());
-            }
         }
         // Each type's outlines merged, as routing builds its trees; units of different types
         // touch and overlap.
@@ -218,7 +222,8 @@ TEST(TypedBspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
         for (const auto& [category, rings] : outlines) {
             polygons[category] = PlanarFloorPlan::merge(rings);
         }
-        compareWithBruteForce(polygons, rng, 150, minX - 5, minY - 5, maxX + 5, maxY + 5);
+        const auto e = PlanarFloorPlan::envelope(units, 5);
+        compareWithBruteForce(polygons, rng, 150, e.minX, e.minY, e.maxX, e.maxY);
         if (HasFailure()) {
             return;
         }

@@ -8,8 +8,9 @@
 #include <random>
 #include <vector>
 
-// Brute-force answers over all walls, and random layouts to ask them on, for the BSP tree tests.
-namespace BspReference {
+// Brute-force answers over all walls, and random layouts to ask them on, for the planar geometry
+// tests.
+namespace PlanarReference {
 
 // Every edge of every ring (outer, then holes), zero-length edges left out.
 std::vector<__ZLVLine> wallsOf(const __ZLVMultiPolygon& polygons);
@@ -20,6 +21,9 @@ bool isInside(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p);
 // The segment cut at every wall it crosses, each piece flagged by the inside test of its middle,
 // neighbours with equal flags merged; ordered from the segment's start.
 std::vector<__ZLVBspIntersection> pieces(const std::vector<__ZLVLine>& walls, const __ZLVLine& segment);
+
+// Distance (metres) from p to the nearest wall.
+double distance(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p);
 
 // True when p is farther than `margin` from every wall.
 bool isClear(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p, double margin);
@@ -35,4 +39,4 @@ __ZLVMultiPolygon randomStars(std::mt19937& rng, double originX, double originY)
 
 __ZLVPoint randomPoint(std::mt19937& rng, double minX, double minY, double maxX, double maxY);
 
-} // namespace BspReference
+} // namespace PlanarReference

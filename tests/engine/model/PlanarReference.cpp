@@ -1,15 +1,18 @@
-#include "BspReference.h"
+#include "PlanarReference.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-namespace BspReference {
+namespace PlanarReference {
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
 
 double distanceToSegment(const __ZLVPoint& p, const __ZLVLine& s) {
     const __ZLVPoint a = s.getStart();
@@ -122,8 +125,17 @@ std::vector<__ZLVBspIntersection> pieces(const std::vector<__ZLVLine>& walls, co
     return result;
 }
 
+double distance(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& w : walls) {
+        best = std::min(best, distanceToSegment(p, w));
+    }
+    return best;
+}
+
 bool isClear(const std::vector<__ZLVLine>& walls, const __ZLVPoint& p, double margin) {
-    return std::all_of(walls.begin(), walls.end(), [&](const __ZLVLine& w) { return distanceToSegment(p, w) > margin; });
+    return std::all_of(walls.begin(), walls.end(),
+                       [&](const __ZLVLine& w) { return distanceToSegment(p, w) > margin; });
 }
 
 bool isClear(const std::vector<__ZLVLine>& walls, const __ZLVLine& segment, double margin) {
@@ -131,7 +143,8 @@ bool isClear(const std::vector<__ZLVLine>& walls, const __ZLVLine& segment, doub
         return false;
     }
     return std::all_of(walls.begin(), walls.end(), [&](const __ZLVLine& w) {
-        return distanceToSegment(w.getStart(), segment) > margin && distanceToSegment(w.getEnd(), segment) > margin;
+        return distanceToSegment(w.getStart(), segment) > margin &&
+               distanceToSegment(w.getEnd(), segment) > margin;
     });
 }
 
@@ -143,7 +156,8 @@ __ZLVMultiPolygon randomRooms(std::mt19937& rng, double originX, double originY)
         for (int j = 0; j < cells; ++j) {
             if (std::bernoulli_distribution(0.5)(rng)) {
                 const double x = originX + i * size, y = originY + j * size;
-                rooms.emplace_back(maybeReversed({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, rng));
+                rooms.emplace_back(
+                    maybeReversed({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, rng));
             }
         }
     }
@@ -167,7 +181,8 @@ __ZLVMultiPolygon randomStars(std::mt19937& rng, double originX, double originY)
 }
 
 __ZLVPoint randomPoint(std::mt19937& rng, double minX, double minY, double maxX, double maxY) {
-    return {std::uniform_real_distribution<double>(minX, maxX)(rng), std::uniform_real_distribution<double>(minY, maxY)(rng)};
+    return {std::uniform_real_distribution<double>(minX, maxX)(rng),
+            std::uniform_real_distribution<double>(minY, maxY)(rng)};
 }
 
-} // namespace BspReference
+} // namespace PlanarReference

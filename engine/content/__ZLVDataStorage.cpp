@@ -1,0 +1,202 @@
+#include "engine/content/__ZLVDataStorage.h"
+
+#include "engine/core/__ZLVFileHelper.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVStringHelper.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kInt = __ZLVSqliteStorageValue::kInteger;
+constexpr int kText = __ZLVSqliteStorageValue::kText;
+constexpr int kBlob = __ZLVSqliteStorageValue::kBlob;
+constexpr double kUnsetNumber = -999999.0;
+constexpr const char* kKeyValueTable = "keyvaluestore";
+
+// In the order they are created.
+const std::vector<__ZLVSqliteStorageTable>& cacheTables() {
+    static const std::vector<__ZLVSqliteStorageTable> tables = {
+        {"analytics", {{"buildingId", kInt}, {"data", kBlob}}, "(buildingId ASC)"},
+        {"graphs", {{"data", kBlob}, {"siteId", kInt}}, "(siteId ASC)"},
+        {"poisv2", {{"data", kBlob}, {"siteId", kInt}}, "(siteId ASC)"},
+        {"geofences", {{"data", kBlob}, {"siteId", kInt}}, "(siteId ASC)"},
+        {"mappedBeacons", {{"buildingId", kInt}, {"data", kBlob}, {"level", kInt}, {"siteId", kInt}}, ""},
+        {"obstacles", {{"data", kBlob}, {"siteId", kInt}}, "(siteId ASC)"},
+        {"configuration", {{"buildingId", kInt}, {"data", kBlob}, {"siteId", kInt}}, "(buildingId, siteId)"},
+        {"versions", {{"data", kBlob}, {"siteId", kInt}}, "(siteId ASC)"},
+        {kKeyValueTable, {{"key", kText}, {"value", kBlob}}, "(key ASC)"},
+        {"lastTimeInsideBuilding", {{"buildingId", kInt}, {"data", kInt}}, "(buildingId)"},
+        {"savedLocations", {{"data", kBlob}, {"timestamp", kInt}}, "(timestamp ASC)"},
+    };
+    return tables;
+}
+
+// An SQL string literal: single quotes, with each quote inside doubled.
+std::string quoted(const std::string& text) {
+    std::string literal(1, '\'');
+    literal += __ZLVStringHelper::replaceAll(text, "'", "''");
+    literal += '\'';
+    return literal;
+}
+
+std::string keyCondition(const std::string& key) {
+    return "key=" + quoted(key);
+}
+
+constexpr const char* kNotInitialized = "Storage is not initialized, skipping storage operation";
+
+// The companions SQLite keeps beside a database file.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// The database file name a cache file belongs to, or none for a name that is no cache file.
+std::optional<std::string> databaseOf(const std::string& name) {
+    if (__ZLVStringHelper::endsWith(name, ".sqlite3", false)) {
+        return name;
+    }
+    for (const char* companion : kCompanions) {
+        const std::string ending = std::string(".sqlite3") + companion;
+        if (__ZLVStringHelper::endsWith(name, ending, false)) {
+            return name.substr(0, name.size() - std::strlen(companion));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void __ZLVDataStorage::init(const std::string& path, const std::string& key) {
+    ZLV_LOG_VERBOSE("Initializing data storage to %s", path.c_str());
+    __ZLVSqliteStorage::init(path, key);
+    for (const auto& table : cacheTables()) {
+        createTable(table, true);
+    }
+}
+
+void __ZLVDataStorage::setOnDatabaseResetCallback(std::function<void()> callback) {
+    setResetCallback(std::move(callback));
+}
+
+void __ZLVDataStorage::setKeyValueStore(const std::string& key, const std::string& value) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    insert(kKeyValueTable, {{"key", key}, {"value", value}}, true);
+}
+
+std::string __ZLVDataStorage::getKeyValueStore(const std::string& key) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return {};
+    }
+    const __ZLVSqliteRows rows = select(kKeyValueTable, "*", keyCondition(key));
+    if (rows.empty()) {
+        ZLV_LOG_VERBOSE("No value found in the keyvaluestore for key=%s", key.c_str());
+        return {};
+    }
+    const auto value = rows.front().find("value");
+    return value == rows.front().end() ? std::string() : value->second.getBytes();
+}
+
+void __ZLVDataStorage::deleteKeyValueStore(const std::string& key) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    deleteFrom(kKeyValueTable, keyCondition(key));
+}
+
+void __ZLVDataStorage::setKeyValueStoreNumber(const std::string& key, double value) {
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::string bytes(8, '\0');
+    for (auto& byte : bytes) {
+        byte = static_cast<char>(bits & 0xff);
+        bits >>= 8;
+    }
+    setKeyValueStore(key, bytes);
+}
+
+double __ZLVDataStorage::getKeyValueStoreNumber(const std::string& key) {
+    const std::string bytes = getKeyValueStore(key);
+    if (bytes.empty()) {
+        ZLV_LOG_VERBOSE("%s is empty", key.c_str());
+        return kUnsetNumber;
+    }
+    if (bytes.size() < 8) {
+        ZLV_LOG_WARNING("Failed to deserialize %s", key.c_str());
+        deleteKeyValueStore(key);
+        return kUnsetNumber;
+    }
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) {
+        bits = (bits << 8) | static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
+    }
+    return std::bit_cast<double>(bits);
+}
+
+void __ZLVDataStorage::limitDataBaseStorage(const std::string& folder, int64_t byteLimit, int32_t fileLimit,
+                                            const std::string& currentDatabasePath) {
+    struct Database {
+        std::string name;
+        std::vector<std::string> listed;
+        int64_t files = 0;
+        int64_t bytes = 0;
+        double modified = 0; // the latest time any of its files was written
+    };
+    std::map<std::string, Database> byName;
+    int64_t totalBytes = 0;
+    int64_t totalFiles = 0;
+    for (const std::string& name : __ZLVFileHelper::listFiles(folder, "zelvor-data")) {
+        const auto database = databaseOf(name);
+        if (!database) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        const int64_t size = std::max<int64_t>(0, __ZLVFileHelper::getFileSize(path));
+        Database& entry = byName[*database];
+        entry.name = *database;
+        entry.listed.push_back(name);
+        entry.files += 1;
+        entry.bytes += size;
+        entry.modified = std::max(entry.modified, __ZLVFileHelper::getModificationTime(path));
+        totalBytes += size;
+        totalFiles += 1;
+    }
+    const auto withinLimits = [&] { return totalFiles <= fileLimit && totalBytes <= byteLimit; };
+    if (withinLimits()) {
+        return;
+    }
+    ZLV_LOG_WARNING("Directory %s is overlimit (total bytes: %lld, total file count: %lld)", folder.c_str(),
+                    static_cast<long long>(totalBytes), static_cast<long long>(totalFiles));
+
+    std::vector<Database> oldestFirst;
+    for (auto& [name, database] : byName) {
+        oldestFirst.push_back(database);
+    }
+    std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
+                     [](const Database& a, const Database& b) { return a.modified < b.modified; });
+    const std::string current = __ZLVFileHelper::getFileName(currentDatabasePath);
+    for (const Database& database : oldestFirst) {
+        if (withinLimits()) {
+            break;
+        }
+        if (database.name == current) {
+            continue;
+        }
+        // Companions first; names that differ from SQLite's own only in letter case included.
+        for (const std::string& name : database.listed) {
+            if (name != database.name) {
+                __ZLVFileHelper::deleteFile(folder + "/" + name);
+            }
+        }
+        deleteDatabaseFiles(folder + "/" + database.name);
+        totalFiles -= database.files;
+        totalBytes -= database.bytes;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/content/storage/__ZLVSqliteStorage.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The engine's content cache: one encrypted SQLite database holding each site's content and a few
+// pieces of engine state (a key-value store), with the eleven tables below. All state is the
+// database behind the storage base; see __ZLVSqliteStorage for locking and resets.
+//
+// Tables: analytics, graphs, poisv2, geofences, mappedBeacons, obstacles, configuration, versions,
+// keyvaluestore, lastTimeInsideBuilding, savedLocations. Identifier cells are 64-bit integers; -999999
+// stands for no site and no building.
+class __ZLVDataStorage : public __ZLVSqliteStorage {
+public:
+    // Opens the database (see __ZLVSqliteStorage::init) and creates the tables that are missing.
+    void init(const std::string& path, const std::string& key);
+    // Called at the end of every reset, whether asked for or caused by a failing statement.
+    void setOnDatabaseResetCallback(std::function<void()> callback);
+
+    // Key-value store. Every operation first checks that the storage is open (warning "Storage is not
+    // initialized, skipping storage operation" otherwise). Keys are any text.
+    void setKeyValueStore(const std::string& key, const std::string& value);
+    // The stored bytes; empty when the key is not stored.
+    std::string getKeyValueStore(const std::string& key);
+    void deleteKeyValueStore(const std::string& key);
+    // Numbers are stored as the 8 bytes of an IEEE-754 double, little-endian.
+    void setKeyValueStoreNumber(const std::string& key, double value);
+    // -999999.0 when the key is not stored or its value is empty; a value shorter than 8 bytes is
+    // removed (warning "Failed to deserialize %s") and also gives -999999.0.
+    double getKeyValueStoreNumber(const std::string& key);
+
+    // Keeps the cache databases in `folder` (files whose names contain "zelvor-data" and end in
+    // ".sqlite3" or one of its companions' endings, without regard to case) within `byteLimit` bytes
+    // and `fileLimit` files: when over, deletes whole databases (each file with its companions), least
+    // recently modified first, until both limits hold. The database at `currentDatabasePath`, about to
+    // be opened, is never deleted.
+    static void limitDataBaseStorage(const std::string& folder, int64_t byteLimit, int32_t fileLimit,
+                                     const std::string& currentDatabasePath);
+};

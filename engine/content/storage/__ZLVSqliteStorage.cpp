@@ -1,0 +1,433 @@
+#include "engine/content/storage/__ZLVSqliteStorage.h"
+
+#include "engine/content/storage/__ZLVPageCodecVfs.h"
+#include "engine/core/__ZLVFileHelper.h"
+#include "engine/core/__ZLVLogger.h"
+
+#include <botan/secmem.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr size_t kKeySize = 32;
+
+// The storage lock, and every instance alive (guarded by it).
+std::mutex& storageLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<__ZLVSqliteStorage*>& instances() {
+    static std::vector<__ZLVSqliteStorage*> all;
+    return all;
+}
+
+// True while a reset runs: a statement failing inside it (a table that cannot be re-created on a
+// full disk) must not start another reset, which would recurse without end.
+bool gResetting = false;
+
+bool isIdentifier(std::string_view name) {
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// "*", or column names separated by commas (blanks allowed around them).
+bool isColumnList(std::string_view columns) {
+    if (columns == "*") {
+        return true;
+    }
+    size_t start = 0;
+    while (true) {
+        const size_t comma = columns.find(',', start);
+        std::string_view name =
+            columns.substr(start, comma == std::string_view::npos ? columns.npos : comma - start);
+        while (!name.empty() && name.front() == ' ') {
+            name.remove_prefix(1);
+        }
+        while (!name.empty() && name.back() == ' ') {
+            name.remove_suffix(1);
+        }
+        if (!isIdentifier(name)) {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+}
+
+bool isTableDeclaration(const __ZLVSqliteStorageTable& table) {
+    return isIdentifier(table.name) &&
+           std::all_of(table.columns.begin(), table.columns.end(),
+                       [](const auto& c) { return isIdentifier(c.first); }) &&
+           std::all_of(table.primaryKey.begin(), table.primaryKey.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == ',' ||
+                      c == '(' || c == ')';
+           });
+}
+
+void logRefused(const std::string& table) {
+    ZLV_LOG_ERROR("Refusing a statement on %s: table and column names must be plain identifiers",
+                  table.c_str());
+}
+
+const char* typeKeyword(int type) {
+    switch (type) {
+    case __ZLVSqliteStorageValue::kInteger:
+        return "INT";
+    case __ZLVSqliteStorageValue::kFloat:
+        return "REAL";
+    case __ZLVSqliteStorageValue::kText:
+        return "TEXT";
+    case __ZLVSqliteStorageValue::kBlob:
+        return "BLOB";
+    default:
+        return "";
+    }
+}
+
+// Each column as its name, ": ", its value's text and ", ".
+std::string rowText(const __ZLVSqliteRow& row) {
+    std::string text;
+    for (const auto& [name, value] : row) {
+        text += name + ": " + value.toString() + ", ";
+    }
+    return text;
+}
+
+bool isInMemory(const std::string& path) {
+    return path.empty() || path == ":memory:";
+}
+
+} // namespace
+
+struct __ZLVSqliteStorage::Key {
+    Botan::secure_vector<uint8_t> bytes;
+};
+
+__ZLVSqliteStorage::__ZLVSqliteStorage() : key_(std::make_unique<Key>()) {
+    std::lock_guard lock(storageLock());
+    instances().push_back(this);
+}
+
+__ZLVSqliteStorage::~__ZLVSqliteStorage() {
+    std::lock_guard lock(storageLock());
+    closeNoLock();
+    auto& all = instances();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void __ZLVSqliteStorage::init(const std::string& path, const std::string& key) {
+    std::lock_guard lock(storageLock());
+    closeNoLock();
+    path_ = path;
+    key_->bytes.assign(key.begin(), key.end());
+    if (!keyIsUsable()) {
+        // Without a usable key the file cannot be read, so it must not be judged unreadable either.
+        ZLV_LOG_ERROR("The database key must be 32 bytes long (or empty for no encryption); not opening %s",
+                      path_.c_str());
+        return;
+    }
+    connectDB();
+    const uint64_t resetsBefore = resets_;
+    if (!execQuery("PRAGMA schema_version;")) {
+        ZLV_LOG_WARNING("Something is wrong with the DB, could be encryption, deleting file and retrying");
+        // A probe failing with one of the fatal codes has reset the database already.
+        if (resets_ == resetsBefore) {
+            resetNoLock();
+        }
+    }
+    execQuery("PRAGMA journal_mode=WAL;");
+    execQuery("PRAGMA synchronous=NORMAL;");
+    execQuery("PRAGMA temp_store=MEMORY;");
+}
+
+bool __ZLVSqliteStorage::isInitialized() const {
+    std::lock_guard lock(storageLock());
+    return connection_ != nullptr;
+}
+
+void __ZLVSqliteStorage::resetDatabase() {
+    std::lock_guard lock(storageLock());
+    resetNoLock();
+}
+
+void __ZLVSqliteStorage::setResetCallback(ResetCallback callback) {
+    std::lock_guard lock(storageLock());
+    resetCallback_ = std::move(callback);
+}
+
+void __ZLVSqliteStorage::closeDB() {
+    std::lock_guard lock(storageLock());
+    closeNoLock();
+}
+
+void __ZLVSqliteStorage::createTable(const __ZLVSqliteStorageTable& table, bool ifNotExists) {
+    std::lock_guard lock(storageLock());
+    createTableNoLock(table, ifNotExists);
+}
+
+__ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::string& columns,
+                                           const std::string& condition) {
+    std::lock_guard lock(storageLock());
+    if (!isIdentifier(table) || !isColumnList(columns)) {
+        logRefused(table);
+        return {};
+    }
+    if (!connection_) {
+        ZLV_LOG_WARNING("Skipping selecting from %s, because database is not available", table.c_str());
+        return {};
+    }
+    std::string sql = "SELECT " + columns + " FROM " + table;
+    if (!condition.empty()) {
+        sql += " WHERE " + condition;
+    }
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        ZLV_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
+        sqlite3_finalize(statement);
+        handleErrorReturnCode(rc);
+        return {};
+    }
+    __ZLVSqliteRows rows;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        __ZLVSqliteRow row;
+        const int count = sqlite3_column_count(statement);
+        for (int column = 0; column < count; ++column) {
+            __ZLVSqliteStorageValue value;
+            value.fromColumn(statement, column);
+            row[sqlite3_column_name(statement, column)] = std::move(value);
+        }
+        rows.push_back(std::move(row));
+    }
+    // Finalized before any reset, which closes the connection.
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        ZLV_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
+        handleErrorReturnCode(rc);
+    }
+    return rows;
+}
+
+void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& row, bool replace) {
+    std::lock_guard lock(storageLock());
+    if (!isIdentifier(table) ||
+        !std::all_of(row.begin(), row.end(), [](const auto& column) { return isIdentifier(column.first); })) {
+        logRefused(table);
+        return;
+    }
+    if (!connection_) {
+        ZLV_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
+        return;
+    }
+    std::string names;
+    std::string parameters;
+    for (const auto& [name, value] : row) {
+        names += (names.empty() ? "" : ", ") + name;
+        parameters += parameters.empty() ? "?" : ", ?";
+    }
+    const std::string sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" +
+                            names + ") VALUES (" + parameters + ");";
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        ZLV_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
+                      rowText(row).c_str());
+        sqlite3_finalize(statement);
+        handleErrorReturnCode(rc);
+        return;
+    }
+    int parameter = 1;
+    for (const auto& [name, value] : row) {
+        value.bind(statement, parameter++);
+    }
+    rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        ZLV_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc),
+                      sql.c_str());
+        for (const auto& [name, value] : row) {
+            ZLV_LOG_ERROR("[%s] = %s", name.c_str(), value.toString().c_str());
+        }
+        handleErrorReturnCode(rc);
+    }
+}
+
+void __ZLVSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
+    std::lock_guard lock(storageLock());
+    if (!isIdentifier(table)) {
+        logRefused(table);
+        return;
+    }
+    if (!connection_) {
+        ZLV_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
+        return;
+    }
+    execQuery("DELETE FROM " + table + (condition.empty() ? "" : " WHERE " + condition));
+}
+
+void __ZLVSqliteStorage::deleteDatabaseFiles(const std::string& path) {
+    for (const char* companion : {"-wal", "-journal", "-shm"}) {
+        const std::string companionPath = path + companion;
+        if (__ZLVFileHelper::fileExists(companionPath)) {
+            __ZLVFileHelper::deleteFile(companionPath);
+        }
+    }
+    __ZLVFileHelper::deleteFile(path);
+}
+
+bool __ZLVSqliteStorage::connectDB() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             __ZLVPageCodecVfs::name());
+    if (rc != SQLITE_OK) {
+        ZLV_LOG_WARNING("Failed to open sqlite db %s: %s", path_.c_str(),
+                        db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        connection_ = nullptr;
+        return false;
+    }
+    if (!key_->bytes.empty()) {
+        if (key_->bytes.size() != kKeySize) {
+            // Never opened without encryption when a key was given.
+            ZLV_LOG_ERROR("The database key must be 32 bytes long, not %d",
+                          static_cast<int>(key_->bytes.size()));
+            rc = SQLITE_MISUSE;
+        } else {
+            rc = __ZLVPageCodecVfs::key(db, key_->bytes.data(), static_cast<int>(kKeySize));
+            if (rc != SQLITE_OK) {
+                ZLV_LOG_WARNING("Failed to set sqlite key %s: %s", path_.c_str(), sqlite3_errmsg(db));
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db);
+            connection_ = nullptr;
+            return false;
+        }
+    }
+    connection_ = db;
+    return true;
+}
+
+bool __ZLVSqliteStorage::execQuery(const std::string& sql) {
+    if (!connection_) {
+        ZLV_LOG_WARNING("Skipping query `%s`, because database is not available", sql.c_str());
+        return false;
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        ZLV_LOG_ERROR("SQL Error: %s Query=%s", error ? error : sqlite3_errstr(rc), sql.c_str());
+        sqlite3_free(error);
+        handleErrorReturnCode(rc);
+        return false;
+    }
+    return true;
+}
+
+void __ZLVSqliteStorage::createTableNoLock(const __ZLVSqliteStorageTable& table, bool ifNotExists) {
+    ZLV_LOG_VERBOSE("Creating table %s", table.name.c_str());
+    if (!isTableDeclaration(table)) {
+        logRefused(table.name);
+        return;
+    }
+    if (!connection_) {
+        ZLV_LOG_WARNING("Skipping creating table %s, because database is not available", table.name.c_str());
+        return;
+    }
+    std::string columns;
+    for (const auto& [name, type] : table.columns) {
+        columns += (columns.empty() ? "" : ", ") + name + " " + typeKeyword(type);
+    }
+    if (!table.primaryKey.empty()) {
+        columns += ", PRIMARY KEY " + table.primaryKey;
+    }
+    execQuery(std::string("CREATE TABLE ") + (ifNotExists ? " IF NOT EXISTS " : "") + table.name + " (" +
+              columns + ");");
+    tables_[table.name] = table;
+}
+
+void __ZLVSqliteStorage::handleErrorReturnCode(int code) {
+    switch (code & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_NOLFS:
+        ZLV_LOG_ERROR("SQL Error detected, resetting database..");
+        if (gResetting) {
+            return;
+        }
+        resetNoLock();
+        break;
+    default:
+        break;
+    }
+}
+
+void __ZLVSqliteStorage::resetNoLock() {
+    if (!keyIsUsable()) {
+        ZLV_LOG_ERROR("Not resetting %s: the database key must be 32 bytes long", path_.c_str());
+        return;
+    }
+    gResetting = true;
+    ++resets_;
+    // Every other connection to the file lets go of it first: one left open would go on working in
+    // the deleted file, and its closing would remove the new file's log.
+    std::vector<__ZLVSqliteStorage*> peers;
+    for (__ZLVSqliteStorage* other : instances()) {
+        if (other != this && other->connection_ && sharesFileWith(*other)) {
+            peers.push_back(other);
+            other->closeNoLock();
+        }
+    }
+    closeNoLock();
+    if (!isInMemory(path_)) {
+        deleteDatabaseFiles(path_);
+    }
+    std::vector<__ZLVSqliteStorage*> reopened{this};
+    reopened.insert(reopened.end(), peers.begin(), peers.end());
+    for (__ZLVSqliteStorage* storage : reopened) {
+        storage->connectDB();
+        for (const auto& [name, table] : storage->tables_) {
+            storage->createTableNoLock(table, true);
+        }
+    }
+    gResetting = false;
+    if (resetCallback_) {
+        resetCallback_();
+    }
+    for (__ZLVSqliteStorage* peer : peers) {
+        if (peer->resetCallback_) {
+            peer->resetCallback_();
+        }
+    }
+}
+
+void __ZLVSqliteStorage::closeNoLock() {
+    if (connection_) {
+        if (sqlite3_close(connection_) != SQLITE_OK) {
+            ZLV_LOG_ERROR("Failed to close sqlite db %s: %s", path_.c_str(), sqlite3_errmsg(connection_));
+        }
+        connection_ = nullptr;
+    }
+}
+
+bool __ZLVSqliteStorage::keyIsUsable() const {
+    return key_->bytes.empty() || key_->bytes.size() == kKeySize;
+}
+
+bool __ZLVSqliteStorage::sharesFileWith(const __ZLVSqliteStorage& other) const {
+    return !isInMemory(path_) && path_ == other.path_;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/__ZLVAdvertiser.h"
+#include "engine/core/__ZLVSerialDispatchQueue.h"
+
+#include <memory>
+#include <string>
+
+// The base of the engine's managers: an advertiser with a serial queue of its own, named the manager's
+// name followed by "Queue". The manager runs its work as jobs there and registers with the components
+// it listens to on that queue, so their events reach it as jobs too. Must be owned by a shared pointer.
+//
+// A deriving manager's destructor calls stopQueue first of all, so that no job of the manager runs while
+// it is being taken apart.
+template <typename Manager, typename Listener>
+class __ZLVManagerBase : public std::enable_shared_from_this<Manager>, public __ZLVAdvertiser<Listener> {
+public:
+    explicit __ZLVManagerBase(const std::string& name)
+        : queue_(std::make_shared<__ZLVSerialDispatchQueue>(name + "Queue")) {}
+    ~__ZLVManagerBase() override = default;
+
+    // Ends the manager queue for good: jobs posted afterwards, notifications included, never run.
+    virtual void stopQueue() { queue_->stop(); }
+
+protected:
+    const std::shared_ptr<__ZLVDispatchQueue> queue_;
+};
