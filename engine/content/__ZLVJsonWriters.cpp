@@ -13,8 +13,7 @@
 namespace {
 
 // An array of each element's JSON, also when there is none (never null).
-template <class T>
-nlohmann::json arrayOf(const std::vector<T>& elements) {
+template <class T> nlohmann::json arrayOf(const std::vector<T>& elements) {
     nlohmann::json array = nlohmann::json::array();
     for (const T& element : elements) {
         array.push_back(element);
@@ -57,8 +56,9 @@ void to_json(nlohmann::json& json, const __ZLVLocation& location) {
     }
     json["geometry"] = location.getGeoPoint().toJson();
     if (location.isValid()) {
-        json["properties"] = {
-            {"sid", location.getSiteId()}, {"bid", location.getBuildingId()}, {"lvl", location.getLevelIndex()}};
+        json["properties"] = {{"sid", location.getSiteId()},
+                              {"bid", location.getBuildingId()},
+                              {"lvl", location.getLevelIndex()}};
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <numbers>
 
+#include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVGeodesy.h"
 #include "engine/core/__ZLVLogger.h"
-#include "engine/core/ZLVMath.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVPoint.h"
@@ -61,8 +61,8 @@ double toInternalRotation(double rotation) {
 }
 
 __ZLVInternalPosition toInternalLocation(const __ZLVLocation& location, const __ZLVGeoPoint& reference) {
-    return __ZLVInternalPosition(toInternalCoordinates(location.getGeoPoint(), reference), location.getLevelIndex(),
-                                 location.getSiteId(), location.getBuildingId());
+    return __ZLVInternalPosition(toInternalCoordinates(location.getGeoPoint(), reference),
+                                 location.getLevelIndex(), location.getSiteId(), location.getBuildingId());
 }
 
 __ZLVLocation toExternalLocation(const __ZLVInternalPosition& position, const __ZLVGeoPoint& reference) {

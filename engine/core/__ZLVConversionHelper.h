@@ -18,7 +18,8 @@ namespace __ZLVConversionHelper {
 // (-999999, -999999) when the reference or the point is not a valid geographic point (the reference is
 // tested first, and only its warning is logged when both are invalid).
 __ZLVPoint toInternalCoordinates(const __ZLVGeoPoint& point, const __ZLVGeoPoint& reference);
-// The invalid geographic point when the reference is invalid or x or y is exactly -999999 (NaN is not caught).
+// The invalid geographic point when the reference is invalid or x or y is exactly -999999 (NaN is not
+// caught).
 __ZLVGeoPoint toExternalCoordinates(const __ZLVPoint& point, const __ZLVGeoPoint& reference);
 
 // Radians. The one formula normalizeAngle(π/2 − h) converts both ways.

@@ -67,21 +67,24 @@ __ZLVVector3D EnuFrame::toGeodetic(double east, double north, double up) const {
 
 __ZLVVector3D geodeticToEnu(double latitude, double longitude, double altitude, double referenceLatitude,
                             double referenceLongitude, double referenceAltitude) {
-    return EnuFrame(referenceLatitude, referenceLongitude, referenceAltitude).toEnu(latitude, longitude, altitude);
+    return EnuFrame(referenceLatitude, referenceLongitude, referenceAltitude)
+        .toEnu(latitude, longitude, altitude);
 }
 
-__ZLVVector3D enuToGeodetic(double east, double north, double up, double referenceLatitude, double referenceLongitude,
-                            double referenceAltitude) {
+__ZLVVector3D enuToGeodetic(double east, double north, double up, double referenceLatitude,
+                            double referenceLongitude, double referenceAltitude) {
     return EnuFrame(referenceLatitude, referenceLongitude, referenceAltitude).toGeodetic(east, north, up);
 }
 
 __ZLVPoint geoToLocal(const __ZLVGeoPoint& reference, const __ZLVGeoPoint& point) {
-    const __ZLVVector3D enu = geodeticToEnu(point.getLat(), point.getLon(), 0.0, reference.getLat(), reference.getLon(), 0.0);
+    const __ZLVVector3D enu =
+        geodeticToEnu(point.getLat(), point.getLon(), 0.0, reference.getLat(), reference.getLon(), 0.0);
     return __ZLVPoint(enu.getX(), enu.getY());
 }
 
 __ZLVGeoPoint localToGeo(const __ZLVGeoPoint& reference, const __ZLVPoint& point) {
-    const __ZLVVector3D geodetic = enuToGeodetic(point.getX(), point.getY(), 0.0, reference.getLat(), reference.getLon(), 0.0);
+    const __ZLVVector3D geodetic =
+        enuToGeodetic(point.getX(), point.getY(), 0.0, reference.getLat(), reference.getLon(), 0.0);
     return __ZLVGeoPoint(geodetic.getX(), geodetic.getY());
 }
 

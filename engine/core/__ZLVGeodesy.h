@@ -21,7 +21,7 @@ namespace ZLV {
 inline constexpr double kWgs84SemiMajorAxis = 6378137.0;                  // a, metres
 inline constexpr double kWgs84EccentricitySquared = 0.006694379990141089; // e²
 inline constexpr double kWgs84OneMinusEccentricitySquared = 0.9933056200098589;
-inline constexpr double kWgs84SemiMinorAxis = 6356752.31424518;           // b = a·√(1 − e²), metres
+inline constexpr double kWgs84SemiMinorAxis = 6356752.31424518; // b = a·√(1 − e²), metres
 
 // The tangent frame of one reference point. The reference's trigonometry and earth-centred position are
 // worked out once, so converting many points about one reference (a ring, a route) costs one point's
@@ -41,12 +41,13 @@ private:
     double _x, _y, _z; // the reference, earth-centred, metres
 };
 
-// (east, north, up) in metres of a point (degrees, degrees, metres) about a reference (degrees, degrees, metres).
+// (east, north, up) in metres of a point (degrees, degrees, metres) about a reference (degrees, degrees,
+// metres).
 __ZLVVector3D geodeticToEnu(double latitude, double longitude, double altitude, double referenceLatitude,
                             double referenceLongitude, double referenceAltitude);
 // (latitude°, longitude°, altitude m) of an (east, north, up) offset in metres about a reference.
-__ZLVVector3D enuToGeodetic(double east, double north, double up, double referenceLatitude, double referenceLongitude,
-                            double referenceAltitude);
+__ZLVVector3D enuToGeodetic(double east, double north, double up, double referenceLatitude,
+                            double referenceLongitude, double referenceAltitude);
 
 // Planar (east, north) in metres of `point` about `reference`, both at altitude 0. Reference first.
 __ZLVPoint geoToLocal(const __ZLVGeoPoint& reference, const __ZLVGeoPoint& point);

@@ -10,13 +10,13 @@
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVRecordSerializer.h"
-#include "engine/core/__ZLVStringHelper.h"
 
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 
 // The bounding box treats the earth as a sphere of the WGS84 semi-major axis, metres.
 constexpr double kEarthRadius = 6378137.0;
@@ -32,7 +32,7 @@ __ZLVGeoCircle::__ZLVGeoCircle(const JsonValue& value) : __ZLVGeoPoint(value) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
-        if (__ZLVStringHelper::isEqual(__ZLVStringHelper::trim(member->key), "radius", false)) {
+        if (isMember(*member, "radius")) {
             __ZLVJsonHelper::parseDouble(member->value, _radius, "radius");
         }
     }
@@ -44,7 +44,8 @@ bool __ZLVGeoCircle::operator==(const __ZLVGeoCircle& other) const {
 
 std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoCircle::getBoundingBox() const {
     const double dLat = _radius / kEarthRadius * 180 / std::numbers::pi;
-    const double dLon = _radius / (kEarthRadius * std::cos(_lat * std::numbers::pi / 180)) * 180 / std::numbers::pi;
+    const double dLon =
+        _radius / (kEarthRadius * std::cos(_lat * std::numbers::pi / 180)) * 180 / std::numbers::pi;
     return {__ZLVGeoPoint(_lat + dLat, _lon + dLon), __ZLVGeoPoint(_lat - dLat, _lon - dLon)};
 }
 

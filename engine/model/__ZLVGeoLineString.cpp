@@ -12,23 +12,20 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoLineString", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
 
 } // namespace
 
 __ZLVGeoLineString::__ZLVGeoLineString(const JsonValue& value) {
-    readGeoJson(value, "LineString", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy",
+    readGeoJson(value, "LineString", "coordinates",
+                "Cannot parse point, possibly wrong coordinates hierarchy",
                 [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
 }
 
 void __ZLVGeoLineString::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse coordinates");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        _points.emplace_back(element->value);
-    }
+    forEachElement(value, "Not array, cannot parse coordinates",
+                   [this](const JsonValue& element) { _points.emplace_back(element); });
     _enclosingCircle.clear();
 }
 
@@ -37,7 +34,8 @@ bool __ZLVGeoLineString::operator==(const __ZLVGeoLineString& other) const {
 }
 
 __ZLVGeoCircle __ZLVGeoLineString::getEnclosingCircle() const {
-    return _enclosingCircle.get([this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
+    return _enclosingCircle.get(
+        [this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_points); });
 }
 
 std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoLineString::getBoundingBox() const {

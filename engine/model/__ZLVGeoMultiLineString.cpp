@@ -12,7 +12,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiLineString", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(__ZLVSerializedType::GeoMultiLineString);
+[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(
+    __ZLVSerializedType::GeoMultiLineString);
 
 std::vector<__ZLVGeoPoint> allPoints(const std::vector<__ZLVGeoLineString>& lineStrings) {
     std::vector<__ZLVGeoPoint> points;
@@ -32,13 +33,8 @@ __ZLVGeoMultiLineString::__ZLVGeoMultiLineString(const JsonValue& value) {
 }
 
 void __ZLVGeoMultiLineString::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse coordinates");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        _lineStrings.emplace_back(element->value);
-    }
+    forEachElement(value, "Not array, cannot parse coordinates",
+                   [this](const JsonValue& element) { _lineStrings.emplace_back(element); });
     _enclosingCircle.clear();
 }
 

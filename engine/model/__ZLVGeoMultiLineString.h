@@ -9,7 +9,8 @@
 class __ZLVGeoMultiLineString : public __ZLVGeometry {
 public:
     __ZLVGeoMultiLineString() = default;
-    // A GeoJSON "MultiLineString" object or a bare array of its members' coordinates; throws __ZLVJsonDataError.
+    // A GeoJSON "MultiLineString" object or a bare array of its members' coordinates; throws
+    // __ZLVJsonDataError.
     explicit __ZLVGeoMultiLineString(const JsonValue& value);
 
     // Appends the members of a JSON array; one malformed member throws __ZLVJsonDataError.

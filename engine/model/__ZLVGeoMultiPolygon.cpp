@@ -14,7 +14,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPolygon", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPolygon);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoMultiPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPolygon);
 
 // The outer-ring points of all polygons, in order; holes play no part in the circle or the box.
 std::vector<__ZLVGeoPoint> allOuterPoints(const std::vector<__ZLVGeoPolygon>& polygons) {
@@ -37,13 +38,8 @@ __ZLVGeoMultiPolygon::__ZLVGeoMultiPolygon(const JsonValue& value) {
 }
 
 void __ZLVGeoMultiPolygon::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse multi-polygon coordinates");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        _polygons.emplace_back(element->value);
-    }
+    forEachElement(value, "Not array, cannot parse multi-polygon coordinates",
+                   [this](const JsonValue& element) { _polygons.emplace_back(element); });
     _enclosingCircle.clear();
 }
 

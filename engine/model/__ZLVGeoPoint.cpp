@@ -15,7 +15,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPoint", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 
 // Two coordinates closer than this (degrees) are the same.
 constexpr double kEqualityTolerance = 1e-10;
@@ -58,7 +59,8 @@ double __ZLVGeoPoint::distanceTo(const __ZLVGeoPoint& other) const {
 }
 
 bool __ZLVGeoPoint::operator==(const __ZLVGeoPoint& other) const {
-    return std::abs(_lat - other._lat) < kEqualityTolerance && std::abs(_lon - other._lon) < kEqualityTolerance;
+    return std::abs(_lat - other._lat) < kEqualityTolerance &&
+           std::abs(_lon - other._lon) < kEqualityTolerance;
 }
 
 __ZLVGeoCircle __ZLVGeoPoint::getEnclosingCircle() const {

@@ -16,7 +16,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
 
 // Appends a copy of the first point unless the last one already equals it exactly.
 void close(std::vector<__ZLVGeoPoint>& ring) {
@@ -66,19 +67,12 @@ __ZLVGeoPolygon& __ZLVGeoPolygon::operator=(const __ZLVGeoPolygon& other) {
 }
 
 void __ZLVGeoPolygon::parseCoordinates(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse polygon coordinates");
-        throw __ZLVJsonDataError();
-    }
+    constexpr const char* kNotArray = "Not array, cannot parse polygon coordinates";
     std::vector<std::vector<__ZLVGeoPoint>> rings;
-    for (const JsonEntry* ringEntry = value.toNode(); ringEntry; ringEntry = ringEntry->next) {
-        if (ringEntry->value.getTag() != JSON_ARRAY) {
-            ZLV_LOG_WARNING("Not array, cannot parse polygon coordinates");
-            throw __ZLVJsonDataError();
-        }
+    forEachElement(value, kNotArray, [&rings](const JsonValue& ringValue) {
         std::vector<__ZLVGeoPoint>& ring = rings.emplace_back();
-        for (const JsonEntry* vertex = ringEntry->value.toNode(); vertex; vertex = vertex->next) {
-            const __ZLVGeoPoint& point = ring.emplace_back(vertex->value);
+        forEachElement(ringValue, kNotArray, [&ring](const JsonValue& vertex) {
+            const __ZLVGeoPoint& point = ring.emplace_back(vertex);
             // A vertex out of range (or with a coordinate missing) would become the sentinel far away in
             // every projection and distort all tests against the outline: refuse the polygon instead.
             if (!point.isValid()) {
@@ -86,8 +80,8 @@ void __ZLVGeoPolygon::parseCoordinates(const JsonValue& value) {
                                 point.toString().c_str());
                 throw __ZLVJsonDataError();
             }
-        }
-    }
+        });
+    });
     if (rings.empty()) {
         ZLV_LOG_WARNING("Polygon does not have any points");
         return;
@@ -129,7 +123,8 @@ bool __ZLVGeoPolygon::operator==(const __ZLVGeoPolygon& other) const {
 }
 
 __ZLVGeoCircle __ZLVGeoPolygon::getEnclosingCircle() const {
-    return _enclosingCircle.get([this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_outerPolygon); });
+    return _enclosingCircle.get(
+        [this] { return __ZLVGeometricAlgorithms::calculateEnclosingCircle(_outerPolygon); });
 }
 
 std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeoPolygon::getBoundingBox() const {
@@ -140,16 +135,17 @@ bool __ZLVGeoPolygon::contains(const __ZLVGeoPoint& point) const {
     if (!__ZLVGeometricAlgorithms::isPointInPolygon(point, _outerPolygon)) {
         return false;
     }
-    return std::none_of(_innerPolygons.begin(), _innerPolygons.end(), [&point](const std::vector<__ZLVGeoPoint>& hole) {
-        return __ZLVGeometricAlgorithms::isPointInPolygon(point, hole);
-    });
+    return std::none_of(_innerPolygons.begin(), _innerPolygons.end(),
+                        [&point](const std::vector<__ZLVGeoPoint>& hole) {
+                            return __ZLVGeometricAlgorithms::isPointInPolygon(point, hole);
+                        });
 }
 
 bool __ZLVGeoPolygon::containsWithTolerance(const __ZLVGeoPoint& point, double tolerance) const {
     if (std::isnan(tolerance)) {
         // NaN equals no key, so each call would add a ring to the cache: work it out without keeping it.
-        return __ZLVGeometricAlgorithms::isPointInPolygon(point,
-                                                          __ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance));
+        return __ZLVGeometricAlgorithms::isPointInPolygon(
+            point, __ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance));
     }
     return __ZLVGeometricAlgorithms::isPointInPolygon(point, enlargedOuter(tolerance));
 }
@@ -158,7 +154,9 @@ const std::vector<__ZLVGeoPoint>& __ZLVGeoPolygon::enlargedOuter(double toleranc
     std::lock_guard lock(_enlargedMutex);
     auto found = _enlargedOuters.find(tolerance);
     if (found == _enlargedOuters.end()) {
-        found = _enlargedOuters.emplace(tolerance, __ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance)).first;
+        found = _enlargedOuters
+                    .emplace(tolerance, __ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance))
+                    .first;
     }
     return found->second;
 }

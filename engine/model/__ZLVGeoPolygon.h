@@ -18,7 +18,8 @@ class __ZLVGeoPolygon : public __ZLVGeometry {
 public:
     __ZLVGeoPolygon() = default;
     explicit __ZLVGeoPolygon(const std::vector<__ZLVGeoPoint>& outer);
-    __ZLVGeoPolygon(const std::vector<__ZLVGeoPoint>& outer, const std::vector<std::vector<__ZLVGeoPoint>>& inners);
+    __ZLVGeoPolygon(const std::vector<__ZLVGeoPoint>& outer,
+                    const std::vector<std::vector<__ZLVGeoPoint>>& inners);
     // A GeoJSON "Polygon" object or a bare array of rings; throws __ZLVJsonDataError.
     explicit __ZLVGeoPolygon(const JsonValue& value);
     __ZLVGeoPolygon(const __ZLVGeoPolygon& other);

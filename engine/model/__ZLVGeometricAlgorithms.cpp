@@ -4,27 +4,27 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVAffineTransform.h"
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/core/__ZLVLogger.h"
-#include "engine/core/ZLVMath.h"
+#include "engine/model/ZLVSmallestEnclosingCircle.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "engine/model/__ZLVGeoPolygon.h"
 #include "engine/model/__ZLVPoint.h"
 #include "engine/model/__ZLVPolygon.h"
 #include "engine/model/__ZLVPolygonHelper.h"
-#include "engine/model/ZLVSmallestEnclosingCircle.h"
 
 namespace __ZLVGeometricAlgorithms {
 
 namespace {
 
 // WGS84 as the Vincenty method takes it.
-constexpr double kSemiMajorAxis = 6378137.0;                    // a, metres
-constexpr double kSemiMinorAxis = 6356752.31424518;             // b, metres
-constexpr double kFlattening = 0.0033528106647473664;           // f = (a − b)/a
-constexpr double kOneMinusFlattening = 0.9966471893352526;      // 1 − f
-constexpr double kFlatteningSixteenth = 0.0002095506665467104;  // f/16
+constexpr double kSemiMajorAxis = 6378137.0;                        // a, metres
+constexpr double kSemiMinorAxis = 6356752.31424518;                 // b, metres
+constexpr double kFlattening = 0.0033528106647473664;               // f = (a − b)/a
+constexpr double kOneMinusFlattening = 0.9966471893352526;          // 1 − f
+constexpr double kFlatteningSixteenth = 0.0002095506665467104;      // f/16
 constexpr double kSecondEccentricitySquared = 0.006739496742276239; // e′² = (a² − b²)/b²
 constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kConvergence = 1e-12;
@@ -46,7 +46,8 @@ __ZLVDistanceAndBearing vincentyInverse(const __ZLVGeoPoint& first, const __ZLVG
 
     // The quantities of the last round, computed with the λ that went into it.
     double lambda = l;
-    double sinLambda = 0, cosLambda = 0, sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0, cos2SigmaM = 0;
+    double sinLambda = 0, cosLambda = 0, sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0,
+           cos2SigmaM = 0;
     for (int round = 0; round < kMaxRounds; ++round) {
         sinLambda = std::sin(lambda);
         cosLambda = std::cos(lambda);
@@ -62,7 +63,8 @@ __ZLVDistanceAndBearing vincentyInverse(const __ZLVGeoPoint& first, const __ZLVG
         const double nextLambda =
             l + (1 - c) * kFlattening * sinAlpha *
                     (sigma + c * sinSigma * (cos2SigmaM + c * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
-        // Relative test: with λ′ exactly 0 (one meridian, or the same point) it never holds and all rounds run.
+        // Relative test: with λ′ exactly 0 (one meridian, or the same point) it never holds and all rounds
+        // run.
         if (std::abs((nextLambda - lambda) / nextLambda) < kConvergence) {
             break;
         }
@@ -72,11 +74,11 @@ __ZLVDistanceAndBearing vincentyInverse(const __ZLVGeoPoint& first, const __ZLVG
     const double uSq = cosSqAlpha * kSecondEccentricitySquared;
     const double bigA = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));
     const double bigB = uSq / 1024 * (256 + uSq * (-128 + uSq * (74 - 47 * uSq)));
-    const double deltaSigma =
-        bigB * sinSigma *
-        (cos2SigmaM + bigB / 4 *
-                          (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
-                           bigB / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
+    const double deltaSigma = bigB * sinSigma *
+                              (cos2SigmaM + bigB / 4 *
+                                                (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
+                                                 bigB / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) *
+                                                     (-3 + 4 * cos2SigmaM * cos2SigmaM)));
 
     __ZLVDistanceAndBearing result;
     result.distance = kSemiMinorAxis * bigA * (sigma - deltaSigma);
@@ -85,8 +87,9 @@ __ZLVDistanceAndBearing vincentyInverse(const __ZLVGeoPoint& first, const __ZLVG
     return result;
 }
 
-__ZLVAffineTransform calculateAffineTransform(const __ZLVPoint& p1, const __ZLVPoint& p2, const __ZLVPoint& p3,
-                                              const __ZLVPoint& q1, const __ZLVPoint& q2, const __ZLVPoint& q3) {
+__ZLVAffineTransform calculateAffineTransform(const __ZLVPoint& p1, const __ZLVPoint& p2,
+                                              const __ZLVPoint& p3, const __ZLVPoint& q1,
+                                              const __ZLVPoint& q2, const __ZLVPoint& q3) {
     const double p1x = p1.getX(), p1y = p1.getY();
     const double p2x = p2.getX(), p2y = p2.getY();
     const double p3x = p3.getX(), p3y = p3.getY();
@@ -107,7 +110,8 @@ bool isPointInPolygon(const __ZLVGeoPoint& point, const std::vector<__ZLVGeoPoin
     if (ring.size() < 3) {
         return false;
     }
-    const bool allValid = std::all_of(ring.begin(), ring.end(), [](const __ZLVGeoPoint& v) { return v.isValid(); });
+    const bool allValid =
+        std::all_of(ring.begin(), ring.end(), [](const __ZLVGeoPoint& v) { return v.isValid(); });
     if (!allValid) {
         ZLV_LOG_WARNING("Not all vertices of the given polygon has valid geo-coordinates, will return false");
         return false;
@@ -161,7 +165,8 @@ std::pair<__ZLVGeoPoint, __ZLVGeoPoint> calculateBoundingBox(const std::vector<_
         }
     }
     if (!anyValid) {
-        ZLV_LOG_WARNING("Given points do not include a point with valid geo-coordinates, won't calculate bounding box");
+        ZLV_LOG_WARNING(
+            "Given points do not include a point with valid geo-coordinates, won't calculate bounding box");
         return {kInvalidPoint, kInvalidPoint};
     }
     // Wider than half the globe: the box across the ±180° meridian is the narrower one.
@@ -194,9 +199,11 @@ __ZLVGeoCircle calculateEnclosingCircle(const std::vector<__ZLVGeoPoint>& points
         return __ZLVGeoCircle(points.front(), 0);
     }
     const __ZLVGeoPoint& reference = points.front();
-    const ZLV::EnclosingCircle circle = ZLV::smallestEnclosingCircle(__ZLVPolygonHelper::toLocalPoints(points, reference));
-    return __ZLVGeoCircle(__ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(circle.x, circle.y), reference),
-                          circle.radius);
+    const ZLV::EnclosingCircle circle =
+        ZLV::smallestEnclosingCircle(__ZLVPolygonHelper::toLocalPoints(points, reference));
+    return __ZLVGeoCircle(
+        __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(circle.x, circle.y), reference),
+        circle.radius);
 }
 
 __ZLVGeoPoint calculatePoleOfInaccessibility(const __ZLVGeoPolygon& polygon) {
@@ -221,7 +228,8 @@ std::vector<__ZLVGeoPoint> scalePolygon(const std::vector<__ZLVGeoPoint>& points
         sumX += q.getX();
         sumY += q.getY();
     }
-    const __ZLVPoint center(sumX / static_cast<double>(local.size()), sumY / static_cast<double>(local.size()));
+    const __ZLVPoint center(sumX / static_cast<double>(local.size()),
+                            sumY / static_cast<double>(local.size()));
     for (__ZLVPoint& q : local) {
         q = center + (q - center) * (1 + tolerance);
     }

@@ -29,12 +29,13 @@ __ZLVDistanceAndBearing vincentyInverse(const __ZLVGeoPoint& first, const __ZLVG
 
 // The affine transform mapping each planar source point Pi onto its target Qi (Cramer's rule). Three
 // collinear source points give non-finite elements.
-__ZLVAffineTransform calculateAffineTransform(const __ZLVPoint& p1, const __ZLVPoint& p2, const __ZLVPoint& p3,
-                                              const __ZLVPoint& q1, const __ZLVPoint& q2, const __ZLVPoint& q3);
+__ZLVAffineTransform calculateAffineTransform(const __ZLVPoint& p1, const __ZLVPoint& p2,
+                                              const __ZLVPoint& p3, const __ZLVPoint& q1,
+                                              const __ZLVPoint& q2, const __ZLVPoint& q3);
 
 // Even-odd test in the plane about the ring's first vertex. False for fewer than three vertices and, with a
-// warning, for a ring holding an invalid vertex. Points on the left and bottom edges count as inside, on
-// the right and top edges as outside.
+// warning, for a ring holding an invalid vertex. Edges follow the planar rule's tie-break: on a box, points
+// of its west and south edges count as inside, of its east and north edges as outside.
 bool isPointInPolygon(const __ZLVGeoPoint& point, const std::vector<__ZLVGeoPoint>& ring);
 // Even-odd test with a ray towards increasing y; the ring need not repeat its first vertex.
 bool isPointInPlanarPolygon(const __ZLVPoint& point, const std::vector<__ZLVPoint>& ring);

@@ -19,14 +19,14 @@
 namespace {
 
 // Code 57 compares two geometries of any kind through operator== below.
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
-
-// GeoJSON member names are matched trimmed and without regard to case.
-bool isMember(const JsonEntry& member, const char* name) {
-    return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(member.key), name, false);
-}
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
 
 } // namespace
+
+bool __ZLVGeometry::isMember(const JsonEntry& member, const char* name) {
+    return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(member.key), name, false);
+}
 
 bool __ZLVGeometry::containsWithTolerance(const __ZLVGeoPoint& point, double tolerance) const {
     const __ZLVGeoCircle circle = getEnclosingCircle();
@@ -39,8 +39,7 @@ bool __ZLVGeometry::containsWithTolerance(const __ZLVGeoPoint& point, double tol
 namespace {
 
 // Both geometries are known to be of class T (their kinds are equal and each kind is one class).
-template <class T>
-bool equalAs(const __ZLVGeometry& first, const __ZLVGeometry& second) {
+template <class T> bool equalAs(const __ZLVGeometry& first, const __ZLVGeometry& second) {
     return static_cast<const T&>(first) == static_cast<const T&>(second);
 }
 
@@ -71,7 +70,8 @@ bool __ZLVGeometry::operator==(const __ZLVGeometry& other) const {
     return false;
 }
 
-bool __ZLVGeometry::isEqual(const std::shared_ptr<__ZLVGeometry>& first, const std::shared_ptr<__ZLVGeometry>& second) {
+bool __ZLVGeometry::isEqual(const std::shared_ptr<__ZLVGeometry>& first,
+                            const std::shared_ptr<__ZLVGeometry>& second) {
     if (!first || !second) {
         return !first && !second;
     }
@@ -156,6 +156,17 @@ void __ZLVGeometry::readGeoJson(const JsonValue& value, const char* typeName, co
         } else if (isMember(*member, listKey)) {
             parseList(member->value);
         }
+    }
+}
+
+void __ZLVGeometry::forEachElement(const JsonValue& value, const char* notArrayMessage,
+                                   const std::function<void(const JsonValue&)>& read) {
+    if (value.getTag() != JSON_ARRAY) {
+        ZLV_LOG_WARNING("%s", notArrayMessage);
+        throw __ZLVJsonDataError();
+    }
+    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
+        read(element->value);
     }
 }
 

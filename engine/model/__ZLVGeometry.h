@@ -61,16 +61,24 @@ public:
     static std::shared_ptr<__ZLVGeometry> fromJson(const JsonValue& value);
 
     // Both empty: true; one empty: false; else equal kind and equal content.
-    static bool isEqual(const std::shared_ptr<__ZLVGeometry>& first, const std::shared_ptr<__ZLVGeometry>& second);
+    static bool isEqual(const std::shared_ptr<__ZLVGeometry>& first,
+                        const std::shared_ptr<__ZLVGeometry>& second);
 
 protected:
+    // True when the object member's name, trimmed, equals `name` without regard to case.
+    static bool isMember(const JsonEntry& member, const char* name);
     // The reading pattern every class of the family shares. An object: members visited in order, keys
     // trimmed and compared without case; "type" must be a text equal (without case) to `typeName`, else
     // "Tried to parse <typeName> from different type: %s" and a throw; the member `listKey` goes to
     // `parseList`; others are ignored. An array is handed to `parseList` itself. Anything else logs
     // `hierarchyMessage` and throws. Every throw is __ZLVJsonDataError "err_json_format".
     static void readGeoJson(const JsonValue& value, const char* typeName, const char* listKey,
-                            const char* hierarchyMessage, const std::function<void(const JsonValue&)>& parseList);
+                            const char* hierarchyMessage,
+                            const std::function<void(const JsonValue&)>& parseList);
+    // Hands each element of a JSON array to `read`, in order; anything but an array logs `notArrayMessage`
+    // and throws __ZLVJsonDataError "err_json_format".
+    static void forEachElement(const JsonValue& value, const char* notArrayMessage,
+                               const std::function<void(const JsonValue&)>& read);
     // The compact GeoJSON text of a JSON value: no indentation or spaces, sorted keys, UTF-8 kept.
     static std::string compactText(const nlohmann::json& json);
 };

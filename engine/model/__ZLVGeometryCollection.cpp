@@ -13,7 +13,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeometryCollection", 1);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(__ZLVSerializedType::GeometryCollection);
+[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(
+    __ZLVSerializedType::GeometryCollection);
 
 } // namespace
 
@@ -24,20 +25,16 @@ __ZLVGeometryCollection::__ZLVGeometryCollection(const JsonValue& value) {
 }
 
 void __ZLVGeometryCollection::parseGeometries(const JsonValue& value) {
-    if (value.getTag() != JSON_ARRAY) {
-        ZLV_LOG_WARNING("Not array, cannot parse geometries");
-        throw __ZLVJsonDataError();
-    }
-    for (const JsonEntry* element = value.toNode(); element; element = element->next) {
-        // An unsupported member type gives an empty member, kept in its place.
-        _geometries.push_back(__ZLVGeometry::fromJson(element->value));
-    }
+    // An unsupported member type gives an empty member, kept in its place.
+    forEachElement(value, "Not array, cannot parse geometries", [this](const JsonValue& element) {
+        _geometries.push_back(__ZLVGeometry::fromJson(element));
+    });
     _enclosingCircle.clear();
 }
 
 bool __ZLVGeometryCollection::operator==(const __ZLVGeometryCollection& other) const {
-    return std::equal(_geometries.begin(), _geometries.end(), other._geometries.begin(), other._geometries.end(),
-                      &__ZLVGeometry::isEqual);
+    return std::equal(_geometries.begin(), _geometries.end(), other._geometries.begin(),
+                      other._geometries.end(), &__ZLVGeometry::isEqual);
 }
 
 __ZLVGeoCircle __ZLVGeometryCollection::getEnclosingCircle() const {
@@ -60,9 +57,10 @@ std::pair<__ZLVGeoPoint, __ZLVGeoPoint> __ZLVGeometryCollection::getBoundingBox(
 }
 
 bool __ZLVGeometryCollection::contains(const __ZLVGeoPoint& point) const {
-    return std::any_of(_geometries.begin(), _geometries.end(), [&point](const std::shared_ptr<__ZLVGeometry>& geometry) {
-        return geometry && geometry->contains(point);
-    });
+    return std::any_of(_geometries.begin(), _geometries.end(),
+                       [&point](const std::shared_ptr<__ZLVGeometry>& geometry) {
+                           return geometry && geometry->contains(point);
+                       });
 }
 
 std::string __ZLVGeometryCollection::toString() const {

@@ -4,9 +4,9 @@
 
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
+#include "engine/core/ZLVTextFormatting.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVRecordSerializer.h"
-#include "engine/core/ZLVTextFormatting.h"
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVGeoCircle.h"
@@ -19,7 +19,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVLocation", 2);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVLocation, __ZLVLocationAware>(__ZLVSerializedType::Location);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVLocation, __ZLVLocationAware>(__ZLVSerializedType::Location);
 
 bool isKey(const char* key, const char* name) {
     return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(key), name, false);
@@ -28,7 +29,8 @@ bool isKey(const char* key, const char* name) {
 // The place of a geometry: a polygon's pole of inaccessibility, else the centre of its enclosing circle.
 __ZLVGeoPoint placeOf(const __ZLVGeometry& geometry) {
     if (geometry.getType() == __ZLVGeometryType::Polygon) {
-        return __ZLVGeometricAlgorithms::calculatePoleOfInaccessibility(static_cast<const __ZLVGeoPolygon&>(geometry));
+        return __ZLVGeometricAlgorithms::calculatePoleOfInaccessibility(
+            static_cast<const __ZLVGeoPolygon&>(geometry));
     }
     return geometry.getEnclosingCircle().getCenter();
 }
@@ -39,17 +41,16 @@ __ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint) : _geoPoint(geoPoint
 
 __ZLVLocation::__ZLVLocation(double latitude, double longitude) : _geoPoint(latitude, longitude) {}
 
-__ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint, int32_t levelIndex, int32_t siteId, int32_t buildingId)
+__ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint, int32_t levelIndex, int32_t siteId,
+                             int32_t buildingId)
     : _geoPoint(geoPoint), _levelIndex(levelIndex), _siteId(siteId), _buildingId(buildingId) {}
 
 __ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint, const std::shared_ptr<__ZLVSite>& site,
-                             const std::shared_ptr<__ZLVBuilding>& building, const std::shared_ptr<__ZLVLevel>& level)
-    : _geoPoint(geoPoint),
-      _levelIndex(level ? level->getIndex() : kUnset),
+                             const std::shared_ptr<__ZLVBuilding>& building,
+                             const std::shared_ptr<__ZLVLevel>& level)
+    : _geoPoint(geoPoint), _levelIndex(level ? level->getIndex() : kUnset),
       _siteId(site ? site->getInternalIdentifier() : kUnset),
-      _buildingId(building ? building->getInternalIdentifier() : kUnset),
-      _site(site),
-      _building(building),
+      _buildingId(building ? building->getInternalIdentifier() : kUnset), _site(site), _building(building),
       _level(level) {}
 
 __ZLVLocation::__ZLVLocation(const JsonValue& value) {
@@ -107,6 +108,7 @@ std::string __ZLVLocation::toString() const {
 
 bool __ZLVLocation::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
     __ZLVRecordSerializer record(operation, stream, kVersionWord);
-    return record.begin() && record.field("_geoPoint", _geoPoint) && record.field("_levelIndex", _levelIndex) &&
-           record.field("_siteId", _siteId) && record.field("_buildingId", _buildingId) && record.end();
+    return record.begin() && record.field("_geoPoint", _geoPoint) &&
+           record.field("_levelIndex", _levelIndex) && record.field("_siteId", _siteId) &&
+           record.field("_buildingId", _buildingId) && record.end();
 }

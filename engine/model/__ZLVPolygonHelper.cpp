@@ -249,7 +249,8 @@ std::vector<__ZLVGeoPoint> __ZLVPolygonHelper::toGeoPoints(const std::vector<__Z
     return geo;
 }
 
-__ZLVPolygon __ZLVPolygonHelper::toLocalPolygon(const __ZLVGeoPolygon& polygon, const __ZLVGeoPoint& reference) {
+__ZLVPolygon __ZLVPolygonHelper::toLocalPolygon(const __ZLVGeoPolygon& polygon,
+                                                const __ZLVGeoPoint& reference) {
     __ZLVPolygon local(toLocalPoints(polygon.getOuter(), reference));
     for (const std::vector<__ZLVGeoPoint>& inner : polygon.getInners()) {
         local.addInner(toLocalPoints(inner, reference));

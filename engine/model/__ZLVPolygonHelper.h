@@ -49,8 +49,10 @@ public:
     // Projection into the east-north plane about `reference` (metres) and back, one output point per
     // input point, in order; each point as __ZLVConversionHelper converts it (invalid points and an
     // invalid reference give the unset point).
-    static std::vector<__ZLVPoint> toLocalPoints(const std::vector<__ZLVGeoPoint>& points, const __ZLVGeoPoint& reference);
-    static std::vector<__ZLVGeoPoint> toGeoPoints(const std::vector<__ZLVPoint>& points, const __ZLVGeoPoint& reference);
+    static std::vector<__ZLVPoint> toLocalPoints(const std::vector<__ZLVGeoPoint>& points,
+                                                 const __ZLVGeoPoint& reference);
+    static std::vector<__ZLVGeoPoint> toGeoPoints(const std::vector<__ZLVPoint>& points,
+                                                  const __ZLVGeoPoint& reference);
     // The projected outer ring, then each projected hole added with __ZLVPolygon::addInner.
     static __ZLVPolygon toLocalPolygon(const __ZLVGeoPolygon& polygon, const __ZLVGeoPoint& reference);
     static __ZLVMultiPolygon toLocalMultiPolygon(const __ZLVGeoMultiPolygon& multiPolygon,

@@ -26,16 +26,20 @@ const JsonValue* member(const JsonValue& object, const char* key) {
 __ZLVGeoPoint fromWebMercator(double x, double y) {
     constexpr double kRadius = 6378137.0;
     const double longitude = x / kRadius * 180 / std::numbers::pi;
-    const double latitude = (2 * std::atan(std::exp(y / kRadius)) - std::numbers::pi / 2) * 180 / std::numbers::pi;
+    const double latitude =
+        (2 * std::atan(std::exp(y / kRadius)) - std::numbers::pi / 2) * 180 / std::numbers::pi;
     return {latitude, longitude};
 }
 
 } // namespace
 
-std::vector<std::string> levels() { return {"B1", "F1", "F2", "F3", "F4"}; }
+std::vector<std::string> levels() {
+    return {"B1", "F1", "F2", "F3", "F4"};
+}
 
 std::vector<Unit> loadUnits(const std::string& level) {
-    const std::string path = std::string(ZELVOR_FIXTURES_DIR) + "/floorplans/site1/" + level + "/geojson_map.json";
+    const std::string path =
+        std::string(ZELVOR_FIXTURES_DIR) + "/floorplans/site1/" + level + "/geojson_map.json";
     std::ifstream file(path);
     if (!file) {
         throw std::runtime_error("cannot open " + path);

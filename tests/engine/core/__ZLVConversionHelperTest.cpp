@@ -22,7 +22,9 @@ const char* const kReferenceWarning = "Conversion reference is invalid, will ret
 // Lets verbose lines through while alive.
 class VerboseLog {
 public:
-    VerboseLog() : _previous(__ZLVLogger::minimumLevel()) { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
+    VerboseLog() : _previous(__ZLVLogger::minimumLevel()) {
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
+    }
     ~VerboseLog() { __ZLVLogger::setMinimumLevel(_previous); }
 
 private:
@@ -41,9 +43,15 @@ TEST(ConversionHelperTest, InternalCoordinatesRefuseInvalidPointsReferenceFirst)
     };
     const Case cases[] = {
         {"invalid reference", {47.38, 8.54}, {91, 8.5}, kReferenceWarning, "Input geo-point is invalid"},
-        {"both invalid: only the reference is reported", {kUnset, kUnset}, {kUnset, kUnset}, kReferenceWarning,
+        {"both invalid: only the reference is reported",
+         {kUnset, kUnset},
+         {kUnset, kUnset},
+         kReferenceWarning,
          "Input geo-point is invalid"},
-        {"invalid point", {47.38, 181}, kReference, "Input geo-point is invalid, will return invalid coordinates",
+        {"invalid point",
+         {47.38, 181},
+         kReference,
+         "Input geo-point is invalid, will return invalid coordinates",
          kReferenceWarning},
         {"NaN latitude", {std::nan(""), 8.54}, kReference, "Input geo-point is invalid", kReferenceWarning},
     };
@@ -70,18 +78,21 @@ TEST(ConversionHelperTest, ReferenceWarningIsAWarningAndPointNoticeIsVerbose) {
 TEST(ConversionHelperTest, ExternalCoordinatesCatchOnlyTheExactUnsetValue) {
     VerboseLog verbose;
     LogCapture log;
-    const __ZLVGeoPoint unsetX = __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(kUnset, 5), kReference);
+    const __ZLVGeoPoint unsetX =
+        __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(kUnset, 5), kReference);
     EXPECT_EQ(unsetX.getLat(), kUnset);
     EXPECT_EQ(unsetX.getLon(), kUnset);
     EXPECT_TRUE(log.contains("Input point is invalid, will return invalid coordinates"));
 
-    const __ZLVGeoPoint nearlyUnset = __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(5, -999999.5), kReference);
+    const __ZLVGeoPoint nearlyUnset =
+        __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(5, -999999.5), kReference);
     const __ZLVGeoPoint expected = ZLV::localToGeo(kReference, __ZLVPoint(5, -999999.5));
     EXPECT_EQ(nearlyUnset.getLat(), expected.getLat());
     EXPECT_EQ(nearlyUnset.getLon(), expected.getLon());
 
     log.clear();
-    const __ZLVGeoPoint badReference = __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(kUnset, 5), __ZLVGeoPoint());
+    const __ZLVGeoPoint badReference =
+        __ZLVConversionHelper::toExternalCoordinates(__ZLVPoint(kUnset, 5), __ZLVGeoPoint());
     EXPECT_EQ(badReference.getLat(), kUnset);
     EXPECT_EQ(log.count(kReferenceWarning), 1u);
     EXPECT_FALSE(log.contains("Input point is invalid"));
@@ -102,7 +113,8 @@ TEST(ConversionHelperTest, HeadingsConvertBothWaysWithOneFormula) {
         double engine;
     };
     const Case cases[] = {
-        {0, kPi / 2}, {kPi / 2, 0}, {kPi, -kPi / 2}, {-kPi / 2, kPi}, {kUnset, kUnset}, {3 * kPi / 4, -kPi / 4},
+        {0, kPi / 2},    {kPi / 2, 0},     {kPi, -kPi / 2},
+        {-kPi / 2, kPi}, {kUnset, kUnset}, {3 * kPi / 4, -kPi / 4},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(__ZLVConversionHelper::toInternalHeading(c.heading), c.engine, 1e-12) << c.heading;
@@ -128,7 +140,8 @@ TEST(ConversionHelperTest, LocationsKeepTheirIdentifiers) {
     EXPECT_EQ(back.getSite(), nullptr);
 
     // Invalid input is carried through as the sentinel, identifiers and all.
-    const __ZLVInternalPosition lost = __ZLVConversionHelper::toInternalLocation(__ZLVLocation(__ZLVGeoPoint(), 1, 2, 3), kReference);
+    const __ZLVInternalPosition lost =
+        __ZLVConversionHelper::toInternalLocation(__ZLVLocation(__ZLVGeoPoint(), 1, 2, 3), kReference);
     EXPECT_EQ(lost.getPoint().getX(), kUnset);
     EXPECT_EQ(lost.getSiteId(), 2);
     const __ZLVLocation nowhere = __ZLVConversionHelper::toExternalLocation(lost, kReference);

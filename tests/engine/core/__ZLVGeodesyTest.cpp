@@ -23,22 +23,19 @@ struct Reference {
 
 // Places that stress the frame: the equator, mid latitudes both sides, near a pole, the antimeridian.
 const Reference kReferences[] = {
-    {"equator", 0.0, 0.0},
-    {"mid-latitude", 30.2935, 120.0755},
-    {"southern", -33.8568, 151.2153},
-    {"western", 47.3769, -8.5417},
-    {"high latitude", 78.2232, 15.6267},
-    {"antimeridian", -16.5, 179.9995},
+    {"equator", 0.0, 0.0},         {"mid-latitude", 30.2935, 120.0755}, {"southern", -33.8568, 151.2153},
+    {"western", 47.3769, -8.5417}, {"high latitude", 78.2232, 15.6267}, {"antimeridian", -16.5, 179.9995},
 };
 
 // Random points up to `radius` metres east and north of the reference, as latitude and longitude.
-std::vector<__ZLVGeoPoint> randomPointsAround(const Reference& reference, double radius, std::mt19937& random) {
+std::vector<__ZLVGeoPoint> randomPointsAround(const Reference& reference, double radius,
+                                              std::mt19937& random) {
     std::uniform_real_distribution<double> offset(-radius, radius);
     std::vector<__ZLVGeoPoint> points;
     for (int i = 0; i < 200; ++i) {
         const double latitude = reference.latitude + offset(random) * kDegreesPerMetre;
-        double longitude = reference.longitude +
-                           offset(random) * kDegreesPerMetre / std::cos(reference.latitude * std::numbers::pi / 180);
+        double longitude = reference.longitude + offset(random) * kDegreesPerMetre /
+                                                     std::cos(reference.latitude * std::numbers::pi / 180);
         if (longitude > 180) {
             longitude -= 360;
         }
@@ -72,13 +69,15 @@ TEST(GeodesyTest, EastNorthUpWithAltitudesAgreesWithGeographicLib) {
     std::uniform_real_distribution<double> altitude(-100, 3000);
     for (const Reference& reference : kReferences) {
         const double referenceAltitude = altitude(random);
-        const GeographicLib::LocalCartesian oracle(reference.latitude, reference.longitude, referenceAltitude);
+        const GeographicLib::LocalCartesian oracle(reference.latitude, reference.longitude,
+                                                   referenceAltitude);
         for (const __ZLVGeoPoint& point : randomPointsAround(reference, 5000, random)) {
             const double h = altitude(random);
             double x, y, z;
             oracle.Forward(point.getLat(), point.getLon(), h, x, y, z);
-            const __ZLVVector3D enu = ZLV::geodeticToEnu(point.getLat(), point.getLon(), h, reference.latitude,
-                                                         reference.longitude, referenceAltitude);
+            const __ZLVVector3D enu =
+                ZLV::geodeticToEnu(point.getLat(), point.getLon(), h, reference.latitude, reference.longitude,
+                                   referenceAltitude);
             EXPECT_NEAR(enu.getX(), x, 1e-6) << reference.name;
             EXPECT_NEAR(enu.getY(), y, 1e-6) << reference.name;
             EXPECT_NEAR(enu.getZ(), z, 1e-6) << reference.name;

@@ -8,14 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/model/__ZLVGeoCircle.h"
 #include "engine/model/__ZLVPoint.h"
 #include "support/GeoFloorPlan.h"
 #include "support/LogCapture.h"
+#include "support/ReadJson.h"
 
 namespace {
 
@@ -30,12 +29,8 @@ std::vector<__ZLVGeoPoint> ring(const std::vector<__ZLVPoint>& local) {
     return geo;
 }
 
-__ZLVGeoPoint at(double east, double north) { return __ZLVConversionHelper::toExternalCoordinates({east, north}, kOrigin); }
-
-__ZLVGeoPolygon fromJson(const char* text) {
-    const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
-    return __ZLVGeoPolygon(document.root());
+__ZLVGeoPoint at(double east, double north) {
+    return __ZLVConversionHelper::toExternalCoordinates({east, north}, kOrigin);
 }
 
 const std::vector<__ZLVPoint> kSquareCcw = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -52,14 +47,31 @@ TEST(GeoPolygonTest, RingsAreOrientedAndClosed) {
     const std::vector<__ZLVPoint> holeCcw = {{2, 2}, {4, 2}, {4, 4}, {2, 4}};
     const std::vector<__ZLVPoint> holeCw = {{2, 2}, {2, 4}, {4, 4}, {4, 2}};
     const Case cases[] = {
-        {"clockwise outer is reversed, then closed", kSquareCw, {}, {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}}, {}},
-        {"counter-clockwise and closed stays", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {},
-         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {}},
-        {"counter-clockwise hole is reversed", kSquareCcw, {holeCcw}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+        {"clockwise outer is reversed, then closed",
+         kSquareCw,
+         {},
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}},
+         {}},
+        {"counter-clockwise and closed stays",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {}},
+        {"counter-clockwise hole is reversed",
+         kSquareCcw,
+         {holeCcw},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          {{{2, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}}}},
-        {"clockwise hole is only closed", kSquareCcw, {holeCw}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+        {"clockwise hole is only closed",
+         kSquareCcw,
+         {holeCw},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          {{{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}}},
-        {"two distinct points and the first again pass", {{0, 0}, {5, 0}, {0, 0}}, {}, {{0, 0}, {5, 0}, {0, 0}}, {}},
+        {"two distinct points and the first again pass",
+         {{0, 0}, {5, 0}, {0, 0}},
+         {},
+         {{0, 0}, {5, 0}, {0, 0}},
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<__ZLVGeoPoint>> inners;
@@ -84,7 +96,8 @@ TEST(GeoPolygonTest, ZeroAreaRingsCountAsCounterClockwise) {
     const std::vector<__ZLVGeoPoint> line = {{0, 0}, {0, 0.001}, {0, 0.002}};
     const __ZLVGeoPolygon polygon(line, {line});
     EXPECT_EQ(polygon.getOuter(), (std::vector<__ZLVGeoPoint>{{0, 0}, {0, 0.001}, {0, 0.002}, {0, 0}}));
-    EXPECT_EQ(polygon.getInners()[0], (std::vector<__ZLVGeoPoint>{{0, 0.002}, {0, 0.001}, {0, 0}, {0, 0.002}}));
+    EXPECT_EQ(polygon.getInners()[0],
+              (std::vector<__ZLVGeoPoint>{{0, 0.002}, {0, 0.001}, {0, 0}, {0, 0.002}}));
 }
 
 TEST(GeoPolygonTest, ShortRingsStayAsTheyAreWithAWarning) {
@@ -98,7 +111,8 @@ TEST(GeoPolygonTest, ShortRingsStayAsTheyAreWithAWarning) {
 }
 
 TEST(GeoPolygonTest, ReadsGeoJson) {
-    const __ZLVGeoPolygon polygon = fromJson(R"({"TYPE ": "polygon", "crs": {"type": "name"}, "coordinates": [
+    const __ZLVGeoPolygon polygon =
+        readJson<__ZLVGeoPolygon>(R"({"TYPE ": "polygon", "crs": {"type": "name"}, "coordinates": [
         [[14.5, 46.0], [14.5, 46.001], [14.501, 46.001], [14.501, 46.0]],
         [[14.5002, 46.0002], [14.5004, 46.0002], [14.5004, 46.0004], [14.5002, 46.0004, 12.5]]]})");
     // The clockwise outer ring came back counter-clockwise and closed; the hole became clockwise.
@@ -110,7 +124,8 @@ TEST(GeoPolygonTest, ReadsGeoJson) {
     EXPECT_EQ(polygon.getInners()[0][1], __ZLVGeoPoint(46.0004, 14.5004));
 
     // A bare array of rings is the coordinates themselves.
-    const __ZLVGeoPolygon bare = fromJson("[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]");
+    const __ZLVGeoPolygon bare =
+        readJson<__ZLVGeoPolygon>("[[[14.5, 46.0], [14.501, 46.0], [14.501, 46.001]]]");
     EXPECT_EQ(bare.getOuter().size(), 4u);
 }
 
@@ -120,34 +135,28 @@ TEST(GeoPolygonTest, MalformedGeoJsonIsRefused) {
         const char* line;
     };
     const Case cases[] = {
-        {R"({"type": "Point", "coordinates": [[[0, 0], [1, 0], [1, 1]]]})", "Tried to parse Polygon from different type: Point"},
-        {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]]], "type": "LineString"})", "Tried to parse Polygon from different type"},
+        {R"({"type": "Point", "coordinates": [[[0, 0], [1, 0], [1, 1]]]})",
+         "Tried to parse Polygon from different type: Point"},
+        {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]]], "type": "LineString"})",
+         "Tried to parse Polygon from different type"},
         {R"({"type": 7})", "Tried to parse Polygon from different type"},
         {"12", "Cannot parse polygon, possibly wrong coordinates hierarchy"},
         {R"({"coordinates": {"ring": 1}})", "Not array, cannot parse polygon coordinates"},
         {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]], 5]})", "Not array, cannot parse polygon coordinates"},
         {R"({"coordinates": [[[0, 0], [1, "x"], [1, 1]]]})", "Error in coordinates, cannot parse"},
         // A vertex out of range, or missing its latitude, would become a point a world away.
-        {R"({"coordinates": [[[0, 0], [1, 0], [1, 91]]]})", "has invalid geo-coordinates, cannot parse polygon"},
+        {R"({"coordinates": [[[0, 0], [1, 0], [1, 91]]]})",
+         "has invalid geo-coordinates, cannot parse polygon"},
         {R"({"coordinates": [[[0, 0], [1], [1, 1]]]})", "has invalid geo-coordinates, cannot parse polygon"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
-        const JsonDocument document(c.text);
-        ASSERT_TRUE(document.ok()) << c.text;
-        try {
-            __ZLVGeoPolygon polygon(document.root());
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const __ZLVJsonDataError& error) {
-            EXPECT_STREQ(error.what(), "err_json_format") << c.text;
-        }
-        EXPECT_TRUE(log.contains(c.line)) << c.text;
+        expectRefused<__ZLVGeoPolygon>(c.text, c.line);
     }
 }
 
 TEST(GeoPolygonTest, EmptyCoordinatesGiveAnEmptyPolygon) {
     LogCapture log;
-    const __ZLVGeoPolygon polygon = fromJson(R"({"type": "Polygon", "coordinates": []})");
+    const __ZLVGeoPolygon polygon = readJson<__ZLVGeoPolygon>(R"({"type": "Polygon", "coordinates": []})");
     EXPECT_TRUE(log.contains("Polygon does not have any points"));
     EXPECT_TRUE(polygon.getOuter().empty());
     EXPECT_FALSE(polygon.contains(kOrigin));
@@ -207,7 +216,8 @@ TEST(GeoPolygonTest, EqualityAndStoredFormKeepTheRingsAsTheyAre) {
     __ZLVGeoPolygon stored;
     std::stringstream stream;
     ASSERT_TRUE(polygon.getEnclosingCircle().isValid());
-    ASSERT_TRUE(const_cast<__ZLVGeoPolygon&>(polygon).serialization(__ZLVSerializationOperation::Serialize, stream));
+    ASSERT_TRUE(
+        const_cast<__ZLVGeoPolygon&>(polygon).serialization(__ZLVSerializationOperation::Serialize, stream));
     ASSERT_TRUE(stored.serialization(__ZLVSerializationOperation::Deserialize, stream));
     EXPECT_EQ(stored, polygon);
 

@@ -19,7 +19,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kUnset = -999999.0;
 
-double degrees(double radians) { return radians * 180 / kPi; }
+double degrees(double radians) {
+    return radians * 180 / kPi;
+}
 
 // Random lines of up to 10 km all over the globe, measured against GeographicLib's geodesic inverse.
 TEST(GeometricAlgorithmsTest, VincentyAgreesWithGeographicLibOnShortLines) {
@@ -36,7 +38,8 @@ TEST(GeometricAlgorithmsTest, VincentyAgreesWithGeographicLibOnShortLines) {
 
         const __ZLVDistanceAndBearing result =
             __ZLVGeometricAlgorithms::vincentyInverse(__ZLVGeoPoint(lat1, lon1), __ZLVGeoPoint(lat2, lon2));
-        ASSERT_NEAR(result.distance, expected, 0.5e-3) << lat1 << "," << lon1 << " -> " << lat2 << "," << lon2;
+        ASSERT_NEAR(result.distance, expected, 0.5e-3)
+            << lat1 << "," << lon1 << " -> " << lat2 << "," << lon2;
         // Azimuths to within a micro-degree (a few tenths of a millimetre sideways at the far end).
         EXPECT_NEAR(std::remainder(degrees(result.initialBearing) - azi1, 360), 0, 1e-6);
         EXPECT_NEAR(std::remainder(degrees(result.finalBearing) - azi2, 360), 0, 1e-6);
@@ -65,12 +68,14 @@ TEST(GeometricAlgorithmsTest, VincentySpecialCases) {
         EXPECT_NEAR(result.initialBearing, c.initialBearing, 1e-12) << c.name;
         EXPECT_NEAR(result.finalBearing, c.finalBearing, 1e-12) << c.name;
     }
-    // Nearly antipodal points need more than 20 rounds: the answer is whatever the 20th round gives, but finite.
+    // Nearly antipodal points need more than 20 rounds: the answer is whatever the 20th round gives, but
+    // finite.
     const __ZLVDistanceAndBearing antipodal =
         __ZLVGeometricAlgorithms::vincentyInverse(__ZLVGeoPoint(0, 0), __ZLVGeoPoint(0.5, 179.7));
     EXPECT_TRUE(std::isfinite(antipodal.distance));
     EXPECT_EQ(__ZLVGeoPoint(10, 20).distanceTo(__ZLVGeoPoint(10.01, 20.01)),
-              __ZLVGeometricAlgorithms::vincentyInverse(__ZLVGeoPoint(10, 20), __ZLVGeoPoint(10.01, 20.01)).distance);
+              __ZLVGeometricAlgorithms::vincentyInverse(__ZLVGeoPoint(10, 20), __ZLVGeoPoint(10.01, 20.01))
+                  .distance);
 }
 
 TEST(GeometricAlgorithmsTest, AffineTransformMapsThreePointsOntoThree) {
@@ -80,7 +85,8 @@ TEST(GeometricAlgorithmsTest, AffineTransformMapsThreePointsOntoThree) {
     const __ZLVPoint origin = transform.apply({0, 0});
     const __ZLVPoint unitX = transform.apply({1, 0}) - origin;
     const __ZLVPoint unitY = transform.apply({0, 1}) - origin;
-    const double rows[2][3] = {{unitX.getX(), unitY.getX(), origin.getX()}, {unitX.getY(), unitY.getY(), origin.getY()}};
+    const double rows[2][3] = {{unitX.getX(), unitY.getX(), origin.getX()},
+                               {unitX.getY(), unitY.getY(), origin.getY()}};
     const double expected[2][3] = {{2, -1, 3}, {0.5, 4, -7}};
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {
@@ -99,9 +105,9 @@ TEST(GeometricAlgorithmsTest, PlanarPointInPolygonOnTheSquaresBoundary) {
         bool inside;
     };
     const Case cases[] = {
-        {"centre", {5, 5}, true},        {"right of it", {15, 5}, false},  {"left edge", {0, 5}, true},
-        {"bottom edge", {5, 0}, true},   {"right edge", {10, 5}, false},   {"top edge", {5, 10}, false},
-        {"below", {5, -0.001}, false},   {"corner (0, 0)", {0, 0}, true},  {"far away", {kUnset, kUnset}, false},
+        {"centre", {5, 5}, true},      {"right of it", {15, 5}, false}, {"left edge", {0, 5}, true},
+        {"bottom edge", {5, 0}, true}, {"right edge", {10, 5}, false},  {"top edge", {5, 10}, false},
+        {"below", {5, -0.001}, false}, {"corner (0, 0)", {0, 0}, true}, {"far away", {kUnset, kUnset}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(__ZLVGeometricAlgorithms::isPointInPlanarPolygon(c.point, square), c.inside) << c.name;
@@ -109,6 +115,25 @@ TEST(GeometricAlgorithmsTest, PlanarPointInPolygonOnTheSquaresBoundary) {
         EXPECT_EQ(__ZLVGeometricAlgorithms::isPointInPlanarPolygon(c.point, closed), c.inside) << c.name;
     }
     EXPECT_FALSE(__ZLVGeometricAlgorithms::isPointInPlanarPolygon({0.5, 0.5}, {{0, 0}, {1, 0}}));
+}
+
+TEST(GeometricAlgorithmsTest, GeographicPointInPolygonOnTheSquaresBoundary) {
+    // The same square in degrees, x as longitude and y as latitude: its west and south edges project onto
+    // the axes of the plane about (0, 0) exactly, and keep the planar rule.
+    const std::vector<__ZLVGeoPoint> square = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    struct Case {
+        const char* name;
+        double x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"centre", 5, 5, true},      {"right of it", 15, 5, false}, {"left edge", 0, 5, true},
+        {"bottom edge", 5, 0, true}, {"right edge", 10, 5, false},  {"top edge", 5, 10, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(__ZLVGeometricAlgorithms::isPointInPolygon(__ZLVGeoPoint(c.y, c.x), square), c.inside)
+            << c.name;
+    }
 }
 
 TEST(GeometricAlgorithmsTest, GeographicPointInPolygon) {
@@ -124,7 +149,8 @@ TEST(GeometricAlgorithmsTest, GeographicPointInPolygon) {
     LogCapture log;
     const std::vector<__ZLVGeoPoint> broken = {{0, 0}, {91, 0}, {0, 1}};
     EXPECT_FALSE(__ZLVGeometricAlgorithms::isPointInPolygon({0.1, 0.1}, broken));
-    EXPECT_TRUE(log.contains("Not all vertices of the given polygon has valid geo-coordinates, will return false"));
+    EXPECT_TRUE(
+        log.contains("Not all vertices of the given polygon has valid geo-coordinates, will return false"));
 }
 
 TEST(GeometricAlgorithmsTest, BoundingBoxes) {
@@ -139,7 +165,10 @@ TEST(GeometricAlgorithmsTest, BoundingBoxes) {
         {"ordinary", {{1, 2}, {3, -4}, {-5, 6}}, {{3, 6}, {-5, -4}}, {-1, 1}},
         {"across the 180th meridian", {{10, 179.5}, {11, -179.5}}, {{11, -179.5}, {10, 179.5}}, {10.5, 180}},
         {"across it, wider", {{0, 170}, {5, -175}, {2, 178}, {1, -179}}, {{5, -175}, {0, 170}}, {2.5, 177.5}},
-        {"one valid point among invalid ones", {{kUnset, kUnset}, {40, 8}, {95, 8}}, {{40, 8}, {40, 8}}, {40, 8}},
+        {"one valid point among invalid ones",
+         {{kUnset, kUnset}, {40, 8}, {95, 8}},
+         {{40, 8}, {40, 8}},
+         {40, 8}},
     };
     for (const Case& c : cases) {
         const Box box = __ZLVGeometricAlgorithms::calculateBoundingBox(c.points);
@@ -155,7 +184,8 @@ TEST(GeometricAlgorithmsTest, BoundingBoxOfNothingIsInvalid) {
     LogCapture log;
     const auto empty = __ZLVGeometricAlgorithms::calculateBoundingBox({});
     EXPECT_TRUE(log.contains("Given points are empty, won't calculate bounding box"));
-    const auto invalid = __ZLVGeometricAlgorithms::calculateBoundingBox({__ZLVGeoPoint(), __ZLVGeoPoint(91, 0)});
+    const auto invalid =
+        __ZLVGeometricAlgorithms::calculateBoundingBox({__ZLVGeoPoint(), __ZLVGeoPoint(91, 0)});
     EXPECT_TRUE(log.contains(
         "Given points do not include a point with valid geo-coordinates, won't calculate bounding box"));
     for (const auto& box : {empty, invalid}) {
@@ -189,7 +219,9 @@ TEST(GeometricAlgorithmsTest, ScalingMovesVerticesAwayFromTheirMean) {
         }
         return geo;
     };
-    auto local = [&](const __ZLVGeoPoint& point) { return __ZLVConversionHelper::toInternalCoordinates(point, origin); };
+    auto local = [&](const __ZLVGeoPoint& point) {
+        return __ZLVConversionHelper::toInternalCoordinates(point, origin);
+    };
     const std::vector<__ZLVGeoPoint> square = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
     const std::vector<__ZLVGeoPoint> same = __ZLVGeometricAlgorithms::scalePolygon(square, 0);
@@ -223,7 +255,8 @@ TEST(GeometricAlgorithmsTest, PoleOfInaccessibilityOfAnLShape) {
     // centroid-like middle of the bounding box (which is outside the shape).
     const __ZLVGeoPoint origin(46, 14.5);
     std::vector<__ZLVGeoPoint> outer;
-    for (const __ZLVPoint& q : std::vector<__ZLVPoint>{{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}}) {
+    for (const __ZLVPoint& q :
+         std::vector<__ZLVPoint>{{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}}) {
         outer.push_back(__ZLVConversionHelper::toExternalCoordinates(q, origin));
     }
     const __ZLVGeoPolygon shape(outer);
