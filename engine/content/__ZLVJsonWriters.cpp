@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/__ZLVValue.h"
 #include "engine/model/__ZLVGeoLineString.h"
 #include "engine/model/__ZLVGeoMultiLineString.h"
 #include "engine/model/__ZLVGeoMultiPoint.h"
 #include "engine/model/__ZLVGeoMultiPolygon.h"
 #include "engine/model/__ZLVGeoPolygon.h"
-#include "engine/core/__ZLVValue.h"
 #include "engine/model/__ZLVLocation.h"
 
 namespace {

@@ -23,13 +23,15 @@ void __ZLVBuilding::calculateBoundingBox() {
 }
 
 bool __ZLVBuilding::operator==(const __ZLVBuilding& other) const {
-    if (_internalIdentifier != other._internalIdentifier || _externalIdentifier != other._externalIdentifier ||
-        _title != other._title || _levels.size() != other._levels.size()) {
+    if (_internalIdentifier != other._internalIdentifier ||
+        _externalIdentifier != other._externalIdentifier || _title != other._title ||
+        _levels.size() != other._levels.size()) {
         return false;
     }
     for (size_t i = 0; i < _levels.size(); ++i) {
         // Empty entries (a stream may record them) compare equal only to each other.
-        if (!ZLV::serializedTypeIsEqual(__ZLVLevel::kSerializedType, _levels[i].get(), other._levels[i].get())) {
+        if (!ZLV::serializedTypeIsEqual(__ZLVLevel::kSerializedType, _levels[i].get(),
+                                        other._levels[i].get())) {
             return false;
         }
     }

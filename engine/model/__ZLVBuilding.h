@@ -72,7 +72,7 @@ private:
     std::map<std::string, std::string> _extraData; // "buildingExtraData"
     std::weak_ptr<__ZLVSite> _site;
     std::vector<std::shared_ptr<__ZLVLevel>> _levels;
-    __ZLVGeoPolygon _geometry;           // outline
-    int32_t _utcTimeOffsetSeconds = 0; // local time minus UTC
+    __ZLVGeoPolygon _geometry;                            // outline
+    int32_t _utcTimeOffsetSeconds = 0;                    // local time minus UTC
     std::pair<__ZLVGeoPoint, __ZLVGeoPoint> _boundingBox; // (north-east, south-west)
 };

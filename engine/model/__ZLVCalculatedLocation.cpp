@@ -57,7 +57,8 @@ const char* headingAccuracyClassText(__ZLVHeadingAccuracyClass headingAccuracyCl
 
 __ZLVCalculatedLocation::__ZLVCalculatedLocation() : _timestamp(__ZLVTime::now()) {}
 
-__ZLVCalculatedLocation::__ZLVCalculatedLocation(const __ZLVLocation& location, __ZLVCalculatedLocationType type,
+__ZLVCalculatedLocation::__ZLVCalculatedLocation(const __ZLVLocation& location,
+                                                 __ZLVCalculatedLocationType type,
                                                  __ZLVCalculatedLocationState state, Accuracy accuracy,
                                                  Heading heading, HeadingAccuracy headingAccuracy,
                                                  __ZLVHeadingAccuracyClass headingAccuracyClass)
@@ -100,6 +101,6 @@ bool __ZLVCalculatedLocation::serialization(__ZLVSerializationOperation operatio
     return record.begin() && record.base(__ZLVLocation::serialization(operation, stream)) &&
            record.field("_type", _type) && record.field("_state", _state) &&
            record.field("_accuracy", _accuracy) && record.field("_headingAccuracy", _headingAccuracy) &&
-           record.field("_headingAccuracyClass", _headingAccuracyClass) && record.field("_heading", _heading) &&
-           record.field("_timestamp", _timestamp) && record.end();
+           record.field("_headingAccuracyClass", _headingAccuracyClass) &&
+           record.field("_heading", _heading) && record.field("_timestamp", _timestamp) && record.end();
 }

@@ -109,7 +109,8 @@ bool __ZLVFeature::isValid() const {
     return _fid.isValid() && !_typeCode.empty() && _geometry != nullptr && _location.isGeoValid();
 }
 
-bool __ZLVFeature::validateProperty(const std::string& key, const std::function<bool(const __ZLVValue&)>& predicate,
+bool __ZLVFeature::validateProperty(const std::string& key,
+                                    const std::function<bool(const __ZLVValue&)>& predicate,
                                     const std::string& message, bool raise) const {
     const __ZLVValue value = getProperty(key);
     if (predicate(value)) {
@@ -136,8 +137,9 @@ bool __ZLVFeature::validatePropertyUuidOptional(const std::string& key, bool rai
 }
 
 bool __ZLVFeature::operator==(const __ZLVFeature& other) const {
-    if (_fid != other._fid || _typeCode != other._typeCode || !__ZLVGeometry::isEqual(_geometry, other._geometry) ||
-        !(_location == other._location) || _eid != other._eid || _properties.size() != other._properties.size()) {
+    if (_fid != other._fid || _typeCode != other._typeCode ||
+        !__ZLVGeometry::isEqual(_geometry, other._geometry) || !(_location == other._location) ||
+        _eid != other._eid || _properties.size() != other._properties.size()) {
         return false;
     }
     for (const auto& [name, value] : _properties) {

@@ -34,8 +34,9 @@ public:
     // __ZLVJsonDataError when the value cannot make a valid feature (not an object included).
     explicit __ZLVFeature(const JsonValue& value);
     // Each part copied, nothing checked.
-    __ZLVFeature(const __ZLVUuid& fid, const std::string& typeCode, const std::shared_ptr<__ZLVGeometry>& geometry,
-                 const __ZLVLocation& location, const std::string& eid, const PropertyMap& properties);
+    __ZLVFeature(const __ZLVUuid& fid, const std::string& typeCode,
+                 const std::shared_ptr<__ZLVGeometry>& geometry, const __ZLVLocation& location,
+                 const std::string& eid, const PropertyMap& properties);
     __ZLVFeature(const __ZLVFeature& other) = default;
     __ZLVFeature& operator=(const __ZLVFeature& other) = default;
 

@@ -6,7 +6,8 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVLevel", 4);
-[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVLevel>(__ZLVLevel::kSerializedType);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVLevel>(__ZLVLevel::kSerializedType);
 
 } // namespace
 

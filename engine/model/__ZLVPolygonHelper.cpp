@@ -68,7 +68,8 @@ std::vector<__ZLVPoint> toRing(const ClipperLib::Path& path) {
     std::vector<__ZLVPoint> ring;
     ring.reserve(path.size() + 1);
     for (const ClipperLib::IntPoint& point : path) {
-        ring.emplace_back(static_cast<double>(point.X) / kUnitsPerMetre, static_cast<double>(point.Y) / kUnitsPerMetre);
+        ring.emplace_back(static_cast<double>(point.X) / kUnitsPerMetre,
+                          static_cast<double>(point.Y) / kUnitsPerMetre);
     }
     return ring;
 }
@@ -97,7 +98,8 @@ void appendOuter(const ClipperLib::PolyNode& outer, __ZLVMultiPolygon& result) {
         }
         if (frame.island < hole.Childs.size()) {
             const ClipperLib::PolyNode* island = hole.Childs[frame.island++];
-            stack.push_back({island, __ZLVPolygon(toRing(island->Contour))}); // `frame` is not used after this
+            // Invalidates `frame`; the loop takes the new top.
+            stack.push_back({island, __ZLVPolygon(toRing(island->Contour))});
             continue;
         }
         ++frame.hole;
@@ -125,7 +127,8 @@ bool execute(ClipperLib::ClipType type, const ClipperLib::Paths& subject, const 
         }
         clipper.Execute(type, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     } catch (const ClipperLib::clipperException& error) {
-        ZLV_LOG_WARNING("An exception occurred while computing %s of polygons: %s", operationName, error.what());
+        ZLV_LOG_WARNING("An exception occurred while computing %s of polygons: %s", operationName,
+                        error.what());
         return false;
     }
     return true;
@@ -154,7 +157,8 @@ __ZLVMultiPolygon mergeOverlaps(__ZLVMultiPolygon polygons) {
             ClipperLib::Path path;
             path.reserve(ring.size());
             for (const __ZLVPoint& point : ring) {
-                path.emplace_back(std::llround(point.getX() * kUnitsPerMetre), std::llround(point.getY() * kUnitsPerMetre));
+                path.emplace_back(std::llround(point.getX() * kUnitsPerMetre),
+                                  std::llround(point.getY() * kUnitsPerMetre));
             }
             paths.push_back(std::move(path));
         };
@@ -259,7 +263,7 @@ __ZLVPolygon __ZLVPolygonHelper::toLocalPolygon(const __ZLVGeoPolygon& polygon,
 }
 
 __ZLVMultiPolygon __ZLVPolygonHelper::toLocalMultiPolygon(const __ZLVGeoMultiPolygon& multiPolygon,
-                                                         const __ZLVGeoPoint& reference) {
+                                                          const __ZLVGeoPoint& reference) {
     __ZLVMultiPolygon local;
     for (const __ZLVGeoPolygon& polygon : multiPolygon.getPolygons()) {
         local.push_back(toLocalPolygon(polygon, reference));
@@ -271,7 +275,8 @@ __ZLVMultiPolygon __ZLVPolygonHelper::getUnion(const __ZLVMultiPolygon& a) {
     return clip(ClipperLib::ctUnion, a, nullptr, "union");
 }
 
-__ZLVMultiPolygon __ZLVPolygonHelper::getIntersection(const __ZLVMultiPolygon& a, const __ZLVMultiPolygon& b) {
+__ZLVMultiPolygon __ZLVPolygonHelper::getIntersection(const __ZLVMultiPolygon& a,
+                                                      const __ZLVMultiPolygon& b) {
     return clip(ClipperLib::ctIntersection, a, &b, "intersection");
 }
 
@@ -291,7 +296,8 @@ __ZLVMultiPolygon __ZLVPolygonHelper::offset(const __ZLVMultiPolygon& a, double 
     ClipperLib::PolyTree tree;
     try {
         ClipperLib::ClipperOffset offsetter(2.0, 0.25);
-        offsetter.AddPaths(toPaths(a), static_cast<ClipperLib::JoinType>(joinType), ClipperLib::etClosedPolygon);
+        offsetter.AddPaths(toPaths(a), static_cast<ClipperLib::JoinType>(joinType),
+                           ClipperLib::etClosedPolygon);
         offsetter.Execute(tree, distance * kUnitsPerMetre);
     } catch (const ClipperLib::clipperException& error) {
         ZLV_LOG_WARNING("An exception occurred while offsetting polygons: %s", error.what());
@@ -322,7 +328,8 @@ std::shared_ptr<__ZLVBspTree> __ZLVPolygonHelper::createBspTree(const std::vecto
 }
 
 std::unordered_map<int, std::shared_ptr<__ZLVBspTree>> __ZLVPolygonHelper::createBspTrees(
-    const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel, const __ZLVGeoPoint& reference) {
+    const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel,
+    const __ZLVGeoPoint& reference) {
     std::unordered_map<int, std::shared_ptr<__ZLVBspTree>> trees;
     for (const auto& [level, obstacles] : obstaclesByLevel) {
         trees.emplace(level, createBspTree(obstacles, reference));
@@ -331,7 +338,8 @@ std::unordered_map<int, std::shared_ptr<__ZLVBspTree>> __ZLVPolygonHelper::creat
 }
 
 std::unordered_map<int, __ZLVMultiPolygon> __ZLVPolygonHelper::createObstaclePolygons(
-    const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel, const __ZLVGeoPoint& reference) {
+    const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel,
+    const __ZLVGeoPoint& reference) {
     std::unordered_map<int, __ZLVMultiPolygon> polygons;
     for (const auto& [level, obstacles] : obstaclesByLevel) {
         polygons.emplace(level, getObstaclesUnion(obstacles, reference));

@@ -72,7 +72,8 @@ public:
     static __ZLVMultiPolygon offset(const __ZLVMultiPolygon& a, double distance, JoinType joinType);
 
     // Obstacles of one level, in the plane about `reference`: each obstacle's polygon, the union of
-    // them, and the BSP tree of the union's walls (built in the order given).
+    // them, and the BSP tree of the union's walls, built in the order given. The tree needs outlines
+    // that do not overlap: outlines that the union's rounding left overlapping are merged first.
     static std::vector<__ZLVPolygon> toLocalPolygons(const std::vector<__ZLVObstacle>& obstacles,
                                                      const __ZLVGeoPoint& reference);
     static __ZLVMultiPolygon getObstaclesUnion(const std::vector<__ZLVObstacle>& obstacles,
@@ -80,8 +81,10 @@ public:
     static std::shared_ptr<__ZLVBspTree> createBspTree(const std::vector<__ZLVObstacle>& obstacles,
                                                        const __ZLVGeoPoint& reference);
     // The same per level index (one entry per level given, a level without obstacles included).
-    static std::unordered_map<int, std::shared_ptr<__ZLVBspTree>> createBspTrees(
-        const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel, const __ZLVGeoPoint& reference);
-    static std::unordered_map<int, __ZLVMultiPolygon> createObstaclePolygons(
-        const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel, const __ZLVGeoPoint& reference);
+    static std::unordered_map<int, std::shared_ptr<__ZLVBspTree>>
+    createBspTrees(const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel,
+                   const __ZLVGeoPoint& reference);
+    static std::unordered_map<int, __ZLVMultiPolygon>
+    createObstaclePolygons(const std::unordered_map<int, std::vector<__ZLVObstacle>>& obstaclesByLevel,
+                           const __ZLVGeoPoint& reference);
 };

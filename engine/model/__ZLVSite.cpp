@@ -12,7 +12,8 @@ constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVSite", 4);
 
 } // namespace
 
-__ZLVSite::__ZLVSite(int32_t internalIdentifier, const std::string& externalIdentifier, const std::string& title)
+__ZLVSite::__ZLVSite(int32_t internalIdentifier, const std::string& externalIdentifier,
+                     const std::string& title)
     : _internalIdentifier(internalIdentifier), _externalIdentifier(externalIdentifier), _title(title) {}
 
 void __ZLVSite::calculateBoundingBox() {
@@ -28,8 +29,9 @@ void __ZLVSite::calculateBoundingBox() {
 }
 
 bool __ZLVSite::operator==(const __ZLVSite& other) const {
-    if (_internalIdentifier != other._internalIdentifier || _externalIdentifier != other._externalIdentifier ||
-        _title != other._title || _buildings.size() != other._buildings.size()) {
+    if (_internalIdentifier != other._internalIdentifier ||
+        _externalIdentifier != other._externalIdentifier || _title != other._title ||
+        _buildings.size() != other._buildings.size()) {
         return false;
     }
     for (size_t i = 0; i < _buildings.size(); ++i) {

@@ -69,7 +69,7 @@ private:
     std::string _title;
     std::map<std::string, std::string> _extraData; // "siteExtraData"
     std::vector<std::shared_ptr<__ZLVBuilding>> _buildings;
-    __ZLVGeoPolygon _geometry; // outline, as the content gives it
+    __ZLVGeoPolygon _geometry;                            // outline, as the content gives it
     std::pair<__ZLVGeoPoint, __ZLVGeoPoint> _boundingBox; // (north-east, south-west)
     __ZLVGeoPoint _center;
 };

@@ -47,5 +47,6 @@ bool __ZLVSiteGraph::operator==(const __ZLVSiteGraph& other) const {
 
 bool __ZLVSiteGraph::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
     __ZLVRecordSerializer record(operation, stream, kVersionWord);
-    return record.begin() && record.field("_siteId", _siteId) && record.field("_nodes", _nodes) && record.end();
+    return record.begin() && record.field("_siteId", _siteId) && record.field("_nodes", _nodes) &&
+           record.end();
 }

@@ -7,7 +7,8 @@ namespace {
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGraphNode", 6);
 [[maybe_unused]] const bool kRegistered =
-    ZLV::registerSerializedType<__ZLVGraphNode, __ZLVFeature, __ZLVLocationAware>(__ZLVSerializedType::GraphNode);
+    ZLV::registerSerializedType<__ZLVGraphNode, __ZLVFeature, __ZLVLocationAware>(
+        __ZLVSerializedType::GraphNode);
 
 } // namespace
 

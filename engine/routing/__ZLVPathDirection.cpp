@@ -10,9 +10,9 @@ namespace {
 
 } // namespace
 
-__ZLVPathDirection::__ZLVPathDirection(const __ZLVLocation& location, const std::string& nodeType, int32_t type,
-                                       const std::string& message, int32_t messageType, double orientation,
-                                       double distance, double duration)
+__ZLVPathDirection::__ZLVPathDirection(const __ZLVLocation& location, const std::string& nodeType,
+                                       int32_t type, const std::string& message, int32_t messageType,
+                                       double orientation, double distance, double duration)
     : _location(location), _nodeType(nodeType), _type(type), _message(message), _messageType(messageType),
       _orientation(orientation), _distance(distance), _duration(duration) {}
 

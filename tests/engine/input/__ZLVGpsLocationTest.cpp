@@ -18,9 +18,9 @@ TEST(GpsLocationTest, Validity) {
         bool valid;
     };
     const Case cases[] = {
-        {46.05, 14.5, 5, true},     {90, 180, 0, true},       {-90, -180, 5, true},
-        {90.0001, 14.5, 5, false},  {46.05, -180.5, 5, false}, {46.05, 14.5, -999999.0, false},
-        {nan, 14.5, 5, false},      {46.05, nan, 5, false},   {46.05, 14.5, nan, true},
+        {46.05, 14.5, 5, true},    {90, 180, 0, true},        {-90, -180, 5, true},
+        {90.0001, 14.5, 5, false}, {46.05, -180.5, 5, false}, {46.05, 14.5, -999999.0, false},
+        {nan, 14.5, 5, false},     {46.05, nan, 5, false},    {46.05, 14.5, nan, true},
     };
     for (const Case& c : cases) {
         const __ZLVGpsLocation fix(time, c.latitude, c.longitude, c.accuracy);

@@ -6,23 +6,23 @@
 #include <memory>
 #include <sstream>
 
+#include "RecordBytes.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 // An L-shaped outline: its box is wider than any one edge.
-const __ZLVGeoPolygon kOutline({{46.05, 14.5}, {46.05, 14.502}, {46.0505, 14.502}, {46.0505, 14.501}, {46.051, 14.501},
-                                {46.051, 14.5}});
+const __ZLVGeoPolygon kOutline(
+    {{46.05, 14.5}, {46.05, 14.502}, {46.0505, 14.502}, {46.0505, 14.501}, {46.051, 14.501}, {46.051, 14.5}});
 
 std::shared_ptr<__ZLVBuilding> filledBuilding(const std::shared_ptr<__ZLVSite>& site) {
     auto building = std::make_shared<__ZLVBuilding>(3, "B-3", "Main", site);
     for (int32_t index : {-1, 0, 1}) {
-        auto level = std::make_shared<__ZLVLevel>(index, std::to_string(index), "Level " + std::to_string(index),
-                                                  building, "");
+        auto level = std::make_shared<__ZLVLevel>(index, std::to_string(index),
+                                                  "Level " + std::to_string(index), building, "");
         level->setGeometry(kOutline);
         building->addLevel(level);
     }
@@ -51,9 +51,10 @@ TEST(BuildingTest, NewBuildingAndItsLinks) {
         const char* title;
         bool valid;
     };
-    for (const Case& c : {Case{3, "Main", true}, Case{0, "Main", true}, Case{3, "", false},
-                          Case{-999999, "Main", false}}) {
-        EXPECT_EQ(__ZLVBuilding(c.identifier, "", c.title, nullptr).isValid(), c.valid) << c.identifier << c.title;
+    for (const Case& c :
+         {Case{3, "Main", true}, Case{0, "Main", true}, Case{3, "", false}, Case{-999999, "Main", false}}) {
+        EXPECT_EQ(__ZLVBuilding(c.identifier, "", c.title, nullptr).isValid(), c.valid)
+            << c.identifier << c.title;
     }
 }
 
@@ -71,7 +72,8 @@ TEST(BuildingTest, StoredFormAndEquality) {
     building->calculateBoundingBox();
     const std::string bytes = record_bytes::write(*building);
 
-    const std::shared_ptr<__ZLVBuilding> back = ZLV::deserializationFactory<__ZLVBuilding>(__ZLVSerializedType::Building);
+    const std::shared_ptr<__ZLVBuilding> back =
+        ZLV::deserializationFactory<__ZLVBuilding>(__ZLVSerializedType::Building);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getInternalIdentifier(), -999999);
     ASSERT_TRUE(record_bytes::read(bytes, *back));
@@ -88,7 +90,10 @@ TEST(BuildingTest, StoredFormAndEquality) {
         void (*change)(__ZLVBuilding&);
     };
     const Case cases[] = {
-        {"extra data", [](__ZLVBuilding& b) { b.setExtraData({{"opening", "9-22"}, {"phone", "+386"}}); }},
+        {"extra data",
+         [](__ZLVBuilding& b) {
+             b.setExtraData({{"opening", "9-22"}, {"phone", "+386"}});
+         }},
         {"offset", [](__ZLVBuilding& b) { b.setUtcTimeOffsetSeconds(7200); }},
         {"outline", [](__ZLVBuilding& b) { b.setGeometry(__ZLVGeoPolygon()); }},
         {"one level more", [](__ZLVBuilding& b) { b.addLevel(std::make_shared<__ZLVLevel>()); }},

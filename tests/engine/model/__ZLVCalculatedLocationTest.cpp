@@ -9,10 +9,10 @@
 #include <sstream>
 #include <type_traits>
 
+#include "RecordBytes.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/core/ZLVTextFormatting.h"
 #include "engine/input/__ZLVGpsLocation.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 
@@ -35,15 +35,16 @@ static_assert(!std::is_constructible_v<__ZLVCalculatedLocation, __ZLVLocation, T
                                        HeadingAccuracy, Heading, Class>);
 static_assert(!std::is_constructible_v<__ZLVCalculatedLocation, __ZLVLocation, State, Type, Accuracy, Heading,
                                        HeadingAccuracy, Class>);
-static_assert(!std::is_constructible_v<__ZLVCalculatedLocation, __ZLVLocation, int, int, double, double, double,
-                                       int>);
+static_assert(
+    !std::is_constructible_v<__ZLVCalculatedLocation, __ZLVLocation, int, int, double, double, double, int>);
 static_assert(!std::is_convertible_v<double, Accuracy> && !std::is_convertible_v<double, Heading> &&
               !std::is_convertible_v<double, HeadingAccuracy>);
 
 const __ZLVLocation kIndoor(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3);
 
 __ZLVCalculatedLocation indoor() {
-    return {kIndoor, Type::Indoor, State::Active, Accuracy(3.5), Heading(0.25), HeadingAccuracy(0.125), Class::High};
+    return {kIndoor,       Type::Indoor,           State::Active, Accuracy(3.5),
+            Heading(0.25), HeadingAccuracy(0.125), Class::High};
 }
 
 TEST(CalculatedLocationTest, ConstructorsAndTheirDefaults) {
@@ -63,18 +64,20 @@ TEST(CalculatedLocationTest, ConstructorsAndTheirDefaults) {
     const __ZLVGeoPoint point(46.05, 14.5);
     const __ZLVTime::TimePoint fixTime = now - __ZLVTime::Duration(5'000'000);
     const Case cases[] = {
-        {"default", __ZLVCalculatedLocation(), __ZLVLocation(), Type::Unknown, State::Unknown, unset, unset, unset},
-        {"full", indoor(), kIndoor, Type::Indoor, State::Active, 3.5, 0.25, 0.125},
-        {"point", __ZLVCalculatedLocation(point), __ZLVLocation(point), Type::Outdoor, State::Unknown, unset, unset,
+        {"default", __ZLVCalculatedLocation(), __ZLVLocation(), Type::Unknown, State::Unknown, unset, unset,
          unset},
+        {"full", indoor(), kIndoor, Type::Indoor, State::Active, 3.5, 0.25, 0.125},
+        {"point", __ZLVCalculatedLocation(point), __ZLVLocation(point), Type::Outdoor, State::Unknown, unset,
+         unset, unset},
         {"valid fix", __ZLVCalculatedLocation(__ZLVGpsLocation(fixTime, 46.05, 14.5, 8), Heading(1)),
          __ZLVLocation(point), Type::Outdoor, State::Active, 8, 1, std::numbers::pi / 2},
-        {"fix without accuracy", __ZLVCalculatedLocation(__ZLVGpsLocation(fixTime, 46.05, 14.5, unset), Heading(1)),
+        {"fix without accuracy",
+         __ZLVCalculatedLocation(__ZLVGpsLocation(fixTime, 46.05, 14.5, unset), Heading(1)),
          __ZLVLocation(point), Type::Outdoor, State::Lost, unset, 1, std::numbers::pi / 2},
         {"fix out of range", __ZLVCalculatedLocation(__ZLVGpsLocation(fixTime, 91, 14.5, 8), Heading(-1)),
          __ZLVLocation(91, 14.5), Type::Outdoor, State::Lost, 8, -1, std::numbers::pi / 2},
-        {"default fix", __ZLVCalculatedLocation(__ZLVGpsLocation(), Heading(0)), __ZLVLocation(), Type::Outdoor,
-         State::Lost, unset, 0, std::numbers::pi / 2},
+        {"default fix", __ZLVCalculatedLocation(__ZLVGpsLocation(), Heading(0)), __ZLVLocation(),
+         Type::Outdoor, State::Lost, unset, 0, std::numbers::pi / 2},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.record.getLocation() == c.location) << c.name;
@@ -84,7 +87,8 @@ TEST(CalculatedLocationTest, ConstructorsAndTheirDefaults) {
         EXPECT_EQ(c.record.getAccuracy(), c.accuracy) << c.name;
         EXPECT_EQ(c.record.getHeading(), c.heading) << c.name;
         EXPECT_EQ(c.record.getHeadingAccuracy(), c.headingAccuracy) << c.name;
-        EXPECT_EQ(c.record.getHeadingAccuracyClass(), c.name == std::string("full") ? Class::High : Class::Low)
+        EXPECT_EQ(c.record.getHeadingAccuracyClass(),
+                  c.name == std::string("full") ? Class::High : Class::Low)
             << c.name;
         // The time the record is made, never the fix's own time.
         EXPECT_EQ(c.record.getTimestamp(), now) << c.name;
@@ -112,9 +116,9 @@ TEST(CalculatedLocationTest, TextForm) {
         const char* texts; // type, state, class as printed
     };
     const Case cases[] = {
-        {0, 0, 0, "type=Unknown, state=Lost, "}, {1, 1, 1, "type=Outdoor, state=Faded, "},
+        {0, 0, 0, "type=Unknown, state=Lost, "},      {1, 1, 1, "type=Outdoor, state=Faded, "},
         {2, 2, 0, "type=Transition, state=Active, "}, {3, 3, 1, "type=Indoor, state=Unknown, "},
-        {7, 4, 2, "type=N/A, state=N/A, "},         {-1, -1, -1, "type=N/A, state=N/A, "},
+        {7, 4, 2, "type=N/A, state=N/A, "},           {-1, -1, -1, "type=N/A, state=N/A, "},
     };
     for (const Case& c : cases) {
         const __ZLVCalculatedLocation record(kIndoor, static_cast<Type>(c.type), static_cast<State>(c.state),
@@ -122,7 +126,7 @@ TEST(CalculatedLocationTest, TextForm) {
                                              static_cast<Class>(c.headingAccuracyClass));
         const std::string text = record.toString();
         EXPECT_NE(text.find(c.texts), std::string::npos) << text;
-        const char* classText = c.headingAccuracyClass == 0 ? "headingAccuracyClass=Low,"
+        const char* classText = c.headingAccuracyClass == 0   ? "headingAccuracyClass=Low,"
                                 : c.headingAccuracyClass == 1 ? "headingAccuracyClass=High,"
                                                               : "headingAccuracyClass=N/A,";
         EXPECT_NE(text.find(classText), std::string::npos) << text;
@@ -146,8 +150,8 @@ TEST(CalculatedLocationTest, Equality) {
     EXPECT_FALSE(later == later) << "a NaN never matches";
 
     const __ZLVCalculatedLocation elsewhere(__ZLVLocation(__ZLVGeoPoint(46.05, 14.5), 3, 12, 3), Type::Indoor,
-                                           State::Active, Accuracy(3.5), Heading(0.25), HeadingAccuracy(0.125),
-                                           Class::High);
+                                            State::Active, Accuracy(3.5), Heading(0.25),
+                                            HeadingAccuracy(0.125), Class::High);
     EXPECT_FALSE(first == elsewhere) << "another level";
 }
 

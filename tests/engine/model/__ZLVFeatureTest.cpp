@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RecordBytes.h"
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVGeoPolygon.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -42,8 +42,10 @@ TEST(FeatureTest, KnownMemberNamesInAnyCaseAndSpacing) {
         {"as written", pointFeature(R"({"fid": ")" + fid + R"(", "typeCode": "poi", "eid": "E-1"})")},
         {"upper case", pointFeature(R"({"FID": ")" + fid + R"(", "TYPECODE": "poi", "EID": "E-1"})")},
         {"padded", pointFeature(R"({" fid ": ")" + fid + R"(", "  typeCode\t": "poi", " Eid": "E-1"})")},
-        {"padded outer members", R"({" TYPE ": "Feature", " Geometry ": {"type": "Point", "coordinates": [14.5, 46.05]},
-            "PROPERTIES ": {"Fid": ")" + fid + R"(", "typecode": "poi", "eID ": "E-1"}})"},
+        {"padded outer members",
+         R"({" TYPE ": "Feature", " Geometry ": {"type": "Point", "coordinates": [14.5, 46.05]},
+            "PROPERTIES ": {"Fid": ")" +
+             fid + R"(", "typecode": "poi", "eID ": "E-1"}})"},
     };
     for (const Case& c : cases) {
         const __ZLVFeature feature = read(c.text);
@@ -79,7 +81,7 @@ TEST(FeatureTest, ValuesThatCannotMakeAFeature) {
         const char* name;
         std::string text;
         const char* logLine; // "" when the reader logs nothing of its own
-        const char* error; // "" for any text
+        const char* error;   // "" for any text
     };
     const std::string fid = kFid;
     const std::string valid = R"("fid": ")" + fid + R"(", "typeCode": "poi")";
@@ -91,13 +93,14 @@ TEST(FeatureTest, ValuesThatCannotMakeAFeature) {
         {"properties not an object", pointFeature("[]"), "", "err_json_format"},
         {"properties null", pointFeature("null"), "Not a JSON object, cannot parse Feature properties",
          "err_json_format"},
-        {"null fid", pointFeature(R"({"fid": null, "typeCode": "poi"})"), "Parsed Feature is invalid, will discard",
-         "err_json_format"},
+        {"null fid", pointFeature(R"({"fid": null, "typeCode": "poi"})"),
+         "Parsed Feature is invalid, will discard", "err_json_format"},
         {"no fid", pointFeature(R"({"typeCode": "poi"})"), "Parsed Feature is invalid, will discard",
          "err_json_format"},
-        {"fid not a UUID", pointFeature(R"({"fid": "12-34", "typeCode": "poi"})"), "is not a valid UUID string",
+        {"fid not a UUID", pointFeature(R"({"fid": "12-34", "typeCode": "poi"})"),
+         "is not a valid UUID string", "err_json_format"},
+        {"fid a number", pointFeature(R"({"fid": 5, "typeCode": "poi"})"), "is not a json string",
          "err_json_format"},
-        {"fid a number", pointFeature(R"({"fid": 5, "typeCode": "poi"})"), "is not a json string", "err_json_format"},
         {"typeCode an array", pointFeature(R"({"fid": ")" + fid + R"(", "typeCode": ["poi"]})"),
          "Invalid json format, typeCode is not a json string", "err_json_format"},
         {"eid a boolean", pointFeature("{" + valid + R"(, "eid": true})"),
@@ -108,8 +111,8 @@ TEST(FeatureTest, ValuesThatCannotMakeAFeature) {
          "Parsed Feature is invalid, will discard", "err_json_format"},
         {"null geometry", R"({"type": "Feature", "geometry": null, "properties": {)" + valid + "}}", "", ""},
         {"point off the globe",
-         R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 95]}, "properties": {)" + valid +
-             "}}",
+         R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 95]}, "properties": {)" +
+             valid + "}}",
          "Parsed Feature is invalid, will discard", "err_json_format"},
         {"sid not a number", pointFeature("{" + valid + R"(, "sid": "12"})"), "is not a json number",
          "err_json_format"},
@@ -141,7 +144,8 @@ TEST(FeatureTest, FromJsonNeverThrowsForBadText) {
     const Case cases[] = {
         {"empty", "", "Empty string passed, cannot convert geoJson to Feature"},
         {"not JSON", "{\"type\": ", "Given GeoJSON is not OK! {\"type\": "},
-        {"not an object", "[1]", "An exception occurred while parsing json data: Not a JSON object, cannot parse location"},
+        {"not an object", "[1]",
+         "An exception occurred while parsing json data: Not a JSON object, cannot parse location"},
         {"not a valid feature", pointFeature(R"({"fid": null, "typeCode": "poi"})"),
          "An exception occurred while parsing json data: err_json_format"},
     };
@@ -150,16 +154,19 @@ TEST(FeatureTest, FromJsonNeverThrowsForBadText) {
         EXPECT_EQ(__ZLVFeature::fromJson(c.text), nullptr) << c.name;
         EXPECT_TRUE(log.contains(c.logLine)) << c.name;
     }
-    const auto feature = __ZLVFeature::fromJson(pointFeature(R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "poi"})"));
+    const auto feature =
+        __ZLVFeature::fromJson(pointFeature(R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "poi"})"));
     ASSERT_TRUE(feature);
     EXPECT_EQ(feature->getTypeCode(), "poi");
 }
 
 const std::string kRichFeature = R"({"type": "Feature",
     "geometry": {"type": "Polygon", "coordinates": [[[14.5, 46.05], [14.5002, 46.05], [14.5002, 46.0502], [14.5, 46.0502], [14.5, 46.05]]]},
-    "properties": {"fid": ")" + std::string(kFid) + R"(", "typeCode": "shop", "eid": "E-7", "sid": 12, "bid": 3, "lvl": 2,
+    "properties": {"fid": ")" + std::string(kFid) +
+                                 R"(", "typeCode": "shop", "eid": "E-7", "sid": 12, "bid": 3, "lvl": 2,
         "title": "Café", "rank": 2.5, "count": 40, "open": true, "closed": false, "note": null,
-        "group": ")" + std::string(kOtherUuid) + R"(", "tags": ["a", 1, null],
+        "group": ")" + std::string(kOtherUuid) +
+                                 R"(", "tags": ["a", 1, null],
         "extra": {"floor": "2", "nested": {"deep": [true]}}}})";
 
 TEST(FeatureTest, GeoJsonWrittenAsTheContentHasIt) {
@@ -177,7 +184,8 @@ TEST(FeatureTest, GeoJsonWrittenAsTheContentHasIt) {
     EXPECT_TRUE(*back == feature);
 
     // The fixed members are always written; a property of a fixed name replaces it.
-    const __ZLVFeature bare(__ZLVUuid(), "", nullptr, __ZLVLocation(), "", {{"typeCode", __ZLVValue("kept")}});
+    const __ZLVFeature bare(__ZLVUuid(), "", nullptr, __ZLVLocation(), "",
+                            {{"typeCode", __ZLVValue("kept")}});
     EXPECT_EQ(bare.toJson(), nlohmann::json::parse(R"({"type": "Feature", "geometry": null,
         "properties": {"fid": "00000000-0000-0000-0000-000000000000", "typeCode": "kept", "eid": ""}})"));
 }
@@ -229,13 +237,31 @@ TEST(FeatureTest, Equality) {
     const __ZLVFeature::PropertyMap properties = feature.getProperties();
     const Case cases[] = {
         {"copy", feature, true},
-        {"same parts", __ZLVFeature(feature.getFid(), "shop", feature.getGeometry(), feature.getLocation(), "E-7", properties), true},
-        {"other fid", __ZLVFeature(__ZLVUuid(kOtherUuid), "shop", feature.getGeometry(), feature.getLocation(), "E-7", properties), false},
-        {"other type code", __ZLVFeature(feature.getFid(), "poi", feature.getGeometry(), feature.getLocation(), "E-7", properties), false},
-        {"no geometry", __ZLVFeature(feature.getFid(), "shop", nullptr, feature.getLocation(), "E-7", properties), false},
-        {"point geometry", __ZLVFeature(feature.getFid(), "shop", std::make_shared<__ZLVGeoPoint>(46.05, 14.5), feature.getLocation(), "E-7", properties), false},
-        {"other location", __ZLVFeature(feature.getFid(), "shop", feature.getGeometry(), __ZLVLocation(46.05, 14.5), "E-7", properties), false},
-        {"other eid", __ZLVFeature(feature.getFid(), "shop", feature.getGeometry(), feature.getLocation(), "", properties), false},
+        {"same parts",
+         __ZLVFeature(feature.getFid(), "shop", feature.getGeometry(), feature.getLocation(), "E-7",
+                      properties),
+         true},
+        {"other fid",
+         __ZLVFeature(__ZLVUuid(kOtherUuid), "shop", feature.getGeometry(), feature.getLocation(), "E-7",
+                      properties),
+         false},
+        {"other type code",
+         __ZLVFeature(feature.getFid(), "poi", feature.getGeometry(), feature.getLocation(), "E-7",
+                      properties),
+         false},
+        {"no geometry",
+         __ZLVFeature(feature.getFid(), "shop", nullptr, feature.getLocation(), "E-7", properties), false},
+        {"point geometry",
+         __ZLVFeature(feature.getFid(), "shop", std::make_shared<__ZLVGeoPoint>(46.05, 14.5),
+                      feature.getLocation(), "E-7", properties),
+         false},
+        {"other location",
+         __ZLVFeature(feature.getFid(), "shop", feature.getGeometry(), __ZLVLocation(46.05, 14.5), "E-7",
+                      properties),
+         false},
+        {"other eid",
+         __ZLVFeature(feature.getFid(), "shop", feature.getGeometry(), feature.getLocation(), "", properties),
+         false},
         {"changed property", with("rank", __ZLVValue(2.75)), false},
         {"integer against real", with("count", __ZLVValue(40.5)), false},
         {"added property", with("new", __ZLVValue()), false},
@@ -254,14 +280,18 @@ TEST(FeatureTest, ExtraData) {
     EXPECT_EQ(extra.at("nested").getType(), __ZLVValue::Map);
 
     for (const char* value : {"5", "\"text\"", "[1]", "null"}) {
-        const __ZLVFeature other = read(pointFeature(R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "poi", "extra": )" + value + "}"));
+        const __ZLVFeature other = read(pointFeature(R"({"fid": ")" + std::string(kFid) +
+                                                     R"(", "typeCode": "poi", "extra": )" + value + "}"));
         EXPECT_TRUE(other.getExtraData().empty()) << value;
     }
-    EXPECT_TRUE(read(pointFeature(R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "poi"})")).getExtraData().empty());
+    EXPECT_TRUE(read(pointFeature(R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "poi"})"))
+                    .getExtraData()
+                    .empty());
 }
 
 TEST(FeatureTest, PropertyValidation) {
-    const __ZLVFeature feature = read(pointFeature(R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "node",
+    const __ZLVFeature feature = read(pointFeature(R"({"fid": ")" + std::string(kFid) +
+                                                   R"(", "typeCode": "node",
         "id": ")" + kOtherUuid + R"(", "empty": "", "word": "lift", "zero": 0, "one": 1, "nil": null})"));
     struct Case {
         const char* key;
@@ -269,8 +299,8 @@ TEST(FeatureTest, PropertyValidation) {
         bool optionalUuid; // validatePropertyUuidOptional
     };
     const Case cases[] = {
-        {"id", true, true},     {"missing", false, true}, {"empty", false, true}, {"word", false, false},
-        {"zero", false, true},  {"one", false, false},    {"nil", false, true},
+        {"id", true, true},    {"missing", false, true}, {"empty", false, true}, {"word", false, false},
+        {"zero", false, true}, {"one", false, false},    {"nil", false, true},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -285,15 +315,19 @@ TEST(FeatureTest, PropertyValidation) {
     EXPECT_FALSE(feature.validatePropertyUuid("missing", false));
     EXPECT_TRUE(log.contains("Property missing of node (value= NULL) failed validation: is not valid UUID"));
     EXPECT_FALSE(feature.validatePropertyUuidOptional("word", false));
-    EXPECT_TRUE(log.contains("Property word of node (value= \"lift\") failed validation: is set but is not valid UUID"));
-    EXPECT_TRUE(feature.validateProperty("one", [](const __ZLVValue& v) { return v.getInteger() == 1; }, "is not one", true));
+    EXPECT_TRUE(log.contains(
+        "Property word of node (value= \"lift\") failed validation: is set but is not valid UUID"));
+    EXPECT_TRUE(feature.validateProperty(
+        "one", [](const __ZLVValue& v) { return v.getInteger() == 1; }, "is not one", true));
 }
 
 TEST(FeatureTest, TextForm) {
     const __ZLVLocation location(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3);
-    const __ZLVFeature bare(__ZLVUuid(kFid), "poi", nullptr, location, "E-1", {{"title", __ZLVValue("Café")}});
-    EXPECT_EQ(bare.toString(), "{__ZLVFeature: fid=" + std::string(kFid) + ", typeCode=poi, geometry=null, location=" +
-                                   location.toString() + ", properties={title: \"Café\"}, eid=E-1}");
+    const __ZLVFeature bare(__ZLVUuid(kFid), "poi", nullptr, location, "E-1",
+                            {{"title", __ZLVValue("Café")}});
+    EXPECT_EQ(bare.toString(), "{__ZLVFeature: fid=" + std::string(kFid) +
+                                   ", typeCode=poi, geometry=null, location=" + location.toString() +
+                                   ", properties={title: \"Café\"}, eid=E-1}");
     const auto point = std::make_shared<__ZLVGeoPoint>(46.05, 14.5);
     const __ZLVFeature withPoint(__ZLVUuid(kFid), "poi", point, location, "", {});
     EXPECT_NE(withPoint.toString().find("geometry=" + point->toString() + ", "), std::string::npos);

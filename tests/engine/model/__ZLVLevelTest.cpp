@@ -5,9 +5,9 @@
 #include <memory>
 #include <sstream>
 
+#include "RecordBytes.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/model/__ZLVBuilding.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {

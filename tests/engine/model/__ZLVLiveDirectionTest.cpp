@@ -6,8 +6,10 @@ namespace {
 
 TEST(LiveDirectionTest, CarriesItsPathDirection) {
     const __ZLVLocation place(__ZLVGeoPoint(46.05, 14.5), 1, 12, 3);
-    const __ZLVPathDirection direction(place, "escalator-node", 8, "Take Escalator up to L2", 10, 0.5, 12.5, 30);
-    const __ZLVLiveDirection live(1, "Take Escalator up to L2", 10, true, "escalator-node", 7.5, 6, direction);
+    const __ZLVPathDirection direction(place, "escalator-node", 8, "Take Escalator up to L2", 10, 0.5, 12.5,
+                                       30);
+    const __ZLVLiveDirection live(1, "Take Escalator up to L2", 10, true, "escalator-node", 7.5, 6,
+                                  direction);
     EXPECT_EQ(live.getType(), 1);
     EXPECT_EQ(live.getMessage(), "Take Escalator up to L2");
     EXPECT_EQ(live.getMessageType(), 10);

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "RecordBytes.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -16,9 +16,11 @@ namespace {
 const char* kBeaconUuid = "f7826da6-4fa2-4e98-8024-bc5b71e0893e";
 
 __ZLVMappedBeacon beacon(const std::string& extraProperties) {
-    const std::string text = R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]},
+    const std::string text =
+        R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]},
         "properties": {"fid": "0b8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4", "typeCode": "beacon", "sid": 12, "bid": 3,
-        "lvl": 1)" + extraProperties + "}}";
+        "lvl": 1)" +
+        extraProperties + "}}";
     const JsonDocument document(text);
     EXPECT_TRUE(document.ok()) << text;
     return __ZLVMappedBeacon(document.root());
@@ -64,7 +66,8 @@ TEST(MappedBeaconTest, BeaconValuesFromTheProperties) {
 }
 
 TEST(MappedBeaconTest, StoredFormRoundTrips) {
-    const __ZLVMappedBeacon mapped = beacon(std::string(R"(, "uuid": ")") + kBeaconUuid + R"(", "major": 9, "minor": 10)");
+    const __ZLVMappedBeacon mapped =
+        beacon(std::string(R"(, "uuid": ")") + kBeaconUuid + R"(", "major": 9, "minor": 10)");
     EXPECT_EQ(mapped.getSerializedType(), __ZLVSerializedType::MappedBeacon);
     const std::string bytes = record_bytes::write(mapped);
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "RecordBytes.h"
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -29,8 +29,9 @@ TEST(ObstacleTest, OnlyAPolygonMakesAnObstacle) {
         {"polygon", kSquare, true},
         {"point", R"({"type": "Point", "coordinates": [14.5, 46.05]})", false},
         {"circle", R"({"type": "Point", "coordinates": [14.5, 46.05], "radius": 3})", false},
-        {"multipolygon", std::string(R"({"type": "MultiPolygon", "coordinates": [)") +
-                             R"([[[14.5, 46.05], [14.5001, 46.05], [14.5001, 46.0501], [14.5, 46.05]]]]})",
+        {"multipolygon",
+         std::string(R"({"type": "MultiPolygon", "coordinates": [)") +
+             R"([[[14.5, 46.05], [14.5001, 46.05], [14.5001, 46.0501], [14.5, 46.05]]]]})",
          false},
         {"line string", R"({"type": "LineString", "coordinates": [[14.5, 46.05], [14.5001, 46.05]]})", false},
     };
@@ -41,7 +42,8 @@ TEST(ObstacleTest, OnlyAPolygonMakesAnObstacle) {
         if (c.made) {
             const __ZLVObstacle obstacle(document.root());
             EXPECT_EQ(obstacle.getPolygon().getOuter().size(), 5u) << c.name;
-            EXPECT_TRUE(obstacle.getPolygon() == *std::dynamic_pointer_cast<__ZLVGeoPolygon>(obstacle.getGeometry()));
+            EXPECT_TRUE(obstacle.getPolygon() ==
+                        *std::dynamic_pointer_cast<__ZLVGeoPolygon>(obstacle.getGeometry()));
             continue;
         }
         try {

@@ -26,7 +26,9 @@ namespace {
 
 using Ring = std::vector<__ZLVPoint>;
 
-Ring square(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Ring square(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 
 double area(const __ZLVPolygon& polygon) {
     double total = __ZLVPolygonHelper::getSignedArea(polygon.getOuter());
@@ -125,7 +127,8 @@ TEST(PolygonHelperTest, UnionIntersectionAndDifference) {
         {"intersection of the overlap", __ZLVPolygonHelper::getIntersection({a}, {b}), 1, 1},
         {"intersection of disjoint squares", __ZLVPolygonHelper::getIntersection({a}, {far}), 0, 0},
         {"difference A minus B", __ZLVPolygonHelper::getDifference({a}, {b}), 1, 3},
-        {"difference minus everything", __ZLVPolygonHelper::getDifference({b}, {__ZLVPolygon(square(0, 0, 4, 4))}), 0, 0},
+        {"difference minus everything",
+         __ZLVPolygonHelper::getDifference({b}, {__ZLVPolygon(square(0, 0, 4, 4))}), 0, 0},
         {"union of nothing", __ZLVPolygonHelper::getUnion({}), 0, 0},
         // A self-intersecting bow tie is simplified first into its two triangles.
         {"bow tie", __ZLVPolygonHelper::getUnion({__ZLVPolygon(Ring{{0, 0}, {2, 2}, {2, 0}, {0, 2}})}), 2, 2},
@@ -137,8 +140,8 @@ TEST(PolygonHelperTest, UnionIntersectionAndDifference) {
 }
 
 TEST(PolygonHelperTest, SquareMinusInnerSquareHasOneClosedClockwiseHole) {
-    const __ZLVMultiPolygon result =
-        __ZLVPolygonHelper::getDifference({__ZLVPolygon(square(0, 0, 10, 10))}, {__ZLVPolygon(square(4, 4, 6, 6))});
+    const __ZLVMultiPolygon result = __ZLVPolygonHelper::getDifference({__ZLVPolygon(square(0, 0, 10, 10))},
+                                                                       {__ZLVPolygon(square(4, 4, 6, 6))});
     ASSERT_EQ(result.size(), 1u);
     ASSERT_EQ(result[0].getInners().size(), 1u);
     const Ring hole = result[0].getInners()[0];
@@ -161,7 +164,8 @@ TEST(PolygonHelperTest, IslandInsideAHoleComesBackFirst) {
     // Nested twice: frame, hole, island with a hole of its own, island in that hole.
     const __ZLVPolygon ring2(square(3, 3, 7, 7), {square(4, 4, 6, 6)});
     const __ZLVPolygon core(square(4.5, 4.5, 5.5, 5.5));
-    const __ZLVMultiPolygon nested = __ZLVPolygonHelper::getUnion({__ZLVPolygon(square(0, 0, 10, 10), {square(2, 2, 8, 8)}), ring2, core});
+    const __ZLVMultiPolygon nested =
+        __ZLVPolygonHelper::getUnion({__ZLVPolygon(square(0, 0, 10, 10), {square(2, 2, 8, 8)}), ring2, core});
     ASSERT_EQ(nested.size(), 3u);
     EXPECT_DOUBLE_EQ(area(nested[0]), 1);
     EXPECT_DOUBLE_EQ(area(nested[1]), 12);
@@ -185,7 +189,12 @@ TEST(PolygonHelperTest, Offset) {
         {"miter grows to 12 by 12", 1, __ZLVPolygonHelper::Miter, {-1, -1, 11, 11}, 144, false},
         {"square join cuts the corners", 1, __ZLVPolygonHelper::Square, {-1, -1, 11, 11}, squareArea, false},
         {"round join", 1, __ZLVPolygonHelper::Round, {-1, -1, 11, 11}, roundArea, false},
-        {"unknown join type acts as miter", 1, static_cast<__ZLVPolygonHelper::JoinType>(7), {-1, -1, 11, 11}, 144, true},
+        {"unknown join type acts as miter",
+         1,
+         static_cast<__ZLVPolygonHelper::JoinType>(7),
+         {-1, -1, 11, 11},
+         144,
+         true},
         {"negative distance shrinks", -1, __ZLVPolygonHelper::Miter, {1, 1, 9, 9}, 64, false},
     };
     for (const Case& c : cases) {
@@ -253,7 +262,8 @@ protected:
     };
 
     static Level load(const std::string& name) {
-        const std::string path = std::string(ZELVOR_FIXTURES_DIR) + "/floorplans/site1/" + name + "/geojson_map.json";
+        const std::string path =
+            std::string(ZELVOR_FIXTURES_DIR) + "/floorplans/site1/" + name + "/geojson_map.json";
         std::ifstream file(path);
         const nlohmann::json document = nlohmann::json::parse(file);
         const nlohmann::json& features = document.at("features");
@@ -270,7 +280,8 @@ protected:
             const nlohmann::json feature = {
                 {"type", "Feature"},
                 {"geometry", features.at(i + 1).at("geometry")},
-                {"properties", {{"fid", __ZLVUuid::random().toString()}, {"typeCode", "shop"}, {"name", units[i].name}}}};
+                {"properties",
+                 {{"fid", __ZLVUuid::random().toString()}, {"typeCode", "shop"}, {"name", units[i].name}}}};
             const JsonDocument json(feature.dump());
             level.shops.emplace_back(json.root());
             level.shopLabels.push_back(units[i].label);
@@ -298,7 +309,8 @@ TEST_P(FloorPlanTest, ShopsLieInsideTheLevelOutlineGrownByAMetre) {
 
 TEST_P(FloorPlanTest, ShopWallsBuildATreeThatAgreesWithTheUnion) {
     const Level level = load(GetParam());
-    const std::shared_ptr<__ZLVBspTree> tree = __ZLVPolygonHelper::createBspTree(level.shops, level.reference);
+    const std::shared_ptr<__ZLVBspTree> tree =
+        __ZLVPolygonHelper::createBspTree(level.shops, level.reference);
     ASSERT_TRUE(tree);
     EXPECT_GT(tree->nodeCount(), 0u);
     const __ZLVMultiPolygon shops = __ZLVPolygonHelper::getObstaclesUnion(level.shops, level.reference);
@@ -323,7 +335,10 @@ TEST_P(FloorPlanTest, ShopWallsBuildATreeThatAgreesWithTheUnion) {
                     const __ZLVPoint d = ring[i + 1] - ring[i];
                     const double length2 = d.getX() * d.getX() + d.getY() * d.getY();
                     const __ZLVPoint e = p - ring[i];
-                    const double t = length2 > 0 ? std::clamp((e.getX() * d.getX() + e.getY() * d.getY()) / length2, 0.0, 1.0) : 0.0;
+                    const double t =
+                        length2 > 0
+                            ? std::clamp((e.getX() * d.getX() + e.getY() * d.getY()) / length2, 0.0, 1.0)
+                            : 0.0;
                     if (p.distanceTo(ring[i] + d * t) < 0.05) {
                         return true;
                     }
@@ -348,7 +363,8 @@ TEST_P(FloorPlanTest, ShopWallsBuildATreeThatAgreesWithTheUnion) {
     size_t checked = 0;
     for (int i = 0; i <= kSteps; ++i) {
         for (int j = 0; j <= kSteps; ++j) {
-            const __ZLVPoint p(box[0] - 5 + (box[2] - box[0] + 10) * i / kSteps, box[1] - 5 + (box[3] - box[1] + 10) * j / kSteps);
+            const __ZLVPoint p(box[0] - 5 + (box[2] - box[0] + 10) * i / kSteps,
+                               box[1] - 5 + (box[3] - box[1] + 10) * j / kSteps);
             if (nearWall(p)) {
                 continue;
             }

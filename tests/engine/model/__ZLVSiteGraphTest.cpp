@@ -8,15 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/routing/__ZLVGraphNode.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-std::shared_ptr<__ZLVGraphNode> node(const std::string& fid, double longitude, const std::string& typeCode = "graph-node") {
+std::shared_ptr<__ZLVGraphNode> node(const std::string& fid, double longitude,
+                                     const std::string& typeCode = "graph-node") {
     const std::string text = R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [)" +
                              std::to_string(longitude) + R"(, 46.05]}, "properties": {"fid": ")" + fid +
                              R"(", "typeCode": ")" + typeCode + R"(", "sid": 12, "bid": 3, "lvl": 0,
@@ -66,7 +67,8 @@ TEST(SiteGraphTest, EqualityDoesNotDependOnInsertionOrder) {
     const auto c = node(kThird, 14.7);
     const __ZLVSiteGraph forward = graph({a, b, c});
     EXPECT_TRUE(forward == graph({c, b, a}));
-    EXPECT_TRUE(forward == graph({node(kSecond, 14.6), node(kThird, 14.7), node(kFirst, 14.5)})) << "equal copies";
+    EXPECT_TRUE(forward == graph({node(kSecond, 14.6), node(kThird, 14.7), node(kFirst, 14.5)}))
+        << "equal copies";
     EXPECT_FALSE(forward == graph({a, b})) << "a node fewer";
     EXPECT_FALSE(forward == graph({a, b, node(kThird, 14.8)})) << "a node elsewhere";
     __ZLVSiteGraph otherSite(13);
@@ -77,8 +79,10 @@ TEST(SiteGraphTest, EqualityDoesNotDependOnInsertionOrder) {
 }
 
 TEST(SiteGraphTest, StoredForm) {
-    const __ZLVSiteGraph written = graph({node(kFirst, 14.5), node(kSecond, 14.6, "lift-node"), node(kThird, 14.7)});
-    const std::shared_ptr<__ZLVSiteGraph> back = ZLV::deserializationFactory<__ZLVSiteGraph>(__ZLVSerializedType::SiteGraph);
+    const __ZLVSiteGraph written =
+        graph({node(kFirst, 14.5), node(kSecond, 14.6, "lift-node"), node(kThird, 14.7)});
+    const std::shared_ptr<__ZLVSiteGraph> back =
+        ZLV::deserializationFactory<__ZLVSiteGraph>(__ZLVSerializedType::SiteGraph);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getSiteId(), -999999);
     ASSERT_TRUE(record_bytes::read(record_bytes::write(written), *back));

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "engine/core/ZLVSerialization.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLevel.h"
-#include "RecordBytes.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -20,7 +20,8 @@ __ZLVGeoPolygon box(double south, double west, double north, double east) {
 }
 
 std::shared_ptr<__ZLVBuilding> building(int32_t identifier, const __ZLVGeoPolygon& outline) {
-    auto made = std::make_shared<__ZLVBuilding>(identifier, "B-" + std::to_string(identifier), "Building", nullptr);
+    auto made =
+        std::make_shared<__ZLVBuilding>(identifier, "B-" + std::to_string(identifier), "Building", nullptr);
     made->setGeometry(outline);
     made->addLevel(std::make_shared<__ZLVLevel>(0, "0", "Ground", made, ""));
     return made;
@@ -41,8 +42,8 @@ TEST(SiteTest, ValidityAndIdentifierText) {
         const char* title;
         bool valid;
     };
-    for (const Case& c : {Case{12, "Mall", true}, Case{0, "Mall", true}, Case{12, "", false},
-                          Case{-999999, "Mall", false}}) {
+    for (const Case& c :
+         {Case{12, "Mall", true}, Case{0, "Mall", true}, Case{12, "", false}, Case{-999999, "Mall", false}}) {
         EXPECT_EQ(__ZLVSite(c.identifier, "", c.title).isValid(), c.valid) << c.identifier << c.title;
     }
     struct Text {
@@ -96,7 +97,8 @@ TEST(SiteTest, Equality) {
     const auto sameExtra = mall();
     sameExtra->setExtraData(extra);
     EXPECT_TRUE(*site == *sameExtra);
-    EXPECT_EQ(record_bytes::write(*site), record_bytes::write(*sameExtra)) << "extra data stored in key order";
+    EXPECT_EQ(record_bytes::write(*site), record_bytes::write(*sameExtra))
+        << "extra data stored in key order";
 
     const auto otherExtra = mall();
     otherExtra->setExtraData({{"city", "Maribor"}, {"country", "SI"}});

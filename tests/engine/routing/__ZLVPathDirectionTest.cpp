@@ -46,7 +46,8 @@ TEST(PathDirectionTest, Equality) {
     };
     const Case cases[] = {
         {"same", __ZLVPathDirection(kPlace, "", 1, "Turn Left", 3, 1.5, 10, 8), true},
-        {"location", __ZLVPathDirection(__ZLVLocation(46.05, 14.5), "", 1, "Turn Left", 3, 1.5, 10, 8), false},
+        {"location", __ZLVPathDirection(__ZLVLocation(46.05, 14.5), "", 1, "Turn Left", 3, 1.5, 10, 8),
+         false},
         {"node type", __ZLVPathDirection(kPlace, "lift-node", 1, "Turn Left", 3, 1.5, 10, 8), false},
         {"type", __ZLVPathDirection(kPlace, "", 3, "Turn Left", 3, 1.5, 10, 8), false},
         {"message", __ZLVPathDirection(kPlace, "", 1, "Turn Right", 3, 1.5, 10, 8), false},
@@ -57,7 +58,8 @@ TEST(PathDirectionTest, Equality) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(direction == c.other, c.equal) << c.name;
-        EXPECT_EQ(ZLV::serializedTypeIsEqual(__ZLVSerializedType::PathDirection, &direction, &c.other), c.equal)
+        EXPECT_EQ(ZLV::serializedTypeIsEqual(__ZLVSerializedType::PathDirection, &direction, &c.other),
+                  c.equal)
             << c.name;
     }
     const __ZLVPathDirection notANumber(kPlace, "", 1, "Turn Left", 3, 1.5, nan, 8);
