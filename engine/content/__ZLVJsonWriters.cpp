@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/__ZLVValue.h"
 #include "engine/model/__ZLVGeoLineString.h"
 #include "engine/model/__ZLVGeoMultiLineString.h"
 #include "engine/model/__ZLVGeoMultiPoint.h"
@@ -58,5 +59,41 @@ void to_json(nlohmann::json& json, const __ZLVLocation& location) {
         json["properties"] = {{"sid", location.getSiteId()},
                               {"bid", location.getBuildingId()},
                               {"lvl", location.getLevelIndex()}};
+    }
+}
+
+void to_json(nlohmann::json& json, const __ZLVValue& value) {
+    switch (value.getType()) {
+    case __ZLVValue::Integer:
+        json = value.getInteger();
+        return;
+    case __ZLVValue::Real:
+        json = value.getReal();
+        return;
+    case __ZLVValue::String:
+    case __ZLVValue::Blob:
+        json = value.getString();
+        return;
+    case __ZLVValue::Map:
+        json = nlohmann::json::object();
+        for (const auto& [name, member] : value.getMap()) {
+            json[name] = *member;
+        }
+        return;
+    case __ZLVValue::Array:
+        json = nlohmann::json::array();
+        for (const auto& element : value.getArray()) {
+            json.push_back(*element);
+        }
+        return;
+    case __ZLVValue::Boolean:
+        json = value.getBoolean();
+        return;
+    case __ZLVValue::Uuid:
+        json = value.getUuid().toString();
+        return;
+    default:
+        json = nullptr;
+        return;
     }
 }

@@ -9,6 +9,7 @@ class __ZLVGeoPolygon;
 class __ZLVGeoMultiLineString;
 class __ZLVGeoMultiPolygon;
 class __ZLVLocation;
+class __ZLVValue;
 
 // Writers of engine records into nlohmann-json values, found by the library through argument-dependent
 // lookup (`json j = point;`). The geometry writers give only the coordinate arrays, positions as
@@ -30,3 +31,6 @@ void to_json(nlohmann::json& json, const __ZLVGeoMultiPolygon& multiPolygon);
 // [longitude, latitude]} and, when level, site and building are all set, "properties" = {"sid", "bid",
 // "lvl"} as integers. Other members of `json` are kept.
 void to_json(nlohmann::json& json, const __ZLVLocation& location);
+// integer -> JSON integer, real -> floating-point number, null -> null, map -> object and array ->
+// array (recursively), boolean -> boolean, uuid -> its text, string and blob -> string of the bytes.
+void to_json(nlohmann::json& json, const __ZLVValue& value);
