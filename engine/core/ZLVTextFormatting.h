@@ -93,6 +93,23 @@ void writeFieldValue(std::ostream& stream, const std::shared_ptr<T>& record) {
     }
 }
 
+// A map of records by name: "{name: <record text>, name: <record text>}" in the map's iteration
+// order; "{}" when empty.
+template <class T>
+    requires requires(const T& record) { { record.toString() } -> std::convertible_to<std::string>; }
+void writeFieldValue(std::ostream& stream, const std::unordered_map<std::string, T>& map) {
+    stream << '{';
+    bool first = true;
+    for (const auto& [name, record] : map) {
+        if (!first) {
+            stream << ", ";
+        }
+        first = false;
+        stream << name << ": " << record.toString();
+    }
+    stream << '}';
+}
+
 // Writes the field name without one leading "_", "=", the value's text and, when `more` is set, ", ".
 template <class T>
 void printField(std::ostream& stream, const T& value, const char* name, bool more) {

@@ -1,0 +1,73 @@
+#include "engine/core/__ZLVConversionHelper.h"
+
+#include <numbers>
+
+#include "engine/core/ZLVMath.h"
+#include "engine/core/__ZLVGeodesy.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVGeoPoint.h"
+#include "engine/model/__ZLVLocation.h"
+#include "engine/model/__ZLVPoint.h"
+#include "engine/routing/__ZLVInternalPosition.h"
+
+namespace __ZLVConversionHelper {
+
+namespace {
+
+constexpr double kUnset = -999999.0;
+
+bool isReferenceValid(const __ZLVGeoPoint& reference) {
+    if (reference.isValid()) {
+        return true;
+    }
+    ZLV_LOG_WARNING("Conversion reference is invalid, will return invalid coordinates");
+    return false;
+}
+
+} // namespace
+
+__ZLVPoint toInternalCoordinates(const __ZLVGeoPoint& point, const __ZLVGeoPoint& reference) {
+    if (!isReferenceValid(reference)) {
+        return __ZLVPoint(kUnset, kUnset);
+    }
+    if (!point.isValid()) {
+        ZLV_LOG_VERBOSE("Input geo-point is invalid, will return invalid coordinates");
+        return __ZLVPoint(kUnset, kUnset);
+    }
+    return ZLV::geoToLocal(reference, point);
+}
+
+__ZLVGeoPoint toExternalCoordinates(const __ZLVPoint& point, const __ZLVGeoPoint& reference) {
+    if (!isReferenceValid(reference)) {
+        return __ZLVGeoPoint();
+    }
+    if (point.getX() == kUnset || point.getY() == kUnset) {
+        ZLV_LOG_VERBOSE("Input point is invalid, will return invalid coordinates");
+        return __ZLVGeoPoint();
+    }
+    return ZLV::localToGeo(reference, point);
+}
+
+double toInternalHeading(double heading) {
+    return heading == kUnset ? heading : ZLV::normalizeAngle(std::numbers::pi / 2 - heading);
+}
+
+double toExternalHeading(double heading) {
+    return toInternalHeading(heading);
+}
+
+double toInternalRotation(double rotation) {
+    return rotation == kUnset ? rotation : ZLV::normalizeAngle(-rotation);
+}
+
+__ZLVInternalPosition toInternalLocation(const __ZLVLocation& location, const __ZLVGeoPoint& reference) {
+    return __ZLVInternalPosition(toInternalCoordinates(location.getGeoPoint(), reference),
+                                 location.getLevelIndex(), location.getSiteId(), location.getBuildingId());
+}
+
+__ZLVLocation toExternalLocation(const __ZLVInternalPosition& position, const __ZLVGeoPoint& reference) {
+    return __ZLVLocation(toExternalCoordinates(position.getPoint(), reference), position.getLevelIndex(),
+                         position.getSiteId(), position.getBuildingId());
+}
+
+} // namespace __ZLVConversionHelper

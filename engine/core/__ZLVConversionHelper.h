@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+class __ZLVGeoPoint;
+class __ZLVPoint;
+class __ZLVLocation;
+class __ZLVInternalPosition;
+
+// Turns geographic records into the engine's planar records about a reference point and back, and
+// geographic headings into engine angles. Stateless; any thread.
+//
+// Planar frame: x east, y north in metres about the reference (see ZLV::geoToLocal). Angles: an engine
+// heading is in radians counter-clockwise from east in (−π, π]; a geographic heading in radians clockwise
+// from north. The unset value -999999 passes through the heading conversions unchanged.
+namespace __ZLVConversionHelper {
+
+// (-999999, -999999) when the reference or the point is not a valid geographic point (the reference is
+// tested first, and only its warning is logged when both are invalid).
+__ZLVPoint toInternalCoordinates(const __ZLVGeoPoint& point, const __ZLVGeoPoint& reference);
+// The invalid geographic point when the reference is invalid or x or y is exactly -999999 (NaN is not
+// caught).
+__ZLVGeoPoint toExternalCoordinates(const __ZLVPoint& point, const __ZLVGeoPoint& reference);
+
+// Radians. The one formula normalizeAngle(π/2 − h) converts both ways.
+double toInternalHeading(double heading);
+double toExternalHeading(double heading);
+// Radians: normalizeAngle(−a).
+double toInternalRotation(double rotation);
+
+__ZLVInternalPosition toInternalLocation(const __ZLVLocation& location, const __ZLVGeoPoint& reference);
+// The new location's cached site, building and level stay empty.
+__ZLVLocation toExternalLocation(const __ZLVInternalPosition& position, const __ZLVGeoPoint& reference);
+
+} // namespace __ZLVConversionHelper

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/input/__ZLVRawLocationData.h"
+
+// One satellite fix of the platform. Unset values are -999999.0.
+class __ZLVGpsLocation : public __ZLVRawLocationData {
+public:
+    static constexpr double kUnset = -999999.0;
+
+    // Now, with every value unset.
+    __ZLVGpsLocation() = default;
+    // Latitude and longitude in WGS84 degrees, accuracy as the horizontal radius in metres.
+    __ZLVGpsLocation(__ZLVTime::TimePoint timestamp, double latitude, double longitude, double accuracy)
+        : __ZLVRawLocationData(timestamp), _lat(latitude), _lon(longitude), _accuracy(accuracy) {}
+
+    double getLat() const { return _lat; }
+    double getLon() const { return _lon; }
+    double getAccuracy() const { return _accuracy; }
+
+    // Latitude in [-90, 90], longitude in [-180, 180] (a NaN fails both) and the accuracy set (a NaN
+    // accuracy counts as set).
+    bool isValid() const {
+        return _lat >= -90.0 && _lat <= 90.0 && _lon >= -180.0 && _lon <= 180.0 && _accuracy != kUnset;
+    }
+
+private:
+    double _lat = kUnset;      // degrees
+    double _lon = kUnset;      // degrees
+    double _accuracy = kUnset; // metres
+};

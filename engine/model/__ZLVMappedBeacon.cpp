@@ -1,0 +1,41 @@
+#include "engine/model/__ZLVMappedBeacon.h"
+
+#include "engine/core/__ZLVRecordSerializer.h"
+
+namespace {
+
+// The class-name text and constant of the version word are fixed: they are part of the stored form.
+constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVMappedBeacon", 5);
+[[maybe_unused]] const bool kRegistered =
+    ZLV::registerSerializedType<__ZLVMappedBeacon, __ZLVFeature, __ZLVLocationAware>(
+        __ZLVSerializedType::MappedBeacon);
+
+} // namespace
+
+__ZLVMappedBeacon::__ZLVMappedBeacon(const JsonValue& value) : __ZLVFeature(value) {
+    if (getProperty("isEnabled").isNull()) {
+        setProperty("isEnabled", __ZLVValue(true));
+    }
+    validatePropertyUuid("uuid", false);
+}
+
+__ZLVUuid __ZLVMappedBeacon::getUuid() const {
+    return getProperty("uuid").getUuid();
+}
+
+int32_t __ZLVMappedBeacon::getMajor() const {
+    return static_cast<int32_t>(getProperty("major").getInteger());
+}
+
+int32_t __ZLVMappedBeacon::getMinor() const {
+    return static_cast<int32_t>(getProperty("minor").getInteger());
+}
+
+bool __ZLVMappedBeacon::isEnabled() const {
+    return getProperty("isEnabled").getInteger() == 1;
+}
+
+bool __ZLVMappedBeacon::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    return record.begin() && record.base(__ZLVFeature::serialization(operation, stream)) && record.end();
+}
