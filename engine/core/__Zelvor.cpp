@@ -227,85 +227,7 @@ void __Zelvor::applyParams(const __ZelvorParams& argument) {
 
     __ZelvorParams working = argument;
     if (!sameStorageKeys(working, params)) {
-        if (!ZLV::isConfigurableEnvironment(working.environment)) {
-            ZLV_LOG_ERROR("Invalid environment value, defaulting to production");
-            working.environment = __ZLVEnvironment::Production;
-        }
-        // Taken from the parameters as given, before any value comes from the configuration.
-        const std::string digest = ZLV::md5Hex(working.baseUrl + "+" + working.clientIdentifier);
-        const std::string suffix = ZLV::environmentSuffixes[static_cast<size_t>(working.environment)];
-
-        // Without a files folder nothing is written: the names below would land in the file-system root.
-        std::string offlineDataFolder;
-        if (working.internalFilesPath.empty()) {
-            ZLV_LOG_ERROR("Missing internal files path, the local storage is not set up");
-        } else {
-            const std::string databasePath = working.internalFilesPath + "/zelvor-data-storage" +
-                                             working.clientQualifier + suffix + digest + ".sqlite3";
-            offlineDataFolder = working.internalFilesPath + "/zelvor-offline-data" + working.clientQualifier +
-                                suffix + digest;
-            __ZLVFileHelper::createDirectories(working.internalFilesPath);
-            __ZLVDataStorage::limitDataBaseStorage(working.internalFilesPath, kStorageByteLimit,
-                                                   kStorageFileLimit, databasePath);
-            ZLV::useInstallationKeyMaterial(working.internalFilesPath);
-            // One database file, one key for both of its connections.
-            working.initializeNetworkStorage(*this, databasePath, working.clientQualifier);
-            working.initializeDataStorage(*this, databasePath, working.clientQualifier);
-        }
-
-        // Without both, the offline content has to supply them.
-        const bool isRequired = working.clientIdentifier.empty() || working.baseUrl.empty();
-        std::string baseConfigurationFile;
-        if (!working.resourcesFolder.empty() && !offlineDataFolder.empty()) {
-            dataManager->initOfflineDataDirectories(
-                working.resourcesFolder + "/ZelvorContent" + suffix + ".zip", offlineDataFolder, isRequired);
-            baseConfigurationFile = offlineDataFolder + "/baseconfiguration.json";
-            configurationManager->setBaseConfigurationFile(baseConfigurationFile, isRequired);
-        } else if (isRequired) {
-            ZLV_LOG_ERROR("Zelvor content zip path is required but does not exist");
-        }
-        configurationManager->resetCache();
-
-        // The login sends the client secret to the base address: both come from the application or its
-        // offline archive, never from a configuration the backend sent.
-        BaseSdkConfiguration baseSdk(baseConfigurationFile);
-        clientInternalIdentifier = !working.clientIdentifier.empty() ? working.clientIdentifier
-                                                                     : baseSdk.getString("clientIdentifier");
-        if (working.clientIdentifier.empty()) {
-            const std::string lastClient = dataStorage->getKeyValueStore(kLastClientKey);
-            if (!lastClient.empty() && lastClient != clientInternalIdentifier) {
-                ZLV_LOG_INFO(
-                    "clientInternalIdentifier is not the same as last start, reseting storage ('%s' != '%s')",
-                    clientInternalIdentifier.c_str(), lastClient.c_str());
-                dataStorage->resetDatabase();
-                dataStorage->setKeyValueStore(kLastClientKey, clientInternalIdentifier);
-            } else if (lastClient.empty() && !clientInternalIdentifier.empty()) {
-                // Recorded now, so that a later change of client is noticed.
-                dataStorage->setKeyValueStore(kLastClientKey, clientInternalIdentifier);
-            }
-        }
-        baseUrl = !working.baseUrl.empty() ? working.baseUrl : baseSdk.getString("baseUrl");
-        if (!baseUrl.empty() && !ZLV::isAllowedBackendAddress(baseUrl)) {
-            ZLV_LOG_ERROR("Refusing base url %s: only https is allowed, except on a loopback host",
-                          baseUrl.c_str());
-            baseUrl.clear();
-        }
-
-        networkCoordinator->setBaseUrl(baseUrl);
-        userManager->setClientIdentifier(clientInternalIdentifier);
-        dataManager->setClientInternalIdentifier(clientInternalIdentifier);
-        graphManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
-        obstacleManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
-        poiManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
-
-        siteBuildingManager->resetCache();
-        dataManager->resetCache();
-        graphManager->resetCache();
-        obstacleManager->resetCache();
-        geofenceManager->resetCache();
-        poiManager->resetCache();
-        beaconCodecManager->resetCache();
-        userManager->resetCache();
+        rebuildForParams(working);
     }
     // Applied on every accepted call: a changed proxy takes effect, an empty one clears it.
     networkCoordinator->setProxy(working.proxyUrl);
@@ -318,6 +240,92 @@ void __Zelvor::applyParams(const __ZelvorParams& argument) {
         userManager->setPreferredLanguage(params.preferredLanguage);
     }
     userManager->setDeviceIdentifier(params.deviceIdentifier);
+}
+
+void __Zelvor::rebuildForParams(__ZelvorParams& working) {
+    if (!ZLV::isConfigurableEnvironment(working.environment)) {
+        ZLV_LOG_ERROR("Invalid environment value, defaulting to production");
+        working.environment = __ZLVEnvironment::Production;
+    }
+    // Taken from the parameters as given, before any value comes from the configuration.
+    const std::string digest = ZLV::md5Hex(working.baseUrl + "+" + working.clientIdentifier);
+    const std::string suffix = ZLV::environmentSuffixes[static_cast<size_t>(working.environment)];
+    const std::string offlineDataFolder = openStorage(working, suffix + digest);
+
+    // Without both, the offline content has to supply them.
+    const bool isRequired = working.clientIdentifier.empty() || working.baseUrl.empty();
+    std::string baseConfigurationFile;
+    if (!working.resourcesFolder.empty() && !offlineDataFolder.empty()) {
+        dataManager->initOfflineDataDirectories(working.resourcesFolder + "/ZelvorContent" + suffix + ".zip",
+                                                offlineDataFolder, isRequired);
+        baseConfigurationFile = offlineDataFolder + "/baseconfiguration.json";
+        configurationManager->setBaseConfigurationFile(baseConfigurationFile, isRequired);
+    } else if (isRequired) {
+        ZLV_LOG_ERROR("Zelvor content zip path is required but does not exist");
+    }
+    configurationManager->resetCache();
+    takeClientAndBackend(working, baseConfigurationFile);
+
+    networkCoordinator->setBaseUrl(baseUrl);
+    userManager->setClientIdentifier(clientInternalIdentifier);
+    dataManager->setClientInternalIdentifier(clientInternalIdentifier);
+    graphManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
+    obstacleManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
+    poiManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
+
+    siteBuildingManager->resetCache();
+    dataManager->resetCache();
+    graphManager->resetCache();
+    obstacleManager->resetCache();
+    geofenceManager->resetCache();
+    poiManager->resetCache();
+    beaconCodecManager->resetCache();
+    userManager->resetCache();
+}
+
+std::string __Zelvor::openStorage(const __ZelvorParams& working, const std::string& nameEnding) {
+    // Without a files folder nothing is written: the names below would land in the file-system root.
+    if (working.internalFilesPath.empty()) {
+        ZLV_LOG_ERROR("Missing internal files path, the local storage is not set up");
+        return {};
+    }
+    const std::string& folder = working.internalFilesPath;
+    const std::string databasePath =
+        folder + "/zelvor-data-storage" + working.clientQualifier + nameEnding + ".sqlite3";
+    __ZLVFileHelper::createDirectories(folder);
+    __ZLVDataStorage::limitDataBaseStorage(folder, kStorageByteLimit, kStorageFileLimit, databasePath);
+    ZLV::useInstallationKeyMaterial(folder);
+    // One database file, one key for both of its connections.
+    working.initializeNetworkStorage(*this, databasePath, working.clientQualifier);
+    working.initializeDataStorage(*this, databasePath, working.clientQualifier);
+    return folder + "/zelvor-offline-data" + working.clientQualifier + nameEnding;
+}
+
+void __Zelvor::takeClientAndBackend(const __ZelvorParams& working, const std::string& baseConfigurationFile) {
+    // The login sends the client secret to the base address: both come from the application or its
+    // offline archive, never from a configuration the backend sent.
+    BaseSdkConfiguration baseSdk(baseConfigurationFile);
+    clientInternalIdentifier =
+        !working.clientIdentifier.empty() ? working.clientIdentifier : baseSdk.getString("clientIdentifier");
+    if (working.clientIdentifier.empty()) {
+        const std::string lastClient = dataStorage->getKeyValueStore(kLastClientKey);
+        if (!lastClient.empty() && lastClient != clientInternalIdentifier) {
+            ZLV_LOG_INFO(
+                "clientInternalIdentifier is not the same as last start, reseting storage ('%s' != '%s')",
+                clientInternalIdentifier.c_str(), lastClient.c_str());
+            dataStorage->resetDatabase();
+            dataStorage->setKeyValueStore(kLastClientKey, clientInternalIdentifier);
+        } else if (lastClient.empty() && !clientInternalIdentifier.empty()) {
+            // Recorded now, so that a later change of client is noticed.
+            dataStorage->setKeyValueStore(kLastClientKey, clientInternalIdentifier);
+        }
+    }
+    baseUrl = !working.baseUrl.empty() ? working.baseUrl : baseSdk.getString("baseUrl");
+    if (!baseUrl.empty() && !ZLV::isAllowedBackendAddress(baseUrl)) {
+        ZLV_LOG_ERROR("Refusing base url %s: only https is allowed, except on a loopback host",
+                      baseUrl.c_str());
+        baseUrl.clear();
+    }
 }
 
 void __Zelvor::setOnStateChanged(__ZelvorParams::StateCallback onStateChanged) {

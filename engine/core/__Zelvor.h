@@ -121,6 +121,14 @@ private:
 
     // The jobs on ZelvorQueue.
     void applyParams(const __ZelvorParams& newParams);
+    // The storage, paths, configuration and caches of changed storage keys (environment, qualifier,
+    // files folder, base address, client); may correct the environment of `working`.
+    void rebuildForParams(__ZelvorParams& working);
+    // Creates the files folder, opens the database and returns the offline data folder; without a files
+    // folder it writes nothing and returns the empty text.
+    std::string openStorage(const __ZelvorParams& working, const std::string& nameEnding);
+    // The effective client identifier and backend base address.
+    void takeClientAndBackend(const __ZelvorParams& working, const std::string& baseConfigurationFile);
     void startStep();
     void registrationStep();
 
