@@ -110,6 +110,12 @@ std::map<std::string, std::string> stringMapFromJsonValue(const JsonValue& value
     return map;
 }
 
+__ZLVStringList stringListFromJsonValue(const JsonValue& value) {
+    __ZLVStringList list;
+    list = stringListEntriesFromJsonValue(value);
+    return list;
+}
+
 std::map<int32_t, std::string> stringListEntriesFromJsonValue(const JsonValue& value) {
     std::map<int32_t, std::string> entries;
     const auto nextIndex = [&entries] {

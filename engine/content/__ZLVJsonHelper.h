@@ -2,6 +2,7 @@
 
 #include "engine/core/JsonValue.h"
 #include "engine/core/__ZLVUuid.h"
+#include "engine/configuration/__ZLVStringList.h"
 
 #include <cstdint>
 #include <map>
@@ -28,6 +29,8 @@ std::map<std::string, std::string> stringMapFromJsonValue(const JsonValue& value
 // The entries of a string list (index -> text) from an array or object; see the configuration's
 // string-list item for what each form means.
 std::map<int32_t, std::string> stringListEntriesFromJsonValue(const JsonValue& value);
+// The same entries as a configuration string-list holder that holds a value and is set.
+__ZLVStringList stringListFromJsonValue(const JsonValue& value);
 
 // Number (as stringFromJsonValue writes it) or string; null gives the empty text.
 void parseString(const JsonValue& value, std::string& out, const std::string& name);

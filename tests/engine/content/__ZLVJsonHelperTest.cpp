@@ -145,6 +145,16 @@ TEST(JsonHelperTest, StringListEntries) {
     EXPECT_EQ(errorOf(R"([{"value": 1}])", read), "INVALID_JSON_TYPE");
 }
 
+TEST(JsonHelperTest, StringListHolderIsSetWithItsEntries) {
+    JsonDocument doc(R"({"2": "x", "0": "y"})");
+    const __ZLVStringList list = __ZLVJsonHelper::stringListFromJsonValue(doc.root());
+    EXPECT_TRUE(list.hasValue());
+    EXPECT_TRUE(list.isSet());
+    EXPECT_EQ(list.value(), (std::map<int32_t, std::string>{{0, "y"}, {2, "x"}}));
+    EXPECT_EQ(errorOf("\"a\"", [](const JsonValue& v) { (void)__ZLVJsonHelper::stringListFromJsonValue(v); }),
+              "INVALID_JSON_FORMAT");
+}
+
 TEST(JsonHelperTest, ParseString) {
     std::string out = "old";
     JsonDocument number("3"), text("\"t\""), null("null");
