@@ -412,6 +412,9 @@ TEST_F(ZelvorTest, AnEmptyStateCallbackIsSkipped) {
     root->setParams(params);
     root->start();
     ASSERT_TRUE(log.waitFor("Zelvor state: Running"));
+    // The state line is logged before the callback is looked up: let the registration job finish
+    // (the banner is a job on the same queue) before giving the root a callback.
+    root->logLibraryInformation();
     root->setOnStateChanged([this](State state) { record(state); });
     root->stop();
     EXPECT_EQ(states(), (std::vector<State>{State::Off}));
