@@ -22,7 +22,8 @@ std::string buildFeatureCollection() {
     const std::filesystem::path root = std::filesystem::path(ZELVOR_FIXTURES_DIR) / "floorplans";
     nlohmann::json features = nlohmann::json::array();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.path().filename() != "geojson_map.json") continue;
+        if (entry.path().filename() != "geojson_map.json")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream content;
         content << in.rdbuf();
@@ -38,7 +39,8 @@ std::string buildFeatureCollection() {
     // fixtures' number texts.
     std::string text = R"({"type": "FeatureCollection", "features": [)";
     for (size_t i = 0; text.size() < kTargetBytes; ++i) {
-        if (i > 0) text += ", ";
+        if (i > 0)
+            text += ", ";
         text += features[i % features.size()].dump();
     }
     text += "]}";
@@ -60,7 +62,8 @@ void BM_ZelvorJsonReader(benchmark::State& state) {
         std::memcpy(buffer.data(), text.data(), text.size());
         JsonValue root;
         char* end = nullptr;
-        if (parseJson(buffer.data(), &end, &root, arena) != kJsonOk) state.SkipWithError("parse failed");
+        if (parseJson(buffer.data(), &end, &root, arena) != kJsonOk)
+            state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(root);
         arena.releaseAll();
     }

@@ -5,6 +5,7 @@
 #   scripts/setup.sh tsan     build with ThreadSanitizer and run every test
 #   scripts/setup.sh bench    build (release) and run the benchmark programs
 #   scripts/setup.sh fuzz     build the libFuzzer targets with clang and run each for FUZZ_SECONDS (60)
+#   scripts/setup.sh format   check that every source matches .clang-format
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ mode=${1:-sample}
 jobs=${JOBS:-$(nproc)}
 
 packages=(
-    build-essential cmake ninja-build pkg-config g++
+    build-essential cmake ninja-build pkg-config g++ ccache clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libbotan-2-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev nlohmann-json3-dev
     libpolyclipping-dev zlib1g-dev libcpp-httplib-dev libssl-dev ca-certificates
@@ -33,9 +34,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The compiler cache keeps its files beside the builds unless the caller chose a place.
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+
 configure_and_build() { # build-dir, cmake options...
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DZELVOR_UNITY_BUILD="${UNITY:-OFF}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -71,8 +76,20 @@ fuzz)
             $( [ -d "$corpus" ] && echo "$corpus" )
     done
     ;;
+format)
+    unformatted=()
+    while IFS= read -r f; do
+        clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
+    done < <(git ls-files '*.h' '*.cpp')
+    if [ ${#unformatted[@]} -gt 0 ]; then
+        echo "Not formatted as .clang-format says (run clang-format -i on them):" >&2
+        printf '  %s\n' "${unformatted[@]}" >&2
+        exit 1
+    fi
+    echo "Every source matches .clang-format"
+    ;;
 *)
-    echo "usage: $0 sample|test|tsan|bench|fuzz" >&2
+    echo "usage: $0 sample|test|tsan|bench|fuzz|format" >&2
     exit 2
     ;;
 esac

@@ -24,7 +24,7 @@ void __ZLVUserManager::setClientSecret(const std::string& clientSecret) {
 }
 
 void __ZLVUserManager::setDeviceIdentifier(const std::string& deviceIdentifier) {
-    queue_->dispatchSync([&] {
+    _queue->dispatchSync([&] {
         if (_currentSession && _currentSession->getDeviceIdentifier() == deviceIdentifier) {
             return;
         }
@@ -37,7 +37,7 @@ void __ZLVUserManager::setDeviceIdentifier(const std::string& deviceIdentifier) 
 }
 
 void __ZLVUserManager::setPreferredLanguage(const std::string& language) {
-    queue_->dispatchSync([&] {
+    _queue->dispatchSync([&] {
         _preferredLanguage = language;
         const size_t dash = _preferredLanguage.find('-');
         if (dash != std::string::npos) {
@@ -51,7 +51,7 @@ void __ZLVUserManager::setPreferredLanguage(const std::string& language) {
 }
 
 void __ZLVUserManager::resetCache() {
-    queue_->dispatchSync([this] {
+    _queue->dispatchSync([this] {
         _currentSession.reset();
         _preferredLanguage.clear();
     });
@@ -59,7 +59,7 @@ void __ZLVUserManager::resetCache() {
 
 std::shared_ptr<__ZLVUserSession> __ZLVUserManager::getUserSession() {
     std::shared_ptr<__ZLVUserSession> session;
-    queue_->dispatchSync([&] { session = _currentSession; });
+    _queue->dispatchSync([&] { session = _currentSession; });
     return session;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/configuration/ZLVLibraryVersion.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kNoMajorVersion = -999999;
+constexpr int32_t kNoMajorVersion = ZLV::kUnset;
 
 std::mutex gVersionMutex;
 std::string gVersion = "Unknown";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,11 +10,11 @@
 namespace ZLV {
 
 // Stores the text and its major number: the leading decimal integer of the text before its first
-// ".", or -999999 when there is none (the text "0..." gives 0).
+// ".", or ZLV::kUnset when there is none (the text "0..." gives 0).
 void setLibraryVersion(const std::string& version);
 // "Unknown" until set.
 std::string getLibraryVersion();
-// -999999 until set, or when the text has no major number.
+// ZLV::kUnset until set, or when the text has no major number.
 int32_t getLibraryMajorVersion();
 
 } // namespace ZLV

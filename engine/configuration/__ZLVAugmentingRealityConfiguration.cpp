@@ -1,9 +1,5 @@
 #include "engine/configuration/__ZLVAugmentingRealityConfiguration.h"
 
-namespace {
-const __ZLVConfigurationSection::Tags kPrivate{"Private"};
-} // namespace
-
 __ZLVAugmentingRealityConfiguration::__ZLVAugmentingRealityConfiguration(bool isMutable)
     : __ZLVConfigurationSection("AugmentingReality", isMutable) {
     // One line per item, in registration order: identifier, key, description, isPublic, default, tags.

@@ -25,11 +25,11 @@ const char* const kStoredFieldNames[] = {
     "_analytics",
 };
 
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVConfiguration", 15);
+constexpr uint32_t kConfigurationVersionWord = ZLV::versionWord("__ZLVConfiguration", 15);
 
 // Stored configurations are read into an immutable configuration; its stored sections replace the
 // defaults.
-const bool kRegistered = ZLV::registerSerializedType<__ZLVConfiguration>(
+const bool kConfigurationRegistered = ZLV::registerSerializedType<__ZLVConfiguration>(
     __ZLVSerializedType::Configuration, +[] { return new __ZLVConfiguration(false); });
 
 const char* const kWrapperNames[] = {"globalConfiguration", "buildingConfiguration", "siteConfiguration"};
@@ -160,7 +160,7 @@ bool __ZLVConfiguration::operator==(const __ZLVConfiguration& other) const {
 }
 
 bool __ZLVConfiguration::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kConfigurationVersionWord);
     if (!record.begin()) {
         return false;
     }

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "engine/configuration/__ZLVConfigurationSection.h"
+#include "engine/core/ZLVUnset.h"
 
-// The configuration of one scope: global (site and building -999999), one site (building -999999) or
+// The configuration of one scope: global (site and building ZLV::kUnset), one site (building ZLV::kUnset) or
 // one building. It holds one section per configurable part of the engine, each registered with its
 // catalogue. Sections are shared by every copy of a configuration; an immutable configuration never
 // changes after construction, and merges build new sections. No lock: built on one thread, then
@@ -53,7 +54,7 @@ public:
     // Equal section contents (not addresses) and equal identifiers.
     bool operator==(const __ZLVConfiguration& other) const;
 
-    // Operation 0 reads, 1 writes: version word, the eleven sections as shared-pointer records, then
+    // Deserialize reads, Serialize writes: version word, the eleven sections as shared-pointer records, then
     // the building and site identifiers.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
@@ -75,6 +76,6 @@ private:
     };
 
     std::array<Section, kSlotCount> _sections;
-    int32_t _buildingId = -999999;
-    int32_t _siteId = -999999;
+    int32_t _buildingId = ZLV::kUnset;
+    int32_t _siteId = ZLV::kUnset;
 };

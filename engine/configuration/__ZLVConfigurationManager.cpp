@@ -1,4 +1,5 @@
 #include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <utility>
 
@@ -13,11 +14,7 @@
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteBuildingManager.h"
 
-namespace {
-
-constexpr int32_t kUnset = -999999;
-
-} // namespace
+namespace {} // namespace
 
 __ZLVConfigurationManager::__ZLVConfigurationManager(
     std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -71,7 +68,7 @@ void __ZLVConfigurationManager::setDataManager(const std::weak_ptr<__ZLVDataMana
         _dataManager = dataManager;
     }
     if (auto manager = dataManager.lock()) {
-        manager->addListener(std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), queue_);
+        manager->addListener(std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), _queue);
     }
 }
 
@@ -88,7 +85,7 @@ __ZLVConfigurationManager::loadConfigurationFromFile(const std::string& path) {
         return nullptr;
     }
     try {
-        return std::make_shared<__ZLVConfiguration>(document.root(), kUnset, kUnset);
+        return std::make_shared<__ZLVConfiguration>(document.root(), ZLV::kUnset, ZLV::kUnset);
     } catch (const __ZLVJsonDataError& error) {
         ZLV_LOG_ERROR("An exception occurred while parsing base configuration: %s", error.what());
         return nullptr;
@@ -131,7 +128,7 @@ __ZLVConfigurationManager::ConfigurationPointer __ZLVConfigurationManager::getGl
 
 __ZLVConfigurationManager::ConfigurationPointer
 __ZLVConfigurationManager::getConfiguration(int32_t buildingIdentifier) const {
-    if (buildingIdentifier == kUnset) {
+    if (buildingIdentifier == ZLV::kUnset) {
         ZLV_LOG_WARNING("Given buildingId is invalid, returning global configuration");
         return getGlobalConfiguration();
     }
@@ -145,7 +142,7 @@ __ZLVConfigurationManager::getConfiguration(int32_t buildingIdentifier) const {
         cacheGeneration = _cacheGeneration;
     }
     ConfigurationPointer result;
-    queue_->dispatchSync([&] { result = mergeBuildingConfiguration(buildingIdentifier, cacheGeneration); });
+    _queue->dispatchSync([&] { result = mergeBuildingConfiguration(buildingIdentifier, cacheGeneration); });
     return result;
 }
 
@@ -156,9 +153,10 @@ __ZLVConfigurationManager::mergeBuildingConfiguration(int32_t buildingIdentifier
     const ConfigurationPointer base = baseConfiguration();
     const ConfigurationPointer runtime = runtimeConfiguration();
 
-    const int32_t siteIdentifier =
-        _siteBuildingManager ? _siteBuildingManager->resolveSiteFromBuilding(buildingIdentifier) : kUnset;
-    if (siteIdentifier == kUnset) {
+    const int32_t siteIdentifier = _siteBuildingManager
+                                       ? _siteBuildingManager->resolveSiteFromBuilding(buildingIdentifier)
+                                       : ZLV::kUnset;
+    if (siteIdentifier == ZLV::kUnset) {
         ZLV_LOG_WARNING("siteId resolved from buildingId = %d is invalid, returning global configuration",
                         buildingIdentifier);
         return getGlobalConfiguration();
@@ -203,7 +201,7 @@ void __ZLVConfigurationManager::updateRuntimeConfiguration(const ConfigurationPo
         ZLV_LOG_WARNING("Input configuration is null, won't change runtime configuration");
         return;
     }
-    queue_->dispatchSync([&] {
+    _queue->dispatchSync([&] {
         ConfigurationPointer updated = runtimeConfiguration()->merge(configuration, false);
         if (*updated == *runtimeConfiguration()) {
             ZLV_LOG_VERBOSE("Runtime configuration did not change, won't advertise a change");

@@ -9,6 +9,7 @@
 
 #include "engine/configuration/__ZLVConfigurationManagerListener.h"
 #include "engine/content/__ZLVDataManagerListener.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVManagerBase.h"
 
 class __ZLVConfiguration;
@@ -30,7 +31,12 @@ class __ZLVSiteBuildingManager;
 // - `_cacheMutex` guards the cache and its generation; `_rebuildMutex` serialises the rebuilds of the
 //   global configuration; `_globalMutex` guards the base, global and run-time references, the data
 //   manager and the base file path. References are copied under their lock and used after it is
-//   released: merges, comparisons and storage reads run outside `_globalMutex` and `_cacheMutex`.
+//   released: merges, comparisons and storage reads run outside `_globalMutex`, and outside
+//   `_cacheMutex` everywhere but in `resetCache`.
+// - `resetCache` holds `_cacheMutex` across the whole rebuild of the global configuration, storage
+//   reads included, so a lookup on another thread waits for the rebuilt configuration instead of
+//   caching a merge of the old one. The storage takes only its own lock and never calls back into
+//   the manager, so this cannot close a cycle.
 // - Lock order: `_cacheMutex`, then `_rebuildMutex`, then `_globalMutex`, then the advertiser's table
 //   mutex; never the other way round. Listeners are never called under a lock of the manager:
 //   advertising only posts jobs.
@@ -63,7 +69,7 @@ public:
 
     // Never empty.
     virtual ConfigurationPointer getGlobalConfiguration() const;
-    // The merged configuration of a building: the global configuration for -999999 or a building of no
+    // The merged configuration of a building: the global configuration for ZLV::kUnset or a building of no
     // known site (neither is cached); empty when the manager queue is stopped.
     virtual ConfigurationPointer getConfiguration(int32_t buildingIdentifier) const;
     // One merged configuration per building of the site, keyed by building identifier; empty for an

@@ -1,4 +1,5 @@
 #include "engine/configuration/__ZLVConfigurationSection.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <cmath>
 #include <type_traits>
@@ -14,10 +15,10 @@ namespace {
 
 const char* const kSdkSectionIdentifier = "SDK";
 
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVConfigurationSection", 7);
+constexpr uint32_t kConfigurationSectionVersionWord = ZLV::versionWord("__ZLVConfigurationSection", 7);
 
 // Stored sections are read into an empty section: no name, not mutable, no items.
-const bool kRegistered = ZLV::registerSerializedType<__ZLVConfigurationSection>(
+const bool kConfigurationSectionRegistered = ZLV::registerSerializedType<__ZLVConfigurationSection>(
     __ZLVSerializedType::ConfigurationSection, +[] { return new __ZLVConfigurationSection("", false); });
 
 } // namespace
@@ -140,11 +141,11 @@ typename Holder::ValueType __ZLVConfigurationSection::get(const Items<Holder>& i
 }
 
 int64_t __ZLVConfigurationSection::getInteger(int32_t identifier) const {
-    return get(_integerValues, identifier, int64_t{-999999});
+    return get(_integerValues, identifier, int64_t{ZLV::kUnset});
 }
 
 double __ZLVConfigurationSection::getFloat(int32_t identifier) const {
-    return get(_floatValues, identifier, -999999.0);
+    return get(_floatValues, identifier, ZLV::kUnsetReal);
 }
 
 std::string __ZLVConfigurationSection::getString(int32_t identifier) const {
@@ -165,12 +166,12 @@ __ZLVTime::Duration __ZLVConfigurationSection::getDuration(int32_t identifier) c
 
 int64_t __ZLVConfigurationSection::getInteger(const std::string& key) const {
     const int32_t identifier = getKey(key, true);
-    return identifier == kNoItem ? int64_t{-999999} : getInteger(identifier);
+    return identifier == kNoItem ? int64_t{ZLV::kUnset} : getInteger(identifier);
 }
 
 double __ZLVConfigurationSection::getFloat(const std::string& key) const {
     const int32_t identifier = getKey(key, true);
-    return identifier == kNoItem ? -999999.0 : getFloat(identifier);
+    return identifier == kNoItem ? ZLV::kUnsetReal : getFloat(identifier);
 }
 
 std::string __ZLVConfigurationSection::getString(const std::string& key) const {
@@ -329,7 +330,7 @@ __ZLVConfigurationSection::merge(const std::shared_ptr<__ZLVConfigurationSection
 }
 
 bool __ZLVConfigurationSection::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kConfigurationSectionVersionWord);
     return record.begin() && record.field("_identifier", _identifier) &&
            record.field("_isMutable", _isMutable) && record.field("_integerValues", _integerValues) &&
            record.field("_floatValues", _floatValues) && record.field("_stringValues", _stringValues) &&

@@ -13,6 +13,7 @@
 #include "engine/configuration/__ZLVInteger.h"
 #include "engine/configuration/__ZLVString.h"
 #include "engine/configuration/__ZLVStringList.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/core/__ZLVTime.h"
@@ -39,10 +40,12 @@ public:
     // The `isPublic` argument of the registration operations.
     static constexpr bool kPublic = true;
     static constexpr bool kReadOnly = false;
+    // The tag of items kept out of the public catalogue listings.
+    static inline const Tags kPrivate{"Private"};
     // Every section class is stored through pointers under this one code.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::ConfigurationSection;
     // What lookups give for a key that names no item.
-    static constexpr int32_t kNoItem = -999999;
+    static constexpr int32_t kNoItem = ZLV::kUnset;
 
     __ZLVConfigurationSection(std::string identifier, bool isMutable);
 
@@ -73,8 +76,8 @@ public:
     // The key as registered, or the empty text.
     std::string getName(int32_t identifier) const;
 
-    // Effective values by identifier. A missing item or one of another type gives -999999,
-    // -999999.0, the empty text, false or an empty list, with a log line.
+    // Effective values by identifier. A missing item or one of another type gives ZLV::kUnset,
+    // ZLV::kUnsetReal, the empty text, false or an empty list, with a log line.
     int64_t getInteger(int32_t identifier) const;
     double getFloat(int32_t identifier) const;
     std::string getString(int32_t identifier) const;
@@ -108,7 +111,7 @@ public:
     std::shared_ptr<__ZLVConfigurationSection> merge(const std::shared_ptr<__ZLVConfigurationSection>& other,
                                                      bool checkReadOnly) const;
 
-    // Operation 0 reads (over what the section holds), 1 writes.
+    // Deserialize reads (over what the section holds), Serialize writes.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
     bool operator==(const __ZLVConfigurationSection&) const = default;

@@ -8,7 +8,7 @@ namespace {
 // method signatures: "long>" for 64-bit integers (the last blank before "::" falls inside "long
 // long"), and one shared text for texts and string lists (the first "::" is the one in "std::").
 template <typename T>
-constexpr uint32_t kVersionWord = [] {
+constexpr uint32_t kNullableVersionWord = [] {
     constexpr uint32_t kClassConstant = 4;
     if constexpr (std::is_same_v<T, int64_t>) {
         return ZLV::versionWord("long>", kClassConstant);
@@ -26,7 +26,7 @@ constexpr uint32_t kVersionWord = [] {
 
 template <typename T>
 bool __ZLVNullable<T>::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord<T>);
+    __ZLVRecordSerializer record(operation, stream, kNullableVersionWord<T>);
     return record.begin() && record.field("_value", _value) && record.field("_defaultValue", _defaultValue) &&
            record.field("_hasValue", _hasValue) && record.field("_isSet", _isSet) && record.end();
 }

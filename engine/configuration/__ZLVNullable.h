@@ -48,7 +48,7 @@ public:
     // All four fields equal; a NaN value never equals anything.
     bool operator==(const __ZLVNullable&) const = default;
 
-    // Operation 0 reads, 1 writes: version word, _value, _defaultValue, _hasValue, _isSet.
+    // Deserialize reads, Serialize writes: version word, _value, _defaultValue, _hasValue, _isSet.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
 private:

@@ -1,8 +1,5 @@
 #include "engine/configuration/__ZLVPathManagerConfiguration.h"
-
-namespace {
-const __ZLVConfigurationSection::Tags kPrivate{"Private"};
-} // namespace
+#include "engine/core/ZLVUnset.h"
 
 __ZLVPathManagerConfiguration::__ZLVPathManagerConfiguration(bool isMutable)
     : __ZLVConfigurationSection("PathManager", isMutable) {
@@ -19,7 +16,7 @@ __ZLVPathManagerConfiguration::__ZLVPathManagerConfiguration(bool isMutable)
     addFloat(   7, "typicalFacilityTransitionTime", "Time to move from one building to another (in minutes)", kReadOnly, 15.0, kPrivate);
     addFloat(   8, "typicalLevelTransitionTime", "Time to move from one level to another (in minutes)", kReadOnly, 1.0, kPrivate);
     addBoolean(26, "shouldConsiderArrivalThresholdForPolygons", "Whether to also consider arrival threshold for polygon destinations. When this is enabled, arrival is triggered if the path remaining until the polygon entry is shorter than arrivalThresholdInMetres parameter. This is useful to make arrival easier, especially for small destination polygons.", kReadOnly, true, kPrivate);
-    addFloat(  29, "directionSlightTurnAngle", "Turns that are greater than this angle will produce Turn Slightly directions (in degrees). Set to a negative value to disable slight turns.", kReadOnly, -999999.0, kPrivate);
+    addFloat(  29, "directionSlightTurnAngle", "Turns that are greater than this angle will produce Turn Slightly directions (in degrees). Set to a negative value to disable slight turns.", kReadOnly, ZLV::kUnsetReal, kPrivate);
     addFloat(  30, "directionTurnAngle", "Turns that are greater than this angle will produce Turn directions (in degrees)", kReadOnly, 40.0, kPrivate);
     addFloat(  32, "directionTurnBackAngle", "Misalignment of the heading of the user with the path above which a Turn Back direction is produced (in degrees)", kReadOnly, 140.0, kPrivate);
     addFloat(  33, "directionTurnAnticipationDistance", "Distance before a turn from which a live Turn direction with the remaining distance is shown (in meters)", kReadOnly, 8.0, kPrivate);

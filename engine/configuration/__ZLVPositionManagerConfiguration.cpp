@@ -1,7 +1,7 @@
 #include "engine/configuration/__ZLVPositionManagerConfiguration.h"
+#include "engine/core/ZLVUnset.h"
 
 namespace {
-const __ZLVConfigurationSection::Tags kPrivate{"Private"};
 const __ZLVConfigurationSection::Tags kGpsAccuracyModeWithHeader{
     "ENUM - iOS: ZLVGpsAccuracyMode", "INCLUDE - iOS: <ZelvorKit/ZLVPositioningTypes.h>"};
 const __ZLVConfigurationSection::Tags kGpsAccuracyMode{"ENUM - iOS: ZLVGpsAccuracyMode"};
@@ -22,7 +22,7 @@ __ZLVPositionManagerConfiguration::__ZLVPositionManagerConfiguration(bool isMuta
     addBoolean( 7, "isGpsTrackingEnabledInBackground", "Whether GPS is used while the app is in the background", kPublic, false);
     addBoolean(89, "shouldRestartBleWhenCorrupted", "Whether Bluetooth LE is restarted automatically when the Bluetooth stack gets corrupted", kPublic, false);
     addBoolean( 8, "isFusionEnabled", "Whether sensor fusion is used for better location accuracy", kPublic, true);
-    addFloat(  90, "headingOffset", "Heading offset of the map relative to true north (in degrees); -999999 means not set", kPublic, -999999.0);
+    addFloat(  90, "headingOffset", "Heading offset of the map relative to true north (in degrees); the unset value means not set", kPublic, ZLV::kUnsetReal);
     addInteger(91, "beaconPowerLevel", "Configured Bluetooth beacon transmission power level (between 1-9)", kPublic, 4);
     addFloat(   9, "beaconSilenceTimeInSeconds", "Beacon silence after which positioning stops (in seconds)", kPublic, 60.0);
     addFloat(  10, "gpsSilenceTimeInSeconds", "GPS silence after which positioning stops (in seconds)", kPublic, 120.0);
@@ -36,7 +36,7 @@ __ZLVPositionManagerConfiguration::__ZLVPositionManagerConfiguration(bool isMuta
     addFloat(  18, "gpsFastestUpdateIntervalInSecondsInBackground", "Fastest GPS update interval while the app is in the background (in seconds)", kPublic, 2.0);
     addFloat(  19, "gpsDistanceFilter", "(iOS only) Distance to be covered before triggering a GPS update", kReadOnly, -1.0);
     addBoolean(20, "shouldAllowLandscapeDeviceOrientations", "Whether to allow and consider landscape orientations for heading calculation. Disabling this will assume portrait orientation always.", kPublic, false);
-    addInteger(21, "outdoorBuildingInternalIdentifier", "Internal identifier of the building that outdoor locations are assigned to; -999999 means none", kReadOnly, -999999);
+    addInteger(21, "outdoorBuildingInternalIdentifier", "Internal identifier of the building that outdoor locations are assigned to; the unset value means none", kReadOnly, ZLV::kUnset);
     addInteger(22, "outdoorLevelIndex", "Index of the level that outdoor locations are assigned to when they are assigned to a building", kReadOnly, 0);
     addFloat(  23, "beaconSilenceTimerPeriodInSeconds", "PositionManager checks execution period", kReadOnly, 1.0, kPrivate);
     addFloat(  24, "beaconAccuracyThresholdForFusion", "Beacon readings with a worse accuracy are not passed to fusion (in meters)", kReadOnly, 10.0, kPrivate);
@@ -52,7 +52,7 @@ __ZLVPositionManagerConfiguration::__ZLVPositionManagerConfiguration(bool isMuta
     addInteger(33, "requiredMeasurementsForPositionReporting", "Number of measurements before a raw position is advertised", kReadOnly, 10, kPrivate);
     addFloat(  34, "requiredDurationBeforeInitialRawPosition", "Time before which no raw position is advertised (in seconds)", kReadOnly, 2.0, kPrivate);
     addFloat(  35, "measurementHistoryTimespan", "Age at which the weight of a beacon measurement has fallen to 0 (in seconds)", kReadOnly, 8.0, kPrivate);
-    addInteger(36, "numberOfNearestBeaconsToUse", "Number of beacons used in raw position calculation; -999999 means not set", kReadOnly, -999999, kPrivate);
+    addInteger(36, "numberOfNearestBeaconsToUse", "Number of beacons used in raw position calculation; the unset value means not set", kReadOnly, ZLV::kUnset, kPrivate);
     addInteger(37, "maximumNumberOfNearestBeaconsToUse", "Maximum number of beacons used in raw position calculation in auto mode.", kReadOnly, 5, kPrivate);
     addFloat(  38, "maxWalkingSpeed", "Largest walking speed, used to filter the raw position (in meters per second)", kReadOnly, 3.0, kPrivate);
     addFloat(  39, "typicalWalkingSpeed", "Typical walking speed, used to extrapolate raw position estimates (in meters per second)", kReadOnly, 1.0, kPrivate);

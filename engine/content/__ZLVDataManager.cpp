@@ -38,11 +38,11 @@ void __ZLVDataManager::initOfflineDataDirectories(const std::string& archivePath
 }
 
 void __ZLVDataManager::setClientInternalIdentifier(const std::string& clientInternalIdentifier) {
-    queue_->dispatchSync([&] { _clientInternalIdentifier = clientInternalIdentifier; });
+    _queue->dispatchSync([&] { _clientInternalIdentifier = clientInternalIdentifier; });
 }
 
 void __ZLVDataManager::resetCache() {
-    queue_->dispatchSync([this] {
+    _queue->dispatchSync([this] {
         _sitesInProgress.clear();
         _lastUpdateTimes.clear();
     });
@@ -59,10 +59,10 @@ void __ZLVDataManager::setSiteBuildingManager(
 }
 
 void __ZLVDataManager::start() {
-    queue_->dispatchSync([this] {
+    _queue->dispatchSync([this] {
         if (auto configurationManager = _configurationManager.lock()) {
             configurationManager->addListener(
-                std::static_pointer_cast<__ZLVConfigurationManagerListener>(shared_from_this()), queue_);
+                std::static_pointer_cast<__ZLVConfigurationManagerListener>(shared_from_this()), _queue);
             takeConfiguration();
         }
     });

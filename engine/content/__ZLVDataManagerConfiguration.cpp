@@ -1,9 +1,5 @@
 #include "engine/content/__ZLVDataManagerConfiguration.h"
 
-namespace {
-const __ZLVConfigurationSection::Tags kPrivate{"Private"};
-} // namespace
-
 __ZLVDataManagerConfiguration::__ZLVDataManagerConfiguration(bool isMutable)
     : __ZLVConfigurationSection("DataManager", isMutable) {
     // One line per item, in registration order: identifier, key, description, isPublic, default, tags.

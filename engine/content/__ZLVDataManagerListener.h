@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/__ZLVDataType.h"
+#include "engine/core/ZLVUnset.h"
 
 class __ZLVSite;
 
@@ -16,7 +17,7 @@ public:
     virtual ~__ZLVDataManagerListener() = default;
 
     // One content type of `site` has been processed (stored, when `isSuccessful`). The site of the
-    // global scope has the identifier -999999. `errorMessages` is empty on success.
+    // global scope has the identifier ZLV::kUnset. `errorMessages` is empty on success.
     virtual void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> site,
                                                        __ZLVDataType dataType, bool dataFromOnline,
                                                        bool isSuccessful,

@@ -1,4 +1,5 @@
 #include "engine/content/__ZLVDataStorage.h"
+#include "engine/core/ZLVUnset.h"
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/core/ZLVSerialization.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kInt = __ZLVSqliteStorageValue::kInteger;
 constexpr int kText = __ZLVSqliteStorageValue::kText;
 constexpr int kBlob = __ZLVSqliteStorageValue::kBlob;
-constexpr double kUnsetNumber = -999999.0;
 constexpr const char* kKeyValueTable = "keyvaluestore";
 
 // In the order they are created.
@@ -73,7 +73,6 @@ std::optional<std::string> databaseOf(const std::string& name) {
     return std::nullopt;
 }
 
-constexpr int32_t kUnsetIdentifier = -999999;
 constexpr const char* kConfigurationTable = "configuration";
 constexpr const char* kVersionsTable = "versions";
 constexpr const char* kFeatureTypesKey = "FeatureTypes";
@@ -169,12 +168,12 @@ double __ZLVDataStorage::getKeyValueStoreNumber(const std::string& key) {
     const std::string bytes = getKeyValueStore(key);
     if (bytes.empty()) {
         ZLV_LOG_VERBOSE("%s is empty", key.c_str());
-        return kUnsetNumber;
+        return ZLV::kUnsetReal;
     }
     if (bytes.size() < 8) {
         ZLV_LOG_WARNING("Failed to deserialize %s", key.c_str());
         deleteKeyValueStore(key);
-        return kUnsetNumber;
+        return ZLV::kUnsetReal;
     }
     uint64_t bits = 0;
     for (int i = 7; i >= 0; --i) {
@@ -281,11 +280,11 @@ std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getBuildingConfiguration(i
 }
 
 std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getSiteConfiguration(int32_t siteId) {
-    return getBuildingConfiguration(siteId, kUnsetIdentifier);
+    return getBuildingConfiguration(siteId, ZLV::kUnset);
 }
 
 std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getGlobalConfiguration() {
-    return getBuildingConfiguration(kUnsetIdentifier, kUnsetIdentifier);
+    return getBuildingConfiguration(ZLV::kUnset, ZLV::kUnset);
 }
 
 void __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t buildingId,
@@ -300,11 +299,11 @@ void __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t building
 
 void __ZLVDataStorage::setSiteConfiguration(int32_t siteId,
                                             const std::shared_ptr<__ZLVConfiguration>& configuration) {
-    setBuildingConfiguration(siteId, kUnsetIdentifier, configuration);
+    setBuildingConfiguration(siteId, ZLV::kUnset, configuration);
 }
 
 void __ZLVDataStorage::setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration) {
-    setBuildingConfiguration(kUnsetIdentifier, kUnsetIdentifier, configuration);
+    setBuildingConfiguration(ZLV::kUnset, ZLV::kUnset, configuration);
 }
 
 void __ZLVDataStorage::clearConfiguration() {

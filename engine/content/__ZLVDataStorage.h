@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/storage/__ZLVSqliteStorage.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,7 @@ class __ZLVFeatureType;
 // database behind the storage base; see __ZLVSqliteStorage for locking and resets.
 //
 // Tables: analytics, graphs, poisv2, geofences, mappedBeacons, obstacles, configuration, versions,
-// keyvaluestore, lastTimeInsideBuilding, savedLocations. Identifier cells are 64-bit integers; -999999
+// keyvaluestore, lastTimeInsideBuilding, savedLocations. Identifier cells are 64-bit integers; ZLV::kUnset
 // stands for no site and no building.
 class __ZLVDataStorage : public __ZLVSqliteStorage {
 public:
@@ -33,16 +34,16 @@ public:
     void deleteKeyValueStore(const std::string& key);
     // Numbers are stored as the 8 bytes of an IEEE-754 double, little-endian.
     void setKeyValueStoreNumber(const std::string& key, double value);
-    // -999999.0 when the key is not stored or its value is empty; a value shorter than 8 bytes is
-    // removed (warning "Failed to deserialize %s") and also gives -999999.0.
+    // ZLV::kUnsetReal when the key is not stored or its value is empty; a value shorter than 8 bytes is
+    // removed (warning "Failed to deserialize %s") and also gives ZLV::kUnsetReal.
     double getKeyValueStoreNumber(const std::string& key);
 
     // Content versions: drops every stored version record ("Clearing stored versions"), so that the
     // next version check downloads all content again. Reads that find unreadable content call it.
     void clearVersions();
 
-    // Configurations, one row per scope in "configuration": global (site and building -999999), a
-    // site's (building -999999) or a building's. A read never gives an empty pointer: a scope that is
+    // Configurations, one row per scope in "configuration": global (site and building ZLV::kUnset), a
+    // site's (building ZLV::kUnset) or a building's. A read never gives an empty pointer: a scope that is
     // not stored, a closed storage or an unreadable row give a new immutable configuration at its
     // catalogue defaults. An unreadable row is deleted (every row of that building) and the versions
     // are cleared.

@@ -2,8 +2,8 @@
 
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/ZLVNumberConversion.h"
-#include "engine/core/__ZLVStringHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVStringHelper.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +19,10 @@ const char* const kInvalidFormat = "INVALID_JSON_FORMAT";
 // atoi itself would be undefined.
 int32_t leadingInteger(const char* text) {
     const long long n = std::strtoll(text, nullptr, 10);
-    if (n > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (n < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (n > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (n < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(n);
 }
 
@@ -100,7 +102,8 @@ std::string stringFromJsonValue(const JsonValue& value) {
 
 std::map<std::string, std::string> stringMapFromJsonValue(const JsonValue& value) {
     if (value.getTag() != JSON_OBJECT) {
-        ZLV_LOG_WARNING("Cannot parse string map from JsonValue, value has unexpected type (%d)", value.getTag());
+        ZLV_LOG_WARNING("Cannot parse string map from JsonValue, value has unexpected type (%d)",
+                        value.getTag());
         throw __ZLVJsonDataError(kInvalidType);
     }
     std::map<std::string, std::string> map;
@@ -219,7 +222,8 @@ void parseUuid(const JsonValue& value, __ZLVUuid& out, const std::string& name) 
         out = __ZLVUuid();
         return;
     default:
-        ZLV_LOG_WARNING("Invalid json format, %s is not a json string, tag type=%d", name.c_str(), value.getTag());
+        ZLV_LOG_WARNING("Invalid json format, %s is not a json string, tag type=%d", name.c_str(),
+                        value.getTag());
         throw __ZLVJsonDataError();
     }
 }

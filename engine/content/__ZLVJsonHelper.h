@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/configuration/__ZLVStringList.h"
 #include "engine/core/JsonValue.h"
 #include "engine/core/__ZLVUuid.h"
-#include "engine/configuration/__ZLVStringList.h"
 
 #include <cstdint>
 #include <map>

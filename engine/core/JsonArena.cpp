@@ -7,9 +7,9 @@ void* JsonArena::allocate(size_t size) {
         return nullptr;
     }
     size = (size + 7) & ~static_cast<size_t>(7);
-    if (head_ != nullptr && head_->used + size <= kBlockSize) {
-        char* space = reinterpret_cast<char*>(head_) + head_->used;
-        head_->used += size;
+    if (_head != nullptr && _head->used + size <= kBlockSize) {
+        char* space = reinterpret_cast<char*>(_head) + _head->used;
+        _head->used += size;
         return space;
     }
     const size_t need = size + sizeof(Block);
@@ -18,28 +18,28 @@ void* JsonArena::allocate(size_t size) {
         return nullptr;
     }
     block->used = need;
-    if (need > kBlockSize && head_ != nullptr) {
+    if (need > kBlockSize && _head != nullptr) {
         // An oversized request gets a block of its own behind the head, which stays the one being filled.
-        block->next = head_->next;
-        head_->next = block;
+        block->next = _head->next;
+        _head->next = block;
     } else {
-        block->next = head_;
-        head_ = block;
+        block->next = _head;
+        _head = block;
     }
     return block + 1;
 }
 
 void JsonArena::releaseAll() {
-    while (head_ != nullptr) {
-        Block* next = head_->next;
-        std::free(head_);
-        head_ = next;
+    while (_head != nullptr) {
+        Block* next = _head->next;
+        std::free(_head);
+        _head = next;
     }
 }
 
 size_t JsonArena::blockCount() const {
     size_t count = 0;
-    for (const Block* block = head_; block != nullptr; block = block->next) {
+    for (const Block* block = _head; block != nullptr; block = block->next) {
         ++count;
     }
     return count;

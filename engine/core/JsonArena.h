@@ -31,5 +31,5 @@ private:
     static_assert(sizeof(Block) == 16, "block header is two 64-bit words");
 
     // Newest block first; the head is the block being filled.
-    Block* head_ = nullptr;
+    Block* _head = nullptr;
 };

@@ -8,19 +8,26 @@
 
 namespace {
 
-inline bool isSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+inline bool isSpace(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
 inline bool isDelimiter(unsigned char c) {
     return c == '\0' || isSpace(c) || c == ',' || c == ':' || c == ']' || c == '}';
 }
 
-inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Value of a hexadecimal digit, or -1.
 inline int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -89,14 +96,30 @@ StringEnd decodeString(char** pos) {
             continue;
         }
         switch (read[1]) {
-        case '"': *write++ = '"'; break;
-        case '/': *write++ = '/'; break;
-        case '\\': *write++ = '\\'; break;
-        case 'b': *write++ = '\b'; break;
-        case 'f': *write++ = '\f'; break;
-        case 'n': *write++ = '\n'; break;
-        case 'r': *write++ = '\r'; break;
-        case 't': *write++ = '\t'; break;
+        case '"':
+            *write++ = '"';
+            break;
+        case '/':
+            *write++ = '/';
+            break;
+        case '\\':
+            *write++ = '\\';
+            break;
+        case 'b':
+            *write++ = '\b';
+            break;
+        case 'f':
+            *write++ = '\f';
+            break;
+        case 'n':
+            *write++ = '\n';
+            break;
+        case 'r':
+            *write++ = '\r';
+            break;
+        case 't':
+            *write++ = '\t';
+            break;
         case 'u': {
             int32_t cp = readHex4(read + 2, pos);
             if (cp < 0) {
@@ -285,8 +308,16 @@ int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& aren
             break;
         }
         case '-':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
             if (!readNumber(&p, &value.number)) {
                 *endPosition = p;
                 return kJsonBadNumber;
@@ -294,17 +325,20 @@ int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& aren
             value.tag = JSON_NUMBER;
             break;
         case 't':
-            if (!matchLiteral(p, "true")) return kJsonBadLiteral;
+            if (!matchLiteral(p, "true"))
+                return kJsonBadLiteral;
             value.tag = JSON_TRUE;
             p += 4;
             break;
         case 'f':
-            if (!matchLiteral(p, "false")) return kJsonBadLiteral;
+            if (!matchLiteral(p, "false"))
+                return kJsonBadLiteral;
             value.tag = JSON_FALSE;
             p += 5;
             break;
         case 'n':
-            if (!matchLiteral(p, "null")) return kJsonBadLiteral;
+            if (!matchLiteral(p, "null"))
+                return kJsonBadLiteral;
             value.tag = JSON_NULL;
             p += 4;
             break;
@@ -391,8 +425,8 @@ int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& aren
     }
 }
 
-JsonDocument::JsonDocument(std::string_view text) : buffer_(text) {
-    char* end = buffer_.data();
-    code_ = parseJson(buffer_.data(), &end, &root_, arena_);
-    endOffset_ = static_cast<size_t>(end - buffer_.data());
+JsonDocument::JsonDocument(std::string_view text) : _buffer(text) {
+    char* end = _buffer.data();
+    _code = parseJson(_buffer.data(), &end, &_root, _arena);
+    _endOffset = static_cast<size_t>(end - _buffer.data());
 }

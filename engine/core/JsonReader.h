@@ -46,17 +46,17 @@ public:
     JsonDocument& operator=(const JsonDocument&) = delete;
 
     // The parse's result code (kJsonOk on success).
-    int code() const { return code_; }
-    bool ok() const { return code_ == kJsonOk; }
+    int code() const { return _code; }
+    bool ok() const { return _code == kJsonOk; }
     // The top-level value; JSON_NULL unless the parse succeeded.
-    const JsonValue& root() const { return root_; }
+    const JsonValue& root() const { return _root; }
     // Offset of the parse's end position within the text.
-    size_t endOffset() const { return endOffset_; }
+    size_t endOffset() const { return _endOffset; }
 
 private:
-    std::string buffer_;
-    JsonArena arena_;
-    JsonValue root_;
-    int code_ = kJsonOk;
-    size_t endOffset_ = 0;
+    std::string _buffer;
+    JsonArena _arena;
+    JsonValue _root;
+    int _code = kJsonOk;
+    size_t _endOffset = 0;
 };

@@ -34,11 +34,23 @@ std::string get(std::string DeviceInformation::*field) {
 
 namespace ZLV {
 
-void setPlatformName(const std::string& name) { set(&DeviceInformation::platformName, name); }
-std::string getPlatformName() { return get(&DeviceInformation::platformName); }
-void setPlatformVersion(const std::string& version) { set(&DeviceInformation::platformVersion, version); }
-std::string getPlatformVersion() { return get(&DeviceInformation::platformVersion); }
-void setManufacturer(const std::string& manufacturer) { set(&DeviceInformation::manufacturer, manufacturer); }
-void setDeviceModel(const std::string& model) { set(&DeviceInformation::deviceModel, model); }
+void setPlatformName(const std::string& name) {
+    set(&DeviceInformation::platformName, name);
+}
+std::string getPlatformName() {
+    return get(&DeviceInformation::platformName);
+}
+void setPlatformVersion(const std::string& version) {
+    set(&DeviceInformation::platformVersion, version);
+}
+std::string getPlatformVersion() {
+    return get(&DeviceInformation::platformVersion);
+}
+void setManufacturer(const std::string& manufacturer) {
+    set(&DeviceInformation::manufacturer, manufacturer);
+}
+void setDeviceModel(const std::string& model) {
+    set(&DeviceInformation::deviceModel, model);
+}
 
 } // namespace ZLV

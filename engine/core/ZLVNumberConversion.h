@@ -9,8 +9,7 @@ namespace ZLV {
 
 // `x` truncated toward zero and clamped to the range of `Int`; nullopt for NaN. Converting a NaN,
 // an infinity or an out-of-range double with a plain cast is undefined behaviour.
-template <std::integral Int>
-std::optional<Int> truncateToInteger(double x) {
+template <std::integral Int> std::optional<Int> truncateToInteger(double x) {
     if (std::isnan(x)) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializedType.h"
 
 #include <array>
@@ -23,7 +24,7 @@
 //     }
 //
 // The factory defaults to `new Record()` and the equality to `a == b`; a class whose empty object or
-// equality differs passes its own (`+[] { return new Site(-999999, "", ""); }`), and a code whose
+// equality differs passes its own (`+[] { return new Site(ZLV::kUnset, "", ""); }`), and a code whose
 // class is never made (an abstract base) passes nullptr as factory.
 namespace ZLV {
 

@@ -23,7 +23,9 @@ std::string timeToString(double secondsSinceEpoch) {
     return timePointToString(__ZLVTime::toTimePoint(secondsSinceEpoch));
 }
 
-std::string toString(const std::string& text) { return text; }
+std::string toString(const std::string& text) {
+    return text;
+}
 
 std::string toString(const std::unordered_map<std::string, std::string>& map) {
     std::string text = "{";
@@ -45,17 +47,29 @@ void beginToString(std::ostream& stream, const char* signature) {
     stream << '{' << getSerializationClassName(signature ? signature : "") << ": ";
 }
 
-void writeFieldValue(std::ostream& stream, bool value) { stream << (value ? '1' : '0'); }
+void writeFieldValue(std::ostream& stream, bool value) {
+    stream << (value ? '1' : '0');
+}
 
-void writeFieldValue(std::ostream& stream, double value) { stream << value; }
+void writeFieldValue(std::ostream& stream, double value) {
+    stream << value;
+}
 
-void writeFieldValue(std::ostream& stream, const std::string& value) { stream << value; }
+void writeFieldValue(std::ostream& stream, const std::string& value) {
+    stream << value;
+}
 
-void writeFieldValue(std::ostream& stream, const char* value) { stream << (value ? value : ""); }
+void writeFieldValue(std::ostream& stream, const char* value) {
+    stream << (value ? value : "");
+}
 
-void writeFieldValue(std::ostream& stream, const __ZLVUuid& value) { stream << value.toString(); }
+void writeFieldValue(std::ostream& stream, const __ZLVUuid& value) {
+    stream << value.toString();
+}
 
-void writeFieldValue(std::ostream& stream, __ZLVTime::TimePoint value) { stream << timePointToString(value); }
+void writeFieldValue(std::ostream& stream, __ZLVTime::TimePoint value) {
+    stream << timePointToString(value);
+}
 
 void writeFieldValue(std::ostream& stream, const std::unordered_map<std::string, std::string>& value) {
     stream << toString(value);

@@ -24,8 +24,7 @@
 // The table mutex guards the table and is held while jobs are built and posted, never while a posted
 // job runs. It is not recursive: a listener called directly by advertiseToAllListenersDirectly must not
 // add or remove listeners of the same advertiser from inside the call.
-template <typename Listener>
-class __ZLVAdvertiser {
+template <typename Listener> class __ZLVAdvertiser {
 public:
     // (changed: whether an entry was added or removed, count: number of entries after the call)
     using Result = std::pair<bool, size_t>;
@@ -43,27 +42,25 @@ public:
 
     // Removes the entry under the listener's address: (whether there was one, count).
     virtual Result removeListener(const std::shared_ptr<Listener>& listener) {
-        std::lock_guard lock(mutex_);
-        const bool removed = entries_.erase(listener.get()) > 0;
-        return {removed, entries_.size()};
+        std::lock_guard lock(_mutex);
+        const bool removed = _entries.erase(listener.get()) > 0;
+        return {removed, _entries.size()};
     }
 
     // Posts one notification job per entry on the entry's queue (the process-wide one without a live
     // queue). The order among entries is unspecified.
-    template <typename Callable>
-    void advertiseToAllListeners(const Callable& call) {
-        std::lock_guard lock(mutex_);
-        for (const auto& [address, entry] : entries_) {
+    template <typename Callable> void advertiseToAllListeners(const Callable& call) {
+        std::lock_guard lock(_mutex);
+        for (const auto& [address, entry] : _entries) {
             post(entry.queue, notification(entry.listener, call));
         }
     }
 
     // As advertiseToAllListeners, but a listener without a live queue is called at once on this thread,
     // under the table mutex; one with a live queue still gets a posted job.
-    template <typename Callable>
-    void advertiseToAllListenersDirectly(const Callable& call) {
-        std::lock_guard lock(mutex_);
-        for (const auto& [address, entry] : entries_) {
+    template <typename Callable> void advertiseToAllListenersDirectly(const Callable& call) {
+        std::lock_guard lock(_mutex);
+        for (const auto& [address, entry] : _entries) {
             if (auto queue = entry.queue.lock()) {
                 queue->dispatch(notification(entry.listener, call));
             } else if (auto listener = entry.listener.lock()) {
@@ -76,9 +73,9 @@ public:
     // registered or has no live queue, on the process-wide queue.
     template <typename Callable>
     void advertiseToListener(const std::shared_ptr<Listener>& listener, const Callable& call) {
-        std::lock_guard lock(mutex_);
-        const auto found = entries_.find(listener.get());
-        post(found != entries_.end() ? found->second.queue : std::weak_ptr<__ZLVDispatchQueue>(),
+        std::lock_guard lock(_mutex);
+        const auto found = _entries.find(listener.get());
+        post(found != _entries.end() ? found->second.queue : std::weak_ptr<__ZLVDispatchQueue>(),
              notification(std::weak_ptr<Listener>(listener), call));
     }
 
@@ -92,18 +89,18 @@ protected:
 
     Insertion insertListener(const std::shared_ptr<Listener>& listener,
                              const std::shared_ptr<__ZLVDispatchQueue>& queue) {
-        std::lock_guard lock(mutex_);
-        auto [position, inserted] = entries_.try_emplace(listener.get(), Entry{listener, queue});
+        std::lock_guard lock(_mutex);
+        auto [position, inserted] = _entries.try_emplace(listener.get(), Entry{listener, queue});
         if (inserted) {
-            return {true, false, entries_.size()};
+            return {true, false, _entries.size()};
         }
         // The address is taken; the entry is stale when its listener is gone (the new listener lives
         // where it lived).
         if (!position->second.listener.expired()) {
-            return {false, false, entries_.size()};
+            return {false, false, _entries.size()};
         }
         position->second = Entry{listener, queue};
-        return {true, true, entries_.size()};
+        return {true, true, _entries.size()};
     }
 
 private:
@@ -134,6 +131,6 @@ private:
     }
 
     // Keyed by the listener's address.
-    std::unordered_map<const Listener*, Entry> entries_;
-    std::mutex mutex_;
+    std::unordered_map<const Listener*, Entry> _entries;
+    std::mutex _mutex;
 };

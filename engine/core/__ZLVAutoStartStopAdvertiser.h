@@ -10,8 +10,9 @@
 // stop after it run in that order, one after the other. An entry whose listener is gone keeps the
 // source running until it is removed. Must be owned by a shared pointer.
 template <typename Listener>
-class __ZLVAutoStartStopAdvertiser : public __ZLVAdvertiser<Listener>,
-                                     public std::enable_shared_from_this<__ZLVAutoStartStopAdvertiser<Listener>> {
+class __ZLVAutoStartStopAdvertiser
+    : public __ZLVAdvertiser<Listener>,
+      public std::enable_shared_from_this<__ZLVAutoStartStopAdvertiser<Listener>> {
 public:
     using typename __ZLVAdvertiser<Listener>::Result;
 

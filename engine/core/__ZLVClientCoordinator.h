@@ -9,7 +9,8 @@ class __ZLVDataStorage;
 // storage on the client's behalf and has no operation of its own.
 class __ZLVClientCoordinator {
 public:
-    __ZLVClientCoordinator(std::shared_ptr<__ZLVDataManager> dataManager, std::shared_ptr<__ZLVDataStorage> dataStorage)
+    __ZLVClientCoordinator(std::shared_ptr<__ZLVDataManager> dataManager,
+                           std::shared_ptr<__ZLVDataStorage> dataStorage)
         : _dataManager(std::move(dataManager)), _dataStorage(std::move(dataStorage)) {}
 
 private:

@@ -2,14 +2,16 @@
 
 using namespace std::chrono;
 
-constinit std::atomic<const __ZLVClock*> __ZLVClock::current_{nullptr};
+constinit std::atomic<const __ZLVClock*> __ZLVClock::_current{nullptr};
 
 const __ZLVClock& __ZLVClock::current() {
-    const __ZLVClock* clock = current_.load(std::memory_order_acquire);
+    const __ZLVClock* clock = _current.load(std::memory_order_acquire);
     return clock ? *clock : __ZLVSystemClock::instance();
 }
 
-void __ZLVClock::install(const __ZLVClock* clock) { current_.store(clock, std::memory_order_release); }
+void __ZLVClock::install(const __ZLVClock* clock) {
+    _current.store(clock, std::memory_order_release);
+}
 
 const __ZLVSystemClock& __ZLVSystemClock::instance() {
     static const __ZLVSystemClock clock;
@@ -26,6 +28,6 @@ int64_t __ZLVSystemClock::steadyMicroseconds() const {
 
 void __ZLVSystemClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                                  int64_t deadlineMicroseconds) const {
-    cv.wait_until(lock, steady_clock::time_point(duration_cast<steady_clock::duration>(
-                            microseconds(deadlineMicroseconds))));
+    cv.wait_until(lock, steady_clock::time_point(
+                            duration_cast<steady_clock::duration>(microseconds(deadlineMicroseconds))));
 }

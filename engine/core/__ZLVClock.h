@@ -1,7 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -28,7 +28,7 @@ public:
 
 private:
     // Null means the system clock; constant-initialised so static initialisers elsewhere may read it.
-    static constinit std::atomic<const __ZLVClock*> current_;
+    static constinit std::atomic<const __ZLVClock*> _current;
 };
 
 // The platform's clocks: std::chrono::system_clock and std::chrono::steady_clock.

@@ -25,5 +25,5 @@ public:
 private:
     static unsigned checkedThreadCount(unsigned numThreads);
 
-    __ZLVDispatchWorkers workers_;
+    __ZLVDispatchWorkers _workers;
 };

@@ -1,4 +1,5 @@
 #include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <numbers>
 
@@ -14,8 +15,6 @@ namespace __ZLVConversionHelper {
 
 namespace {
 
-constexpr double kUnset = -999999.0;
-
 bool isReferenceValid(const __ZLVGeoPoint& reference) {
     if (reference.isValid()) {
         return true;
@@ -28,11 +27,11 @@ bool isReferenceValid(const __ZLVGeoPoint& reference) {
 
 __ZLVPoint toInternalCoordinates(const __ZLVGeoPoint& point, const __ZLVGeoPoint& reference) {
     if (!isReferenceValid(reference)) {
-        return __ZLVPoint(kUnset, kUnset);
+        return __ZLVPoint(ZLV::kUnsetReal, ZLV::kUnsetReal);
     }
     if (!point.isValid()) {
         ZLV_LOG_VERBOSE("Input geo-point is invalid, will return invalid coordinates");
-        return __ZLVPoint(kUnset, kUnset);
+        return __ZLVPoint(ZLV::kUnsetReal, ZLV::kUnsetReal);
     }
     return ZLV::geoToLocal(reference, point);
 }
@@ -41,7 +40,7 @@ __ZLVGeoPoint toExternalCoordinates(const __ZLVPoint& point, const __ZLVGeoPoint
     if (!isReferenceValid(reference)) {
         return __ZLVGeoPoint();
     }
-    if (point.getX() == kUnset || point.getY() == kUnset) {
+    if (point.getX() == ZLV::kUnsetReal || point.getY() == ZLV::kUnsetReal) {
         ZLV_LOG_VERBOSE("Input point is invalid, will return invalid coordinates");
         return __ZLVGeoPoint();
     }
@@ -49,7 +48,7 @@ __ZLVGeoPoint toExternalCoordinates(const __ZLVPoint& point, const __ZLVGeoPoint
 }
 
 double toInternalHeading(double heading) {
-    return heading == kUnset ? heading : ZLV::normalizeAngle(std::numbers::pi / 2 - heading);
+    return heading == ZLV::kUnsetReal ? heading : ZLV::normalizeAngle(std::numbers::pi / 2 - heading);
 }
 
 double toExternalHeading(double heading) {
@@ -57,7 +56,7 @@ double toExternalHeading(double heading) {
 }
 
 double toInternalRotation(double rotation) {
-    return rotation == kUnset ? rotation : ZLV::normalizeAngle(-rotation);
+    return rotation == ZLV::kUnsetReal ? rotation : ZLV::normalizeAngle(-rotation);
 }
 
 __ZLVInternalPosition toInternalLocation(const __ZLVLocation& location, const __ZLVGeoPoint& reference) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
+
 #include <vector>
 
 class __ZLVGeoPoint;
@@ -12,13 +14,13 @@ class __ZLVInternalPosition;
 //
 // Planar frame: x east, y north in metres about the reference (see ZLV::geoToLocal). Angles: an engine
 // heading is in radians counter-clockwise from east in (−π, π]; a geographic heading in radians clockwise
-// from north. The unset value -999999 passes through the heading conversions unchanged.
+// from north. The unset value ZLV::kUnset passes through the heading conversions unchanged.
 namespace __ZLVConversionHelper {
 
-// (-999999, -999999) when the reference or the point is not a valid geographic point (the reference is
-// tested first, and only its warning is logged when both are invalid).
+// (ZLV::kUnset, ZLV::kUnset) when the reference or the point is not a valid geographic point (the reference
+// is tested first, and only its warning is logged when both are invalid).
 __ZLVPoint toInternalCoordinates(const __ZLVGeoPoint& point, const __ZLVGeoPoint& reference);
-// The invalid geographic point when the reference is invalid or x or y is exactly -999999 (NaN is not
+// The invalid geographic point when the reference is invalid or x or y is exactly ZLV::kUnset (NaN is not
 // caught).
 __ZLVGeoPoint toExternalCoordinates(const __ZLVPoint& point, const __ZLVGeoPoint& reference);
 

@@ -4,32 +4,32 @@
 
 void __ZLVDispatchJobList::push(Job job) {
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
     }
-    ready_.notify_one();
+    _ready.notify_one();
 }
 
 __ZLVDispatchJobList::Job __ZLVDispatchJobList::take() {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return !jobs_.empty(); });
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    std::unique_lock lock(_mutex);
+    _ready.wait(lock, [this] { return !_jobs.empty(); });
+    Job job = std::move(_jobs.front());
+    _jobs.pop_front();
     return job;
 }
 
 std::optional<__ZLVDispatchJobList::Job> __ZLVDispatchJobList::takeBefore(int64_t deadlineMicroseconds) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(_mutex);
     for (;;) {
         const __ZLVClock& clock = __ZLVClock::current();
         if (clock.steadyMicroseconds() >= deadlineMicroseconds) {
             return std::nullopt;
         }
-        if (!jobs_.empty()) {
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
+        if (!_jobs.empty()) {
+            Job job = std::move(_jobs.front());
+            _jobs.pop_front();
             return job;
         }
-        clock.waitUntil(ready_, lock, deadlineMicroseconds);
+        clock.waitUntil(_ready, lock, deadlineMicroseconds);
     }
 }

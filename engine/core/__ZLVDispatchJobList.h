@@ -22,7 +22,7 @@ public:
     std::optional<Job> takeBefore(int64_t deadlineMicroseconds);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Job> jobs_;
+    std::mutex _mutex;
+    std::condition_variable _ready;
+    std::deque<Job> _jobs;
 };

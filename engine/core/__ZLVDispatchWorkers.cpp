@@ -14,13 +14,13 @@ thread_local const __ZLVDispatchWorkers::Shared* tWorkerOf = nullptr;
 } // namespace
 
 __ZLVDispatchWorkers::__ZLVDispatchWorkers(std::string name, unsigned count, const Loop& loop)
-    : shared_(std::make_shared<Shared>(std::move(name))), workerCount_(count) {
-    threads_.reserve(count);
+    : _shared(std::make_shared<Shared>(std::move(name))), _workerCount(count) {
+    _threads.reserve(count);
     try {
         for (unsigned i = 0; i < count; ++i) {
-            shared_->runningWorkers.fetch_add(1);
+            _shared->runningWorkers.fetch_add(1);
             try {
-                threads_.emplace_back([shared = shared_, loop] {
+                _threads.emplace_back([shared = _shared, loop] {
                     tWorkerOf = shared.get();
                     loop(*shared);
                     if (shared->runningWorkers.fetch_sub(1) == 1) {
@@ -28,13 +28,13 @@ __ZLVDispatchWorkers::__ZLVDispatchWorkers(std::string name, unsigned count, con
                     }
                 });
             } catch (...) {
-                shared_->runningWorkers.fetch_sub(1);
+                _shared->runningWorkers.fetch_sub(1);
                 throw;
             }
         }
     } catch (...) {
         requestStop();
-        for (auto& thread : threads_) {
+        for (auto& thread : _threads) {
             thread.join();
         }
         throw;
@@ -42,10 +42,10 @@ __ZLVDispatchWorkers::__ZLVDispatchWorkers(std::string name, unsigned count, con
 }
 
 __ZLVDispatchWorkers::~__ZLVDispatchWorkers() {
-    if (!shared_->stopping.load()) {
+    if (!_shared->stopping.load()) {
         requestStop();
     }
-    for (auto& thread : threads_) {
+    for (auto& thread : _threads) {
         if (!thread.joinable()) {
             continue;
         }
@@ -59,11 +59,13 @@ __ZLVDispatchWorkers::~__ZLVDispatchWorkers() {
     }
 }
 
-bool __ZLVDispatchWorkers::isWorkerThread() const { return tWorkerOf == shared_.get(); }
+bool __ZLVDispatchWorkers::isWorkerThread() const {
+    return tWorkerOf == _shared.get();
+}
 
 void __ZLVDispatchWorkers::requestStop() {
-    shared_->stopping.store(true);
-    for (size_t i = 0; i < workerCount_; ++i) {
+    _shared->stopping.store(true);
+    for (size_t i = 0; i < _workerCount; ++i) {
         try {
             push([] {});
         } catch (const std::bad_alloc& error) {
@@ -79,11 +81,11 @@ __ZLVDispatchWorkers::StopCaller __ZLVDispatchWorkers::stop() {
         requestStop();
         return StopCaller::worker;
     }
-    std::lock_guard lock(stopMutex_);
-    if (!shared_->stopped.load()) {
+    std::lock_guard lock(_stopMutex);
+    if (!_shared->stopped.load()) {
         requestStop();
     }
-    for (auto& thread : threads_) {
+    for (auto& thread : _threads) {
         if (thread.joinable()) {
             thread.join();
         }
@@ -109,25 +111,25 @@ struct Completion {
 // caller waiting while the queue goes on.
 class CompletionSignal {
 public:
-    explicit CompletionSignal(Completion& completion) : completion_(completion) {}
+    explicit CompletionSignal(Completion& completion) : _completion(completion) {}
     ~CompletionSignal() {
-        std::lock_guard lock(completion_.mutex);
-        completion_.done = true;
-        completion_.ran = ran_;
+        std::lock_guard lock(_completion.mutex);
+        _completion.done = true;
+        _completion.ran = _ran;
         // Notified under the mutex: once it is released the caller may return and take the record away.
-        completion_.finished.notify_one();
+        _completion.finished.notify_one();
     }
-    void ran() { ran_ = true; }
+    void ran() { _ran = true; }
 
 private:
-    Completion& completion_;
-    bool ran_ = false;
+    Completion& _completion;
+    bool _ran = false;
 };
 
 } // namespace
 
 __ZLVDispatchWorkers::SyncResult __ZLVDispatchWorkers::runAndWait(const Job& job) {
-    if (shared_->stopped.load()) {
+    if (_shared->stopped.load()) {
         return SyncResult::notRun;
     }
     Completion completion(job);
@@ -148,7 +150,7 @@ __ZLVDispatchWorkers::SyncResult __ZLVDispatchWorkers::runAndWait(const Job& job
         if (completion.done) {
             return completion.ran ? SyncResult::ran : SyncResult::threw;
         }
-        if (shared_->stopped.load()) {
+        if (_shared->stopped.load()) {
             return SyncResult::stoppedWhileWaiting;
         }
     }

@@ -41,8 +41,8 @@ public:
     __ZLVDispatchWorkers(const __ZLVDispatchWorkers&) = delete;
     __ZLVDispatchWorkers& operator=(const __ZLVDispatchWorkers&) = delete;
 
-    const std::string& name() const { return shared_->name; }
-    void push(Job job) { shared_->jobs.push(std::move(job)); }
+    const std::string& name() const { return _shared->name; }
+    void push(Job job) { _shared->jobs.push(std::move(job)); }
     // True on one of these workers.
     bool isWorkerThread() const;
 
@@ -68,9 +68,9 @@ private:
     // Sets the stopping flag and posts one no-op job per worker so that idle workers wake and see it.
     void requestStop();
 
-    std::shared_ptr<Shared> shared_;
-    const unsigned workerCount_;
-    std::vector<std::thread> threads_;
+    std::shared_ptr<Shared> _shared;
+    const unsigned _workerCount;
+    std::vector<std::thread> _threads;
     // Serialises stop calls from outside the workers; held across the joins.
-    std::mutex stopMutex_;
+    std::mutex _stopMutex;
 };

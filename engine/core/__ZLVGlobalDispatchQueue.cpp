@@ -5,4 +5,6 @@ __ZLVSerialDispatchQueue& __ZLVGlobalDispatchQueue::instance() {
     return queue;
 }
 
-void __ZLVGlobalDispatchQueue::dispatch(__ZLVDispatchQueue::Job job) { instance().dispatch(std::move(job)); }
+void __ZLVGlobalDispatchQueue::dispatch(__ZLVDispatchQueue::Job job) {
+    instance().dispatch(std::move(job));
+}

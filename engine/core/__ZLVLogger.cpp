@@ -5,11 +5,11 @@
 
 namespace {
 constexpr const char* kLevelNames[] = {
-    "\U0001F4ACverbose",       // 💬
-    "\U0001F41Bdebug",         // 🐛
-    "\u2139\uFE0Finfo",        // ℹ️
-    "\u26A0\uFE0FWARNING",     // ⚠️
-    "\u203C\uFE0FERROR",       // ‼️
+    "\U0001F4ACverbose",   // 💬
+    "\U0001F41Bdebug",     // 🐛
+    "\u2139\uFE0Finfo",    // ℹ️
+    "\u26A0\uFE0FWARNING", // ⚠️
+    "\u203C\uFE0FERROR",   // ‼️
     "",
 };
 } // namespace
@@ -77,5 +77,5 @@ void __ZLVLogger::log(int level, const char* functionSignature, int line, const 
     if (message) {
         text += message;
     }
-    sink_.load()(text.c_str());
+    _sink.load()(text.c_str());
 }

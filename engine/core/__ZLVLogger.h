@@ -32,8 +32,8 @@ public:
     static void log(int level, const char* functionSignature, int line, const char* message,
                     bool fromPublicInterface = false);
 
-    static void setMinimumLevel(int level) { minimumLevel_.store(level, std::memory_order_relaxed); }
-    static int minimumLevel() { return minimumLevel_.load(std::memory_order_relaxed); }
+    static void setMinimumLevel(int level) { _minimumLevel.store(level, std::memory_order_relaxed); }
+    static int minimumLevel() { return _minimumLevel.load(std::memory_order_relaxed); }
     // True when a line of this level would be written; lets call sites skip formatting.
     static bool isEnabled(int level) { return level == kDebug || level >= minimumLevel(); }
 
@@ -43,7 +43,7 @@ public:
     // The current local time as "%Y-%m-%d %H:%M:%S%z".
     static std::string timestamp();
 
-    static void setLineSink(LineSink sink) { sink_.store(sink ? sink : &writeToStandardOutput); }
+    static void setLineSink(LineSink sink) { _sink.store(sink ? sink : &writeToStandardOutput); }
 
     // printf-style formatting as the call sites do it (cut to the buffer's limit); a message without
     // arguments is passed as it is (the macros pick the form).
@@ -55,19 +55,19 @@ public:
 private:
     static void writeToStandardOutput(const char* line) { std::puts(line); }
 
-    static inline std::atomic<int> minimumLevel_{kDefaultMinimumLevel};
-    static inline std::atomic<LineSink> sink_{&writeToStandardOutput};
+    static inline std::atomic<int> _minimumLevel{kDefaultMinimumLevel};
+    static inline std::atomic<LineSink> _sink{&writeToStandardOutput};
 };
 
 // Engine call sites: ZLV_LOG_INFO("Zelvor state: %s", text). Formatting is skipped for filtered levels.
-#define ZLV_LOG_AT(level, fromPublic, fmt, ...)                                                           \
-    do {                                                                                                  \
-        if (__ZLVLogger::isEnabled(level)) {                                                              \
-            __ZLVLogger::log(level, __PRETTY_FUNCTION__, __LINE__,                                        \
-                             __ZLVLogger::message(fmt __VA_OPT__(, __ZLVLogger::kFormatted, __VA_ARGS__))   \
-                                 .c_str(),                                                                \
-                             fromPublic);                                                                 \
-        }                                                                                                 \
+#define ZLV_LOG_AT(level, fromPublic, fmt, ...)                                                              \
+    do {                                                                                                     \
+        if (__ZLVLogger::isEnabled(level)) {                                                                 \
+            __ZLVLogger::log(                                                                                \
+                level, __PRETTY_FUNCTION__, __LINE__,                                                        \
+                __ZLVLogger::message(fmt __VA_OPT__(, __ZLVLogger::kFormatted, __VA_ARGS__)).c_str(),        \
+                fromPublic);                                                                                 \
+        }                                                                                                    \
     } while (0)
 
 #define ZLV_LOG_VERBOSE(...) ZLV_LOG_AT(__ZLVLogger::kVerbose, false, __VA_ARGS__)

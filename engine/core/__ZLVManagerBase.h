@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/__ZLVAdvertiser.h"
+#include "engine/core/__ZLVManagerLifecycle.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 
 #include <memory>
@@ -13,17 +14,25 @@
 // A deriving manager's destructor calls stopQueue first of all, so that no job of the manager runs while
 // it is being taken apart.
 template <typename Manager, typename Listener>
-class __ZLVManagerBase : public std::enable_shared_from_this<Manager>, public __ZLVAdvertiser<Listener> {
+class __ZLVManagerBase : public std::enable_shared_from_this<Manager>,
+                         public __ZLVAdvertiser<Listener>,
+                         protected __ZLVManagerLifecycle {
 public:
     explicit __ZLVManagerBase(const std::string& name)
-        : queue_(std::make_shared<__ZLVSerialDispatchQueue>(name + "Queue")) {}
+        : _queue(std::make_shared<__ZLVSerialDispatchQueue>(name + "Queue")) {}
     ~__ZLVManagerBase() override = default;
 
     // Ends the manager queue for good: jobs posted afterwards, notifications included, never run.
-    virtual void stopQueue() { queue_->stop(); }
+    virtual void stopQueue() { _queue->stop(); }
     // The manager queue, for registering the manager with the components it listens to.
-    std::shared_ptr<__ZLVDispatchQueue> getQueue() const { return queue_; }
+    std::shared_ptr<__ZLVDispatchQueue> getQueue() const { return _queue; }
 
 protected:
-    const std::shared_ptr<__ZLVDispatchQueue> queue_;
+    // Starts (true) or stops the manager on its queue, as __ZLVManagerLifecycle::switchStarted says.
+    template <typename Changed, typename Unchanged>
+    void setStarted(bool started, Changed changed, Unchanged unchanged) {
+        switchStarted(*_queue, started, changed, unchanged);
+    }
+
+    const std::shared_ptr<__ZLVDispatchQueue> _queue;
 };

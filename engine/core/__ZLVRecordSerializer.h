@@ -43,7 +43,9 @@ public:
     // Takes the result of the base class's own `serialization` call. A base that failed (also by a
     // version mismatch or the end of the stream, which leave the stream good) ends the record, so
     // the derived fields are never read from the wrong place.
-    bool base(bool baseResult) const { return baseResult; }
+    bool base(bool baseResult) const {
+        return baseResult;
+    }
 
     // Reads or writes one field; on failure logs "Failed to %sserialize %s" ("de-" when reading) with
     // the field's stored name, which keeps the member's leading underscore ("_radius").
@@ -56,7 +58,9 @@ public:
     }
 
     // Whether the stream is still good: the record's result after its last field.
-    bool end() const { return ZLV::serialization_detail::isGood(_stream); }
+    bool end() const {
+        return ZLV::serialization_detail::isGood(_stream);
+    }
 
 private:
     void logFieldFailure(const char* storedName) const;

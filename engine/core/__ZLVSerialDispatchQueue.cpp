@@ -6,26 +6,32 @@ __ZLVSerialDispatchQueue::__ZLVSerialDispatchQueue(std::string name)
     : __ZLVSerialDispatchQueue(std::move(name), &__ZLVDispatchWorkers::runJobs) {}
 
 __ZLVSerialDispatchQueue::__ZLVSerialDispatchQueue(std::string name, const __ZLVDispatchWorkers::Loop& loop)
-    : workers_(std::move(name), 1, loop) {}
+    : _workers(std::move(name), 1, loop) {}
 
-__ZLVSerialDispatchQueue::~__ZLVSerialDispatchQueue() { __ZLVSerialDispatchQueue::stop(); }
+__ZLVSerialDispatchQueue::~__ZLVSerialDispatchQueue() {
+    __ZLVSerialDispatchQueue::stop();
+}
 
 void __ZLVSerialDispatchQueue::stop() {
-    if (workers_.stop() == __ZLVDispatchWorkers::StopCaller::worker) {
+    if (_workers.stop() == __ZLVDispatchWorkers::StopCaller::worker) {
         ZLV_LOG_ERROR("Queue (%s) is stopped from the same thread. Join will cause a deadlock!",
-                      workers_.name().c_str());
+                      _workers.name().c_str());
     }
 }
 
-void __ZLVSerialDispatchQueue::dispatch(const Job& job) { workers_.push(job); }
+void __ZLVSerialDispatchQueue::dispatch(const Job& job) {
+    _workers.push(job);
+}
 
-void __ZLVSerialDispatchQueue::dispatch(Job&& job) { workers_.push(std::move(job)); }
+void __ZLVSerialDispatchQueue::dispatch(Job&& job) {
+    _workers.push(std::move(job));
+}
 
 bool __ZLVSerialDispatchQueue::dispatchSync(const Job& job) {
-    if (workers_.isWorkerThread()) {
+    if (_workers.isWorkerThread()) {
         return __ZLVDispatchWorkers::runGuarded(job);
     }
-    const auto result = workers_.runAndWait(job);
+    const auto result = _workers.runAndWait(job);
     if (result == __ZLVDispatchWorkers::SyncResult::stoppedWhileWaiting) {
         ZLV_LOG_WARNING("dispatchSync timed out, underlying thread is stopped");
     }

@@ -28,5 +28,5 @@ protected:
     __ZLVSerialDispatchQueue(std::string name, const __ZLVDispatchWorkers::Loop& loop);
 
 private:
-    __ZLVDispatchWorkers workers_;
+    __ZLVDispatchWorkers _workers;
 };

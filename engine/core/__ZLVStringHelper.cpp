@@ -198,6 +198,10 @@ bool isEqual(const char* a, const char* b, bool caseSensitive) {
     return equalBytes(a, b, false);
 }
 
+bool isContentKey(std::string_view key, std::string_view name) {
+    return isEqual(trim(key), name, false);
+}
+
 bool startsWith(std::string_view text, std::string_view prefix, bool caseSensitive) {
     return text.size() >= prefix.size() && equalBytes(text.substr(0, prefix.size()), prefix, caseSensitive);
 }

@@ -28,6 +28,8 @@ const std::unordered_set<std::string>& stopWords();
 bool isEqual(std::string_view a, std::string_view b, bool caseSensitive);
 // NUL-terminated form; two null pointers are equal, a null and a text are not.
 bool isEqual(const char* a, const char* b, bool caseSensitive);
+// Content member names are trimmed and compared without case: true when `key` names `name` so.
+bool isContentKey(std::string_view key, std::string_view name);
 bool startsWith(std::string_view text, std::string_view prefix, bool caseSensitive);
 bool endsWith(std::string_view text, std::string_view suffix, bool caseSensitive);
 

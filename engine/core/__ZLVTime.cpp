@@ -4,11 +4,17 @@
 
 namespace __ZLVTime {
 
-TimePoint now() { return TimePoint(Duration(__ZLVClock::current().systemMicroseconds())); }
+TimePoint now() {
+    return TimePoint(Duration(__ZLVClock::current().systemMicroseconds()));
+}
 
-TimePoint toTimePoint(double secondsSinceEpoch) { return TimePoint(toDuration(secondsSinceEpoch)); }
+TimePoint toTimePoint(double secondsSinceEpoch) {
+    return TimePoint(toDuration(secondsSinceEpoch));
+}
 
-double toSeconds(TimePoint timePoint) { return toSeconds(timePoint.time_since_epoch()); }
+double toSeconds(TimePoint timePoint) {
+    return toSeconds(timePoint.time_since_epoch());
+}
 
 Duration toDuration(double seconds) {
     const double micros = seconds * 1000000.0;
@@ -25,14 +31,24 @@ Duration toDuration(double seconds) {
     return Duration(static_cast<int64_t>(micros));
 }
 
-double toSeconds(Duration duration) { return static_cast<double>(duration.count()) / 1000000.0; }
+double toSeconds(Duration duration) {
+    return static_cast<double>(duration.count()) / 1000000.0;
+}
 
-double nowInSeconds() { return toSeconds(now()); }
+double nowInSeconds() {
+    return toSeconds(now());
+}
 
-int64_t nowInMilliseconds() { return now().time_since_epoch().count() / 1000; }
+int64_t nowInMilliseconds() {
+    return now().time_since_epoch().count() / 1000;
+}
 
-double secondsSince(TimePoint timePoint) { return toSeconds(now() - timePoint); }
+double secondsSince(TimePoint timePoint) {
+    return toSeconds(now() - timePoint);
+}
 
-int64_t steadyMicroseconds() { return __ZLVClock::current().steadyMicroseconds(); }
+int64_t steadyMicroseconds() {
+    return __ZLVClock::current().steadyMicroseconds();
+}
 
 } // namespace __ZLVTime

@@ -17,7 +17,9 @@ double toSeconds(TimePoint timePoint);
 // Seconds -> duration, cut toward zero.
 Duration toDuration(double seconds);
 double toSeconds(Duration duration);
-inline bool isValid(TimePoint timePoint) { return timePoint.time_since_epoch().count() != 0; }
+inline bool isValid(TimePoint timePoint) {
+    return timePoint.time_since_epoch().count() != 0;
+}
 double nowInSeconds();
 int64_t nowInMilliseconds();
 // Seconds from `timePoint` until now (negative for a time point in the future).

@@ -12,7 +12,9 @@ constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 // The longest single wait of the worker: keeps far-off deadlines within what the clock can convert.
 constexpr int64_t kLongestWaitMicroseconds = 3'600'000'000;
 
-int64_t steadyNow() { return __ZLVClock::current().steadyMicroseconds(); }
+int64_t steadyNow() {
+    return __ZLVClock::current().steadyMicroseconds();
+}
 
 int64_t saturatingAdd(int64_t a, int64_t b) {
     return b > 0 && a > kNever - b ? kNever : a + b;
@@ -46,7 +48,7 @@ __ZLVTimerDispatchQueue::__ZLVTimerDispatchQueue(std::shared_ptr<Timer> timer, s
                                [timer, tick = std::move(tick)](__ZLVDispatchWorkers::Shared& shared) {
                                    runTimer(shared, *timer, tick);
                                }),
-      timer_(std::move(timer)) {}
+      _timer(std::move(timer)) {}
 
 void __ZLVTimerDispatchQueue::runTimer(__ZLVDispatchWorkers::Shared& shared, Timer& timer, const Job& tick) {
     while (!shared.stopping.load()) {
@@ -70,22 +72,24 @@ void __ZLVTimerDispatchQueue::runTimer(__ZLVDispatchWorkers::Shared& shared, Tim
 }
 
 void __ZLVTimerDispatchQueue::setTimerPeriod(__ZLVTime::Duration period) {
-    dispatch([timer = timer_.get(), period] {
+    dispatch([timer = _timer.get(), period] {
         timer->period = period.count();
         timer->nextTick = saturatingAdd(steadyNow(), timer->period);
     });
 }
 
 void __ZLVTimerDispatchQueue::pauseTimer() {
-    timer_->paused.store(true);
+    _timer->paused.store(true);
     dispatch([] {});
 }
 
 void __ZLVTimerDispatchQueue::resumeTimer() {
-    dispatchSync([timer = timer_.get()] {
+    dispatchSync([timer = _timer.get()] {
         timer->nextTick = saturatingAdd(steadyNow(), timer->period);
         timer->paused.store(false);
     });
 }
 
-bool __ZLVTimerDispatchQueue::isTimerPaused() const { return timer_->paused.load(); }
+bool __ZLVTimerDispatchQueue::isTimerPaused() const {
+    return _timer->paused.load();
+}

@@ -37,5 +37,5 @@ private:
     __ZLVTimerDispatchQueue(std::shared_ptr<Timer> timer, std::string name, Job tick);
     static void runTimer(__ZLVDispatchWorkers::Shared& shared, Timer& timer, const Job& tick);
 
-    std::shared_ptr<Timer> timer_;
+    std::shared_ptr<Timer> _timer;
 };

@@ -12,14 +12,19 @@
 namespace {
 
 constexpr size_t kTextLength = 36;
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVUuid", 1);
+constexpr uint32_t kUuidVersionWord = ZLV::versionWord("__ZLVUuid", 1);
 
-inline bool isDashPosition(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+inline bool isDashPosition(size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
 
 inline int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -118,13 +123,14 @@ __ZLVUuid __ZLVUuid::random() {
         groups[4] = group(3);
         groups[5] = group(2);
     }
-    const std::string clock = littleEndianHex(static_cast<uint64_t>(__ZLVTime::nowInMilliseconds())).substr(0, 10);
+    const std::string clock =
+        littleEndianHex(static_cast<uint64_t>(__ZLVTime::nowInMilliseconds())).substr(0, 10);
     const std::string text = groups[0] + groups[1] + "-" + groups[2] + "-4" + groups[3] + "-" +
                              "89ab"[variant - 8] + groups[4] + "-" + clock + groups[5];
     return fromString(text);
 }
 
 bool __ZLVUuid::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kUuidVersionWord);
     return record.begin() && record.field("_a", _a) && record.field("_b", _b) && record.end();
 }

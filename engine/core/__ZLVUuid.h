@@ -40,9 +40,7 @@ public:
     bool operator!=(const __ZLVUuid& other) const { return !(*this == other); }
     // Orders by `_b`, then `_a`, both unsigned: a key order for ordered maps and sets, not the order
     // of the text forms.
-    bool operator<(const __ZLVUuid& other) const {
-        return _b != other._b ? _b < other._b : _a < other._a;
-    }
+    bool operator<(const __ZLVUuid& other) const { return _b != other._b ? _b < other._b : _a < other._a; }
     // Hash for hash maps and sets (also behind std::hash<__ZLVUuid>).
     uint64_t hash() const {
         const uint64_t h = _a + 0x9E3779B9u;
@@ -57,7 +55,6 @@ private:
     uint64_t _b = 0; // last 8 bytes, first byte most significant
 };
 
-template <>
-struct std::hash<__ZLVUuid> {
+template <> struct std::hash<__ZLVUuid> {
     size_t operator()(const __ZLVUuid& uuid) const noexcept { return static_cast<size_t>(uuid.hash()); }
 };

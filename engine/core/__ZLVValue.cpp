@@ -1,4 +1,5 @@
 #include "engine/core/__ZLVValue.h"
+#include "engine/core/ZLVUnset.h"
 
 #include "engine/core/ZLVNumberConversion.h"
 #include "engine/core/__ZLVLogger.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVValue", 2);
-const bool kRegistered = ZLV::registerSerializedType<__ZLVValue>(__ZLVSerializedType::Value);
+constexpr uint32_t kValueVersionWord = ZLV::versionWord("__ZLVValue", 2);
+const bool kValueRegistered = ZLV::registerSerializedType<__ZLVValue>(__ZLVSerializedType::Value);
 
 // A value never holds an empty child; a stored one (type code 0) makes the read fail.
 bool childrenPresent(__ZLVSerializationOperation operation, const char* storedName, bool present) {
@@ -44,7 +45,7 @@ void __ZLVValue::setText(std::string text) {
 }
 
 __ZLVValue::__ZLVValue(double x) : _real(x) {
-    _integer = ZLV::truncateToInteger<int64_t>(x).value_or(kUnsetInteger);
+    _integer = ZLV::truncateToInteger<int64_t>(x).value_or(int64_t{ZLV::kUnset});
     _type = std::floor(x) == std::ceil(x) ? Integer : Real;
 }
 
@@ -98,15 +99,23 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
 
 bool __ZLVValue::isTruthy() const {
     switch (_type) {
-    case Integer: return _integer != 0;
-    case Real: return _real != 0.0; // NaN counts as true
+    case Integer:
+        return _integer != 0;
+    case Real:
+        return _real != 0.0; // NaN counts as true
     case String:
-    case Blob: return !_data.empty();
-    case Map: return !_map.empty();
-    case Array: return !_array.empty();
-    case Boolean: return _integer == 1;
-    case Uuid: return _uuid.isValid();
-    default: return false;
+    case Blob:
+        return !_data.empty();
+    case Map:
+        return !_map.empty();
+    case Array:
+        return !_array.empty();
+    case Boolean:
+        return _integer == 1;
+    case Uuid:
+        return _uuid.isValid();
+    default:
+        return false;
     }
 }
 
@@ -193,13 +202,14 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
 }
 
 bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    (void)kRegistered;
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    (void)kValueRegistered;
+    __ZLVRecordSerializer record(operation, stream, kValueVersionWord);
     const auto isEmpty = [](const std::shared_ptr<__ZLVValue>& child) { return child == nullptr; };
     return record.begin() && record.field("_type", _type) && record.field("_data", _data) &&
            record.field("_integer", _integer) && record.field("_real", _real) && record.field("_map", _map) &&
-           childrenPresent(operation, "_map",
-                           std::none_of(_map.begin(), _map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
+           childrenPresent(
+               operation, "_map",
+               std::none_of(_map.begin(), _map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
            record.field("_array", _array) &&
            childrenPresent(operation, "_array", std::none_of(_array.begin(), _array.end(), isEmpty)) &&
            record.field("_uuid", _uuid) && record.end();

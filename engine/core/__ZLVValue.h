@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/JsonValue.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/core/__ZLVUuid.h"
@@ -15,7 +16,7 @@
 // The engine's one dynamically typed value: feature properties, decoded beacon fields, codec defaults.
 // Built once by a constructor and never changed; maps and arrays hold their children through shared
 // pointers (never empty), so copies share children. The fields a kind does not use hold the unset
-// defaults: nil uuid, empty text, map and array, -999999.0 and -999999.
+// defaults: nil uuid, empty text, map and array, ZLV::kUnsetReal and ZLV::kUnset.
 class __ZLVValue {
 public:
     // Kind codes (stored, do not renumber).
@@ -35,8 +36,6 @@ public:
 
     // The code a shared pointer to a value is stored with.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::Value;
-    static constexpr int64_t kUnsetInteger = -999999;
-    static constexpr double kUnsetReal = -999999.0;
 
     // Null.
     __ZLVValue() = default;
@@ -44,7 +43,7 @@ public:
     explicit __ZLVValue(const std::string& text);
     explicit __ZLVValue(const char* text) : __ZLVValue(std::string(text ? text : "")) {}
     // Integer when x has no fraction (infinities included), else real. The integer payload is x
-    // truncated toward zero and clamped to 64 bits; a NaN keeps the unset -999999.
+    // truncated toward zero and clamped to 64 bits; a NaN keeps the unset ZLV::kUnset.
     explicit __ZLVValue(double x);
     explicit __ZLVValue(int64_t n);
     explicit __ZLVValue(int32_t n) : __ZLVValue(static_cast<int64_t>(n)) {}
@@ -86,8 +85,8 @@ private:
     std::string _data;
     MapType _map;
     ArrayType _array;
-    double _real = kUnsetReal;
-    int64_t _integer = kUnsetInteger;
+    double _real = ZLV::kUnsetReal;
+    int64_t _integer = int64_t{ZLV::kUnset};
 
     void setText(std::string text);
 };

@@ -14,28 +14,18 @@ __ZLVBeaconCodecManager::~__ZLVBeaconCodecManager() {
 }
 
 void __ZLVBeaconCodecManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_INFO("Already started, skipping start");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("BeaconCodecManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("BeaconCodecManager initialized"); },
+        [] { ZLV_LOG_INFO("Already started, skipping start"); });
 }
 
 void __ZLVBeaconCodecManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            ZLV_LOG_VERBOSE("Not started, skipping stop");
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("BeaconCodecManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("BeaconCodecManager stopped"); },
+        [] { ZLV_LOG_VERBOSE("Not started, skipping stop"); });
 }
 
 void __ZLVBeaconCodecManager::resetCache() {
     // Nothing is cached before content is loaded.
-    queue_->dispatchSync([] {});
+    _queue->dispatchSync([] {});
 }

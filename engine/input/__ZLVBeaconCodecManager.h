@@ -29,5 +29,4 @@ public:
 private:
     std::shared_ptr<__ZLVDataStorage> _dataStorage;
     std::weak_ptr<__ZLVDataManager> _dataManager;
-    bool _isStarted = false;
 };

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/input/__ZLVRawLocationData.h"
 
-// One satellite fix of the platform. Unset values are -999999.0.
+// One satellite fix of the platform. Unset values are ZLV::kUnsetReal.
 class __ZLVGpsLocation : public __ZLVRawLocationData {
 public:
-    static constexpr double kUnset = -999999.0;
-
     // Now, with every value unset.
     __ZLVGpsLocation() = default;
     // Latitude and longitude in WGS84 degrees, accuracy as the horizontal radius in metres.
@@ -20,11 +19,12 @@ public:
     // Latitude in [-90, 90], longitude in [-180, 180] (a NaN fails both) and the accuracy set (a NaN
     // accuracy counts as set).
     bool isValid() const {
-        return _lat >= -90.0 && _lat <= 90.0 && _lon >= -180.0 && _lon <= 180.0 && _accuracy != kUnset;
+        return _lat >= -90.0 && _lat <= 90.0 && _lon >= -180.0 && _lon <= 180.0 &&
+               _accuracy != ZLV::kUnsetReal;
     }
 
 private:
-    double _lat = kUnset;      // degrees
-    double _lon = kUnset;      // degrees
-    double _accuracy = kUnset; // metres
+    double _lat = ZLV::kUnsetReal;      // degrees
+    double _lon = ZLV::kUnsetReal;      // degrees
+    double _accuracy = ZLV::kUnsetReal; // metres
 };

@@ -7,8 +7,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVBuilding", 4);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kBuildingVersionWord = ZLV::versionWord("__ZLVBuilding", 4);
+[[maybe_unused]] const bool kBuildingRegistered =
     ZLV::registerSerializedType<__ZLVBuilding>(__ZLVBuilding::kSerializedType);
 
 } // namespace
@@ -40,7 +40,7 @@ bool __ZLVBuilding::operator==(const __ZLVBuilding& other) const {
 }
 
 bool __ZLVBuilding::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kBuildingVersionWord);
     return record.begin() && record.field("_internalIdentifier", _internalIdentifier) &&
            record.field("_externalIdentifier", _externalIdentifier) && record.field("_title", _title) &&
            record.field("_levels", _levels) && record.field("_geometry", _geometry) &&

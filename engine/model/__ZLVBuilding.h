@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/model/__ZLVGeoPoint.h"
@@ -23,14 +24,13 @@ class __ZLVBuilding {
 public:
     // The code a shared pointer to a building is stored with.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::Building;
-    static constexpr int32_t kUnset = -999999;
 
     // The empty record that is read into: identifier unset, empty texts, no site.
-    __ZLVBuilding() : __ZLVBuilding(kUnset, "", "", nullptr) {}
+    __ZLVBuilding() : __ZLVBuilding(ZLV::kUnset, "", "", nullptr) {}
     __ZLVBuilding(int32_t internalIdentifier, const std::string& externalIdentifier, const std::string& title,
                   const std::shared_ptr<__ZLVSite>& site);
 
-    // The engine's identifier of the building; -999999 when unset.
+    // The engine's identifier of the building; ZLV::kUnset when unset.
     int32_t getInternalIdentifier() const { return _internalIdentifier; }
     std::string getExternalIdentifier() const { return _externalIdentifier; }
     std::string getTitle() const { return _title; }
@@ -49,7 +49,7 @@ public:
     void setUtcTimeOffsetSeconds(int32_t seconds) { _utcTimeOffsetSeconds = seconds; }
 
     // A title and a set identifier.
-    bool isValid() const { return !_title.empty() && _internalIdentifier != kUnset; }
+    bool isValid() const { return !_title.empty() && _internalIdentifier != ZLV::kUnset; }
 
     // (north-east corner, south-west corner) of the outline; both unset until calculateBoundingBox.
     std::pair<__ZLVGeoPoint, __ZLVGeoPoint> getBoundingBox() const { return _boundingBox; }

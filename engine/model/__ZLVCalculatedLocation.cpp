@@ -10,8 +10,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVCalculatedLocation", 5);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kCalculatedLocationVersionWord = ZLV::versionWord("__ZLVCalculatedLocation", 5);
+[[maybe_unused]] const bool kCalculatedLocationRegistered =
     ZLV::registerSerializedType<__ZLVCalculatedLocation, __ZLVLocation, __ZLVLocationAware>(
         __ZLVSerializedType::CalculatedLocation);
 
@@ -97,7 +97,7 @@ std::string __ZLVCalculatedLocation::toString() const {
 }
 
 bool __ZLVCalculatedLocation::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kCalculatedLocationVersionWord);
     return record.begin() && record.base(__ZLVLocation::serialization(operation, stream)) &&
            record.field("_type", _type) && record.field("_state", _state) &&
            record.field("_accuracy", _accuracy) && record.field("_headingAccuracy", _headingAccuracy) &&

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/model/__ZLVLocation.h"
 
@@ -34,11 +35,9 @@ enum class __ZLVHeadingAccuracyClass : int32_t {
 // The record in which every position of the device travels: a location with the kind of positioning
 // that made it, its freshness, its horizontal accuracy, the compass heading with its accuracy, and the
 // time it was made. Copied by value between queues and listeners; only the three setters change one,
-// before it is published. Unknown numbers are -999999.0.
+// before it is published. Unknown numbers are ZLV::kUnsetReal.
 class __ZLVCalculatedLocation : public __ZLVLocation {
 public:
-    static constexpr double kUnsetNumber = -999999.0;
-
     // The three numbers of the full constructor each have a type of their own, so that arguments
     // given in another order do not compile: Accuracy(3.0), Heading(0.5), HeadingAccuracy(0.1).
     struct Accuracy {
@@ -95,9 +94,9 @@ public:
 private:
     __ZLVCalculatedLocationType _type = __ZLVCalculatedLocationType::Unknown;
     __ZLVCalculatedLocationState _state = __ZLVCalculatedLocationState::Unknown;
-    double _accuracy = kUnsetNumber;        // metres
-    double _headingAccuracy = kUnsetNumber; // radians
+    double _accuracy = ZLV::kUnsetReal;        // metres
+    double _headingAccuracy = ZLV::kUnsetReal; // radians
     __ZLVHeadingAccuracyClass _headingAccuracyClass = __ZLVHeadingAccuracyClass::Low;
-    double _heading = kUnsetNumber; // radians
+    double _heading = ZLV::kUnsetReal; // radians
     __ZLVTime::TimePoint _timestamp;
 };

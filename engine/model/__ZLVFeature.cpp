@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVFeature.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <sstream>
 
@@ -16,23 +17,18 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVFeature", 3);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kFeatureVersionWord = ZLV::versionWord("__ZLVFeature", 3);
+[[maybe_unused]] const bool kFeatureRegistered =
     ZLV::registerSerializedType<__ZLVFeature, __ZLVLocationAware>(__ZLVSerializedType::Feature);
-
-// Content member names are trimmed and compared without case.
-bool isKey(const char* key, const char* name) {
-    return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(__ZLVStringHelper::toLower(key)), name, false);
-}
 
 } // namespace
 
 __ZLVFeature::__ZLVFeature(const JsonValue& value) : _location(value) {
     // The location has refused anything but an object.
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
-        if (isKey(member->key, "properties")) {
+        if (__ZLVStringHelper::isContentKey(member->key, "properties")) {
             parseProperties(member->value);
-        } else if (isKey(member->key, "geometry")) {
+        } else if (__ZLVStringHelper::isContentKey(member->key, "geometry")) {
             _geometry = __ZLVGeometry::fromJson(member->value);
         }
     }
@@ -54,11 +50,11 @@ void __ZLVFeature::parseProperties(const JsonValue& value) {
         throw __ZLVJsonDataError("err_json_format");
     }
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
-        if (isKey(member->key, "fid")) {
+        if (__ZLVStringHelper::isContentKey(member->key, "fid")) {
             __ZLVJsonHelper::parseUuid(member->value, _fid, "fid");
-        } else if (isKey(member->key, "typeCode")) {
+        } else if (__ZLVStringHelper::isContentKey(member->key, "typeCode")) {
             __ZLVJsonHelper::parseString(member->value, _typeCode, "typeCode");
-        } else if (isKey(member->key, "eid")) {
+        } else if (__ZLVStringHelper::isContentKey(member->key, "eid")) {
             __ZLVJsonHelper::parseString(member->value, _eid, "eid");
         } else {
             _properties.insert_or_assign(member->key, __ZLVValue(member->value));
@@ -152,7 +148,7 @@ bool __ZLVFeature::operator==(const __ZLVFeature& other) const {
 }
 
 bool __ZLVFeature::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kFeatureVersionWord);
     return record.begin() && record.field("_fid", _fid) && record.field("_typeCode", _typeCode) &&
            record.field("_geometry", _geometry) && record.field("_location", _location) &&
            record.field("_eid", _eid) && record.field("_properties", _properties) && record.end();
@@ -176,13 +172,13 @@ nlohmann::json __ZLVFeature::toJson() const {
     properties["fid"] = _fid.toString();
     properties["typeCode"] = _typeCode;
     properties["eid"] = _eid;
-    if (_location.getSiteId() != __ZLVLocation::kUnset) {
+    if (_location.getSiteId() != ZLV::kUnset) {
         properties["sid"] = _location.getSiteId();
     }
-    if (_location.getBuildingId() != __ZLVLocation::kUnset) {
+    if (_location.getBuildingId() != ZLV::kUnset) {
         properties["bid"] = _location.getBuildingId();
     }
-    if (_location.getLevelIndex() != __ZLVLocation::kUnset) {
+    if (_location.getLevelIndex() != ZLV::kUnset) {
         properties["lvl"] = _location.getLevelIndex();
     }
     for (const auto& [name, value] : _properties) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVFeatureType", 3);
+constexpr uint32_t kFeatureTypeVersionWord = ZLV::versionWord("__ZLVFeatureType", 3);
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kFeatureTypeRegistered =
     ZLV::registerSerializedType<__ZLVFeatureType>(__ZLVSerializedType::FeatureType);
 
 // Member names are lower-cased and trimmed, then compared with the known names ignoring case.
@@ -112,7 +112,7 @@ void __ZLVFeatureType::parseProperties(const JsonValue& properties) {
 }
 
 bool __ZLVFeatureType::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kFeatureTypeVersionWord);
     return record.begin() && record.field("_title", _title) && record.field("_typeCode", _typeCode) &&
            record.field("_class", _class) && record.field("_iconImage", _iconImage) &&
            record.field("_image", _image) && record.field("_keyword", _keyword) &&

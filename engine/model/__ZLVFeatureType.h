@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/model/__ZLVFeatureTypeClass.h"
@@ -23,7 +24,7 @@ public:
 
     // Reads one feature-type object. Throws __ZLVJsonDataError when the value or its "properties"
     // is not an object, or when a field reader refuses a member. A type whose object names no
-    // class gets the unset class -999999.
+    // class gets the unset class ZLV::kUnset.
     explicit __ZLVFeatureType(const JsonValue& json);
 
     // The code a stored pointer to a feature type is written with.

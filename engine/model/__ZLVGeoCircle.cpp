@@ -14,8 +14,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGeoCircleVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
+[[maybe_unused]] const bool kGeoCircleRegistered =
     ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 
 // The bounding box treats the earth as a sphere of the WGS84 semi-major axis, metres.
@@ -70,7 +70,7 @@ bool __ZLVGeoCircle::isValid() const {
 }
 
 bool __ZLVGeoCircle::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGeoCircleVersionWord);
     return record.begin() && record.base(__ZLVGeoPoint::serialization(operation, stream)) &&
            record.field("_radius", _radius) && record.end();
 }

@@ -37,5 +37,5 @@ public:
     bool isValid() const override;
 
 private:
-    double _radius = kUnset; // metres
+    double _radius = ZLV::kUnsetReal; // metres
 };

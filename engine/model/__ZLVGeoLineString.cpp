@@ -5,18 +5,20 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoLineString", 1);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGeoLineStringVersionWord = ZLV::versionWord("__ZLVGeoLineString", 1);
+[[maybe_unused]] const bool kGeoLineStringRegistered =
     ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
 
-constexpr __ZLVGeoPointSequence::Kind kKind{"LineString", __ZLVGeometryType::LineString,
-                                            __ZLVSerializedType::GeoLineString, kVersionWord};
+constexpr __ZLVGeoPointSequence::Kind kGeoLineStringKind{"LineString", __ZLVGeometryType::LineString,
+                                                         __ZLVSerializedType::GeoLineString,
+                                                         kGeoLineStringVersionWord};
 
 } // namespace
 
-__ZLVGeoLineString::__ZLVGeoLineString() : __ZLVGeoPointSequence(kKind) {}
+__ZLVGeoLineString::__ZLVGeoLineString() : __ZLVGeoPointSequence(kGeoLineStringKind) {}
 
 __ZLVGeoLineString::__ZLVGeoLineString(const std::vector<__ZLVGeoPoint>& points)
-    : __ZLVGeoPointSequence(kKind, points) {}
+    : __ZLVGeoPointSequence(kGeoLineStringKind, points) {}
 
-__ZLVGeoLineString::__ZLVGeoLineString(const JsonValue& value) : __ZLVGeoPointSequence(kKind, value) {}
+__ZLVGeoLineString::__ZLVGeoLineString(const JsonValue& value)
+    : __ZLVGeoPointSequence(kGeoLineStringKind, value) {}

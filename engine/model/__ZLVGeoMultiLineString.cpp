@@ -11,9 +11,10 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiLineString", 1);
-[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(
-    __ZLVSerializedType::GeoMultiLineString);
+constexpr uint32_t kGeoMultiLineStringVersionWord = ZLV::versionWord("__ZLVGeoMultiLineString", 1);
+[[maybe_unused]] const bool kGeoMultiLineStringRegistered =
+    ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(
+        __ZLVSerializedType::GeoMultiLineString);
 
 std::vector<__ZLVGeoPoint> allPoints(const std::vector<__ZLVGeoLineString>& lineStrings) {
     std::vector<__ZLVGeoPoint> points;
@@ -68,6 +69,6 @@ bool __ZLVGeoMultiLineString::serialization(__ZLVSerializationOperation operatio
         _lineStrings.clear();
         _enclosingCircle.clear();
     }
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGeoMultiLineStringVersionWord);
     return record.begin() && record.field("_lineStrings", _lineStrings) && record.end();
 }

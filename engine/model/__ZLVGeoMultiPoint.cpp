@@ -5,15 +5,17 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPoint", 1);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGeoMultiPointVersionWord = ZLV::versionWord("__ZLVGeoMultiPoint", 1);
+[[maybe_unused]] const bool kGeoMultiPointRegistered =
     ZLV::registerSerializedType<__ZLVGeoMultiPoint, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPoint);
 
-constexpr __ZLVGeoPointSequence::Kind kKind{"MultiPoint", __ZLVGeometryType::MultiPoint,
-                                            __ZLVSerializedType::GeoMultiPoint, kVersionWord};
+constexpr __ZLVGeoPointSequence::Kind kGeoMultiPointKind{"MultiPoint", __ZLVGeometryType::MultiPoint,
+                                                         __ZLVSerializedType::GeoMultiPoint,
+                                                         kGeoMultiPointVersionWord};
 
 } // namespace
 
-__ZLVGeoMultiPoint::__ZLVGeoMultiPoint() : __ZLVGeoPointSequence(kKind) {}
+__ZLVGeoMultiPoint::__ZLVGeoMultiPoint() : __ZLVGeoPointSequence(kGeoMultiPointKind) {}
 
-__ZLVGeoMultiPoint::__ZLVGeoMultiPoint(const JsonValue& value) : __ZLVGeoPointSequence(kKind, value) {}
+__ZLVGeoMultiPoint::__ZLVGeoMultiPoint(const JsonValue& value)
+    : __ZLVGeoPointSequence(kGeoMultiPointKind, value) {}

@@ -13,8 +13,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoMultiPolygon", 1);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGeoMultiPolygonVersionWord = ZLV::versionWord("__ZLVGeoMultiPolygon", 1);
+[[maybe_unused]] const bool kGeoMultiPolygonRegistered =
     ZLV::registerSerializedType<__ZLVGeoMultiPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPolygon);
 
 // The outer-ring points of all polygons, in order; holes play no part in the circle or the box.
@@ -74,6 +74,6 @@ bool __ZLVGeoMultiPolygon::serialization(__ZLVSerializationOperation operation, 
         _polygons.clear();
         _enclosingCircle.clear();
     }
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGeoMultiPolygonVersionWord);
     return record.begin() && record.field("_polygons", _polygons) && record.end();
 }

@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVGeoPoint.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <cmath>
 
@@ -14,8 +15,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPoint", 1);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGeoPointVersionWord = ZLV::versionWord("__ZLVGeoPoint", 1);
+[[maybe_unused]] const bool kGeoPointRegistered =
     ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 
 // Two coordinates closer than this (degrees) are the same.
@@ -33,8 +34,8 @@ void __ZLVGeoPoint::parseCoordinates(const JsonValue& value) {
         ZLV_LOG_WARNING("Not array, cannot parse point coordinates");
         throw __ZLVJsonDataError();
     }
-    double lon = kUnset;
-    double lat = kUnset;
+    double lon = ZLV::kUnsetReal;
+    double lat = ZLV::kUnsetReal;
     int index = 0;
     for (const JsonEntry* element = value.toNode(); element; element = element->next, ++index) {
         if (element->value.getTag() != JSON_NUMBER) {
@@ -89,6 +90,6 @@ bool __ZLVGeoPoint::isValid() const {
 }
 
 bool __ZLVGeoPoint::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGeoPointVersionWord);
     return record.begin() && record.field("_lat", _lat) && record.field("_lon", _lon) && record.end();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVGeometry.h"
 
-// A geographic point: latitude and longitude in WGS84 degrees (north and east positive); -999999.0 in a
+// A geographic point: latitude and longitude in WGS84 degrees (north and east positive); ZLV::kUnsetReal in a
 // field that was never set. A copyable value without cache or lock.
 class __ZLVGeoPoint : public __ZLVGeometry {
 public:
-    static constexpr double kUnset = -999999.0;
-
     __ZLVGeoPoint() = default;
     // Stored unchecked.
     __ZLVGeoPoint(double latitude, double longitude) : _lat(latitude), _lon(longitude) {}
@@ -44,6 +43,6 @@ public:
     virtual bool isValid() const;
 
 protected:
-    double _lat = kUnset; // degrees
-    double _lon = kUnset; // degrees
+    double _lat = ZLV::kUnsetReal; // degrees
+    double _lon = ZLV::kUnsetReal; // degrees
 };

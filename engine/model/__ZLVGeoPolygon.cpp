@@ -15,8 +15,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGeoPolygonVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
+[[maybe_unused]] const bool kGeoPolygonRegistered =
     ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
 
 // Appends a copy of the first point unless the last one already equals it exactly.
@@ -182,7 +182,7 @@ bool __ZLVGeoPolygon::serialization(__ZLVSerializationOperation operation, std::
         _innerPolygons.clear();
         clearCaches();
     }
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGeoPolygonVersionWord);
     return record.begin() && record.field("_outerPolygon", _outerPolygon) &&
            record.field("_innerPolygons", _innerPolygons) && record.end();
 }

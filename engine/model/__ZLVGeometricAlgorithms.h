@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
+
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,8 @@ struct __ZLVDistanceAndBearing {
 // Stateless geometry on geographic points. Point in polygon, the enclosing circle, the pole of
 // inaccessibility and the scaling work in the local east-north plane about the first point given (metres)
 // and turn their results back about it; Vincenty and the bounding box work on degrees directly.
-// Invalid results: the point (-999999, -999999), the box of two such points, the circle with centre and
-// radius -999999.
+// Invalid results: the point (ZLV::kUnset, ZLV::kUnset), the box of two such points, the circle with centre
+// and radius ZLV::kUnset.
 namespace __ZLVGeometricAlgorithms {
 
 // Distance and azimuths on the WGS84 ellipsoid, Vincenty's inverse method: at most 20 rounds, relative

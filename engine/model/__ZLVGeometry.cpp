@@ -19,7 +19,7 @@
 namespace {
 
 // Code 57 compares two geometries of any kind through operator== below.
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kGeometryRegistered =
     ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
 
 } // namespace

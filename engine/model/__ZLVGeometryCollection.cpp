@@ -12,9 +12,10 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeometryCollection", 1);
-[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(
-    __ZLVSerializedType::GeometryCollection);
+constexpr uint32_t kGeometryCollectionVersionWord = ZLV::versionWord("__ZLVGeometryCollection", 1);
+[[maybe_unused]] const bool kGeometryCollectionRegistered =
+    ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(
+        __ZLVSerializedType::GeometryCollection);
 
 } // namespace
 
@@ -83,6 +84,6 @@ bool __ZLVGeometryCollection::serialization(__ZLVSerializationOperation operatio
         _geometries.clear();
         _enclosingCircle.clear();
     }
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGeometryCollectionVersionWord);
     return record.begin() && record.field("_geometries", _geometries) && record.end();
 }

@@ -5,8 +5,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVLevel", 4);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kLevelVersionWord = ZLV::versionWord("__ZLVLevel", 4);
+[[maybe_unused]] const bool kLevelRegistered =
     ZLV::registerSerializedType<__ZLVLevel>(__ZLVLevel::kSerializedType);
 
 } // namespace
@@ -22,7 +22,7 @@ bool __ZLVLevel::operator==(const __ZLVLevel& other) const {
 }
 
 bool __ZLVLevel::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kLevelVersionWord);
     return record.begin() && record.field("_index", _index) && record.field("_shortTitle", _shortTitle) &&
            record.field("_longTitle", _longTitle) && record.field("_description", _description) &&
            record.field("_geometry", _geometry) && record.end();

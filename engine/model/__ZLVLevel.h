@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/model/__ZLVGeoPolygon.h"
@@ -17,15 +18,14 @@ class __ZLVLevel {
 public:
     // The code a shared pointer to a level is stored with.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::Level;
-    static constexpr int32_t kUnset = -999999;
 
     // The empty record that is read into: index unset, empty texts, no building.
-    __ZLVLevel() : __ZLVLevel(kUnset, "", "", nullptr, "") {}
+    __ZLVLevel() : __ZLVLevel(ZLV::kUnset, "", "", nullptr, "") {}
     // The outline starts as an empty polygon.
     __ZLVLevel(int32_t index, const std::string& shortTitle, const std::string& longTitle,
                const std::shared_ptr<__ZLVBuilding>& building, const std::string& description);
 
-    // The level's index within its building; -999999 when unset.
+    // The level's index within its building; ZLV::kUnset when unset.
     int32_t getIndex() const { return _index; }
     std::string getShortTitle() const { return _shortTitle; }
     std::string getLongTitle() const { return _longTitle; }
@@ -35,7 +35,7 @@ public:
     void setGeometry(const __ZLVGeoPolygon& geometry) { _geometry = geometry; }
 
     // The index is set (0 included).
-    bool isValid() const { return _index != kUnset; }
+    bool isValid() const { return _index != ZLV::kUnset; }
 
     // Index, titles, description and outline equal; the building is not compared.
     bool operator==(const __ZLVLevel& other) const;

@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVLocation.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <sstream>
 
@@ -18,13 +19,9 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVLocation", 2);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kLocationVersionWord = ZLV::versionWord("__ZLVLocation", 2);
+[[maybe_unused]] const bool kLocationRegistered =
     ZLV::registerSerializedType<__ZLVLocation, __ZLVLocationAware>(__ZLVSerializedType::Location);
-
-bool isKey(const char* key, const char* name) {
-    return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(key), name, false);
-}
 
 // The place of a geometry: a polygon's pole of inaccessibility, else the centre of its enclosing circle.
 __ZLVGeoPoint placeOf(const __ZLVGeometry& geometry) {
@@ -48,23 +45,23 @@ __ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint, int32_t levelIndex, 
 __ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint, const std::shared_ptr<__ZLVSite>& site,
                              const std::shared_ptr<__ZLVBuilding>& building,
                              const std::shared_ptr<__ZLVLevel>& level)
-    : _geoPoint(geoPoint), _levelIndex(level ? level->getIndex() : kUnset),
-      _siteId(site ? site->getInternalIdentifier() : kUnset),
-      _buildingId(building ? building->getInternalIdentifier() : kUnset), _site(site), _building(building),
-      _level(level) {}
+    : _geoPoint(geoPoint), _levelIndex(level ? level->getIndex() : ZLV::kUnset),
+      _siteId(site ? site->getInternalIdentifier() : ZLV::kUnset),
+      _buildingId(building ? building->getInternalIdentifier() : ZLV::kUnset), _site(site),
+      _building(building), _level(level) {}
 
 __ZLVLocation::__ZLVLocation(const JsonValue& value) {
     if (value.getTag() != JSON_OBJECT) {
         throw __ZLVJsonDataError("Not a JSON object, cannot parse location");
     }
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
-        if (isKey(member->key, "geometry")) {
+        if (__ZLVStringHelper::isContentKey(member->key, "geometry")) {
             const std::shared_ptr<__ZLVGeometry> geometry = __ZLVGeometry::fromJson(member->value);
             if (!geometry) {
                 throw __ZLVJsonDataError("Failed to parse location geometry");
             }
             _geoPoint = placeOf(*geometry);
-        } else if (isKey(member->key, "properties")) {
+        } else if (__ZLVStringHelper::isContentKey(member->key, "properties")) {
             // GeoJSON allows null properties: a feature without them.
             if (member->value.getTag() == JSON_NULL) {
                 continue;
@@ -74,11 +71,11 @@ __ZLVLocation::__ZLVLocation(const JsonValue& value) {
                 throw __ZLVJsonDataError();
             }
             for (const JsonEntry* property = member->value.toNode(); property; property = property->next) {
-                if (isKey(property->key, "sid")) {
+                if (__ZLVStringHelper::isContentKey(property->key, "sid")) {
                     __ZLVJsonHelper::parseInt(property->value, _siteId, "sid");
-                } else if (isKey(property->key, "bid")) {
+                } else if (__ZLVStringHelper::isContentKey(property->key, "bid")) {
                     __ZLVJsonHelper::parseInt(property->value, _buildingId, "bid");
-                } else if (isKey(property->key, "lvl")) {
+                } else if (__ZLVStringHelper::isContentKey(property->key, "lvl")) {
                     __ZLVJsonHelper::parseInt(property->value, _levelIndex, "lvl");
                 }
             }
@@ -87,7 +84,7 @@ __ZLVLocation::__ZLVLocation(const JsonValue& value) {
 }
 
 bool __ZLVLocation::isValid() const {
-    return isGeoValid() && _levelIndex != kUnset && _siteId != kUnset && _buildingId != kUnset;
+    return isGeoValid() && _levelIndex != ZLV::kUnset && _siteId != ZLV::kUnset && _buildingId != ZLV::kUnset;
 }
 
 bool __ZLVLocation::operator==(const __ZLVLocation& other) const {
@@ -107,7 +104,7 @@ std::string __ZLVLocation::toString() const {
 }
 
 bool __ZLVLocation::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kLocationVersionWord);
     return record.begin() && record.field("_geoPoint", _geoPoint) &&
            record.field("_levelIndex", _levelIndex) && record.field("_siteId", _siteId) &&
            record.field("_buildingId", _buildingId) && record.end();

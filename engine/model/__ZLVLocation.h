@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/JsonValue.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocationAware.h"
 
@@ -13,19 +14,17 @@ class __ZLVLevel;
 
 // A place on the earth, optionally pinned to a site, a building and a level of the building.
 //
-// The indoor reference is held twice: as three identifiers (always present, -999999 when unset), which
+// The indoor reference is held twice: as three identifiers (always present, ZLV::kUnset when unset), which
 // decide validity, equality and the stored form; and as three cached objects, empty until set, shared
 // with whoever else holds them. Setting one never changes the other.
 class __ZLVLocation : public __ZLVLocationAware {
 public:
-    static constexpr int32_t kUnset = -999999;
-
     __ZLVLocation() = default;
     explicit __ZLVLocation(const __ZLVGeoPoint& geoPoint);
     // Degrees.
     __ZLVLocation(double latitude, double longitude);
     __ZLVLocation(const __ZLVGeoPoint& geoPoint, int32_t levelIndex, int32_t siteId, int32_t buildingId);
-    // Identifiers taken from the objects (-999999 for an empty one); the objects become the cached ones.
+    // Identifiers taken from the objects (ZLV::kUnset for an empty one); the objects become the cached ones.
     __ZLVLocation(const __ZLVGeoPoint& geoPoint, const std::shared_ptr<__ZLVSite>& site,
                   const std::shared_ptr<__ZLVBuilding>& building, const std::shared_ptr<__ZLVLevel>& level);
     // A GeoJSON feature: the place of its "geometry" (a polygon's pole of inaccessibility, else the centre of
@@ -69,9 +68,9 @@ public:
 
 private:
     __ZLVGeoPoint _geoPoint;
-    int32_t _levelIndex = kUnset;
-    int32_t _siteId = kUnset;
-    int32_t _buildingId = kUnset;
+    int32_t _levelIndex = ZLV::kUnset;
+    int32_t _siteId = ZLV::kUnset;
+    int32_t _buildingId = ZLV::kUnset;
     std::shared_ptr<__ZLVSite> _site;
     std::shared_ptr<__ZLVBuilding> _building;
     std::shared_ptr<__ZLVLevel> _level;

@@ -5,8 +5,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVMappedBeacon", 5);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kMappedBeaconVersionWord = ZLV::versionWord("__ZLVMappedBeacon", 5);
+[[maybe_unused]] const bool kMappedBeaconRegistered =
     ZLV::registerSerializedType<__ZLVMappedBeacon, __ZLVFeature, __ZLVLocationAware>(
         __ZLVSerializedType::MappedBeacon);
 
@@ -36,6 +36,6 @@ bool __ZLVMappedBeacon::isEnabled() const {
 }
 
 bool __ZLVMappedBeacon::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kMappedBeaconVersionWord);
     return record.begin() && record.base(__ZLVFeature::serialization(operation, stream)) && record.end();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVFeature.h"
 
 // A content feature that places one radio beacon on the map. Its beacon data live in the feature's
@@ -17,7 +18,7 @@ public:
 
     // The "uuid" property's identifier; nil when it holds none.
     __ZLVUuid getUuid() const;
-    // The integer payload of "major" / "minor", cut to 32 bits; -999999 when missing.
+    // The integer payload of "major" / "minor", cut to 32 bits; ZLV::kUnset when missing.
     int32_t getMajor() const;
     int32_t getMinor() const;
     // "isEnabled" holds 1 (true or the number 1); false when missing.

@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVPolygon.h"
+#include "engine/core/ZLVUnset.h"
 
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVPolygonHelper.h"
@@ -154,7 +155,7 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     const std::vector<__ZLVPoint> outer = polygon.getOuter();
     const std::vector<std::vector<__ZLVPoint>> inners = polygon.getInners();
     if (outer.empty()) {
-        return {-999999.0, -999999.0};
+        return {ZLV::kUnsetReal, ZLV::kUnsetReal};
     }
     std::vector<const std::vector<__ZLVPoint>*> rings{&outer};
     bool finite = allFinite(outer);
@@ -166,7 +167,7 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     }
     if (!finite) {
         ZLV_LOG_WARNING("Polygon has a non-finite coordinate, no pole of inaccessibility");
-        return {-999999.0, -999999.0};
+        return {ZLV::kUnsetReal, ZLV::kUnsetReal};
     }
 
     double minX = outer[0].getX(), maxX = minX;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVPoint.h"
 
 #include <vector>
@@ -36,7 +37,7 @@ namespace ZLV {
 // The outer ring must hold at least one point. A zero-width or zero-height envelope gives its
 // minimum corner. The work is bounded: a search that would need more cells than a usual outline
 // ever does (a huge or broken polygon) stops with the best point found so far and logs a warning;
-// a non-finite coordinate gives the unset point (-999999.0, -999999.0).
+// a non-finite coordinate gives the unset point (ZLV::kUnsetReal, ZLV::kUnsetReal).
 __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision);
 
 } // namespace ZLV

@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVPolygonHelper.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <cmath>
 #include <cstdint>
@@ -240,10 +241,9 @@ std::vector<__ZLVGeoPoint> __ZLVPolygonHelper::toGeoPoints(const std::vector<__Z
         }
         return geo;
     }
-    constexpr double kUnset = -999999.0;
     const ZLV::EnuFrame frame(reference.getLat(), reference.getLon(), 0.0);
     for (const __ZLVPoint& point : points) {
-        if (point.getX() != kUnset && point.getY() != kUnset) {
+        if (point.getX() != ZLV::kUnsetReal && point.getY() != ZLV::kUnsetReal) {
             const __ZLVVector3D geodetic = frame.toGeodetic(point.getX(), point.getY(), 0.0);
             geo.emplace_back(geodetic.getX(), geodetic.getY());
         } else {

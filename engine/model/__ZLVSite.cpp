@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVSite.h"
+#include "engine/core/ZLVUnset.h"
 
 #include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/model/__ZLVBuilding.h"
@@ -7,8 +8,9 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVSite", 4);
-[[maybe_unused]] const bool kRegistered = ZLV::registerSerializedType<__ZLVSite>(__ZLVSite::kSerializedType);
+constexpr uint32_t kSiteVersionWord = ZLV::versionWord("__ZLVSite", 4);
+[[maybe_unused]] const bool kSiteRegistered =
+    ZLV::registerSerializedType<__ZLVSite>(__ZLVSite::kSerializedType);
 
 } // namespace
 
@@ -45,7 +47,7 @@ bool __ZLVSite::operator==(const __ZLVSite& other) const {
 }
 
 bool __ZLVSite::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kSiteVersionWord);
     return record.begin() && record.field("_internalIdentifier", _internalIdentifier) &&
            record.field("_externalIdentifier", _externalIdentifier) && record.field("_title", _title) &&
            record.field("_buildings", _buildings) && record.field("_geometry", _geometry) &&
@@ -53,5 +55,5 @@ bool __ZLVSite::serialization(__ZLVSerializationOperation operation, std::iostre
 }
 
 std::string __ZLVSite::siteIdToString(int32_t siteId) {
-    return siteId == kUnset ? "GLOBAL" : "siteId = " + std::to_string(siteId);
+    return siteId == ZLV::kUnset ? "GLOBAL" : "siteId = " + std::to_string(siteId);
 }

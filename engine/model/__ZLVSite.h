@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/model/__ZLVGeoPoint.h"
@@ -24,13 +25,12 @@ class __ZLVSite {
 public:
     // The code a shared pointer to a site is stored with.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::Site;
-    static constexpr int32_t kUnset = -999999;
 
     // The empty record that is read into: identifier unset, empty texts.
-    __ZLVSite() : __ZLVSite(kUnset, "", "") {}
+    __ZLVSite() : __ZLVSite(ZLV::kUnset, "", "") {}
     __ZLVSite(int32_t internalIdentifier, const std::string& externalIdentifier, const std::string& title);
 
-    // The backend's identifier of the site; -999999 when unset.
+    // The backend's identifier of the site; ZLV::kUnset when unset.
     int32_t getInternalIdentifier() const { return _internalIdentifier; }
     std::string getExternalIdentifier() const { return _externalIdentifier; }
     std::string getTitle() const { return _title; }
@@ -42,7 +42,7 @@ public:
     void setExtraData(const std::map<std::string, std::string>& extraData) { _extraData = extraData; }
 
     // A title and a set identifier; the external identifier plays no part.
-    bool isValid() const { return !_title.empty() && _internalIdentifier != kUnset; }
+    bool isValid() const { return !_title.empty() && _internalIdentifier != ZLV::kUnset; }
 
     // (north-east corner, south-west corner); unset until calculateBoundingBox.
     std::pair<__ZLVGeoPoint, __ZLVGeoPoint> getBoundingBox() const { return _boundingBox; }
@@ -60,7 +60,7 @@ public:
     // The bounding box and the centre are not stored.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
-    // "GLOBAL" for -999999 (content that belongs to no site), else "siteId = " and the decimal digits.
+    // "GLOBAL" for ZLV::kUnset (content that belongs to no site), else "siteId = " and the decimal digits.
     static std::string siteIdToString(int32_t siteId);
 
 private:

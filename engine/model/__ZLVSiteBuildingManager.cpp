@@ -1,4 +1,5 @@
 #include "engine/model/__ZLVSiteBuildingManager.h"
+#include "engine/core/ZLVUnset.h"
 
 #include <utility>
 
@@ -15,35 +16,25 @@ __ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() {
 }
 
 void __ZLVSiteBuildingManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_VERBOSE("Already started - skipping start");
-            return;
-        }
-        _isStarted = true;
-    });
+    setStarted(
+        true, [] {}, [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
 }
 
 void __ZLVSiteBuildingManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            ZLV_LOG_VERBOSE("Not started - skipping stop");
-            return;
-        }
-        _isStarted = false;
-    });
+    setStarted(
+        false, [] {}, [] { ZLV_LOG_VERBOSE("Not started - skipping stop"); });
 }
 
 void __ZLVSiteBuildingManager::resetCache() {
-    queue_->dispatchSync([this] {
+    _queue->dispatchSync([this] {
         _buildingToSite.clear();
         _sites.clear();
     });
 }
 
 int32_t __ZLVSiteBuildingManager::resolveSiteFromBuilding(int32_t buildingIdentifier) const {
-    int32_t siteIdentifier = -999999;
-    queue_->dispatchSync([&] {
+    int32_t siteIdentifier = ZLV::kUnset;
+    _queue->dispatchSync([&] {
         const auto found = _buildingToSite.find(buildingIdentifier);
         if (found != _buildingToSite.end()) {
             siteIdentifier = found->second;
@@ -54,7 +45,7 @@ int32_t __ZLVSiteBuildingManager::resolveSiteFromBuilding(int32_t buildingIdenti
 
 std::shared_ptr<__ZLVSite> __ZLVSiteBuildingManager::getSite(int32_t siteIdentifier) const {
     std::shared_ptr<__ZLVSite> site;
-    queue_->dispatchSync([&] {
+    _queue->dispatchSync([&] {
         const auto found = _sites.find(siteIdentifier);
         if (found != _sites.end()) {
             site = found->second;

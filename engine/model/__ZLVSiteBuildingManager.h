@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVManagerBase.h"
 #include "engine/model/__ZLVSiteBuildingManagerListener.h"
 
@@ -33,14 +34,13 @@ public:
 
     // The lookups are virtual so that tests can stand in an index of their own.
 
-    // The internal identifier of the site of the building; -999999 when the building is not known
+    // The internal identifier of the site of the building; ZLV::kUnset when the building is not known
     // (or the queue is stopped).
     virtual int32_t resolveSiteFromBuilding(int32_t buildingIdentifier) const;
     // The site of that internal identifier; empty when it is not known (or the queue is stopped).
     virtual std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const;
 
 private:
-    bool _isStarted = false;
     std::unordered_map<int32_t, int32_t> _buildingToSite;
     std::unordered_map<int32_t, std::shared_ptr<__ZLVSite>> _sites;
     std::shared_ptr<__ZLVDataStorage> _dataStorage;

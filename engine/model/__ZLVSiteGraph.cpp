@@ -6,8 +6,8 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVSiteGraph", 8);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kSiteGraphVersionWord = ZLV::versionWord("__ZLVSiteGraph", 8);
+[[maybe_unused]] const bool kSiteGraphRegistered =
     ZLV::registerSerializedType<__ZLVSiteGraph>(__ZLVSiteGraph::kSerializedType);
 
 } // namespace
@@ -46,7 +46,7 @@ bool __ZLVSiteGraph::operator==(const __ZLVSiteGraph& other) const {
 }
 
 bool __ZLVSiteGraph::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kSiteGraphVersionWord);
     return record.begin() && record.field("_siteId", _siteId) && record.field("_nodes", _nodes) &&
            record.end();
 }

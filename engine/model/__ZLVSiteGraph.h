@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerializationOperation.h"
 #include "engine/core/__ZLVSerializedType.h"
 #include "engine/core/__ZLVUuid.h"
@@ -19,10 +20,9 @@ public:
 
     // The code a pointer to a site graph is stored with.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::SiteGraph;
-    static constexpr int32_t kUnset = -999999;
 
     // The empty record that is read into: site unset, no nodes.
-    __ZLVSiteGraph() : __ZLVSiteGraph(kUnset) {}
+    __ZLVSiteGraph() : __ZLVSiteGraph(ZLV::kUnset) {}
     explicit __ZLVSiteGraph(int32_t siteId) : _siteId(siteId) {}
 
     int32_t getSiteId() const { return _siteId; }
@@ -34,7 +34,7 @@ public:
     NodeMap getNodes() const { return _nodes; }
 
     // The site is set and the graph holds at least one node.
-    bool isValid() const { return _siteId != kUnset && !_nodes.empty(); }
+    bool isValid() const { return _siteId != ZLV::kUnset && !_nodes.empty(); }
 
     // Same site and the same identifiers with equal nodes (same type code, then the equality of that
     // code), whatever the order of insertion. Empty entries are equal only to empty entries.

@@ -22,33 +22,23 @@ __ZLVPoiManager::~__ZLVPoiManager() {
 }
 
 void __ZLVPoiManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("PoiManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("PoiManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("PoiManager initialized"); },
+        [] { ZLV_LOG_WARNING("PoiManager already started, won't start again"); });
 }
 
 void __ZLVPoiManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            ZLV_LOG_VERBOSE("PoiManager is already stopped, won't stop again");
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("PoiManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("PoiManager stopped"); },
+        [] { ZLV_LOG_VERBOSE("PoiManager is already stopped, won't stop again"); });
 }
 
 void __ZLVPoiManager::resetCache() {
     // Nothing is cached before content is loaded.
-    queue_->dispatchSync([] {});
+    _queue->dispatchSync([] {});
 }
 
 void __ZLVPoiManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
-    queue_->dispatchSync(
+    _queue->dispatchSync(
         [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
 }

@@ -43,6 +43,5 @@ private:
     std::shared_ptr<__ZLVSiteBuildingManager> _siteBuildingManager;
     std::weak_ptr<__ZLVPositionManager> _positionManager;
     std::shared_ptr<__ZLVPathManager> _pathManager;
-    bool _isStarted = false;
     bool _shouldLoadContentLazily = false;
 };

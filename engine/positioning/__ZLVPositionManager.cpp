@@ -23,24 +23,14 @@ __ZLVPositionManager::~__ZLVPositionManager() {
 }
 
 void __ZLVPositionManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("PositionManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("PositionManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("PositionManager initialized"); },
+        [] { ZLV_LOG_WARNING("PositionManager already started, won't start again"); });
 }
 
 void __ZLVPositionManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("PositionManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("PositionManager stopped"); }, [] {});
 }
 
 void __ZLVPositionManager::onTimerTick() {

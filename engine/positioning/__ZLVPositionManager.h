@@ -46,5 +46,4 @@ private:
     std::shared_ptr<__ZLVAppStateManager> _appStateManager;
     std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
     std::shared_ptr<__ZLVGraphManager> _graphManager;
-    bool _isStarted = false;
 };

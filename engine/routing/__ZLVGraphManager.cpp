@@ -14,32 +14,22 @@ __ZLVGraphManager::~__ZLVGraphManager() {
 }
 
 void __ZLVGraphManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("GraphManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("GraphManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("GraphManager initialized"); },
+        [] { ZLV_LOG_WARNING("GraphManager already started, won't start again"); });
 }
 
 void __ZLVGraphManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("GraphManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("GraphManager stopped"); }, [] {});
 }
 
 void __ZLVGraphManager::resetCache() {
     // Nothing is cached before content is loaded.
-    queue_->dispatchSync([] {});
+    _queue->dispatchSync([] {});
 }
 
 void __ZLVGraphManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
-    queue_->dispatchSync(
+    _queue->dispatchSync(
         [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
 }

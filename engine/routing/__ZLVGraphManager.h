@@ -30,6 +30,5 @@ public:
 private:
     std::shared_ptr<__ZLVDataStorage> _dataStorage;
     std::weak_ptr<__ZLVDataManager> _dataManager;
-    bool _isStarted = false;
     bool _shouldLoadContentLazily = false;
 };

@@ -5,14 +5,14 @@
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
-constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGraphNode", 6);
-[[maybe_unused]] const bool kRegistered =
+constexpr uint32_t kGraphNodeVersionWord = ZLV::versionWord("__ZLVGraphNode", 6);
+[[maybe_unused]] const bool kGraphNodeRegistered =
     ZLV::registerSerializedType<__ZLVGraphNode, __ZLVFeature, __ZLVLocationAware>(
         __ZLVSerializedType::GraphNode);
 
 } // namespace
 
 bool __ZLVGraphNode::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    __ZLVRecordSerializer record(operation, stream, kVersionWord);
+    __ZLVRecordSerializer record(operation, stream, kGraphNodeVersionWord);
     return record.begin() && record.base(__ZLVFeature::serialization(operation, stream)) && record.end();
 }

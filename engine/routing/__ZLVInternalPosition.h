@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVPoint.h"
 
 // A position in local metres: a planar point about a reference geographic point that the position's owner
-// chose, with the level index, site and building identifiers of the point (-999999 when unset; nothing
+// chose, with the level index, site and building identifiers of the point (ZLV::kUnset when unset; nothing
 // here checks them).
 class __ZLVInternalPosition {
 public:

@@ -14,32 +14,22 @@ __ZLVObstacleManager::~__ZLVObstacleManager() {
 }
 
 void __ZLVObstacleManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("ObstacleManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("ObstacleManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("ObstacleManager initialized"); },
+        [] { ZLV_LOG_WARNING("ObstacleManager already started, won't start again"); });
 }
 
 void __ZLVObstacleManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("ObstacleManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("ObstacleManager stopped"); }, [] {});
 }
 
 void __ZLVObstacleManager::resetCache() {
     // Nothing is cached before content is loaded.
-    queue_->dispatchSync([] {});
+    _queue->dispatchSync([] {});
 }
 
 void __ZLVObstacleManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
-    queue_->dispatchSync(
+    _queue->dispatchSync(
         [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // Directions have no stored form; the code serves the generic factory and equality.
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kPathDirectionRegistered =
     ZLV::registerSerializedType<__ZLVPathDirection>(__ZLVSerializedType::PathDirection);
 
 } // namespace

@@ -19,24 +19,14 @@ __ZLVPathManager::~__ZLVPathManager() {
 }
 
 void __ZLVPathManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("PathManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("PathManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("PathManager initialized"); },
+        [] { ZLV_LOG_WARNING("PathManager already started, won't start again"); });
 }
 
 void __ZLVPathManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("PathManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("PathManager stopped"); }, [] {});
 }
 
 void __ZLVPathManager::onTimerTick() {

@@ -36,5 +36,4 @@ private:
     std::shared_ptr<__ZLVGraphManager> _graphManager;
     std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
     std::weak_ptr<__ZLVPositionManager> _positionManager;
-    bool _isStarted = false;
 };

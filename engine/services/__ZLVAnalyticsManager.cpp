@@ -23,23 +23,13 @@ __ZLVAnalyticsManager::~__ZLVAnalyticsManager() {
 }
 
 void __ZLVAnalyticsManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("Analytics manager already started, skipping start");
-            return;
-        }
-        _isStarted = true;
-    });
+    setStarted(
+        true, [] {}, [] { ZLV_LOG_WARNING("Analytics manager already started, skipping start"); });
 }
 
 void __ZLVAnalyticsManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            ZLV_LOG_VERBOSE("Not started, skipping stop");
-            return;
-        }
-        _isStarted = false;
-    });
+    setStarted(
+        false, [] {}, [] { ZLV_LOG_VERBOSE("Not started, skipping stop"); });
 }
 
 void __ZLVAnalyticsManager::onTimerTick() {

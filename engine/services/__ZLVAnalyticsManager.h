@@ -46,5 +46,4 @@ private:
     std::shared_ptr<__ZLVPoiManager> _poiManager;
     std::shared_ptr<__ZLVGeofenceManager> _geofenceManager;
     std::shared_ptr<__ZLVPositionManager> _positionManager;
-    bool _isStarted = false;
 };

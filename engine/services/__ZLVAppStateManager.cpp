@@ -12,23 +12,13 @@ __ZLVAppStateManager::~__ZLVAppStateManager() {
 }
 
 void __ZLVAppStateManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_INFO("Already started, skipping start");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("AppStateManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("AppStateManager initialized"); },
+        [] { ZLV_LOG_INFO("Already started, skipping start"); });
 }
 
 void __ZLVAppStateManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            ZLV_LOG_VERBOSE("Not started, skipping stop");
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("AppStateManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("AppStateManager stopped"); },
+        [] { ZLV_LOG_VERBOSE("Not started, skipping stop"); });
 }

@@ -23,5 +23,4 @@ public:
 
 private:
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
-    bool _isStarted = false;
 };

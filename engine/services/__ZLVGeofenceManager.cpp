@@ -22,27 +22,17 @@ __ZLVGeofenceManager::~__ZLVGeofenceManager() {
 }
 
 void __ZLVGeofenceManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("GeofenceManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("GeofenceManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("GeofenceManager initialized"); },
+        [] { ZLV_LOG_WARNING("GeofenceManager already started, won't start again"); });
 }
 
 void __ZLVGeofenceManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("GeofenceManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("GeofenceManager stopped"); }, [] {});
 }
 
 void __ZLVGeofenceManager::resetCache() {
     // Nothing is cached before content is loaded.
-    queue_->dispatchSync([] {});
+    _queue->dispatchSync([] {});
 }

@@ -42,5 +42,4 @@ private:
     std::weak_ptr<__ZLVAppStateManager> _appStateManager;
     std::shared_ptr<__ZLVSiteBuildingManager> _siteBuildingManager;
     std::weak_ptr<__ZLVLocationDataSupplier> _locationDataSupplier;
-    bool _isStarted = false;
 };

@@ -18,24 +18,14 @@ __ZLVLocationSharingManager::~__ZLVLocationSharingManager() {
 }
 
 void __ZLVLocationSharingManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("LocationSharingManager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("LocationSharingManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("LocationSharingManager initialized"); },
+        [] { ZLV_LOG_WARNING("LocationSharingManager already started, won't start again"); });
 }
 
 void __ZLVLocationSharingManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("LocationSharingManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("LocationSharingManager stopped"); }, [] {});
 }
 
 void __ZLVLocationSharingManager::onTimerTick() {

@@ -37,5 +37,4 @@ private:
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
     std::shared_ptr<__ZLVAppStateManager> _appStateManager;
     std::weak_ptr<__ZLVUserManager> _userManager;
-    bool _isStarted = false;
 };

@@ -18,24 +18,14 @@ __ZLVMaintenanceManager::~__ZLVMaintenanceManager() {
 }
 
 void __ZLVMaintenanceManager::start() {
-    queue_->dispatchSync([this] {
-        if (_isStarted) {
-            ZLV_LOG_WARNING("Maintenance manager already started, won't start again");
-            return;
-        }
-        _isStarted = true;
-        ZLV_LOG_VERBOSE("MaintenanceManager initialized");
-    });
+    setStarted(
+        true, [] { ZLV_LOG_VERBOSE("MaintenanceManager initialized"); },
+        [] { ZLV_LOG_WARNING("Maintenance manager already started, won't start again"); });
 }
 
 void __ZLVMaintenanceManager::stop() {
-    queue_->dispatchSync([this] {
-        if (!_isStarted) {
-            return;
-        }
-        _isStarted = false;
-        ZLV_LOG_VERBOSE("MaintenanceManager stopped");
-    });
+    setStarted(
+        false, [] { ZLV_LOG_VERBOSE("MaintenanceManager stopped"); }, [] {});
 }
 
 void __ZLVMaintenanceManager::onTimerTick() {

@@ -34,5 +34,4 @@ private:
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
     std::weak_ptr<__ZLVLocationDataSupplier> _locationDataSupplier;
     std::weak_ptr<__ZLVPositionManager> _positionManager;
-    bool _isStarted = false;
 };

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the JSON reader and walks whatever it accepts the way the engine's readers
-// do: into a value variant (and through its stored form) and through every field reader. Nothing may crash, leak or read past the
-// end of the text.
+// do: into a value variant (and through its stored form) and through every field reader. Nothing may crash,
+// leak or read past the end of the text.
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/JsonReader.h"
@@ -17,23 +17,56 @@ namespace {
 void readField(const JsonValue& value) {
     // Each reader either returns or refuses with the reader's own error; any other exception escapes
     // and stops the fuzzer.
-    try { (void)__ZLVJsonHelper::intFromJsonValue(value); } catch (const __ZLVJsonDataError&) {}
-    try { (void)__ZLVJsonHelper::doubleFromJsonValue(value); } catch (const __ZLVJsonDataError&) {}
-    try { (void)__ZLVJsonHelper::boolFromJsonValue(value); } catch (const __ZLVJsonDataError&) {}
-    try { (void)__ZLVJsonHelper::stringFromJsonValue(value); } catch (const __ZLVJsonDataError&) {}
-    try { (void)__ZLVJsonHelper::stringMapFromJsonValue(value); } catch (const __ZLVJsonDataError&) {}
-    try { (void)__ZLVJsonHelper::stringListEntriesFromJsonValue(value); } catch (const __ZLVJsonDataError&) {}
+    try {
+        (void)__ZLVJsonHelper::intFromJsonValue(value);
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        (void)__ZLVJsonHelper::doubleFromJsonValue(value);
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        (void)__ZLVJsonHelper::boolFromJsonValue(value);
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        (void)__ZLVJsonHelper::stringFromJsonValue(value);
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        (void)__ZLVJsonHelper::stringMapFromJsonValue(value);
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        (void)__ZLVJsonHelper::stringListEntriesFromJsonValue(value);
+    } catch (const __ZLVJsonDataError&) {
+    }
     std::string text;
     std::vector<std::string> list;
     __ZLVUuid uuid;
     double d = 0.0;
     int32_t i = 0;
     bool b = false;
-    try { __ZLVJsonHelper::parseString(value, text, "f"); } catch (const __ZLVJsonDataError&) {}
-    try { __ZLVJsonHelper::parseStringList(value, list, "f"); } catch (const __ZLVJsonDataError&) {}
-    try { __ZLVJsonHelper::parseUuid(value, uuid, "f"); } catch (const __ZLVJsonDataError&) {}
-    try { __ZLVJsonHelper::parseDouble(value, d, "f"); } catch (const __ZLVJsonDataError&) {}
-    try { __ZLVJsonHelper::parseInt(value, i, "f"); } catch (const __ZLVJsonDataError&) {}
+    try {
+        __ZLVJsonHelper::parseString(value, text, "f");
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        __ZLVJsonHelper::parseStringList(value, list, "f");
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        __ZLVJsonHelper::parseUuid(value, uuid, "f");
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        __ZLVJsonHelper::parseDouble(value, d, "f");
+    } catch (const __ZLVJsonDataError&) {
+    }
+    try {
+        __ZLVJsonHelper::parseInt(value, i, "f");
+    } catch (const __ZLVJsonDataError&) {
+    }
     __ZLVJsonHelper::parseBool(value, b, "f");
     if (value.getTag() == JSON_ARRAY || value.getTag() == JSON_OBJECT) {
         for (const JsonEntry* e = value.toNode(); e != nullptr; e = e->next) {

@@ -34,7 +34,7 @@ int32_t FakeSiteBuildingManager::resolveSiteFromBuilding(int32_t buildingIdentif
         hook(buildingIdentifier);
     }
     int32_t siteIdentifier = -999999;
-    queue_->dispatchSync([&] {
+    _queue->dispatchSync([&] {
         std::lock_guard lock(_mutex);
         const auto found = _buildingToSite.find(buildingIdentifier);
         if (found != _buildingToSite.end()) {
@@ -46,7 +46,7 @@ int32_t FakeSiteBuildingManager::resolveSiteFromBuilding(int32_t buildingIdentif
 
 std::shared_ptr<__ZLVSite> FakeSiteBuildingManager::getSite(int32_t siteIdentifier) const {
     std::shared_ptr<__ZLVSite> site;
-    queue_->dispatchSync([&] {
+    _queue->dispatchSync([&] {
         std::lock_guard lock(_mutex);
         const auto found = _sites.find(siteIdentifier);
         if (found != _sites.end()) {

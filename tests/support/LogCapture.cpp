@@ -30,14 +30,18 @@ LogCapture::LogCapture() {
     __ZLVLogger::setLineSink(&collect);
 }
 
-LogCapture::~LogCapture() { __ZLVLogger::setLineSink(nullptr); }
+LogCapture::~LogCapture() {
+    __ZLVLogger::setLineSink(nullptr);
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard lock(gMutex);
     return gLines;
 }
 
-bool LogCapture::contains(const std::string& text) const { return count(text) > 0; }
+bool LogCapture::contains(const std::string& text) const {
+    return count(text) > 0;
+}
 
 size_t LogCapture::count(const std::string& text) const {
     std::lock_guard lock(gMutex);

@@ -7,7 +7,9 @@ ManualClock::ManualClock(int64_t systemMicroseconds, int64_t steadyMicroseconds)
     __ZLVClock::install(this);
 }
 
-ManualClock::~ManualClock() { __ZLVClock::install(nullptr); }
+ManualClock::~ManualClock() {
+    __ZLVClock::install(nullptr);
+}
 
 void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                             int64_t deadlineMicroseconds) const {

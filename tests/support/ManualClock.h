@@ -12,7 +12,8 @@
 // promptly without the test depending on how long anything sleeps.
 class ManualClock final : public __ZLVClock {
 public:
-    explicit ManualClock(int64_t systemMicroseconds = 1'700'000'000'000'000, int64_t steadyMicroseconds = 1'000'000);
+    explicit ManualClock(int64_t systemMicroseconds = 1'700'000'000'000'000,
+                         int64_t steadyMicroseconds = 1'000'000);
     ~ManualClock() override;
 
     int64_t systemMicroseconds() const override { return system_.load(); }

@@ -20,13 +20,13 @@ constexpr size_t kCipherKeySize = 64;
 constexpr size_t kTweakKeySize = 32;
 constexpr size_t kDerivedSize = kCipherKeySize + kTweakKeySize;
 
-// Which key set a cipher object currently holds, so that a page costs no key schedule when the set
-// has not changed since the last page.
-enum class Loaded { None, Read, Write };
-
 } // namespace
 
 struct __ZLVPageCodec::State {
+    // Which key set a cipher object currently holds, so that a page costs no key schedule when the
+    // set has not changed since the last page.
+    enum class Loaded { None, Read, Write };
+
     Botan::secure_vector<uint8_t> readKey = Botan::secure_vector<uint8_t>(kCipherKeySize);
     Botan::secure_vector<uint8_t> readTweakKey = Botan::secure_vector<uint8_t>(kTweakKeySize);
     Botan::secure_vector<uint8_t> writeKey = Botan::secure_vector<uint8_t>(kCipherKeySize);
@@ -101,22 +101,22 @@ struct __ZLVPageCodec::State {
     }
 };
 
-__ZLVPageCodec::__ZLVPageCodec() : state_(std::make_unique<State>()) {}
+__ZLVPageCodec::__ZLVPageCodec() : _state(std::make_unique<State>()) {}
 
-__ZLVPageCodec::__ZLVPageCodec(const __ZLVPageCodec& other) : state_(std::make_unique<State>()) {
-    state_->readKey = other.state_->readKey;
-    state_->readTweakKey = other.state_->readTweakKey;
-    state_->writeKey = other.state_->writeKey;
-    state_->writeTweakKey = other.state_->writeTweakKey;
-    state_->readKeySet = other.state_->readKeySet;
-    state_->writeKeySet = other.state_->writeKeySet;
+__ZLVPageCodec::__ZLVPageCodec(const __ZLVPageCodec& other) : _state(std::make_unique<State>()) {
+    _state->readKey = other._state->readKey;
+    _state->readTweakKey = other._state->readTweakKey;
+    _state->writeKey = other._state->writeKey;
+    _state->writeTweakKey = other._state->writeTweakKey;
+    _state->readKeySet = other._state->readKeySet;
+    _state->writeKeySet = other._state->writeKeySet;
 }
 
 // The secure vectors wipe themselves; the cipher objects clear their key schedules when destroyed.
 __ZLVPageCodec::~__ZLVPageCodec() = default;
 
 bool __ZLVPageCodec::deriveWriteKey(const void* passphrase, size_t length) {
-    State& s = *state_;
+    State& s = *_state;
     try {
         Botan::secure_vector<uint8_t> derived(kDerivedSize);
         const auto family = Botan::PasswordHashFamily::create_or_throw(kKdf);
@@ -135,7 +135,7 @@ bool __ZLVPageCodec::deriveWriteKey(const void* passphrase, size_t length) {
 }
 
 void __ZLVPageCodec::useWriteKeyForReading() {
-    State& s = *state_;
+    State& s = *_state;
     s.readKey = s.writeKey;
     s.readTweakKey = s.writeTweakKey;
     s.readKeySet = s.writeKeySet;
@@ -143,7 +143,7 @@ void __ZLVPageCodec::useWriteKeyForReading() {
 }
 
 void __ZLVPageCodec::useReadKeyForWriting() {
-    State& s = *state_;
+    State& s = *_state;
     s.writeKey = s.readKey;
     s.writeTweakKey = s.readTweakKey;
     s.writeKeySet = s.readKeySet;
@@ -151,19 +151,19 @@ void __ZLVPageCodec::useReadKeyForWriting() {
 }
 
 void __ZLVPageCodec::dropWriteKey() {
-    state_->writeKeySet = false;
+    _state->writeKeySet = false;
 }
 
 bool __ZLVPageCodec::hasReadKey() const {
-    return state_->readKeySet;
+    return _state->readKeySet;
 }
 
 bool __ZLVPageCodec::hasWriteKey() const {
-    return state_->writeKeySet;
+    return _state->writeKeySet;
 }
 
 const uint8_t* __ZLVPageCodec::encipherPage(uint32_t pageNumber, const uint8_t* page, bool useWriteKey) {
-    State& s = *state_;
+    State& s = *_state;
     try {
         if (!s.encryptor) {
             throw std::runtime_error("Cipher not available");
@@ -180,7 +180,7 @@ const uint8_t* __ZLVPageCodec::encipherPage(uint32_t pageNumber, const uint8_t* 
 }
 
 bool __ZLVPageCodec::decipherPage(uint32_t pageNumber, uint8_t* page, bool useWriteKey) {
-    State& s = *state_;
+    State& s = *_state;
     try {
         if (!s.decryptor) {
             throw std::runtime_error("Cipher not available");
@@ -195,15 +195,15 @@ bool __ZLVPageCodec::decipherPage(uint32_t pageNumber, uint8_t* page, bool useWr
 
 __ZLVPageCodec::Tweak __ZLVPageCodec::pageTweak(uint32_t pageNumber, bool useWriteKey) {
     try {
-        return state_->tweak(pageNumber, useWriteKey);
+        return _state->tweak(pageNumber, useWriteKey);
     } catch (const std::exception& e) {
-        state_->fail(e);
+        _state->fail(e);
         return Tweak{};
     }
 }
 
 std::string __ZLVPageCodec::takeError() {
     std::string error;
-    error.swap(state_->pendingError);
+    error.swap(_state->pendingError);
     return error;
 }

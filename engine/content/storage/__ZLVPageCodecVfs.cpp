@@ -703,13 +703,13 @@ bool registerVfs() {
 // runs while its codec changes.
 class ConnectionLock {
 public:
-    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
-    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    explicit ConnectionLock(sqlite3* db) : _mutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(_mutex); }
+    ~ConnectionLock() { sqlite3_mutex_leave(_mutex); }
     ConnectionLock(const ConnectionLock&) = delete;
     ConnectionLock& operator=(const ConnectionLock&) = delete;
 
 private:
-    sqlite3_mutex* mutex_;
+    sqlite3_mutex* _mutex;
 };
 
 FileState* databaseState(sqlite3* db, const char* schema) {
@@ -799,6 +799,10 @@ constexpr const char* kBeginFailed =
     "Error beginning rekey transaction. Make sure that the current encryption key is correct.";
 constexpr const char* kPageFailed = "Error while rekeying database page. Transaction Canceled.";
 constexpr const char* kCommitFailed = "Could not commit rekey transaction.";
+constexpr const char* kCacheSpillFailed = "Could not turn off cache spill for the rekey transaction.";
+constexpr const char* kTempStoreFailed = "Could not keep temporary storage in memory, refusing the key.";
+// The value "PRAGMA temp_store" reads back for MEMORY.
+constexpr int kTempStoreMemory = 2;
 
 } // namespace
 
@@ -840,7 +844,16 @@ int __ZLVPageCodecVfs::attach(sqlite3* db, const char* schema, const void* key, 
     const std::string pageSize =
         "PRAGMA " + quotedIdentifier(schema) + ".page_size=" + std::to_string(kPageSize) + ";";
     sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+    // Temporary files cannot be tied to a key: unless they stay in memory they would be written in
+    // clear, so keying fails when the setting does not take.
+    int tempStore = 0;
+    if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        queryInt(db, "PRAGMA temp_store;", tempStore) != SQLITE_OK || tempStore != kTempStoreMemory) {
+        file->codec.reset();
+        file->pendingError = kTempStoreFailed;
+        reportPendingError(db, schema, *file);
+        return SQLITE_ERROR;
+    }
     return reportPendingError(db, schema, *file) ? SQLITE_ERROR : SQLITE_OK;
 }
 
@@ -896,8 +909,13 @@ int __ZLVPageCodecVfs::rekey(sqlite3* db, const void* key, int length) {
     // No page of the transaction may reach the disk before it commits: it would be read back with
     // the old key.
     int spill = 1;
-    queryInt(db, "PRAGMA cache_spill;", spill);
-    sqlite3_exec(db, "PRAGMA cache_spill=OFF;", nullptr, nullptr, nullptr);
+    int spillNow = 1;
+    if (queryInt(db, "PRAGMA cache_spill;", spill) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA cache_spill=OFF;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        queryInt(db, "PRAGMA cache_spill;", spillNow) != SQLITE_OK || spillNow != 0) {
+        restoreOldKey(*file);
+        return failWith(db, *file, kCacheSpillFailed, SQLITE_ERROR);
+    }
 
     const char* failure = nullptr;
     sqlite3_backup* backup = sqlite3_backup_init(db, "main", copy.db, "main");

@@ -115,7 +115,7 @@ struct __ZLVSqliteStorage::Key {
     Botan::secure_vector<uint8_t> bytes;
 };
 
-__ZLVSqliteStorage::__ZLVSqliteStorage() : key_(std::make_unique<Key>()) {
+__ZLVSqliteStorage::__ZLVSqliteStorage() : _key(std::make_unique<Key>()) {
     std::lock_guard lock(storageLock());
     instances().push_back(this);
 }
@@ -130,20 +130,20 @@ __ZLVSqliteStorage::~__ZLVSqliteStorage() {
 void __ZLVSqliteStorage::init(const std::string& path, const std::string& key) {
     std::lock_guard lock(storageLock());
     closeNoLock();
-    path_ = path;
-    key_->bytes.assign(key.begin(), key.end());
+    _path = path;
+    _key->bytes.assign(key.begin(), key.end());
     if (!keyIsUsable()) {
         // Without a usable key the file cannot be read, so it must not be judged unreadable either.
         ZLV_LOG_ERROR("The database key must be 32 bytes long (or empty for no encryption); not opening %s",
-                      path_.c_str());
+                      _path.c_str());
         return;
     }
     connectDB();
-    const uint64_t resetsBefore = resets_;
+    const uint64_t resetsBefore = _resets;
     if (!execQuery("PRAGMA schema_version;")) {
         ZLV_LOG_WARNING("Something is wrong with the DB, could be encryption, deleting file and retrying");
         // A probe failing with one of the fatal codes has reset the database already.
-        if (resets_ == resetsBefore) {
+        if (_resets == resetsBefore) {
             resetNoLock();
         }
     }
@@ -154,7 +154,7 @@ void __ZLVSqliteStorage::init(const std::string& path, const std::string& key) {
 
 bool __ZLVSqliteStorage::isInitialized() const {
     std::lock_guard lock(storageLock());
-    return connection_ != nullptr;
+    return _connection != nullptr;
 }
 
 void __ZLVSqliteStorage::resetDatabase() {
@@ -164,7 +164,7 @@ void __ZLVSqliteStorage::resetDatabase() {
 
 void __ZLVSqliteStorage::setResetCallback(ResetCallback callback) {
     std::lock_guard lock(storageLock());
-    resetCallback_ = std::move(callback);
+    _resetCallback = std::move(callback);
 }
 
 void __ZLVSqliteStorage::closeDB() {
@@ -184,7 +184,7 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
         logRefused(table);
         return {};
     }
-    if (!connection_) {
+    if (!_connection) {
         ZLV_LOG_WARNING("Skipping selecting from %s, because database is not available", table.c_str());
         return {};
     }
@@ -193,7 +193,7 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
         sql += " WHERE " + condition;
     }
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(_connection, sql.c_str(), -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         ZLV_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
         sqlite3_finalize(statement);
@@ -227,7 +227,7 @@ void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& 
         logRefused(table);
         return;
     }
-    if (!connection_) {
+    if (!_connection) {
         ZLV_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
         return;
     }
@@ -240,7 +240,7 @@ void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& 
     const std::string sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" +
                             names + ") VALUES (" + parameters + ");";
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(_connection, sql.c_str(), -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         ZLV_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
                       rowText(row).c_str());
@@ -270,7 +270,7 @@ void __ZLVSqliteStorage::deleteFrom(const std::string& table, const std::string&
         logRefused(table);
         return;
     }
-    if (!connection_) {
+    if (!_connection) {
         ZLV_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
         return;
     }
@@ -289,45 +289,45 @@ void __ZLVSqliteStorage::deleteDatabaseFiles(const std::string& path) {
 
 bool __ZLVSqliteStorage::connectDB() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db,
+    int rc = sqlite3_open_v2(_path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              __ZLVPageCodecVfs::name());
     if (rc != SQLITE_OK) {
-        ZLV_LOG_WARNING("Failed to open sqlite db %s: %s", path_.c_str(),
+        ZLV_LOG_WARNING("Failed to open sqlite db %s: %s", _path.c_str(),
                         db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        connection_ = nullptr;
+        _connection = nullptr;
         return false;
     }
-    if (!key_->bytes.empty()) {
-        if (key_->bytes.size() != kKeySize) {
+    if (!_key->bytes.empty()) {
+        if (_key->bytes.size() != kKeySize) {
             // Never opened without encryption when a key was given.
             ZLV_LOG_ERROR("The database key must be 32 bytes long, not %d",
-                          static_cast<int>(key_->bytes.size()));
+                          static_cast<int>(_key->bytes.size()));
             rc = SQLITE_MISUSE;
         } else {
-            rc = __ZLVPageCodecVfs::key(db, key_->bytes.data(), static_cast<int>(kKeySize));
+            rc = __ZLVPageCodecVfs::key(db, _key->bytes.data(), static_cast<int>(kKeySize));
             if (rc != SQLITE_OK) {
-                ZLV_LOG_WARNING("Failed to set sqlite key %s: %s", path_.c_str(), sqlite3_errmsg(db));
+                ZLV_LOG_WARNING("Failed to set sqlite key %s: %s", _path.c_str(), sqlite3_errmsg(db));
             }
         }
         if (rc != SQLITE_OK) {
             sqlite3_close(db);
-            connection_ = nullptr;
+            _connection = nullptr;
             return false;
         }
     }
-    connection_ = db;
+    _connection = db;
     return true;
 }
 
 bool __ZLVSqliteStorage::execQuery(const std::string& sql) {
-    if (!connection_) {
+    if (!_connection) {
         ZLV_LOG_WARNING("Skipping query `%s`, because database is not available", sql.c_str());
         return false;
     }
     char* error = nullptr;
-    const int rc = sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(_connection, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         ZLV_LOG_ERROR("SQL Error: %s Query=%s", error ? error : sqlite3_errstr(rc), sql.c_str());
         sqlite3_free(error);
@@ -343,7 +343,7 @@ void __ZLVSqliteStorage::createTableNoLock(const __ZLVSqliteStorageTable& table,
         logRefused(table.name);
         return;
     }
-    if (!connection_) {
+    if (!_connection) {
         ZLV_LOG_WARNING("Skipping creating table %s, because database is not available", table.name.c_str());
         return;
     }
@@ -356,7 +356,7 @@ void __ZLVSqliteStorage::createTableNoLock(const __ZLVSqliteStorageTable& table,
     }
     execQuery(std::string("CREATE TABLE ") + (ifNotExists ? " IF NOT EXISTS " : "") + table.name + " (" +
               columns + ");");
-    tables_[table.name] = table;
+    _tables[table.name] = table;
 }
 
 void __ZLVSqliteStorage::handleErrorReturnCode(int code) {
@@ -378,56 +378,56 @@ void __ZLVSqliteStorage::handleErrorReturnCode(int code) {
 
 void __ZLVSqliteStorage::resetNoLock() {
     if (!keyIsUsable()) {
-        ZLV_LOG_ERROR("Not resetting %s: the database key must be 32 bytes long", path_.c_str());
+        ZLV_LOG_ERROR("Not resetting %s: the database key must be 32 bytes long", _path.c_str());
         return;
     }
     gResetting = true;
-    ++resets_;
+    ++_resets;
     // Every other connection to the file lets go of it first: one left open would go on working in
     // the deleted file, and its closing would remove the new file's log.
     std::vector<__ZLVSqliteStorage*> peers;
     for (__ZLVSqliteStorage* other : instances()) {
-        if (other != this && other->connection_ && sharesFileWith(*other)) {
+        if (other != this && other->_connection && sharesFileWith(*other)) {
             peers.push_back(other);
             other->closeNoLock();
         }
     }
     closeNoLock();
-    if (!isInMemory(path_)) {
-        deleteDatabaseFiles(path_);
+    if (!isInMemory(_path)) {
+        deleteDatabaseFiles(_path);
     }
     std::vector<__ZLVSqliteStorage*> reopened{this};
     reopened.insert(reopened.end(), peers.begin(), peers.end());
     for (__ZLVSqliteStorage* storage : reopened) {
         storage->connectDB();
-        for (const auto& [name, table] : storage->tables_) {
+        for (const auto& [name, table] : storage->_tables) {
             storage->createTableNoLock(table, true);
         }
     }
     gResetting = false;
-    if (resetCallback_) {
-        resetCallback_();
+    if (_resetCallback) {
+        _resetCallback();
     }
     for (__ZLVSqliteStorage* peer : peers) {
-        if (peer->resetCallback_) {
-            peer->resetCallback_();
+        if (peer->_resetCallback) {
+            peer->_resetCallback();
         }
     }
 }
 
 void __ZLVSqliteStorage::closeNoLock() {
-    if (connection_) {
-        if (sqlite3_close(connection_) != SQLITE_OK) {
-            ZLV_LOG_ERROR("Failed to close sqlite db %s: %s", path_.c_str(), sqlite3_errmsg(connection_));
+    if (_connection) {
+        if (sqlite3_close(_connection) != SQLITE_OK) {
+            ZLV_LOG_ERROR("Failed to close sqlite db %s: %s", _path.c_str(), sqlite3_errmsg(_connection));
         }
-        connection_ = nullptr;
+        _connection = nullptr;
     }
 }
 
 bool __ZLVSqliteStorage::keyIsUsable() const {
-    return key_->bytes.empty() || key_->bytes.size() == kKeySize;
+    return _key->bytes.empty() || _key->bytes.size() == kKeySize;
 }
 
 bool __ZLVSqliteStorage::sharesFileWith(const __ZLVSqliteStorage& other) const {
-    return !isInMemory(path_) && path_ == other.path_;
+    return !isInMemory(_path) && _path == other._path;
 }

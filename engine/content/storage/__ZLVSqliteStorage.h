@@ -77,10 +77,10 @@ private:
     bool keyIsUsable() const;
     bool sharesFileWith(const __ZLVSqliteStorage& other) const;
 
-    sqlite3* connection_ = nullptr;
-    std::string path_;
-    std::unique_ptr<Key> key_;
-    std::map<std::string, __ZLVSqliteStorageTable> tables_;
-    ResetCallback resetCallback_;
-    uint64_t resets_ = 0;
+    sqlite3* _connection = nullptr;
+    std::string _path;
+    std::unique_ptr<Key> _key;
+    std::map<std::string, __ZLVSqliteStorageTable> _tables;
+    ResetCallback _resetCallback;
+    uint64_t _resets = 0;
 };

@@ -23,14 +23,14 @@ public:
     static constexpr int kNull = 5;
 
     __ZLVSqliteStorageValue() = default;
-    __ZLVSqliteStorageValue(int value) : type_(kInteger), integer_(value) {}
-    __ZLVSqliteStorageValue(int64_t value) : type_(kInteger), integer_(value) {}
+    __ZLVSqliteStorageValue(int value) : _type(kInteger), _integer(value) {}
+    __ZLVSqliteStorageValue(int64_t value) : _type(kInteger), _integer(value) {}
     __ZLVSqliteStorageValue(std::string bytes);
 
-    int getType() const { return type_; }
-    int64_t getInteger() const { return integer_; }
-    double getReal() const { return real_; }
-    const std::string& getBytes() const { return bytes_; }
+    int getType() const { return _type; }
+    int64_t getInteger() const { return _integer; }
+    double getReal() const { return _real; }
+    const std::string& getBytes() const { return _bytes; }
 
     // Fills the value from a result column of the statement's current row.
     void fromColumn(sqlite3_stmt* statement, int column);
@@ -41,10 +41,10 @@ public:
     std::string toString() const;
 
 private:
-    int type_ = kNull;
-    std::string bytes_;
-    double real_ = 0.0;
-    int64_t integer_ = 0;
+    int _type = kNull;
+    std::string _bytes;
+    double _real = 0.0;
+    int64_t _integer = 0;
 };
 
 // A row: column name -> value, in byte-wise order of the names.

@@ -74,9 +74,9 @@ class TestableConfigurationManager : public __ZLVConfigurationManager {
 public:
     using __ZLVConfigurationManager::__ZLVConfigurationManager;
     void drainQueue() {
-        queue_->dispatchSync([] {});
+        _queue->dispatchSync([] {});
     }
-    std::thread::id queueThread() { return threadOf(*queue_); }
+    std::thread::id queueThread() { return threadOf(*_queue); }
 };
 
 class RecordingListener : public __ZLVConfigurationManagerListener {

@@ -15,8 +15,7 @@
 namespace {
 
 // Runs `read` on the parsed `text`; returns the error text, or "" when nothing was thrown.
-template <class Read>
-std::string errorOf(const char* text, Read read) {
+template <class Read> std::string errorOf(const char* text, Read read) {
     JsonDocument doc(text);
     EXPECT_TRUE(doc.ok()) << text;
     try {
@@ -40,10 +39,19 @@ TEST(JsonHelperTest, IntFromJsonValue) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"3.9", 3}, {"-3.9", -3}, {"\"42abc\"", 42}, {"\"  -7\"", -7}, {"\"abc\"", 0}, {"\"\"", 0},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483648},
+        {"3.9", 3},
+        {"-3.9", -3},
+        {"\"42abc\"", 42},
+        {"\"  -7\"", -7},
+        {"\"abc\"", 0},
+        {"\"\"", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648},
         // Beyond 32 bits: clamped instead of undefined.
-        {"1e10", 2147483647}, {"-1e10", -2147483648}, {"1e999", 2147483647}, {"\"99999999999\"", 2147483647},
+        {"1e10", 2147483647},
+        {"-1e10", -2147483648},
+        {"1e999", 2147483647},
+        {"\"99999999999\"", 2147483647},
         {"\"-99999999999\"", -2147483648},
     };
     for (const Case& c : cases) {
@@ -71,8 +79,8 @@ TEST(JsonHelperTest, BoolFromJsonValue) {
         const char* text;
         bool expected;
     };
-    const Case cases[] = {{"true", true},        {"false", false},   {"0", false},          {"-0.5", true},
-                          {"\"Enabled\"", true}, {"\"TRUE\"", true}, {"\"yes\"", false},    {"\"\"", false},
+    const Case cases[] = {{"true", true},        {"false", false},     {"0", false},       {"-0.5", true},
+                          {"\"Enabled\"", true}, {"\"TRUE\"", true},   {"\"yes\"", false}, {"\"\"", false},
                           {"\"true \"", false},  {"\"enable\"", false}};
     for (const Case& c : cases) {
         JsonDocument doc(c.text);
@@ -88,8 +96,9 @@ TEST(JsonHelperTest, StringFromJsonValue) {
         const char* text;
         const char* expected;
     };
-    const Case cases[] = {{"2.5", "2.500000"}, {"3", "3.000000"}, {"-0.0000004", "-0.000000"}, {"\"a b\"", "a b"},
-                          {"true", "true"},    {"false", "false"}, {"null", ""}};
+    const Case cases[] = {{"2.5", "2.500000"}, {"3", "3.000000"}, {"-0.0000004", "-0.000000"},
+                          {"\"a b\"", "a b"},  {"true", "true"},  {"false", "false"},
+                          {"null", ""}};
     for (const Case& c : cases) {
         JsonDocument doc(c.text);
         EXPECT_EQ(__ZLVJsonHelper::stringFromJsonValue(doc.root()), c.expected) << c.text;
@@ -141,7 +150,8 @@ TEST(JsonHelperTest, StringListEntries) {
     EXPECT_EQ(errorOf(R"({"0": 1})", read), "INVALID_JSON_TYPE");
     EXPECT_TRUE(log.contains("Values to stringLists need to be strings"));
     EXPECT_EQ(errorOf("[1]", read), "INVALID_JSON_TYPE");
-    EXPECT_TRUE(log.contains("Cannot parse stringList from JsonValue, value in array has unexpected type (0)"));
+    EXPECT_TRUE(
+        log.contains("Cannot parse stringList from JsonValue, value in array has unexpected type (0)"));
     EXPECT_EQ(errorOf(R"([{"value": 1}])", read), "INVALID_JSON_TYPE");
 }
 
@@ -182,11 +192,13 @@ TEST(JsonHelperTest, ParseStringList) {
     EXPECT_EQ(out, (std::vector<std::string>{"a", "1.000000", "true", ""}));
     EXPECT_EQ(copy, out);
     LogCapture log;
-    EXPECT_EQ(errorOf("{}", [&](const JsonValue& v) { __ZLVJsonHelper::parseStringList(v, out, "keywords"); }),
-              "INVALID_JSON_FORMAT");
+    EXPECT_EQ(
+        errorOf("{}", [&](const JsonValue& v) { __ZLVJsonHelper::parseStringList(v, out, "keywords"); }),
+        "INVALID_JSON_FORMAT");
     EXPECT_TRUE(log.contains("keywords is not a JSON array"));
-    EXPECT_EQ(errorOf("[[]]", [&](const JsonValue& v) { __ZLVJsonHelper::parseStringList(v, out, "keywords"); }),
-              "INVALID_JSON_TYPE");
+    EXPECT_EQ(
+        errorOf("[[]]", [&](const JsonValue& v) { __ZLVJsonHelper::parseStringList(v, out, "keywords"); }),
+        "INVALID_JSON_TYPE");
 }
 
 TEST(JsonHelperTest, ParseUuid) {
@@ -236,8 +248,8 @@ TEST(JsonHelperTest, ParseBoolNeverThrows) {
         const char* text;
         bool expected;
     };
-    const Case cases[] = {{"null", false}, {"true", true}, {"false", false}, {"1", true}, {"\"enabled\"", true},
-                          {"\"no\"", false}, {"[]", false}, {"{}", false}};
+    const Case cases[] = {{"null", false},       {"true", true},    {"false", false}, {"1", true},
+                          {"\"enabled\"", true}, {"\"no\"", false}, {"[]", false},    {"{}", false}};
     for (const Case& c : cases) {
         JsonDocument doc(c.text);
         bool out = !c.expected;

@@ -46,4 +46,6 @@ inline std::thread::id settle(__ZLVDispatchQueue& queue) {
     return thread;
 }
 
-inline std::thread::id settleGlobalQueue() { return settle(__ZLVGlobalDispatchQueue::instance()); }
+inline std::thread::id settleGlobalQueue() {
+    return settle(__ZLVGlobalDispatchQueue::instance());
+}

@@ -27,7 +27,8 @@ constexpr double kRelativeTolerance = 1e-13;
     };
     switch (ours.getTag()) {
     case JSON_NUMBER: {
-        if (!oracle.is_number()) return fail("number where oracle has another kind");
+        if (!oracle.is_number())
+            return fail("number where oracle has another kind");
         const double expected = oracle.get<double>();
         const double scale = std::max(std::fabs(expected), std::fabs(ours.number));
         if (std::fabs(ours.number - expected) > kRelativeTolerance * scale) {
@@ -39,8 +40,10 @@ constexpr double kRelativeTolerance = 1e-13;
         return ::testing::AssertionSuccess();
     }
     case JSON_STRING:
-        if (!oracle.is_string()) return fail("string where oracle has another kind");
-        if (oracle.get<std::string>() != ours.toString()) return fail(std::string("string ") + ours.toString());
+        if (!oracle.is_string())
+            return fail("string where oracle has another kind");
+        if (oracle.get<std::string>() != ours.toString())
+            return fail(std::string("string ") + ours.toString());
         return ::testing::AssertionSuccess();
     case JSON_TRUE:
         return oracle == true ? ::testing::AssertionSuccess() : fail("true");
@@ -49,23 +52,30 @@ constexpr double kRelativeTolerance = 1e-13;
     case JSON_NULL:
         return oracle.is_null() ? ::testing::AssertionSuccess() : fail("null");
     case JSON_ARRAY: {
-        if (!oracle.is_array()) return fail("array where oracle has another kind");
+        if (!oracle.is_array())
+            return fail("array where oracle has another kind");
         size_t i = 0;
         for (const JsonEntry* e = ours.toNode(); e != nullptr; e = e->next, ++i) {
-            if (i >= oracle.size()) return fail("more elements than the oracle");
+            if (i >= oracle.size())
+                return fail("more elements than the oracle");
             auto r = sameTree(e->value, oracle[i], path + "[" + std::to_string(i) + "]");
-            if (!r) return r;
+            if (!r)
+                return r;
         }
         return i == oracle.size() ? ::testing::AssertionSuccess() : fail("fewer elements than the oracle");
     }
     case JSON_OBJECT: {
-        if (!oracle.is_object()) return fail("object where oracle has another kind");
+        if (!oracle.is_object())
+            return fail("object where oracle has another kind");
         auto it = oracle.begin();
         for (const JsonEntry* e = ours.toNode(); e != nullptr; e = e->next, ++it) {
-            if (it == oracle.end()) return fail("more members than the oracle");
-            if (it.key() != e->key) return fail(std::string("member ") + e->key + " vs " + it.key());
+            if (it == oracle.end())
+                return fail("more members than the oracle");
+            if (it.key() != e->key)
+                return fail(std::string("member ") + e->key + " vs " + it.key());
             auto r = sameTree(e->value, it.value(), path + "." + e->key);
-            if (!r) return r;
+            if (!r)
+                return r;
         }
         return it == oracle.end() ? ::testing::AssertionSuccess() : fail("fewer members than the oracle");
     }
@@ -117,7 +127,14 @@ const char* const kCorpus[] = {
          "Country":   "US"
       }
     ])",
-    R"("Hello world!")", "42", "true", "false", "null", "[]", "{}", " \t\r\n [ ] \n",
+    R"("Hello world!")",
+    "42",
+    "true",
+    "false",
+    "null",
+    "[]",
+    "{}",
+    " \t\r\n [ ] \n",
     // Numbers at the edges of double and of the integers.
     R"([1.7976931348623157e308, -1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324,
         5e-324, 1e-320, 1e308, 1E+308, 1e-307, 9007199254740993, 18446744073709551615,
@@ -128,7 +145,8 @@ const char* const kCorpus[] = {
     R"(["\"", "\\", "\/", "\b\f\n\r\t", "\u0041\u00e9\u00E9\u20ac\uFFFF", "\ud83d\ude00\uD834\uDD1E",
         "\u0001\u001f\u007f", "tab\there", "a\\nb", "\/\/"])",
     // UTF-8 of every length, raw and escaped, and in member names.
-    "{\"a\": \"$\", \"\xC2\xA3\": \"\xC2\xA3 \xDF\xBF\", \"\xE2\x82\xAC\": \"\xE2\x82\xAC \xEF\xBF\xBD \xE0\xA4\xB9\","
+    "{\"a\": \"$\", \"\xC2\xA3\": \"\xC2\xA3 \xDF\xBF\", \"\xE2\x82\xAC\": \"\xE2\x82\xAC \xEF\xBF\xBD "
+    "\xE0\xA4\xB9\","
     " \"\xF0\x9F\x98\x80\": \"\xF0\x9F\x98\x80 \xF0\x90\x8D\x88 \xF4\x8F\xBF\xBF\","
     " \"mixed\": \"\xC3\xA9\\u00e9\xF0\x9F\x98\x80\\ud83d\\ude00\"}",
     // Member names: empty, duplicates kept apart by nesting, odd characters.
@@ -176,7 +194,8 @@ TEST(JsonReaderCorpus, FloorPlanDocuments) {
     const std::filesystem::path root = std::filesystem::path(ZELVOR_FIXTURES_DIR) / "floorplans";
     int documents = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream content;
         content << in.rdbuf();

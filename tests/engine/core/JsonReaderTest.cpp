@@ -25,7 +25,9 @@ TEST_P(JsonReaderCodes, CodeAndEndPosition) {
     EXPECT_EQ(doc.endOffset(), c.end) << c.text;
 }
 
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JsonReaderCodes,
@@ -68,8 +70,15 @@ TEST(JsonReader, NumbersFollowDigitArithmetic) {
         double value;
     };
     const Case cases[] = {
-        {"-.5", -0.5}, {"01", 1.0}, {"1e", 1.0}, {"1E+2", 100.0}, {"0.3", 0.30000000000000004},
-        {"2.5e-1", 0.25}, {"-12", -12.0}, {"1e0", 1.0}, {"123456789", 123456789.0},
+        {"-.5", -0.5},
+        {"01", 1.0},
+        {"1e", 1.0},
+        {"1E+2", 100.0},
+        {"0.3", 0.30000000000000004},
+        {"2.5e-1", 0.25},
+        {"-12", -12.0},
+        {"1e0", 1.0},
+        {"123456789", 123456789.0},
     };
     for (const Case& c : cases) {
         JsonDocument doc(c.text);
@@ -89,10 +98,15 @@ TEST(JsonReader, NumbersAtTheEndsOfTheDoubleRange) {
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         // Representable: read correctly rounded instead of overflowing or underflowing early.
-        {"1.7976931348623157e308", 1.7976931348623157e308}, {"-1.7976931348623157e308", -1.7976931348623157e308},
-        {"5e-324", 4.9406564584124654e-324}, {"1e-320", 1e-320}, {"0e400", 0.0},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"-1.7976931348623157e308", -1.7976931348623157e308},
+        {"5e-324", 4.9406564584124654e-324},
+        {"1e-320", 1e-320},
+        {"0e400", 0.0},
         // Beyond the range.
-        {"1e309", inf}, {"-1e400", -inf}, {"1e-400", 0.0},
+        {"1e309", inf},
+        {"-1e400", -inf},
+        {"1e-400", 0.0},
     };
     for (const Case& c : cases) {
         JsonDocument doc(c.text);
@@ -119,9 +133,11 @@ TEST(JsonReader, StringEscapes) {
     EXPECT_EQ(decoded(R"("\uD83D\uDE00")"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(decoded(R"("\udbff\udfff")"), "\xF4\x8F\xBF\xBF");
     // Lone surrogates are written by themselves, three bytes each.
-    EXPECT_EQ(decoded(R"("\uD83Dx")"), "\xED\xA0\xBD" "x");
+    EXPECT_EQ(decoded(R"("\uD83Dx")"), "\xED\xA0\xBD"
+                                       "x");
     EXPECT_EQ(decoded(R"("\uDE00\uD83D")"), "\xED\xB8\x80\xED\xA0\xBD");
-    EXPECT_EQ(decoded(R"("\uD83D\u0041")"), "\xED\xA0\xBD" "A");
+    EXPECT_EQ(decoded(R"("\uD83D\u0041")"), "\xED\xA0\xBD"
+                                            "A");
     // Raw UTF-8 passes unchanged; \u0000 ends the text for its readers.
     EXPECT_EQ(decoded("\"\xE2\x82\xAC\xF0\x9F\x98\x80\""), "\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(decoded(R"("ab\u0000cd")"), "ab");

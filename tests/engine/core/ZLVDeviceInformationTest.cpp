@@ -20,11 +20,13 @@ TEST(DeviceInformationTest, DefaultsUntilSetThenCopies) {
 
 TEST(DeviceInformationTest, ReadersOnOtherThreadsSeeWholeTexts) {
     std::thread writer([] {
-        for (int i = 0; i < 1000; ++i) ZLV::setPlatformName(i % 2 ? "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" : "b");
+        for (int i = 0; i < 1000; ++i)
+            ZLV::setPlatformName(i % 2 ? "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" : "b");
     });
     for (int i = 0; i < 1000; ++i) {
         const std::string name = ZLV::getPlatformName();
-        ASSERT_TRUE(name == "Unknown" || name == "b" || name == "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa") << name;
+        ASSERT_TRUE(name == "Unknown" || name == "b" || name == "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa")
+            << name;
     }
     writer.join();
     ZLV::setPlatformName("Unknown");

@@ -42,15 +42,15 @@ struct Record {
 };
 
 TEST(TextFormattingTest, RecordTextForm) {
-    EXPECT_EQ(__ZLVSample().toString(),
-              "{__ZLVSample: siteId=-999999, accuracy=2.5, isIndoor=1, id=00000000-0000-0001-0000-000000000002}");
+    EXPECT_EQ(
+        __ZLVSample().toString(),
+        "{__ZLVSample: siteId=-999999, accuracy=2.5, isIndoor=1, id=00000000-0000-0001-0000-000000000002}");
     std::ostringstream stream;
     ZLV::beginToString(stream, "virtual std::string __ZLVGeoPoint::toString() const");
     EXPECT_EQ(stream.str(), "{__ZLVGeoPoint: ");
 }
 
-template <class T>
-std::string field(const T& value, const char* name, bool more) {
+template <class T> std::string field(const T& value, const char* name, bool more) {
     return ZLV::toStringField(value, name, more);
 }
 
@@ -75,7 +75,8 @@ TEST(TextFormattingTest, PrintFieldValueTexts) {
     EXPECT_EQ(field(0.1 + 0.2, "d", false), "d=0.3");
     EXPECT_EQ(field(1e21, "d", false), "d=1e+21");
     EXPECT_EQ(field("text", "s", false), "s=text");
-    EXPECT_EQ(field(__ZLVUuid(0x0123456789ABCDEF, 1), "_id", false), "id=01234567-89ab-cdef-0000-000000000001");
+    EXPECT_EQ(field(__ZLVUuid(0x0123456789ABCDEF, 1), "_id", false),
+              "id=01234567-89ab-cdef-0000-000000000001");
     EXPECT_EQ(field(Record(), "_r", false), "r={Record: x=1}");
     EXPECT_EQ(field(std::make_shared<Record>(), "_r", false), "r={Record: x=1}");
     EXPECT_EQ(field(std::shared_ptr<Record>(), "_r", false), "r=null");
@@ -119,7 +120,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (savedTz_) setenv("TZ", savedTz_->c_str(), 1); else unsetenv("TZ");
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     std::optional<std::string> savedTz_;
@@ -130,7 +134,8 @@ TEST_F(TimeTextTest, LocalTimeOfTheWholeSecond) {
     const __ZLVTime::TimePoint t(__ZLVTime::Duration(1'746'107'110'999'999));
     EXPECT_EQ(ZLV::timePointToString(t), "Thu May  1 13:45:10 2025");
     EXPECT_EQ(ZLV::timeToString(1746107110.5), "Thu May  1 13:45:10 2025");
-    EXPECT_EQ(ZLV::timePointToString(__ZLVTime::TimePoint(__ZLVTime::Duration(-1))), "Wed Dec 31 23:59:59 1969");
+    EXPECT_EQ(ZLV::timePointToString(__ZLVTime::TimePoint(__ZLVTime::Duration(-1))),
+              "Wed Dec 31 23:59:59 1969");
     EXPECT_EQ(ZLV::timePointToString(__ZLVTime::TimePoint{}).size(), 24u);
     std::ostringstream stream;
     ZLV::printField(stream, t, "_timestamp", false);

@@ -18,7 +18,9 @@ namespace {
 using Advertiser = __ZLVAdvertiser<TestListener>;
 using Result = Advertiser::Result;
 
-std::shared_ptr<__ZLVDispatchQueue> makeQueue() { return std::make_shared<__ZLVSerialDispatchQueue>("ListenerQueue"); }
+std::shared_ptr<__ZLVDispatchQueue> makeQueue() {
+    return std::make_shared<__ZLVSerialDispatchQueue>("ListenerQueue");
+}
 
 TEST(AdvertiserTest, NotificationsRunOnTheListenersQueueOrElseOnTheProcessWideQueue) {
     enum class Given { liveQueue, noQueue, releasedQueue };
@@ -206,7 +208,8 @@ TEST(AdvertiserTest, AmongConcurrentRegistrationsExactlyOneSeesTheFirstEntry) {
     {
         std::vector<std::jthread> threads;
         for (size_t i = 0; i < kThreads; ++i) {
-            threads.emplace_back([&, i] { counts[i] = advertiser.addListener(listeners[i], nullptr).second; });
+            threads.emplace_back(
+                [&, i] { counts[i] = advertiser.addListener(listeners[i], nullptr).second; });
         }
     }
     std::sort(counts.begin(), counts.end());

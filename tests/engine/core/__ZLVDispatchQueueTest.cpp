@@ -107,7 +107,8 @@ TEST_P(DispatchQueueKindTest, AFailingJobIsLoggedAndTheQueueGoesOn) {
         std::string line;
     };
     const Case cases[] = {
-        {[] { throw std::runtime_error("boom"); }, logged(__ZLVLogger::kError, "An exception occurred: boom")},
+        {[] { throw std::runtime_error("boom"); },
+         logged(__ZLVLogger::kError, "An exception occurred: boom")},
         {[] { throw 42; }, logged(__ZLVLogger::kError, "An unknown exception occurred")},
         {Job(), logged(__ZLVLogger::kError, "An exception occurred: bad_function_call")},
     };
@@ -153,9 +154,9 @@ TEST_P(DispatchQueueKindTest, StopFromTheQueuesOwnThreadReturnsAndQueuedJobsNeve
     EXPECT_EQ(stopCallsReturned.load(), kind().workers);
     EXPECT_FALSE(queuedJobRan.load());
     const auto stopMessage =
-        logged(__ZLVLogger::kError, "Queue (TestQueue) is stopped from the same thread. Join will cause a deadlock!");
-    EXPECT_EQ(log.count(stopMessage),
-              kind().serial ? 1u : 0u);
+        logged(__ZLVLogger::kError,
+               "Queue (TestQueue) is stopped from the same thread. Join will cause a deadlock!");
+    EXPECT_EQ(log.count(stopMessage), kind().serial ? 1u : 0u);
 }
 
 TEST_P(DispatchQueueKindTest, DispatchSyncWaitingOnAQueueThatStopsReturnsFalse) {
@@ -165,7 +166,7 @@ TEST_P(DispatchQueueKindTest, DispatchSyncWaitingOnAQueueThatStopsReturnsFalse) 
                              [&, target = queue.get()] { return target->dispatchSync([&] { ran = true; }); });
     clock.awaitWaitCalls(1); // the caller waits in its first one-second slice
     release.set_value();
-    queue->stop();                       // every worker has ended when it returns
+    queue->stop();                                               // every worker has ended when it returns
     clock.advance(__ZLVDispatchWorkers::kSyncSliceMicroseconds); // the slice ends
     EXPECT_FALSE(waiter.get());
     EXPECT_FALSE(ran.load());

@@ -69,7 +69,9 @@ TEST(LoggerTest, LevelFiltering) {
     }
 }
 
-TEST(LoggerTest, DefaultMinimumIsInfo) { EXPECT_EQ(__ZLVLogger::minimumLevel(), 2); }
+TEST(LoggerTest, DefaultMinimumIsInfo) {
+    EXPECT_EQ(__ZLVLogger::minimumLevel(), 2);
+}
 
 TEST(LoggerTest, ShortFunctionName) {
     const std::pair<const char*, const char*> cases[] = {

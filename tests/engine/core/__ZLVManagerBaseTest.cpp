@@ -23,9 +23,9 @@ public:
     ~EchoManager() override { stopQueue(); }
 
     void listenTo(__ZLVAdvertiser<TestListener>& source) {
-        source.addListener(std::static_pointer_cast<TestListener>(shared_from_this()), queue_);
+        source.addListener(std::static_pointer_cast<TestListener>(shared_from_this()), _queue);
     }
-    bool runOnQueue(const __ZLVDispatchQueue::Job& job) { return queue_->dispatchSync(job); }
+    bool runOnQueue(const __ZLVDispatchQueue::Job& job) { return _queue->dispatchSync(job); }
 };
 
 TEST(ManagerBaseTest, ItsOwnQueueRunsItsJobsAndTheNotificationsOfWhatItListensTo) {
@@ -60,18 +60,20 @@ public:
     ~TickingManager() override { stopQueue(); }
 
     void start() {
-        if (queue_->isTimerPaused()) {
-            queue_->resumeTimer();
+        if (_queue->isTimerPaused()) {
+            _queue->resumeTimer();
         }
     }
     void stop() {
-        if (!queue_->isTimerPaused()) {
-            queue_->pauseTimer();
+        if (!_queue->isTimerPaused()) {
+            _queue->pauseTimer();
         }
     }
     void onTimerTick() override { ticks.fetch_add(1); }
     // Runs every tick due by now.
-    void settle() { ASSERT_TRUE(queue_->dispatchSync([] {})); }
+    void settle() {
+        ASSERT_TRUE(_queue->dispatchSync([] {}));
+    }
 
     std::atomic<int> ticks{0};
 };

@@ -26,10 +26,11 @@ constexpr int64_t kPeriodMs = 100;
 class TimerDispatchQueueTest : public ::testing::Test {
 protected:
     std::unique_ptr<__ZLVTimerDispatchQueue> makeQueue(bool running, int64_t periodMs = kPeriodMs) {
-        return std::make_unique<__ZLVTimerDispatchQueue>("TimerQueue", milliseconds(periodMs), running, [this] {
-            std::lock_guard lock(mutex_);
-            ticks_.push_back(msSinceStart());
-        });
+        return std::make_unique<__ZLVTimerDispatchQueue>("TimerQueue", milliseconds(periodMs), running,
+                                                         [this] {
+                                                             std::lock_guard lock(mutex_);
+                                                             ticks_.push_back(msSinceStart());
+                                                         });
     }
 
     // Advances the clock, then waits until the worker has run every tick due by then.
@@ -156,8 +157,8 @@ TEST_F(TimerDispatchQueueTest, SteppingTheWallClockNeitherStopsNorBunchesTicks) 
 TEST_F(TimerDispatchQueueTest, AFailingTickIsLoggedAndTheScheduleGoesOn) {
     __ZLVTimerDispatchQueue queue("Failing", milliseconds(kPeriodMs), true,
                                   [] { throw std::runtime_error("tick failed"); });
-    const std::string line = std::string(__ZLVLogger::levelName(__ZLVLogger::kError)) +
-                             "] An exception occurred: tick failed";
+    const std::string line =
+        std::string(__ZLVLogger::levelName(__ZLVLogger::kError)) + "] An exception occurred: tick failed";
     advanceAndSettle(queue, kPeriodMs);
     EXPECT_EQ(log.count(line), 1u);
     advanceAndSettle(queue, kPeriodMs / 2); // not retried before the next period

@@ -19,7 +19,8 @@ TEST(UuidTest, RfcExamplesParseAndPrintInLowerCase) {
     EXPECT_EQ(v4.toString(), "919108f7-52d1-4320-9bac-f847db4148a8");
     const __ZLVUuid v7("017F22E2-79B0-7CC3-98C4-DC0C0C07398F");
     EXPECT_EQ(v7.toString(), "017f22e2-79b0-7cc3-98c4-dc0c0c07398f");
-    EXPECT_EQ(v7.toBytes(), std::string("\x01\x7F\x22\xE2\x79\xB0\x7C\xC3\x98\xC4\xDC\x0C\x0C\x07\x39\x8F", 16));
+    EXPECT_EQ(v7.toBytes(),
+              std::string("\x01\x7F\x22\xE2\x79\xB0\x7C\xC3\x98\xC4\xDC\x0C\x0C\x07\x39\x8F", 16));
 }
 
 TEST(UuidTest, ParsesBothHalvesMostSignificantFirst) {
@@ -44,8 +45,8 @@ TEST(UuidTest, InvalidTextsGiveNilWithWarnings) {
         {"0123456789ABCDEF0123456789abcdef", true},       // no dashes
         {"{01234567-89ab-cdef-0123-456789abcdef}", true}, // braces
         {"", true},
-        {"01234567-89ab-cdef-0123-456789abcdeg", false},  // a non-hexadecimal digit
-        {"0123456-789ab-cdef-0123-456789abcdef", false},  // a dash in another place
+        {"01234567-89ab-cdef-0123-456789abcdeg", false}, // a non-hexadecimal digit
+        {"0123456-789ab-cdef-0123-456789abcdef", false}, // a dash in another place
         {"01234567-89ab-cdef-0123+456789abcdef", false},
     };
     for (const Case& c : cases) {

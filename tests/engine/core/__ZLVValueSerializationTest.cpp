@@ -1,6 +1,6 @@
 // Stored forms of identifiers and values.
-#include "engine/core/ZLVSerialization.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVSerialization.h"
 #include "engine/core/__ZLVUuid.h"
 #include "engine/core/__ZLVValue.h"
 
@@ -14,15 +14,13 @@
 
 namespace {
 
-template <class T>
-std::string written(T& record) {
+template <class T> std::string written(T& record) {
     std::stringstream stream;
     EXPECT_TRUE(record.serialization(__ZLVSerializationOperation::Serialize, stream));
     return stream.str();
 }
 
-template <class T>
-bool readBack(const std::string& bytes, T& record) {
+template <class T> bool readBack(const std::string& bytes, T& record) {
     std::stringstream stream(bytes);
     return record.serialization(__ZLVSerializationOperation::Deserialize, stream);
 }
@@ -187,9 +185,11 @@ namespace {
 TEST(ValueSerializationTest, DeepestJsonNestingRoundTrips) {
     for (int depth = 1; depth <= kJsonMaxDepth; ++depth) {
         std::string text;
-        for (int i = 0; i < depth; ++i) text += (i % 2 ? "{\"k\": " : "[1, ");
+        for (int i = 0; i < depth; ++i)
+            text += (i % 2 ? "{\"k\": " : "[1, ");
         text += "\"leaf\"";
-        for (int i = depth - 1; i >= 0; --i) text += (i % 2 ? "}" : "]");
+        for (int i = depth - 1; i >= 0; --i)
+            text += (i % 2 ? "}" : "]");
         JsonDocument doc(text);
         ASSERT_TRUE(doc.ok()) << text;
         __ZLVValue value(doc.root());

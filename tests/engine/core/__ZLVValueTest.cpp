@@ -57,7 +57,7 @@ TEST(ValueTest, JsonTreeIsCopiedWhole) {
     } // buffer and arena released here
     const auto map = value.getMap();
     ASSERT_EQ(map.size(), 2u);
-    EXPECT_EQ(*map.at("a"), __ZLVValue(true)); // the last of a repeated name wins
+    EXPECT_EQ(*map.at("a"), __ZLVValue(true));             // the last of a repeated name wins
     EXPECT_EQ(map.at("c")->getType(), __ZLVValue::String); // cut at the NUL, never a blob
     EXPECT_EQ(map.at("c")->getString(), "ab");
     const __ZLVValue nested = fromJson(R"([1, "x", {"b": null}])");
@@ -114,11 +114,20 @@ TEST(ValueTest, BooleanAndTruthiness) {
         bool truthy;
     };
     const Case cases[] = {
-        {__ZLVValue(int64_t{0}), false}, {__ZLVValue(0.5), true},       {__ZLVValue(0.0), false},
-        {__ZLVValue(""), false},         {__ZLVValue("a"), true},       {__ZLVValue(std::string(1, '\0')), true},
-        {__ZLVValue(), false},           {fromJson("{}"), false},       {fromJson("{\"a\": 0}"), true},
-        {fromJson("[]"), false},         {fromJson("[0]"), true},       {__ZLVValue(true), true},
-        {__ZLVValue(false), false},      {__ZLVValue("00000000-0000-0000-0000-000000000000"), false},
+        {__ZLVValue(int64_t{0}), false},
+        {__ZLVValue(0.5), true},
+        {__ZLVValue(0.0), false},
+        {__ZLVValue(""), false},
+        {__ZLVValue("a"), true},
+        {__ZLVValue(std::string(1, '\0')), true},
+        {__ZLVValue(), false},
+        {fromJson("{}"), false},
+        {fromJson("{\"a\": 0}"), true},
+        {fromJson("[]"), false},
+        {fromJson("[0]"), true},
+        {__ZLVValue(true), true},
+        {__ZLVValue(false), false},
+        {__ZLVValue("00000000-0000-0000-0000-000000000000"), false},
         {__ZLVValue("00000000-0000-0000-0000-000000000001"), true},
     };
     for (const Case& c : cases) {
@@ -163,7 +172,8 @@ TEST(ValueTest, Equality) {
     EXPECT_NE(__ZLVValue(0.5), __ZLVValue(0.25));
     EXPECT_EQ(__ZLVValue(), __ZLVValue());
     EXPECT_NE(__ZLVValue("a"), __ZLVValue(std::string("a\0", 2)));
-    EXPECT_EQ(__ZLVValue("00000000-0000-0000-0000-00000000000A"), __ZLVValue("00000000-0000-0000-0000-00000000000a"));
+    EXPECT_EQ(__ZLVValue("00000000-0000-0000-0000-00000000000A"),
+              __ZLVValue("00000000-0000-0000-0000-00000000000a"));
     // Copies share their children and compare equal.
     const __ZLVValue original = fromJson("[[1]]");
     const __ZLVValue copy = original;

@@ -185,6 +185,21 @@ TEST(PageCodecVfsTest, ConnectionsOfOtherVfsCannotBeKeyed) {
     EXPECT_EQ(__ZLVPageCodecVfs::rekey(plain.db(), key.data(), 32), SQLITE_MISUSE);
 }
 
+// Temporary files cannot carry the key, so a connection whose temporary storage cannot be moved to
+// memory (SQLite refuses the change inside a transaction that uses it) must not be keyed.
+TEST(PageCodecVfsTest, KeyingFailsWhenTemporaryStorageCannotStayInMemory) {
+    TempFolder folder;
+    Connection c(folder.file("db.sqlite3"), __ZLVPageCodecVfs::name());
+    ASSERT_EQ(
+        c.exec("PRAGMA temp_store=FILE; CREATE TEMP TABLE scratch(x); BEGIN; INSERT INTO scratch VALUES (1)"),
+        SQLITE_OK)
+        << c.error();
+    const std::string key = databaseKey(6);
+    EXPECT_EQ(__ZLVPageCodecVfs::key(c.db(), key.data(), 32), SQLITE_ERROR);
+    EXPECT_EQ(c.error(), "Could not keep temporary storage in memory, refusing the key.");
+    EXPECT_EQ(c.value("PRAGMA temp_store"), "1");
+}
+
 TEST(PageCodecVfsTest, PageSizeIsFixedOnceKeyed) {
     TempFolder folder;
     auto c = openKeyed(folder.file("db.sqlite3"), databaseKey(5));
