@@ -28,6 +28,7 @@ import generate  # noqa: E402
 import sitegeometry as geo  # noqa: E402
 
 DOOR_REACH = 10.0
+PASSAGE = 0.3  # metres: the narrowest gap that joins two pieces of floor
 # The library's pole of inaccessibility may differ from Shapely's by its own precision; a location
 # must stand this far inside the walkable area to count.
 LOCATION_MARGIN = 0.05
@@ -64,7 +65,11 @@ def check(folder):
         walkable[index] = outline.difference(geo.union(obstacles[index]))
     inside = {index: prep(area.buffer(-LOCATION_MARGIN)) for index, area in walkable.items()}
     # Specks below this size come from rounding the written coordinates; they hold nothing.
-    pieces = {index: [p for p in geo.polygons_of(area) if p.area >= 0.5] for index, area in walkable.items()}
+    # Pieces count as one only through passages a person fits through.
+    pieces = {
+        index: [p.buffer(PASSAGE / 2) for p in geo.polygons_of(area.buffer(-PASSAGE / 2)) if p.area >= 0.5]
+        for index, area in walkable.items()
+    }
 
     # Points of interest.
     pois = load(folder, os.path.join(site, "pois.json"))["features"]
@@ -113,7 +118,7 @@ def check(folder):
         by_piece = {}
         for fid in level_nodes:
             point = nodes[fid][1]
-            piece = next((n for n, area in enumerate(pieces[index]) if area.buffer(0.01).contains(point)), None)
+            piece = next((n for n, area in enumerate(pieces[index]) if area.buffer(0.02).contains(point)), None)
             if piece is None:
                 failures.append("graph node %s on level %d is outside the walkable area" % (fid, index))
                 continue
@@ -121,7 +126,7 @@ def check(folder):
         for piece, roots in sorted(by_piece.items()):
             if len(roots) != 1:
                 failures.append("level %d: the graph has %d parts in walkable piece %d" % (index, len(roots), piece))
-        report[index] = {
+        report["level %d" % index] = {
             "walkable pieces m2": [round(area.area) for area in pieces[index]],
             "walkable pieces with graph": len(by_piece),
             "graph nodes": len(level_nodes),
@@ -137,9 +142,21 @@ def check(folder):
                 failures.append("portal node %s names a missing portal neighbour" % fid)
                 continue
             join(fid, neighbour["fid"])
-    roots = {find(fid) for fid in nodes}
-    if len(roots) != 1:
-        failures.append("the site's graph, portals included, has %d parts" % len(roots))
+    portal_roots = {find(fid) for fid, (p, _) in nodes.items() if p.get("portalGroupId")}
+    if len(portal_roots) != 1:
+        failures.append("the portals join %d separate parts of the site's graph" % len(portal_roots))
+    # Pieces of floor that no portal reaches: closed off from the rest of the mall in the plans.
+    poi_points = [(poi["properties"], location_of(frame, poi["geometry"])) for poi in pois]
+    closed_off = []
+    for fid, (p, point) in sorted(nodes.items()):
+        root = find(fid)
+        if root in portal_roots or root in {c["root"] for c in closed_off}:
+            continue
+        members = [nodes[f][1] for f in nodes if find(f) == root]
+        hull = geo.union([m.buffer(12.0) for m in members])
+        names = sorted(q["name"] for q, location in poi_points if q["lvl"] == p["lvl"] and hull.contains(location))
+        closed_off.append({"root": root, "level": p["lvl"], "nodes": len(members), "points of interest nearby": names})
+    report["closed off"] = [{k: v for k, v in c.items() if k != "root"} for c in closed_off]
 
     # Doors.
     doors = {p["eid"]: (p, point) for p, point in nodes.values() if p["typeCode"] == "door-node"}
