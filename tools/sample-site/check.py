@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""Checks the geometric promises of the generated sample site, reading only the written files.
+
+- every point of interest's location and every mapped beacon lies inside its level's walkable area
+  (the level outline minus the obstacles, as the library sees it);
+- every graph link runs over walkable floor;
+- each level's graph is connected within each piece of walkable floor, and the site's graph,
+  portals included, is one piece;
+- every walled point of interest has a door node within 10 m of a corridor node of the graph, and
+  every open one (rest areas) lies within 10 m of a graph node;
+- each level's walkable area is reported piece by piece.
+
+Exits with status 1 and a list of failures when a promise does not hold.
+"""
+
+import argparse
+import json
+import os
+import sys
+import zipfile
+
+from shapely.geometry import LineString, Point
+from shapely.ops import polylabel
+from shapely.prepared import prep
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate  # noqa: E402
+import sitegeometry as geo  # noqa: E402
+
+DOOR_REACH = 10.0
+PASSAGE = 0.3  # metres: the narrowest gap that joins two pieces of floor
+# The library's pole of inaccessibility may differ from Shapely's by its own precision; a location
+# must stand this far inside the walkable area to count.
+LOCATION_MARGIN = 0.05
+
+
+def load(folder, name):
+    with open(os.path.join(folder, name), encoding="utf-8") as stream:
+        return json.load(stream)
+
+
+def location_of(frame, geometry):
+    if geometry["type"] == "Point":
+        return Point(frame.to_local(*geometry["coordinates"]))
+    polygon = geo.polygon_from_geojson(frame, geometry)
+    return polylabel(polygon, 0.01)
+
+
+def check(folder):
+    failures = []
+    report = {}
+    sites = load(folder, "sites.json")
+    building = sites[0]["buildings"][0]["data"]
+    first = building["levels"][0]["geometry"]["coordinates"][0][0]
+    frame = geo.LocalFrame(first[0], first[1])
+    levels = {level["levelIndex"]: level for level in building["levels"]}
+    site = str(sites[0]["siteInternalIdentifier"])
+
+    obstacles = {index: [] for index in levels}
+    for obstacle in load(folder, os.path.join(site, "obstacles.json"))["features"]:
+        obstacles[obstacle["properties"]["lvl"]].append(geo.polygon_from_geojson(frame, obstacle["geometry"]))
+    walkable = {}
+    for index, level in levels.items():
+        outline = geo.polygon_from_geojson(frame, level["geometry"])
+        walkable[index] = outline.difference(geo.union(obstacles[index]))
+    inside = {index: prep(area.buffer(-LOCATION_MARGIN)) for index, area in walkable.items()}
+    # Specks below this size come from rounding the written coordinates; they hold nothing.
+    # Pieces count as one only through passages a person fits through.
+    pieces = {
+        index: [p.buffer(PASSAGE / 2) for p in geo.polygons_of(area.buffer(-PASSAGE / 2)) if p.area >= 0.5]
+        for index, area in walkable.items()
+    }
+
+    # Points of interest.
+    pois = load(folder, os.path.join(site, "pois.json"))["features"]
+    for poi in pois:
+        p = poi["properties"]
+        if not inside[p["lvl"]].contains(location_of(frame, poi["geometry"])):
+            failures.append("POI %s (%s) on level %d lies outside the walkable area" % (p["name"], p["eid"], p["lvl"]))
+
+    # Beacons.
+    beacons = load(folder, "beacons.json")["features"]
+    for beacon in beacons:
+        p = beacon["properties"]
+        if not inside[p["lvl"]].contains(Point(frame.to_local(*beacon["geometry"]["coordinates"]))):
+            failures.append("beacon %d/%d lies outside the walkable area" % (p["major"], p["minor"]))
+
+    # Graph.
+    nodes = {}
+    for node in load(folder, os.path.join(site, "graphs.json"))["features"]:
+        p = node["properties"]
+        nodes[p["fid"]] = (p, Point(frame.to_local(*node["geometry"]["coordinates"])))
+    walk_prepared = {index: prep(area.buffer(0.01)) for index, area in walkable.items()}
+    parent = {fid: fid for fid in nodes}
+
+    def find(fid):
+        while parent[fid] != fid:
+            parent[fid] = parent[parent[fid]]
+            fid = parent[fid]
+        return fid
+
+    def join(a, b):
+        ra, rb = find(a), find(b)
+        if ra != rb:
+            parent[max(ra, rb)] = min(ra, rb)
+
+    for fid, (p, point) in nodes.items():
+        for neighbour in p["neighbors"]:
+            other = nodes.get(neighbour["fid"])
+            if other is None or other[0]["lvl"] != p["lvl"]:
+                failures.append("graph node %s links to a missing node or another level" % fid)
+                continue
+            if not walk_prepared[p["lvl"]].contains(LineString([point, other[1]])):
+                failures.append("graph link from %s on level %d crosses an obstacle" % (fid, p["lvl"]))
+            join(fid, neighbour["fid"])
+    for index in levels:
+        level_nodes = [fid for fid, (p, _) in nodes.items() if p["lvl"] == index]
+        by_piece = {}
+        for fid in level_nodes:
+            point = nodes[fid][1]
+            piece = next((n for n, area in enumerate(pieces[index]) if area.buffer(0.02).contains(point)), None)
+            if piece is None:
+                failures.append("graph node %s on level %d is outside the walkable area" % (fid, index))
+                continue
+            by_piece.setdefault(piece, set()).add(find(fid))
+        for piece, roots in sorted(by_piece.items()):
+            if len(roots) != 1:
+                failures.append("level %d: the graph has %d parts in walkable piece %d" % (index, len(roots), piece))
+        report["level %d" % index] = {
+            "walkable pieces m2": [round(area.area) for area in pieces[index]],
+            "walkable pieces with graph": len(by_piece),
+            "graph nodes": len(level_nodes),
+            "beacons": sum(1 for b in beacons if b["properties"]["lvl"] == index),
+            "pois": sum(1 for poi in pois if poi["properties"]["lvl"] == index),
+        }
+        for n, area in enumerate(pieces[index]):
+            if n not in by_piece:
+                failures.append("level %d: walkable piece %d (%.1f m2) has no graph" % (index, n, area.area))
+    for fid, (p, _) in nodes.items():
+        for neighbour in p.get("portalNeighbors", []):
+            if neighbour["fid"] not in nodes:
+                failures.append("portal node %s names a missing portal neighbour" % fid)
+                continue
+            join(fid, neighbour["fid"])
+    portal_roots = {find(fid) for fid, (p, _) in nodes.items() if p.get("portalGroupId")}
+    if len(portal_roots) != 1:
+        failures.append("the portals join %d separate parts of the site's graph" % len(portal_roots))
+    # Pieces of floor that no portal reaches: closed off from the rest of the mall in the plans.
+    poi_points = [(poi["properties"], location_of(frame, poi["geometry"])) for poi in pois]
+    closed_off = []
+    for fid, (p, point) in sorted(nodes.items()):
+        root = find(fid)
+        if root in portal_roots or root in {c["root"] for c in closed_off}:
+            continue
+        members = [nodes[f][1] for f in nodes if find(f) == root]
+        hull = geo.union([m.buffer(12.0) for m in members])
+        names = sorted(q["name"] for q, location in poi_points if q["lvl"] == p["lvl"] and hull.contains(location))
+        closed_off.append({"root": root, "level": p["lvl"], "nodes": len(members), "points of interest nearby": names})
+    report["closed off"] = [{k: v for k, v in c.items() if k != "root"} for c in closed_off]
+
+    # Doors.
+    doors = {p["eid"]: (p, point) for p, point in nodes.values() if p["typeCode"] == "door-node"}
+    corridor = [point for p, point in nodes.values() if p["typeCode"] != "door-node"]
+    for poi in pois:
+        p = poi["properties"]
+        if p["eid"] not in doors:  # an open unit: no walls, no door
+            location = location_of(frame, poi["geometry"])
+            nearest = min(location.distance(nodes[f][1]) for f in nodes if nodes[f][0]["lvl"] == p["lvl"])
+            if nearest > DOOR_REACH:
+                failures.append("rest area %s is %.1f m from the graph" % (p["eid"], nearest))
+            continue
+        door = doors.get(p["eid"])
+        if door is None:
+            failures.append("POI %s (%s) has no door node" % (p["name"], p["eid"]))
+            continue
+        door_properties, door_point = door
+        reach = min(
+            (door_point.distance(nodes[n["fid"]][1]) for n in door_properties["neighbors"] if nodes[n["fid"]][0]["typeCode"] != "door-node"),
+            default=float("inf"),
+        )
+        if reach > DOOR_REACH:
+            failures.append("door of %s (%s) is %.1f m from a corridor node" % (p["name"], p["eid"], reach))
+    del corridor
+
+    # The archive's signature.
+    archive_path = os.path.join(os.path.dirname(folder.rstrip("/")), generate.ARCHIVE_NAME)
+    with zipfile.ZipFile(archive_path) as archive:
+        entries = {name: archive.read(name) for name in archive.namelist()}
+    if entries.get("signature.txt", b"").decode("ascii") != generate.signature(generate.ARCHIVE_NAME, entries):
+        failures.append("the archive's signature does not match its entries")
+    for name, data in entries.items():
+        with open(os.path.join(folder, name), "rb") as stream:
+            if stream.read() != data:
+                failures.append("archive entry %s differs from the file beside it" % name)
+    return report, failures
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    default = os.path.join(here, "..", "..", "resources", "sample-site", "content")
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--content", default=os.path.abspath(default))
+    arguments = parser.parse_args()
+    report, failures = check(arguments.content)
+    print(json.dumps(report, indent=1, sort_keys=True))
+    for failure in failures:
+        print("FAIL:", failure)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
