@@ -34,8 +34,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The compiler cache keeps its files beside the builds unless the caller chose a place.
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+# The compiler cache (in ccache's own folder unless CCACHE_DIR says otherwise) names files relative
+# to the checkout, so builds of other clones on the machine share it.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 configure_and_build() { # build-dir, cmake options...

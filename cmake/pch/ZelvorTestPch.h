@@ -1,5 +1,4 @@
 // Precompiled for every test program.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
