@@ -632,6 +632,8 @@ def catalogue_defaults(repository):
                 default = json.loads(text[: text.index('"', 1) + 1])
             else:
                 text = text.split(",")[0].strip()
+                if text in ("ZLV::kUnset", "ZLV::kUnsetReal"):
+                    continue  # unset: nothing to write
                 if text in enum_texts:
                     default = enum_texts[text]
                 elif text in ("true", "false"):
@@ -640,8 +642,6 @@ def catalogue_defaults(repository):
                     default = int(text)
                 else:
                     default = float(text)
-                if default in (-999999, -999999.0):
-                    continue  # unset: nothing to write
             values[key] = default
         if values:
             sections[member] = values

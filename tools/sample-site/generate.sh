@@ -5,7 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 python=/usr/bin/python3
 if ! "$python" -c "import shapely" 2>/dev/null; then
-    apt-get install -y --no-install-recommends python3 python3-shapely
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3 python3-shapely
 fi
 "$python" "$here/generate.py" "$@"
 "$python" "$here/check.py"
