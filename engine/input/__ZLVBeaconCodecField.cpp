@@ -1,5 +1,6 @@
 #include "engine/input/__ZLVBeaconCodecField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -83,13 +84,12 @@ std::string __ZLVBeaconCodecField::extractBytes(const std::string& payload) cons
 
 void __ZLVBeaconCodecField::writeBytes(std::string& payload, const std::string& bytes) const {
     const int64_t payloadBits = static_cast<int64_t>(payload.size()) * 8;
-    for (int32_t j = 0; j < _bitLength; ++j) {
+    // Content gives the range: bits outside the payload are never written (nor looked at).
+    const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(_startBit));
+    const int64_t last = std::min<int64_t>(_bitLength, payloadBits - _startBit);
+    for (int64_t j = first; j < last; ++j) {
         const int64_t index = static_cast<int64_t>(_startBit) + j;
         const bool bit = getBit(bytes, static_cast<size_t>(j));
-        // Content gives the range: bits outside the payload are never written.
-        if (index < 0 || index >= payloadBits) {
-            continue;
-        }
         const char mask = static_cast<char>(1 << (index % 8));
         char& byte = payload[static_cast<size_t>(index / 8)];
         byte = bit ? static_cast<char>(byte | mask) : static_cast<char>(byte & ~mask);
@@ -133,7 +133,9 @@ void __ZLVBeaconCodecField::encode(std::string& payload, const __ZLVValue& value
     if (value.isNull()) {
         return;
     }
-    std::string bytes(static_cast<size_t>(std::max(_bitLength, 0) + 7) / 8, '\0');
+    // Zero bytes for the range; no bit past the payload is written, so none past it is needed.
+    const int64_t bits = std::clamp<int64_t>(_bitLength, 0, static_cast<int64_t>(payload.size()) * 8);
+    std::string bytes(static_cast<size_t>((bits + 7) / 8), '\0');
     switch (_type) {
     case __ZLVBeaconCodecFieldTypeString:
         bytes = value.getString();

@@ -65,9 +65,11 @@ void __ZLVBeaconCodecOperation::transformWords(std::string& payload, Transform t
     const int64_t start = _startBit / 8;
     const int64_t end = (static_cast<int64_t>(_startBit) + _bitLength) / 8;
     const int64_t size = static_cast<int64_t>(payload.size());
-    for (int64_t i = start; i < end; i += 4) {
-        if (i < 0 || i + 4 > size) {
-            continue;
+    // The first word of the walk that starts inside the payload.
+    const int64_t first = start < 0 ? start + 4 * ((3 - start) / 4) : start;
+    for (int64_t i = first; i < end; i += 4) {
+        if (i + 4 > size) {
+            break; // the words that follow lie past the payload too
         }
         uint32_t word = 0;
         for (int k = 3; k >= 0; --k) {

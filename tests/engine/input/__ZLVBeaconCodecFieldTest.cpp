@@ -100,6 +100,16 @@ TEST(BeaconCodecFieldTest, EncodeWritesOnlyTheRange) {
         .encode(payload, __ZLVValue(int64_t{0xffff}));
     EXPECT_EQ(payload.size(), 20u);
     EXPECT_EQ(payload[19], '\xff');
+
+    // Content may give any range: the widest one writes only the bits inside, and quickly.
+    payload.assign(20, '\0');
+    __ZLVBeaconCodecField("x", 150, 2147483647, __ZLVBeaconCodecFieldTypeUnsignedInteger)
+        .encode(payload, __ZLVValue(int64_t{-1}));
+    EXPECT_EQ(payload.substr(18), std::string("\xc0\xff", 2));
+    payload.assign(20, '\0');
+    __ZLVBeaconCodecField("x", -2147483647, 2147483647, __ZLVBeaconCodecFieldTypeMapped)
+        .encode(payload, __ZLVValue(1));
+    EXPECT_EQ(payload, std::string(20, '\0'));
 }
 
 TEST(BeaconCodecFieldTest, EncodedValuesDecodeBack) {

@@ -53,6 +53,8 @@ TEST(BeaconCodecOperationTest, RangesWidenToWholeWordsInsideThePayload) {
         {0, 0, nullptr, 0, 0},
         {136, 24, nullptr, 17, 17}, // its word would reach past byte 19: left alone
         {128, 64, nullptr, 16, 20},
+        {0, 2147483647, nullptr, 0, 20}, // the whole payload, and no further
+        {-2147483647, 2147483647, nullptr, 0, 0},
     };
     for (const auto& c : cases) {
         LogCapture log;
