@@ -2,6 +2,7 @@
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/core/ZLVSerialization.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int kInt = __ZLVSqliteStorageValue::kInteger;
 constexpr int kText = __ZLVSqliteStorageValue::kText;
 constexpr int kBlob = __ZLVSqliteStorageValue::kBlob;
-constexpr double kUnsetNumber = -999999.0;
+constexpr double kUnsetNumber = ZLV::kUnsetReal;
 constexpr const char* kKeyValueTable = "keyvaluestore";
 
 // In the order they are created.
@@ -81,7 +82,7 @@ std::optional<std::string> databaseOf(const std::string& name) {
     return std::nullopt;
 }
 
-constexpr int32_t kUnsetIdentifier = -999999;
+constexpr int32_t kUnsetIdentifier = ZLV::kUnset;
 constexpr const char* kConfigurationTable = "configuration";
 constexpr const char* kVersionsTable = "versions";
 constexpr const char* kFeatureTypesKey = "FeatureTypes";

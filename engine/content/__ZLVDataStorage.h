@@ -27,8 +27,8 @@ class __ZLVSiteGraph;
 // database behind the storage base; see __ZLVSqliteStorage for locking and resets.
 //
 // Tables: analytics, graphs, poisv2, geofences, mappedBeacons, obstacles, configuration, versions,
-// keyvaluestore, lastTimeInsideBuilding, savedLocations. Identifier cells are 64-bit integers; -999999
-// stands for no site and no building.
+// keyvaluestore, lastTimeInsideBuilding, savedLocations. Identifier cells are 64-bit integers; the unset
+// value (ZLV::kUnset) stands for no site and no building.
 class __ZLVDataStorage : public __ZLVSqliteStorage {
 public:
     // Opens the database (see __ZLVSqliteStorage::init) and creates the tables that are missing.
@@ -44,16 +44,16 @@ public:
     void deleteKeyValueStore(const std::string& key);
     // Numbers are stored as the 8 bytes of an IEEE-754 double, little-endian.
     void setKeyValueStoreNumber(const std::string& key, double value);
-    // -999999.0 when the key is not stored or its value is empty; a value shorter than 8 bytes is
-    // removed (warning "Failed to deserialize %s") and also gives -999999.0.
+    // ZLV::kUnsetReal when the key is not stored or its value is empty; a value shorter than 8 bytes is
+    // removed (warning "Failed to deserialize %s") and also gives it.
     double getKeyValueStoreNumber(const std::string& key);
 
     // Content versions: drops every stored version record ("Clearing stored versions"), so that the
     // next version check downloads all content again. Reads that find unreadable content call it.
     void clearVersions();
 
-    // Configurations, one row per scope in "configuration": global (site and building -999999), a
-    // site's (building -999999) or a building's. A read never gives an empty pointer: a scope that is
+    // Configurations, one row per scope in "configuration": global (site and building unset), a
+    // site's (building unset) or a building's. A read never gives an empty pointer: a scope that is
     // not stored, a closed storage or an unreadable row give a new immutable configuration at its
     // catalogue defaults. An unreadable row is deleted (every row of that building) and the versions
     // are cleared.
