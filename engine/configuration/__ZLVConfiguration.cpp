@@ -34,11 +34,6 @@ const bool kConfigurationRegistered = ZLV::registerSerializedType<__ZLVConfigura
 
 const char* const kWrapperNames[] = {"globalConfiguration", "buildingConfiguration", "siteConfiguration"};
 
-// Names are trimmed and compared without regard to ASCII case.
-bool nameMatches(const char* memberName, const char* name) {
-    return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(memberName), std::string(name), false);
-}
-
 template <typename Catalogue> std::shared_ptr<__ZLVConfigurationSection> makeSection(bool isMutable) {
     return std::make_shared<Catalogue>(isMutable);
 }
@@ -70,7 +65,7 @@ __ZLVConfiguration::__ZLVConfiguration(const JsonValue& value, int32_t siteId, i
     if (value.getTag() == JSON_OBJECT) {
         for (const JsonEntry* member = value.toNode(); member != nullptr; member = member->next) {
             for (const char* wrapper : kWrapperNames) {
-                if (nameMatches(member->key, wrapper)) {
+                if (__ZLVStringHelper::isContentKey(member->key, wrapper)) {
                     object = &member->value;
                 }
             }
@@ -111,12 +106,13 @@ void __ZLVConfiguration::parseConfiguration(const JsonValue& object, int32_t sit
     for (const JsonEntry* member = object.toNode(); member != nullptr; member = member->next) {
         const SectionMember* section = nullptr;
         for (const SectionMember& candidate : kSectionMembers) {
-            if (nameMatches(member->key, candidate.name)) {
+            if (__ZLVStringHelper::isContentKey(member->key, candidate.name)) {
                 section = &candidate;
                 break;
             }
         }
-        const bool isSdkSection = section == nullptr && nameMatches(member->key, "sdkConfiguration");
+        const bool isSdkSection =
+            section == nullptr && __ZLVStringHelper::isContentKey(member->key, "sdkConfiguration");
         if (section == nullptr && !isSdkSection) {
             ZLV_LOG_VERBOSE("[Top Level configuration] Ignoring configuration key '%s'", member->key);
             continue;

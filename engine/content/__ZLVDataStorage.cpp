@@ -3,6 +3,7 @@
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/core/ZLVSerialization.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
@@ -15,7 +16,15 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/input/__ZLVBeaconCodecInterface.h"
 #include "engine/model/__ZLVFeatureType.h"
+#include "engine/model/__ZLVMappedBeacon.h"
+#include "engine/model/__ZLVSite.h"
+#include "engine/model/__ZLVSiteGraph.h"
+#include "engine/poi/__ZLVPoi.h"
+#include "engine/routing/__ZLVGraphNode.h"
+#include "engine/services/__ZLVAnalyticsData.h"
+#include "engine/services/__ZLVGeofence.h"
 
 namespace {
 
@@ -321,4 +330,317 @@ std::vector<std::shared_ptr<__ZLVFeatureType>> __ZLVDataStorage::getFeatureTypes
 
 void __ZLVDataStorage::setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes) {
     setKeyValueStore(kFeatureTypesKey, serialized(featureTypes));
+}
+
+namespace {
+
+constexpr const char* kStorageAnalyticsTable = "analytics";
+constexpr const char* kStorageGraphsTable = "graphs";
+constexpr const char* kStoragePoisTable = "poisv2";
+constexpr const char* kStorageGeofencesTable = "geofences";
+constexpr const char* kStorageMappedBeaconsTable = "mappedBeacons";
+constexpr const char* kStorageObstaclesTable = "obstacles";
+constexpr const char* kStorageSavedLocationsTable = "savedLocations";
+constexpr const char* kStorageCodecsKey = "Codecs";
+constexpr const char* kStorageSitesKey = "Sites";
+
+// Conditions hold numbers only: identifiers are written in decimal, never as text from content.
+std::string storageSiteCondition(int32_t siteId) {
+    return "siteId=" + std::to_string(siteId);
+}
+
+// The site as messages name it.
+std::string storageSiteText(int32_t siteId) {
+    return siteId == ZLV::kUnset ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
+}
+
+// Reads `value` from the whole of `bytes`.
+template <class Value> bool storageRead(const std::string& bytes, Value& value) {
+    std::stringstream stream(bytes);
+    return ZLV::deserialize(stream, value);
+}
+
+// The one row's data under `condition`, or none.
+std::optional<std::string> storageRowData(__ZLVDataStorage& storage, const char* table,
+                                          const std::string& condition) {
+    const __ZLVSqliteRows rows = storage.select(table, "*", condition);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return dataOf(rows.front());
+}
+
+} // namespace
+
+std::shared_ptr<__ZLVAnalyticsData> __ZLVDataStorage::getAnalytics() {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return nullptr;
+    }
+    const auto bytes = storageRowData(*this, kStorageAnalyticsTable, "");
+    if (!bytes) {
+        ZLV_LOG_VERBOSE("No analytics found");
+        return nullptr;
+    }
+    std::shared_ptr<__ZLVAnalyticsData> analytics;
+    if (!storageRead(*bytes, analytics)) {
+        ZLV_LOG_WARNING("Analytics Deserialization failed");
+        deleteFrom(kStorageAnalyticsTable, "");
+        return nullptr;
+    }
+    return analytics;
+}
+
+void __ZLVDataStorage::setAnalytics(const std::shared_ptr<__ZLVAnalyticsData>& analytics) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    if (!analytics) {
+        deleteFrom(kStorageAnalyticsTable, "");
+        return;
+    }
+    insert(kStorageAnalyticsTable, {{"buildingId", ZLV::kUnset}, {"data", serialized(analytics)}}, true);
+}
+
+__ZLVDataTypeVersions __ZLVDataStorage::getVersions(int32_t siteId) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return {};
+    }
+    const std::string condition = storageSiteCondition(siteId);
+    const auto bytes = storageRowData(*this, kVersionsTable, condition);
+    if (!bytes) {
+        ZLV_LOG_VERBOSE("No versions found for %s", storageSiteText(siteId).c_str());
+        return {};
+    }
+    __ZLVDataTypeVersions versions;
+    std::stringstream stream(*bytes);
+    if (!versions.serialization(__ZLVSerializationOperation::Deserialize, stream)) {
+        ZLV_LOG_WARNING("Deserialization failed for %s", storageSiteText(siteId).c_str());
+        deleteFrom(kVersionsTable, condition);
+        return {};
+    }
+    return versions;
+}
+
+void __ZLVDataStorage::setVersions(int32_t siteId, const __ZLVDataTypeVersions& versions) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    ZLV_LOG_VERBOSE("Setting versions to %s", versions.toString().c_str());
+    std::stringstream stream;
+    const_cast<__ZLVDataTypeVersions&>(versions).serialization(__ZLVSerializationOperation::Serialize,
+                                                               stream);
+    insert(kVersionsTable, {{"data", stream.str()}, {"siteId", siteId}}, true);
+}
+
+std::shared_ptr<__ZLVSiteGraph> __ZLVDataStorage::getGraph(int32_t siteId) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return nullptr;
+    }
+    const std::string condition = storageSiteCondition(siteId);
+    const auto bytes = storageRowData(*this, kStorageGraphsTable, condition);
+    if (!bytes) {
+        ZLV_LOG_VERBOSE("No graphs found in storage for %s", storageSiteText(siteId).c_str());
+        return nullptr;
+    }
+    __ZLVSiteGraph* graph = nullptr;
+    if (!storageRead(*bytes, graph)) {
+        ZLV_LOG_WARNING("Deserialization failed for site= %d", siteId);
+        deleteFrom(kStorageGraphsTable, condition);
+        clearVersions();
+        return nullptr;
+    }
+    return std::shared_ptr<__ZLVSiteGraph>(graph);
+}
+
+void __ZLVDataStorage::setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteGraph>& graph) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    __ZLVSiteGraph* const plain = graph.get();
+    insert(kStorageGraphsTable, {{"data", serialized(plain)}, {"siteId", siteId}}, true);
+}
+
+namespace {
+
+// A list stored in one row per site of `table`. Nothing stored: "<what> found for <condition>"
+// (verbose). Unreadable: "Deserialization failed for <condition>" (warning), versions cleared, an empty
+// list; the row stays for the next write to replace.
+template <class List>
+List storageReadSiteList(__ZLVDataStorage& storage, const char* table, int32_t siteId,
+                         const char* noneMessage) {
+    if (!storage.isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return {};
+    }
+    const std::string condition = storageSiteCondition(siteId);
+    const auto bytes = storageRowData(storage, table, condition);
+    if (!bytes) {
+        ZLV_LOG_VERBOSE(noneMessage, condition.c_str());
+        return {};
+    }
+    List list;
+    if (!storageRead(*bytes, list)) {
+        ZLV_LOG_WARNING("Deserialization failed for %s", condition.c_str());
+        storage.clearVersions();
+        return {};
+    }
+    return list;
+}
+
+template <class List>
+void storageWriteSiteList(__ZLVDataStorage& storage, const char* table, int32_t siteId, const List& list) {
+    if (!storage.isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    const std::string condition = storageSiteCondition(siteId);
+    storage.deleteFrom(table, condition);
+    storage.insert(table, {{"data", serialized(list)}, {"siteId", siteId}}, true);
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<__ZLVPoi>> __ZLVDataStorage::getPois(int32_t siteId) {
+    return storageReadSiteList<std::vector<std::shared_ptr<__ZLVPoi>>>(*this, kStoragePoisTable, siteId,
+                                                                       "No poi found for %s");
+}
+
+void __ZLVDataStorage::setPois(int32_t siteId, const std::vector<std::shared_ptr<__ZLVPoi>>& pois) {
+    storageWriteSiteList(*this, kStoragePoisTable, siteId, pois);
+}
+
+std::vector<__ZLVObstacle> __ZLVDataStorage::getObstacles(int32_t siteId) {
+    return storageReadSiteList<std::vector<__ZLVObstacle>>(*this, kStorageObstaclesTable, siteId,
+                                                           "No obstacles found for %s");
+}
+
+void __ZLVDataStorage::setObstacles(int32_t siteId, const std::vector<__ZLVObstacle>& obstacles) {
+    storageWriteSiteList(*this, kStorageObstaclesTable, siteId, obstacles);
+}
+
+std::vector<std::shared_ptr<__ZLVGeofence>> __ZLVDataStorage::getGeofences(int32_t siteId) {
+    return storageReadSiteList<std::vector<std::shared_ptr<__ZLVGeofence>>>(
+        *this, kStorageGeofencesTable, siteId, "No geofence found for %s");
+}
+
+void __ZLVDataStorage::setGeofences(int32_t siteId,
+                                    const std::vector<std::shared_ptr<__ZLVGeofence>>& geofences) {
+    storageWriteSiteList(*this, kStorageGeofencesTable, siteId, geofences);
+}
+
+std::vector<std::shared_ptr<__ZLVMappedBeacon>>
+__ZLVDataStorage::getMappedBeacons(int32_t siteId, int32_t buildingId, int32_t levelIndex) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return {};
+    }
+    std::vector<std::string> parts;
+    if (siteId != ZLV::kUnset) {
+        parts.push_back("siteId=" + std::to_string(siteId));
+    }
+    if (buildingId != ZLV::kUnset) {
+        parts.push_back("buildingId=" + std::to_string(buildingId));
+    }
+    if (levelIndex != ZLV::kUnset) {
+        parts.push_back("level=" + std::to_string(levelIndex));
+    }
+    const __ZLVSqliteRows rows =
+        select(kStorageMappedBeaconsTable, "*", __ZLVStringHelper::join(parts, " AND "));
+    if (rows.empty()) {
+        ZLV_LOG_VERBOSE("No beacons found in storage");
+        return {};
+    }
+    std::vector<std::shared_ptr<__ZLVMappedBeacon>> beacons;
+    beacons.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::shared_ptr<__ZLVMappedBeacon> beacon;
+        if (!storageRead(dataOf(row), beacon) || !beacon) {
+            ZLV_LOG_WARNING("Beacons deserialization failed");
+            clearVersions();
+            continue;
+        }
+        beacons.push_back(std::move(beacon));
+    }
+    return beacons;
+}
+
+void __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    deleteFrom(kStorageMappedBeaconsTable, "");
+    for (const auto& beacon : beacons) {
+        if (!beacon) {
+            ZLV_LOG_WARNING("Beacon is null, skipping");
+            continue;
+        }
+        const __ZLVLocation location = beacon->getLocation();
+        insert(kStorageMappedBeaconsTable,
+               {{"buildingId", location.getBuildingId()},
+                {"data", serialized(beacon)},
+                {"level", location.getLevelIndex()},
+                {"siteId", location.getSiteId()}},
+               false);
+    }
+}
+
+std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> __ZLVDataStorage::getBeaconCodecs() {
+    return readKeyList<__ZLVBeaconCodecInterface>(*this, kStorageCodecsKey, "Codecs are empty",
+                                                  "Deserialization failed for Codec");
+}
+
+void __ZLVDataStorage::setBeaconCodecs(
+    const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>>& codecs) {
+    setKeyValueStore(kStorageCodecsKey, serialized(codecs));
+}
+
+std::vector<std::shared_ptr<__ZLVSite>> __ZLVDataStorage::getSites() {
+    return readKeyList<__ZLVSite>(*this, kStorageSitesKey, "Sites are empty",
+                                  "Deserialization failed for Sites");
+}
+
+void __ZLVDataStorage::setSites(const std::vector<std::shared_ptr<__ZLVSite>>& sites) {
+    setKeyValueStore(kStorageSitesKey, serialized(sites));
+}
+
+void __ZLVDataStorage::addSavedLocation(int64_t timestamp, const __ZLVCalculatedLocation& location) {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    std::stringstream stream;
+    const_cast<__ZLVCalculatedLocation&>(location).serialization(__ZLVSerializationOperation::Serialize,
+                                                                 stream);
+    insert(kStorageSavedLocationsTable, {{"data", stream.str()}, {"timestamp", timestamp}}, true);
+}
+
+std::vector<__ZLVCalculatedLocation> __ZLVDataStorage::getSavedLocations() {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return {};
+    }
+    std::vector<__ZLVCalculatedLocation> locations;
+    for (const auto& row : select(kStorageSavedLocationsTable, "*", "")) {
+        __ZLVCalculatedLocation location;
+        std::stringstream stream(dataOf(row));
+        if (location.serialization(__ZLVSerializationOperation::Deserialize, stream)) {
+            locations.push_back(location);
+        }
+    }
+    return locations;
+}
+
+void __ZLVDataStorage::clearSavedLocations() {
+    if (!isInitialized()) {
+        ZLV_LOG_WARNING(kNotInitialized);
+        return;
+    }
+    deleteFrom(kStorageSavedLocationsTable, "");
 }

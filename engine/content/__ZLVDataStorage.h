@@ -9,8 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/__ZLVDataTypeVersions.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVObstacle.h"
+
+class __ZLVAnalyticsData;
+class __ZLVBeaconCodecInterface;
 class __ZLVConfiguration;
 class __ZLVFeatureType;
+class __ZLVGeofence;
+class __ZLVMappedBeacon;
+class __ZLVPoi;
+class __ZLVSite;
+class __ZLVSiteGraph;
 
 // The engine's content cache: one encrypted SQLite database holding each site's content and a few
 // pieces of engine state (a key-value store), with the eleven tables below. All state is the
@@ -61,6 +72,63 @@ public:
     // the damage are returned.
     std::vector<std::shared_ptr<__ZLVFeatureType>> getFeatureTypes();
     void setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes);
+
+    // Typed content. Every operation first checks that the storage is open (the warning above; an
+    // empty result, nothing written). A read finds nothing stored: an empty result and a verbose line.
+    // A read that fails (damaged bytes, a record of another kind, a version word that changed) gives the
+    // empty result too (a list under a key: the entries read before the damage), never a partly read
+    // record, and logs a warning; what else it does is said per
+    // operation ("removed": the unreadable row or key is deleted; "versions cleared": clearVersions runs
+    // so that the next version check downloads the content again).
+
+    // The analytics of the current session, one row. Unreadable: removed (every row).
+    std::shared_ptr<__ZLVAnalyticsData> getAnalytics();
+    // An empty pointer deletes the stored analytics.
+    void setAnalytics(const std::shared_ptr<__ZLVAnalyticsData>& analytics);
+
+    // The stored versions of a site (the global versions under an unset site); the empty record (site
+    // unset, no versions) when none are stored. Unreadable: removed.
+    __ZLVDataTypeVersions getVersions(int32_t siteId);
+    void setVersions(int32_t siteId, const __ZLVDataTypeVersions& versions);
+
+    // A site's walking graph; empty when none is stored. Unreadable: removed, versions cleared.
+    std::shared_ptr<__ZLVSiteGraph> getGraph(int32_t siteId);
+    void setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteGraph>& graph);
+
+    // A site's points of interest, in stored order. Unreadable: an empty list, versions cleared (the row
+    // stays until the next write replaces it).
+    std::vector<std::shared_ptr<__ZLVPoi>> getPois(int32_t siteId);
+    // Replaces the site's points of interest.
+    void setPois(int32_t siteId, const std::vector<std::shared_ptr<__ZLVPoi>>& pois);
+
+    // The mapped beacons of a site, building and level, each unset for any, in the database's order.
+    // Each beacon is a row of its own: an unreadable row is left out (versions cleared, the row stays).
+    std::vector<std::shared_ptr<__ZLVMappedBeacon>> getMappedBeacons(int32_t siteId, int32_t buildingId,
+                                                                     int32_t levelIndex);
+    // Replaces every stored beacon, of every site, by `beacons` (each filed under its location's site,
+    // building and level); empty entries are left out ("Beacon is null, skipping").
+    void setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons);
+
+    // A site's obstacles. Unreadable: an empty list, versions cleared (the row stays).
+    std::vector<__ZLVObstacle> getObstacles(int32_t siteId);
+    void setObstacles(int32_t siteId, const std::vector<__ZLVObstacle>& obstacles);
+
+    // The geofences of a site (unset: of no site). Unreadable: an empty list, versions cleared (the row
+    // stays).
+    std::vector<std::shared_ptr<__ZLVGeofence>> getGeofences(int32_t siteId);
+    void setGeofences(int32_t siteId, const std::vector<std::shared_ptr<__ZLVGeofence>>& geofences);
+
+    // Lists under the keys "Codecs" and "Sites", in stored order; read as the feature types are.
+    std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> getBeaconCodecs();
+    void setBeaconCodecs(const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>>& codecs);
+    std::vector<std::shared_ptr<__ZLVSite>> getSites();
+    void setSites(const std::vector<std::shared_ptr<__ZLVSite>>& sites);
+
+    // Locations kept for a later upload, one per time stamp (a second location of the same time stamp
+    // replaces the first). Unreadable rows are left out without a message.
+    void addSavedLocation(int64_t timestamp, const __ZLVCalculatedLocation& location);
+    std::vector<__ZLVCalculatedLocation> getSavedLocations();
+    void clearSavedLocations();
 
     // Keeps the cache databases in `folder` (files whose names contain "zelvor-data" and end in
     // ".sqlite3" or one of its companions' endings, without regard to case) within `byteLimit` bytes

@@ -25,7 +25,7 @@ namespace {
 } // namespace
 
 bool __ZLVGeometry::isMember(const JsonEntry& member, const char* name) {
-    return __ZLVStringHelper::isEqual(__ZLVStringHelper::trim(member.key), name, false);
+    return __ZLVStringHelper::isContentKey(member.key, name);
 }
 
 bool __ZLVGeometry::containsWithTolerance(const __ZLVGeoPoint& point, double tolerance) const {
