@@ -114,6 +114,24 @@ TEST(StepDetectorTest, StepsBetweenValleys) {
         {"before a strong peak, any local minimum does",
          {{1.0, -2.0}, {1.1, -1.5}, {1.2, -0.4}, {1.7, 1.5}, {2.2, -0.45}},
          stepLength(1.5 + 0.45)},
+        // Without any local minimum to cut at, the stretch stays whole and still counts.
+        {"a strong far peak with no local minimum before it",
+         {{1.0, -1.0},
+          {1.1, 0.01},
+          {1.15, 0.02},
+          {1.2, 0.03},
+          {1.25, 0.04},
+          {1.3, 0.05},
+          {1.35, 0.06},
+          {1.4, 0.07},
+          {1.45, 0.08},
+          {1.5, 0.09},
+          {1.55, 0.2},
+          {1.6, 0.5},
+          {1.65, 1.0},
+          {1.7, 1.5},
+          {2.1, -1.0}},
+         stepLength(1.5 + 1.0)},
     };
     for (const Case& c : cases) {
         auto configuration = std::make_shared<__ZLVConfiguration>(true);
