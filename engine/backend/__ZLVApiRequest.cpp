@@ -359,8 +359,7 @@ std::string __ZLVApiRequest::toString() const {
     ZLV::printField(text, _isRelative, "_isRelative", true);
     ZLV::printField(text, _url, "_url", true);
     // The body may hold credentials or personal data: its length says enough in a log line.
-    ZLV::printField(text, "(" + std::to_string(_requestData.size()) + " bytes)", "_requestData", false);
-    text << '}';
+    text << "requestData=(" << _requestData.size() << " bytes)}";
     return text.str();
 }
 
