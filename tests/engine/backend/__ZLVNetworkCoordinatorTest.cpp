@@ -212,6 +212,24 @@ TEST_F(NetworkCoordinatorTest, AtMostOneExchangePerSlotAndStopWaitsForThem) {
     EXPECT_FALSE(coordinator->isStarted());
 }
 
+TEST_F(NetworkCoordinatorTest, StopFromItsOwnQueueDoesNotWaitForItself) {
+    backend.respond("POST", "/api/v8/a", 200, "{}");
+    coordinator->start();
+    std::promise<void> stopped;
+    std::weak_ptr<__ZLVNetworkCoordinator> weak = coordinator;
+    coordinator->sendApiRequest(
+        post("/a"), Priority::High, false, false,
+        [&, weak](std::shared_ptr<__ZLVApiResponse>) {
+            if (auto strong = weak.lock()) {
+                strong->stop();
+            }
+            stopped.set_value();
+        },
+        -1);
+    ASSERT_EQ(stopped.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(coordinator->isStarted());
+}
+
 TEST(NetworkCoordinatorStorageTest, PersistentPackagesSurviveARestartUnlessGivenUp) {
     TempFolder folder;
     LoopbackBackend backend;
