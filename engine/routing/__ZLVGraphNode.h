@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "engine/model/__ZLVFeature.h"
 
@@ -16,4 +17,10 @@ public:
     // Version word ("__ZLVGraphNode", 6), then the whole feature record.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;
     __ZLVSerializedType getSerializedType() const override { return __ZLVSerializedType::GraphNode; }
+
+    // The display name of a portal type code: "-node" removed, then looked up by its letters in lower
+    // case ("service-lift-node" and "skewed-lift" give "Elevator", "rotational-stairs-node" "Stairs",
+    // "travelator-node" "Moving Walkway", "inter-facility-portal" "Inter-Building Portal"); a type not in
+    // the table gives its words capitalised ("border-control-node" gives "Border Control").
+    static std::string getUserFriendlyPortalString(const std::string& typeCode);
 };
