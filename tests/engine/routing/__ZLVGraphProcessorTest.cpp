@@ -118,27 +118,39 @@ TEST(GraphProcessorTest, EachSearchStartsFromTheSameGraph) {
 }
 
 TEST(GraphProcessorTest, ASourceInOpenSpaceIsJoinedToEveryNearbyEdge) {
-    // 15 short parallel edges 0.6 m apart on one side of the source: the ten nearest are joined.
-    std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
-    for (uint64_t i = 1; i <= 15; ++i) {
-        const auto a = node(2 * i, -1, 0.6 * i);
-        const auto b = node(2 * i + 1, 1, 0.6 * i);
-        link(a, b);
-        nodes.insert(nodes.end(), {a, b});
-    }
-    const auto g = graph(nodes);
-    __ZLVGraphProcessor processor(g, {{kBuilding, {{0, tree({})}}}}, kProcessorConfigurations);
-    const auto pair = processor.addSourceDestination(at(0, 0), at(0, 20));
-    const auto links = pair.source->getNeighbors();
-    EXPECT_EQ(links.size(), 10u);
-    for (const auto& [targetId, link] : links) {
-        const auto target = processor.getProcessedGraph()->getNode(targetId);
-        ASSERT_TRUE(target);
-        EXPECT_EQ(target->getPathfindingClass(), __ZLVPathfindingClass::ConnectionNode);
-        EXPECT_EQ(target->getPosition().getX(), 0);
-        EXPECT_LE(target->getPosition().getY(), 6 + 1e-9);
-        EXPECT_TRUE(target->hasNeighbor(pair.source->getId()));
-        EXPECT_EQ(target->getNeighbors().size(), 3u); // the source and both ends of its edge
+    // Short parallel edges on one side of the source: every one within 10 m is joined, the ten nearest at
+    // most.
+    struct Case {
+        std::vector<double> distances; // metres
+        size_t joined;
+    };
+    const Case cases[] = {
+        {{1, 3, 5, 7, 9, 12, 14}, 5},
+        {{0.6, 1.2, 1.8, 2.4, 3.0, 3.6, 4.2, 4.8, 5.4, 6.0, 6.6, 7.2, 7.8, 8.4, 9.0}, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
+        uint64_t next = 1;
+        for (double y : c.distances) {
+            const auto a = node(next++, -1, y);
+            const auto b = node(next++, 1, y);
+            link(a, b);
+            nodes.insert(nodes.end(), {a, b});
+        }
+        __ZLVGraphProcessor processor(graph(nodes), {{kBuilding, {{0, tree({})}}}}, kProcessorConfigurations);
+        const auto pair = processor.addSourceDestination(at(0, 0), at(0, 20));
+        const auto links = pair.source->getNeighbors();
+        EXPECT_EQ(links.size(), c.joined);
+        const double farthest = c.distances[c.joined - 1];
+        for (const auto& [targetId, link] : links) {
+            const auto target = processor.getProcessedGraph()->getNode(targetId);
+            ASSERT_TRUE(target);
+            EXPECT_EQ(target->getPathfindingClass(), __ZLVPathfindingClass::ConnectionNode);
+            EXPECT_EQ(target->getPosition().getX(), 0);
+            EXPECT_LE(target->getPosition().getY(), farthest + 1e-9);
+            EXPECT_TRUE(target->hasNeighbor(pair.source->getId()));
+            EXPECT_EQ(target->getNeighbors().size(), 3u); // the source and both ends of its edge
+        }
     }
 }
 
