@@ -64,6 +64,8 @@ public:
     // restored first.
     SourceDestinationPair addSourceDestination(const __ZLVInternalPosition& source,
                                                const __ZLVInternalPosition& destination);
+    // The current graph, shared: take it after addSourceDestination, since the next search extends the
+    // object that was current before it.
     std::shared_ptr<__ZLVInternalSiteGraph> getProcessedGraph() const { return _graph; }
     // Undoes the last addSourceDestination; nothing before the first.
     void restoreGraph();

@@ -18,6 +18,21 @@ bool __ZLVInternalGraphNode::removeNeighbor(const __ZLVUuid& id) {
     return _neighbors.erase(id) != 0;
 }
 
+bool __ZLVInternalGraphNode::operator==(const __ZLVInternalGraphNode& other) const {
+    if (_id != other._id || !(_position == other._position) || _pathfindingClass != other._pathfindingClass ||
+        _neighbors.size() != other._neighbors.size()) {
+        return false;
+    }
+    for (const auto& [id, neighbor] : _neighbors) {
+        const auto found = other._neighbors.find(id);
+        if (found == other._neighbors.end() || found->second.getId() != neighbor.getId() ||
+            found->second.getSpeed() != neighbor.getSpeed()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<__ZLVInternalGraphNode> __ZLVInternalGraphNode::clone() const {
     return std::make_shared<__ZLVInternalGraphNode>(*this);
 }

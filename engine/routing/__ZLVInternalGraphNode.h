@@ -41,6 +41,10 @@ public:
     // Returns whether a link was removed.
     bool removeNeighbor(const __ZLVUuid& id);
 
+    // Equal identifiers, positions, links (same targets, exactly equal speeds) and classes; portal
+    // attributes are not compared.
+    bool operator==(const __ZLVInternalGraphNode& other) const;
+
     virtual bool isPortal() const { return false; }
     // A new node of the same dynamic type with equal fields and its own copy of the links.
     virtual std::shared_ptr<__ZLVInternalGraphNode> clone() const;

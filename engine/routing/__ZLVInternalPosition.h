@@ -36,6 +36,12 @@ public:
     // Planar distance in metres from this position's point; the level is ignored.
     double distanceTo(const __ZLVPoint& point) const { return _point.distanceTo(point); }
 
+    // Exactly equal x and y, level index, site and building identifiers.
+    bool operator==(const __ZLVInternalPosition& other) const {
+        return _point == other._point && _levelIndex == other._levelIndex && _siteId == other._siteId &&
+               _buildingId == other._buildingId;
+    }
+
     // {__ZLVInternalPosition: point=(x,y), levelIndex=1, siteId=2, buildingId=3}
     std::string toString() const;
 

@@ -51,6 +51,19 @@ __ZLVInternalSiteGraph::__ZLVInternalSiteGraph(const __ZLVInternalSiteGraph& oth
     }
 }
 
+bool __ZLVInternalSiteGraph::operator==(const __ZLVInternalSiteGraph& other) const {
+    if (_siteId != other._siteId || _nodes.size() != other._nodes.size()) {
+        return false;
+    }
+    for (const auto& [id, node] : _nodes) {
+        const auto found = other._nodes.find(id);
+        if (found == other._nodes.end() || !(*found->second == *node)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool __ZLVInternalSiteGraph::addNode(const Node& node) {
     if (!_nodes.try_emplace(node->getId(), node).second) {
         ZLV_LOG_WARNING("Node cannot be added, a node with the same id already exists");

@@ -34,6 +34,10 @@ public:
     __ZLVInternalSiteGraph(const __ZLVInternalSiteGraph& other);
     __ZLVInternalSiteGraph& operator=(const __ZLVInternalSiteGraph&) = delete;
 
+    // Equal site identifiers and node maps of one size whose every node has an equal node (see
+    // __ZLVInternalGraphNode) under the same identifier in the other graph.
+    bool operator==(const __ZLVInternalSiteGraph& other) const;
+
     // Refuses (false, with a warning) a node whose identifier is present; the graph is then unchanged.
     bool addNode(const Node& node);
 

@@ -100,8 +100,9 @@ TEST(GraphProcessorTest, EachSearchStartsFromTheSameGraph) {
     const ThreeLevels site;
     __ZLVGraphProcessor processor(site.graph, site.trees, kProcessorConfigurations);
     processor.restoreGraph(); // before any search: nothing happens
-    const auto prepared = processor.getProcessedGraph();
-    const Shape before = shape(*prepared);
+    // A snapshot: the processed graph object itself is the one the next search extends.
+    const __ZLVInternalSiteGraph prepared(*processor.getProcessedGraph());
+    const Shape before = shape(prepared);
 
     for (int round = 0; round < 2; ++round) {
         const auto pair = processor.addSourceDestination(at(3, 2), at(18, 18, 2));
@@ -112,8 +113,10 @@ TEST(GraphProcessorTest, EachSearchStartsFromTheSameGraph) {
         EXPECT_EQ(pair.source->getPathfindingClass(), __ZLVPathfindingClass::Source);
         EXPECT_EQ(pair.destination->getPathfindingClass(), __ZLVPathfindingClass::Destination);
         EXPECT_GT(during->getNodes().size(), before.size());
+        EXPECT_FALSE(*during == prepared);
         processor.restoreGraph();
         EXPECT_EQ(shape(*processor.getProcessedGraph()), before) << round;
+        EXPECT_TRUE(*processor.getProcessedGraph() == prepared) << round;
     }
 }
 

@@ -148,6 +148,7 @@ TEST(InternalGraphTest, DeepCopyThatGrowsLeavesTheOriginalUnchanged) {
 
     __ZLVInternalSiteGraph copy(*original);
     EXPECT_EQ(shape(copy), before);
+    EXPECT_TRUE(copy == *original);
     EXPECT_NE(copy.getNode(id(1)), a);
     EXPECT_NE(copy.getPortalNodes().at(id(3)), lift);
     EXPECT_EQ(copy.getPortalNodes().at(id(3)), copy.getNode(id(3)));
@@ -156,12 +157,39 @@ TEST(InternalGraphTest, DeepCopyThatGrowsLeavesTheOriginalUnchanged) {
     ASSERT_TRUE(copy.addNode(c));
     link(copy.getNode(id(1)), c);
     copy.getNode(id(2))->removeNeighbor(id(1));
+    EXPECT_FALSE(copy == *original);
     EXPECT_EQ(shape(*original), before);
     EXPECT_EQ(original->getNodesForLevel(kBuilding, 0).size(), 3u);
 
     // And the other way round.
     original->getNode(id(3))->addNeighbor(__ZLVInternalGraphNeighbor(id(1)));
     EXPECT_FALSE(copy.getNode(id(3))->hasNeighbor(id(1)));
+}
+
+TEST(InternalGraphTest, EqualityComparesIdentifiersPositionsLinksAndClassesOnly) {
+    const auto base = [] {
+        const auto n = node(1, 1, 2, 3);
+        n->addNeighbor(__ZLVInternalGraphNeighbor(id(2), 1.5));
+        return n;
+    };
+    EXPECT_TRUE(*base() == *base());
+    const auto portalCopy = portal(1, 1, 2, 3, "lift-node", 9, 30);
+    portalCopy->addNeighbor(__ZLVInternalGraphNeighbor(id(2), 1.5));
+    EXPECT_TRUE(*portalCopy == *base()); // portal attributes are not compared
+
+    const auto faster = base();
+    faster->removeNeighbor(id(2));
+    faster->addNeighbor(__ZLVInternalGraphNeighbor(id(2), 1.5000001));
+    EXPECT_FALSE(*faster == *base());
+    const auto moved = node(1, 1, 2.000001, 3);
+    moved->addNeighbor(__ZLVInternalGraphNeighbor(id(2), 1.5));
+    EXPECT_FALSE(*moved == *base());
+    const auto other = std::make_shared<__ZLVInternalGraphNode>(
+        id(1), base()->getPosition(), base()->getNeighbors(), __ZLVPathfindingClass::Source);
+    EXPECT_FALSE(*other == *base());
+    EXPECT_FALSE(__ZLVInternalSiteGraph(1, {}) == __ZLVInternalSiteGraph(2, {}));
+    EXPECT_TRUE(*graph({base()}) == *graph({base()}));
+    EXPECT_FALSE(*graph({base()}) == *graph({base(), node(5, 0, 0)}));
 }
 
 TEST(InternalPathTest, PathNodesArePortalsByTheirGroupOnly) {
