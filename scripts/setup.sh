@@ -20,6 +20,7 @@ packages=(
     libsqlcipher-dev
     libgeographiclib-dev
     libeigen3-dev
+    libboost-graph-dev
 )
 [ "$mode" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
