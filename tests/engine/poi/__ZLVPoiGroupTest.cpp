@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ZLVSerializedTypeRegistry.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "support/LogCapture.h"
@@ -79,6 +80,11 @@ TEST(PoiGroupTest, Equality) {
     EXPECT_FALSE(group == __ZLVPoiGroup({a}));
     const auto c = PoiFixtures::make({"Washroom", "washroom", 46.0502, 14.5});
     EXPECT_FALSE(group == __ZLVPoiGroup({a, c})); // another identifier
+
+    // The record framework compares groups by their type code.
+    const __ZLVPoiGroup same({a, b});
+    EXPECT_TRUE(ZLV::serializedTypeIsEqual(__ZLVSerializedType::PoiGroup, &group, &same));
+    EXPECT_TRUE(ZLV::deserializationFactory<__ZLVPoiGroup>(__ZLVSerializedType::PoiGroup));
 }
 
 } // namespace
