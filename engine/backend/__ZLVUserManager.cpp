@@ -50,6 +50,12 @@ void __ZLVUserManager::setPreferredLanguage(const std::string& language) {
     });
 }
 
+std::string __ZLVUserManager::getPreferredLanguage() {
+    std::string language;
+    _queue->dispatchSync([&] { language = _preferredLanguage; });
+    return language;
+}
+
 void __ZLVUserManager::resetCache() {
     _queue->dispatchSync([this] {
         _currentSession.reset();
