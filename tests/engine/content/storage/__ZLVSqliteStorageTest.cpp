@@ -1,15 +1,12 @@
 #include "engine/content/storage/__ZLVSqliteStorage.h"
 
+#include "FullDiskVfs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,40 +142,25 @@ TEST(SqliteStorageTest, FailingStatementResetsTheDatabase) {
     EXPECT_NE(fileBytes(path).substr(0, 16), kSqliteHeader);
 }
 
-// A disk that fills up mid-write: a file-size limit inside a write-ahead-log frame makes the write
-// come back short, which SQLite reports as SQLITE_FULL. The limit binds a whole process, so the
-// storage runs in a child; its exit code says which check failed (0: all passed).
 TEST(SqliteStorageTest, AFullDiskResetsTheDatabase) {
+    ASSERT_TRUE(FullDiskVfs::isInstalled());
     TempFolder folder;
     const std::string path = folder.file("db.sqlite3");
-    const pid_t child = fork();
-    if (child == 0) {
-        Storage s(path);
-        s.storage.createTable(kObstacles, true);
-        s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("kept")}}, true);
-        LogCapture log;
-        std::signal(SIGXFSZ, SIG_IGN);
-        // Log frames are a 24-byte header and a 4096-byte page after a 32-byte log header: this limit
-        // falls inside the page of the ninth frame, past every file the storage wrote so far.
-        constexpr rlim_t kFileSizeLimit = 32 + 8 * (24 + 4096) + 24 + 2000;
-        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(2);
-        }
-        s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string(256 * 1024, 'x')}}, true);
-        const int failed = !log.contains("SQL Error detected, resetting database..") ? 3
-                           : s.resets != 1                                           ? 4
-                           : !s.storage.isInitialized()                              ? 5
-                           : !s.storage.select("obstacles", "*", "").empty()         ? 6
-                           : tableSql(s.storage, "obstacles").empty()                ? 7
-                                                                                     : 0;
-        _exit(failed);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Storage s(path);
+    s.storage.createTable(kObstacles, true);
+    s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true);
+    LogCapture log;
+    FullDiskVfs::failNextWrite();
+    s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string("y")}}, true);
+    EXPECT_TRUE(log.contains("database or disk is full"));
+    EXPECT_TRUE(log.contains("SQL Error detected, resetting database.."));
+    EXPECT_EQ(s.resets, 1);
+    EXPECT_TRUE(s.storage.isInitialized());
+    // A new, empty database with its declared tables, which takes writes again.
+    EXPECT_TRUE(s.storage.select("obstacles", "*", "").empty());
+    s.storage.insert("obstacles", {{"siteId", 3}, {"data", std::string("z")}}, true);
+    EXPECT_EQ(s.storage.select("obstacles", "siteId", "").size(), 1u);
+    EXPECT_EQ(s.resets, 1);
 }
 
 TEST(SqliteStorageTest, AnotherKeyStartsAnEmptyDatabase) {
