@@ -103,6 +103,12 @@ void __ZLVNetworkCoordinator::setProxy(const std::string& proxy) {
     _timerQueue->dispatchSync([&] { _proxy = proxy; });
 }
 
+std::string __ZLVNetworkCoordinator::getProxy() const {
+    std::string proxy;
+    _timerQueue->dispatchSync([&] { proxy = _proxy; });
+    return proxy;
+}
+
 void __ZLVNetworkCoordinator::setBaseUrl(const std::string& baseUrl) {
     if (baseUrl.empty()) {
         ZLV_LOG_ERROR("Base url is empty");

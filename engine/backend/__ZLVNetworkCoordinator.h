@@ -56,6 +56,7 @@ public:
     void setUserManager(const std::shared_ptr<__ZLVUserManager>& userManager);
     // Applied to every later request; the empty text means no proxy.
     void setProxy(const std::string& proxy);
+    std::string getProxy() const;
     // An empty address is refused ("Base url is empty").
     void setBaseUrl(const std::string& baseUrl);
     void setDeviceIdentifier(const std::string& deviceIdentifier);

@@ -60,6 +60,7 @@ void __ZLVUserManager::resetCache() {
     _queue->dispatchSync([this] {
         _currentSession.reset();
         _preferredLanguage.clear();
+        ZLV_LOG_VERBOSE("UserManager cache reset");
     });
 }
 

@@ -12,9 +12,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kPoiVersionWord = ZLV::versionWord("__ZLVPoi", 10);
-[[maybe_unused]] const bool kPoiRegistered =
-    ZLV::registerSerializedType<__ZLVPoi, __ZLVFeature, __ZLVLocationAware>(__ZLVSerializedType::Poi);
-
 } // namespace
 
 __ZLVPoi::__ZLVPoi(const JsonValue& value) : __ZLVFeature(value) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool kPoiContainerRegistered =
-    ZLV::registerSerializedType<__ZLVPoiContainer>(__ZLVSerializedType::PoiContainer);
-
 template <class T>
 bool poiContainerListsEqual(const std::vector<std::shared_ptr<T>>& first,
                             const std::vector<std::shared_ptr<T>>& second) {

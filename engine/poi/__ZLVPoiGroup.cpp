@@ -10,9 +10,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool kPoiGroupRegistered =
-    ZLV::registerSerializedType<__ZLVPoiGroup>(__ZLVSerializedType::PoiGroup);
-
 bool poiGroupMembersEqual(const __ZLVPoiGroup::PoiList& first, const __ZLVPoiGroup::PoiList& second) {
     return std::equal(first.begin(), first.end(), second.begin(), second.end(),
                       [](const std::shared_ptr<__ZLVPoi>& a, const std::shared_ptr<__ZLVPoi>& b) {

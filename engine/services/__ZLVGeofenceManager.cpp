@@ -34,5 +34,5 @@ void __ZLVGeofenceManager::stop() {
 
 void __ZLVGeofenceManager::resetCache() {
     // Nothing is cached before content is loaded.
-    _queue->dispatchSync([] {});
+    _queue->dispatchSync([] { ZLV_LOG_VERBOSE("GeofenceManager cache reset"); });
 }
