@@ -34,7 +34,9 @@
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/routing/__ZLVGraphNode.h"
+#include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathDirection.h"
+#include "engine/routing/__ZLVPathNode.h"
 #include "engine/services/__ZLVAnalyticsData.h"
 #include "engine/services/__ZLVAnalyticsPathFindingData.h"
 #include "engine/services/__ZLVAnalyticsSearchData.h"
@@ -95,4 +97,7 @@ void ZLV::serialized_type_detail::registerSerializedTypeList() {
     registerSerializedType<__ZLVAnalyticsSearchData>(T::AnalyticsSearchData);
     registerSerializedType<__ZLVGeofence, __ZLVFeature, __ZLVLocationAware>(T::Geofence);
     registerSerializedType<__ZLVGeofenceEvent>(T::GeofenceEvent, nullptr);
+    registerSerializedType<__ZLVPathNode, __ZLVLocationAware>(T::PathNode);
+    // Paths have no stored form; the code serves the generic equality. A path is never made empty.
+    registerSerializedType<__ZLVPath>(T::Path, nullptr);
 }

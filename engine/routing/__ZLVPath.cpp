@@ -5,14 +5,6 @@
 #include "engine/core/ZLVSerializedTypeRegistry.h"
 #include "engine/routing/__ZLVInternalPath.h"
 
-namespace {
-
-// Paths have no stored form; the code serves the generic equality. A path is never made empty.
-[[maybe_unused]] const bool kPathRegistered =
-    ZLV::registerSerializedType<__ZLVPath>(__ZLVSerializedType::Path, nullptr);
-
-} // namespace
-
 __ZLVPath::__ZLVPath(std::shared_ptr<__ZLVInternalPath> internalPath)
     : _internalPath(std::move(internalPath)) {}
 

@@ -14,9 +14,6 @@ namespace {
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kPathNodeVersionWord = ZLV::versionWord("__ZLVPathNode", 1);
 
-[[maybe_unused]] const bool kPathNodeRegistered =
-    ZLV::registerSerializedType<__ZLVPathNode, __ZLVLocationAware>(__ZLVSerializedType::PathNode);
-
 const char* const kPathNodeOrdinaryTypeCode = "graph-node";
 
 } // namespace
