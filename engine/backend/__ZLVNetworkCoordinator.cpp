@@ -97,6 +97,10 @@ void __ZLVNetworkCoordinator::setJwtToken(const std::string& jwtToken) {
     _timerQueue->dispatchSync([&] { _jwtToken = jwtToken; });
 }
 
+void __ZLVNetworkCoordinator::setCaCertPath(const std::string& caCertPath) {
+    _timerQueue->dispatchSync([&] { _caCertPath = caCertPath; });
+}
+
 void __ZLVNetworkCoordinator::start() {
     ZLV_LOG_VERBOSE("Starting NetworkCoordinator");
     _timerQueue->dispatchSync([this] {

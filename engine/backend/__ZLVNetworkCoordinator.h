@@ -42,6 +42,9 @@ public:
     std::string getDeviceIdentifier() const;
     // The bearer token of authorised requests.
     void setJwtToken(const std::string& jwtToken);
+    // A PEM file of the certificate authorities that backend certificates must chain to, instead of the
+    // system's trust store; empty (the default) for the system's.
+    void setCaCertPath(const std::string& caCertPath);
 
     void start();
     bool isStarted() const;
@@ -61,4 +64,5 @@ private:
     std::string _proxy;
     std::string _deviceIdentifier;
     std::string _jwtToken;
+    std::string _caCertPath;
 };
