@@ -22,8 +22,8 @@ public:
     // keys ("geofence", "indoorGeofence", "outdoorGeofence", "globalGeofence", "levelGeofence", which
     // share the Geofence version: the last one in the object wins). Numbers are truncated toward zero;
     // a value that is not a number logs "%s version is not a number", one beyond 32 bits "%s version is
-    // out of range", and either sets nothing; other keys are ignored. Throws __ZLVJsonDataError ("err_json_format") when the
-    // value is not an object.
+    // out of range", and either sets nothing; other keys are ignored. Throws __ZLVJsonDataError
+    // ("err_json_format") when the value is not an object.
     __ZLVBuildingVersions(const JsonValue& value, int32_t siteId, int32_t buildingId);
 
     int32_t getSiteId() const { return _siteId; }

@@ -22,7 +22,8 @@ const char* const kInvalidFormat = "INVALID_JSON_FORMAT";
 std::optional<int32_t> jsonHelperLeadingInteger(const char* text) {
     errno = 0;
     const long long n = std::strtoll(text, nullptr, 10);
-    if (errno == ERANGE || n > std::numeric_limits<int32_t>::max() || n < std::numeric_limits<int32_t>::min()) {
+    if (errno == ERANGE || n > std::numeric_limits<int32_t>::max() ||
+        n < std::numeric_limits<int32_t>::min()) {
         return std::nullopt;
     }
     return static_cast<int32_t>(n);

@@ -13,7 +13,8 @@ constexpr uint32_t kJsonBeaconCodecVersionWord = ZLV::versionWord("__ZLVJsonBeac
 
 } // namespace
 
-std::unordered_map<std::string, __ZLVValue> __ZLVJsonBeaconCodec::decode(const std::string& /*payload*/) const {
+std::unordered_map<std::string, __ZLVValue>
+__ZLVJsonBeaconCodec::decode(const std::string& /*payload*/) const {
     return {};
 }
 

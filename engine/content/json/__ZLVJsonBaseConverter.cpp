@@ -208,9 +208,9 @@ bool __ZLVJsonBaseConverter::parseBuilding(const JsonValue& value, int32_t siteI
     return parseBuildingData(*data, siteId, buildingId);
 }
 
-bool __ZLVJsonBaseConverter::parseFeatureCollection(const JsonValue& value, const char* kind,
-                                                    const char* noResults, const char* noFeatures,
-                                                    const std::function<void(const JsonValue&)>& readFeatures) {
+bool __ZLVJsonBaseConverter::parseFeatureCollection(
+    const JsonValue& value, const char* kind, const char* noResults, const char* noFeatures,
+    const std::function<void(const JsonValue&)>& readFeatures) {
     if (value.getTag() != JSON_OBJECT) {
         // A bare array of features or a scalar: nothing says what it holds.
         ZLV_LOG_WARNING("Invalid json format, %s json is not a json object", kind);

@@ -101,7 +101,8 @@ bool __ZLVJsonToCodecConverter::parseCodec(const JsonValue& entry) {
     return codec->isValid();
 }
 
-void __ZLVJsonToCodecConverter::parseFields(const JsonValue& fields, const std::shared_ptr<__ZLVBeaconCodec>& codec) {
+void __ZLVJsonToCodecConverter::parseFields(const JsonValue& fields,
+                                            const std::shared_ptr<__ZLVBeaconCodec>& codec) {
     if (fields.getTag() != JSON_ARRAY) {
         ZLV_LOG_WARNING("Invalid json format, codec fields is not a json array");
         throw __ZLVJsonDataError();
@@ -168,7 +169,8 @@ void __ZLVJsonToCodecConverter::parseOperations(const JsonValue& operations,
             } else if (isContentKey(member->key, "bitLength")) {
                 __ZLVJsonHelper::parseInt(member->value, bitLength, "bitLength");
             } else {
-                ZLV_LOG_VERBOSE("Ignored operation %s at codec json", __ZLVStringHelper::trim(member->key).c_str());
+                ZLV_LOG_VERBOSE("Ignored operation %s at codec json",
+                                __ZLVStringHelper::trim(member->key).c_str());
             }
         }
         if (startBit == ZLV::kUnset || bitLength == ZLV::kUnset) {
@@ -187,10 +189,10 @@ void __ZLVJsonToCodecConverter::parseOperations(const JsonValue& operations,
     }
 }
 
-void __ZLVJsonToCodecConverter::addField(const std::shared_ptr<__ZLVBeaconCodec>& codec, const std::string& name,
-                                         int32_t startBit, int32_t bitLength, const std::string& type,
-                                         const std::string& mappedFrom, const std::string& mappedMask,
-                                         const __ZLVValue& mappedTo) {
+void __ZLVJsonToCodecConverter::addField(const std::shared_ptr<__ZLVBeaconCodec>& codec,
+                                         const std::string& name, int32_t startBit, int32_t bitLength,
+                                         const std::string& type, const std::string& mappedFrom,
+                                         const std::string& mappedMask, const __ZLVValue& mappedTo) {
     if (name.empty()) {
         ZLV_LOG_VERBOSE("Field name is empty, ignoring field");
         return;
@@ -200,8 +202,8 @@ void __ZLVJsonToCodecConverter::addField(const std::shared_ptr<__ZLVBeaconCodec>
         return;
     }
     if (!mappedFrom.empty() && !mappedTo.isNull()) {
-        codec->addField(
-            std::make_shared<__ZLVBeaconCodecMappedField>(name, startBit, bitLength, mappedFrom, mappedTo, mappedMask));
+        codec->addField(std::make_shared<__ZLVBeaconCodecMappedField>(name, startBit, bitLength, mappedFrom,
+                                                                      mappedTo, mappedMask));
         return;
     }
     if (type.empty()) {

@@ -33,7 +33,8 @@ public:
     // `mappedFrom` and `mappedMask` are hex bytes, least significant byte first.
     static void addField(const std::shared_ptr<__ZLVBeaconCodec>& codec, const std::string& name,
                          int32_t startBit, int32_t bitLength, const std::string& type,
-                         const std::string& mappedFrom, const std::string& mappedMask, const __ZLVValue& mappedTo);
+                         const std::string& mappedFrom, const std::string& mappedMask,
+                         const __ZLVValue& mappedTo);
     std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> getCodecs() const { return _codecs; }
 
 private:

@@ -59,7 +59,8 @@ bool __ZLVJsonToSitesConverter::parseBuildingData(const JsonValue& data, int32_t
                             building->getExternalIdentifier().c_str(), building->getTitle().c_str());
         } else if (site == _sites.end()) {
             // Only valid sites are collected; a building cannot stand alone.
-            ZLV_LOG_WARNING("Building internalId=%d belongs to no valid site (%d), dropped", buildingId, siteId);
+            ZLV_LOG_WARNING("Building internalId=%d belongs to no valid site (%d), dropped", buildingId,
+                            siteId);
         } else {
             site->second->addBuilding(building);
         }
@@ -69,7 +70,8 @@ bool __ZLVJsonToSitesConverter::parseBuildingData(const JsonValue& data, int32_t
     return true;
 }
 
-bool __ZLVJsonToSitesConverter::parseLevels(const JsonValue& levels, const std::shared_ptr<__ZLVBuilding>& building) {
+bool __ZLVJsonToSitesConverter::parseLevels(const JsonValue& levels,
+                                            const std::shared_ptr<__ZLVBuilding>& building) {
     if (levels.getTag() != JSON_ARRAY) {
         ZLV_LOG_WARNING("Invalid json format, levels is not a json array");
         throw __ZLVJsonDataError();
@@ -80,7 +82,8 @@ bool __ZLVJsonToSitesConverter::parseLevels(const JsonValue& levels, const std::
     return true;
 }
 
-bool __ZLVJsonToSitesConverter::parseLevel(const JsonValue& level, const std::shared_ptr<__ZLVBuilding>& building) {
+bool __ZLVJsonToSitesConverter::parseLevel(const JsonValue& level,
+                                           const std::shared_ptr<__ZLVBuilding>& building) {
     if (level.getTag() != JSON_OBJECT) {
         ZLV_LOG_WARNING("Invalid json format, level is not a json object");
         throw __ZLVJsonDataError();

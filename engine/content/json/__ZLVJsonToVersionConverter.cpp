@@ -60,7 +60,8 @@ bool __ZLVJsonToVersionConverter::parseGlobalVersions(const JsonValue& value) {
     for (const JsonEntry* member = value.toNode(); member != nullptr; member = member->next) {
         for (const auto& [name, type] : kVersionConverterGlobalKeys) {
             if (__ZLVStringHelper::isContentKey(member->key, name)) {
-                _versions[ZLV::kUnset].setGlobalVersion(type, __ZLVJsonHelper::intFromJsonValue(member->value));
+                _versions[ZLV::kUnset].setGlobalVersion(type,
+                                                        __ZLVJsonHelper::intFromJsonValue(member->value));
                 break;
             }
         }
@@ -68,7 +69,8 @@ bool __ZLVJsonToVersionConverter::parseGlobalVersions(const JsonValue& value) {
     return true;
 }
 
-bool __ZLVJsonToVersionConverter::parseBuildingData(const JsonValue& data, int32_t siteId, int32_t buildingId) {
+bool __ZLVJsonToVersionConverter::parseBuildingData(const JsonValue& data, int32_t siteId,
+                                                    int32_t buildingId) {
     __ZLVDataTypeVersions& entry = _versions[siteId];
     entry.setSiteId(siteId);
     entry.setBuildingVersions(buildingId, __ZLVBuildingVersions(data, siteId, buildingId));

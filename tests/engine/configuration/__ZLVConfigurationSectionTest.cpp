@@ -317,8 +317,9 @@ TEST_F(ConfigurationSectionTest, NoNonFiniteOrOutOfRangeNumberReachesAnInteger) 
         EXPECT_EQ(section.getInteger(0), c.count) << c.json;
     }
     // Beyond it the item is refused and keeps its default.
-    for (const char* json : {R"({"count": 1e300})", R"({"count": -1e300})", R"({"count": 2147483648})",
-                             R"({"count": -2147483649})", R"({"count": 1e999})", R"({"count": "99999999999"})"}) {
+    for (const char* json :
+         {R"({"count": 1e300})", R"({"count": -1e300})", R"({"count": 2147483648})",
+          R"({"count": -2147483649})", R"({"count": 1e999})", R"({"count": "99999999999"})"}) {
         SampleSection section(false);
         load(section, json);
         EXPECT_EQ(section.getInteger(0), SampleSection(false).getInteger(0)) << json;

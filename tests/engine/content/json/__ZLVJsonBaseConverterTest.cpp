@@ -99,8 +99,9 @@ TEST(JsonBaseConverterTest, SitesAndBuildingsAreWalkedWithTheirTitles) {
              "data": {"levels": []}},
             {"buildingInternalIdentifier": 71, "buildingTitle": "South"}]},
         {"siteInternalIdentifier": 8, "title": "Park", "buildings": []}])";
-    EXPECT_EQ(walk(text), (Calls{"site 7 Mall/m-7", "building 7 70 North/n {levels}",
-                                 "building 7 71 South/ {buildingInternalIdentifier}", "site 8 Park/", "finish"}));
+    EXPECT_EQ(walk(text),
+              (Calls{"site 7 Mall/m-7", "building 7 70 North/n {levels}",
+                     "building 7 71 South/ {buildingInternalIdentifier}", "site 8 Park/", "finish"}));
 }
 
 TEST(JsonBaseConverterTest, BareArraysAreBuildingsSitesOrGlobalData) {
@@ -120,20 +121,24 @@ TEST(JsonBaseConverterTest, FailuresStopTheWalk) {
                    ZLV::kUnset, false),
               (Calls{"site 1 /"}));
     // ...but the identifier given to convertJson stands in for it.
-    EXPECT_EQ(walk(R"([{"siteInternalIdentifier": 1}, {"title": "x"}])", 5), (Calls{"site 1 /", "site 5 x/", "finish"}));
+    EXPECT_EQ(walk(R"([{"siteInternalIdentifier": 1}, {"title": "x"}])", 5),
+              (Calls{"site 1 /", "site 5 x/", "finish"}));
     // A building without an identifier ends its building list; the site's own data still stands.
-    EXPECT_EQ(walk(R"({"sites": [{"siteInternalIdentifier": 1, "buildings": [{"title": "b"}, {"buildingInternalIdentifier": 2}]}]})"),
-              (Calls{"global {sites}", "site 1 /", "finish"}));
+    EXPECT_EQ(
+        walk(
+            R"({"sites": [{"siteInternalIdentifier": 1, "buildings": [{"title": "b"}, {"buildingInternalIdentifier": 2}]}]})"),
+        (Calls{"global {sites}", "site 1 /", "finish"}));
 
     // A site whose data fails but whose buildings succeed still succeeds.
     RecordingConverter converter;
     converter.failingSite = 1;
-    EXPECT_TRUE(converter.convertJson(R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2}]}])",
-                                      ZLV::kUnset));
+    EXPECT_TRUE(converter.convertJson(
+        R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2}]}])", ZLV::kUnset));
     // A failing global part skips the sites.
     RecordingConverter global;
     global.globalAnswer = false;
-    EXPECT_FALSE(global.convertJson(R"({"data": {}, "sites": [{"siteInternalIdentifier": 1}]})", ZLV::kUnset));
+    EXPECT_FALSE(
+        global.convertJson(R"({"data": {}, "sites": [{"siteInternalIdentifier": 1}]})", ZLV::kUnset));
     EXPECT_EQ(global.calls, (Calls{"global {}"}));
 }
 
@@ -152,9 +157,11 @@ TEST(JsonBaseConverterTest, MalformedDocumentsAnswerFalseWithTheirLogLine) {
          "Invalid JSON format, 'buildings' is not a JSON array"},
         {R"({"sites": [{"siteInternalIdentifier": 1, "buildings": [[]]}]})",
          "Invalid JSON format, building is not a JSON object"},
-        {R"({"sites": [{"siteInternalIdentifier": []}]})", "Cannot parse int from JsonValue, value has unexpected type (2)"},
+        {R"({"sites": [{"siteInternalIdentifier": []}]})",
+         "Cannot parse int from JsonValue, value has unexpected type (2)"},
         {R"({"sites": [{"siteInternalIdentifier": 1e12}]})", "is out of range"},
-        {R"({"sites": [{"siteInternalIdentifier": 1, "siteTitle": {}}]})", "Invalid json format, siteTitle is not a json string"},
+        {R"({"sites": [{"siteInternalIdentifier": 1, "siteTitle": {}}]})",
+         "Invalid json format, siteTitle is not a json string"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -171,7 +178,8 @@ TEST(JsonBaseConverterTest, SyntaxErrorLogsPositionAndACappedExcerpt) {
     LogCapture log;
     RecordingConverter converter;
     EXPECT_FALSE(converter.convertJson(R"({"a": tru})", ZLV::kUnset));
-    EXPECT_TRUE(log.contains("Given JSON is not OK! Recording document of 10 bytes, error 3 at byte 6: {\"a\": tru}"));
+    EXPECT_TRUE(log.contains(
+        "Given JSON is not OK! Recording document of 10 bytes, error 3 at byte 6: {\"a\": tru}"));
 
     log.clear();
     const std::string longText = "[" + std::string(5000, '1') + "x]";

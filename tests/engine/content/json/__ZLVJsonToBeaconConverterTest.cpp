@@ -17,15 +17,16 @@ std::string beaconFeature(const std::string& uuid, int major, int minor, const s
     return R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [120.07, 30.29]},
                "properties": {"fid": "c3223e05-a112-5824-ad55-86555c40b80)" +
            std::to_string(minor % 10) + R"(", "sid": 1, "bid": 10, "lvl": 2, "uuid": ")" + uuid +
-           R"(", "major": )" + std::to_string(major) + R"(, "minor": )" + std::to_string(minor) + extra + "}}";
+           R"(", "major": )" + std::to_string(major) + R"(, "minor": )" + std::to_string(minor) + extra +
+           "}}";
 }
 
 } // namespace
 
 TEST(JsonToBeaconConverterTest, OneBadFeatureLeavesTheOthers) {
-    const std::string text = R"({"body": {"Type": "featurecollection", "features": [)" + beaconFeature(kBeaconUuid, 101, 1) +
-                             "," + beaconFeature("not-a-uuid", 101, 2) + "," +
-                             beaconFeature(kBeaconUuid, 101, 3, R"(, "isEnabled": false)") + "]}}";
+    const std::string text = R"({"body": {"Type": "featurecollection", "features": [)" +
+                             beaconFeature(kBeaconUuid, 101, 1) + "," + beaconFeature("not-a-uuid", 101, 2) +
+                             "," + beaconFeature(kBeaconUuid, 101, 3, R"(, "isEnabled": false)") + "]}}";
     LogCapture log;
     __ZLVJsonToBeaconConverter converter;
     ASSERT_TRUE(converter.convertJson(text, ZLV::kUnset));
@@ -50,7 +51,8 @@ TEST(JsonToBeaconConverterTest, CollectionShapes) {
         {"{}", true, "Beacon json has no results"},
         {R"({"features": []})", true, nullptr},
         {R"({"type": "FeatureCollection"})", false, "Features list not found while parsing beacons json"},
-        {R"({"type": "Feature", "features": []})", false, "Unexpected geojson type Feature, expected FeatureCollection"},
+        {R"({"type": "Feature", "features": []})", false,
+         "Unexpected geojson type Feature, expected FeatureCollection"},
         {R"({"features": {}})", false, "Invalid json format, features is not a json array"},
         {R"({"type": 3, "features": []})", false, "Unexpected geojson type 3.000000"},
         {"[]", false, "beacon json is not a json object"},

@@ -48,7 +48,9 @@ TEST(JsonToCodecConverterTest, LookupAndBitFieldCodecsInDocumentOrder) {
     EXPECT_NE(std::dynamic_pointer_cast<__ZLVBeaconCodec>(codecs[1]), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<__ZLVJsonBeaconCodec>(codecs[2]), nullptr);
     // A single entry object, and anything that is not a list or an object (nothing to read).
-    EXPECT_EQ(codecsOf(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}]})").size(), 1u);
+    EXPECT_EQ(
+        codecsOf(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}]})").size(),
+        1u);
     EXPECT_TRUE(codecsOf(R"({"data": 7})").empty());
     EXPECT_TRUE(codecsOf("[]").empty());
 }
@@ -88,10 +90,13 @@ TEST(JsonToCodecConverterTest, MappedPatternsAreHeldInPayloadOrder) {
     };
     const Case cases[] = {
         {R"("mappedFrom": "01-02", "mappedTo": 1)", "0201", "", __ZLVBeaconCodecFieldTypeMapped},
-        {R"("mappedFrom": "123", "mappedTo": 1, "mappedMask": "ff-0F")", "2301", "0fff", __ZLVBeaconCodecFieldTypeMapped},
+        {R"("mappedFrom": "123", "mappedTo": 1, "mappedMask": "ff-0F")", "2301", "0fff",
+         __ZLVBeaconCodecFieldTypeMapped},
         // Not hex: empty, so a plain field of its type; a bad mask means no mask.
-        {R"("mappedFrom": "0x12", "mappedTo": 1, "type": "boolean")", nullptr, nullptr, __ZLVBeaconCodecFieldTypeBoolean},
-        {R"("mappedFrom": "12", "mappedTo": 1, "mappedMask": "zz")", "12", "", __ZLVBeaconCodecFieldTypeMapped},
+        {R"("mappedFrom": "0x12", "mappedTo": 1, "type": "boolean")", nullptr, nullptr,
+         __ZLVBeaconCodecFieldTypeBoolean},
+        {R"("mappedFrom": "12", "mappedTo": 1, "mappedMask": "zz")", "12", "",
+         __ZLVBeaconCodecFieldTypeMapped},
         // A value but no pattern: the plain field, whose type is read exactly.
         {R"("mappedTo": 1, "type": "string")", nullptr, nullptr, __ZLVBeaconCodecFieldTypeString},
         {R"("mappedFrom": "12", "mappedTo": null, "type": "normalizedFloat")", nullptr, nullptr,
@@ -137,13 +142,14 @@ TEST(JsonToCodecConverterTest, FieldsAndOperationsThatAreSkipped) {
     EXPECT_EQ(codec->getFields()[0]->getName(), "d");
     ASSERT_EQ(codec->getOperations().size(), 1u);
     EXPECT_EQ(codec->getOperations()[0]->getName(), "Scramble");
-    for (const char* line : {"Invalid json format, codec field is not a json object", "Field name is empty, ignoring field",
-                             "startbit or bitlength is not set, ignoring field",
-                             "Fieldtype `Boolean` is unrecognised, skipping field", "Ignored field unit at codec json",
-                             "Invalid json format, codec operation is not a json object",
-                             "startbit or bitlength is not set, ignoring operation",
-                             "Encryption operation is missing, skipping encryption operation",
-                             "Ignored operation comment at codec json", "Ignored `name` at codec json"}) {
+    for (const char* line :
+         {"Invalid json format, codec field is not a json object", "Field name is empty, ignoring field",
+          "startbit or bitlength is not set, ignoring field",
+          "Fieldtype `Boolean` is unrecognised, skipping field", "Ignored field unit at codec json",
+          "Invalid json format, codec operation is not a json object",
+          "startbit or bitlength is not set, ignoring operation",
+          "Encryption operation is missing, skipping encryption operation",
+          "Ignored operation comment at codec json", "Ignored `name` at codec json"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
     EXPECT_EQ(log.count("startbit or bitlength is not set, ignoring operation"), 2u);
@@ -162,25 +168,26 @@ TEST(JsonToCodecConverterTest, UnusableCodecsFailTheDocument) {
         {R"([{"operations": []}])", 0, "Invalid codec, fields not found"},
         {R"(["lookup", "beacon"])", 1, "Invalid json format, codec is not a json object"},
         {R"([{"fields": {}}])", 0, "Invalid json format, codec fields is not a json array"},
-        {R"([{"fields": [], "operations": 3}])", 0, "Invalid json format, codec operations is not a json array"},
+        {R"([{"fields": [], "operations": 3}])", 0,
+         "Invalid json format, codec operations is not a json array"},
         {R"([{"fields": [{"name": "a", "startBit": "0", "bitLength": 8, "type": "boolean"}]}])", 0,
          "Invalid json format, startBit is not a json number"},
         // Ranges past the 20-byte payload, and numbers beyond their field.
         {R"([{"fields": [{"name": "a", "startBit": 152, "bitLength": 16, "type": "unsignedInteger"}]}])", 1,
          "reaches past the beacon payload"},
         {R"([{"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
-              "operations": [{"type": "scramble", "startBit": 144, "bitLength": 32}]}])", 1,
-         "reaches past the beacon payload"},
+              "operations": [{"type": "scramble", "startBit": 144, "bitLength": 32}]}])",
+         1, "reaches past the beacon payload"},
         {R"([{"fields": [{"name": "a", "startBit": -8, "bitLength": 8, "type": "boolean"}]}])", 1,
          "reaches past the beacon payload"},
         {R"([{"fields": [{"name": "a", "startBit": 4294967296, "bitLength": 8, "type": "boolean"}]}])", 0,
          "startBit is out of range for an integer"},
         {R"([{"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
-              "operations": [{"type": "encryption", "key": 4294967296, "startBit": 32, "bitLength": 32}]}])", 0,
-         "key is out of range for 32 bits"},
+              "operations": [{"type": "encryption", "key": 4294967296, "startBit": 32, "bitLength": 32}]}])",
+         0, "key is out of range for 32 bits"},
         {R"([{"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
-              "operations": [{"type": "encryption", "key": -2147483649, "startBit": 32, "bitLength": 32}]}])", 0,
-         "key is out of range for 32 bits"},
+              "operations": [{"type": "encryption", "key": -2147483649, "startBit": 32, "bitLength": 32}]}])",
+         0, "key is out of range for 32 bits"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -196,9 +203,11 @@ TEST(JsonToCodecConverterTest, UnusableCodecsFailTheDocument) {
 TEST(JsonToCodecConverterTest, KeysAreReadSignedOrUnsignedAndNeverLogged) {
     VerboseLogging verbose;
     LogCapture log;
-    const auto negative = onlyBitFieldCodec(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
+    const auto negative =
+        onlyBitFieldCodec(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
         "operations": [{"type": "encryption", "key": -1, "startBit": 32, "bitLength": 32}]})");
-    const auto positive = onlyBitFieldCodec(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
+    const auto positive =
+        onlyBitFieldCodec(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}],
         "operations": [{"type": "encryption", "key": 4294967295.5, "startBit": 32, "bitLength": 32, "x": 1}]})");
     ASSERT_TRUE(negative && positive);
     EXPECT_TRUE(*negative == *positive);

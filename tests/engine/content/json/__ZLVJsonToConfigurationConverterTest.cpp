@@ -55,14 +55,17 @@ TEST(JsonToConfigurationConverterTest, ThreeScopesWithTheirIdentifiers) {
 
 TEST(JsonToConfigurationConverterTest, BareSiteListHasNoGlobalConfiguration) {
     __ZLVJsonToConfigurationConverter converter;
-    ASSERT_TRUE(converter.convertJson(R"([{"siteInternalIdentifier": 4, "sdkConfiguration": {}}])", ZLV::kUnset));
+    ASSERT_TRUE(
+        converter.convertJson(R"([{"siteInternalIdentifier": 4, "sdkConfiguration": {}}])", ZLV::kUnset));
     EXPECT_EQ(converter.getGlobalConfiguration(), nullptr);
     EXPECT_EQ(converter.getSiteConfigurations().size(), 1u);
 }
 
 TEST(JsonToConfigurationConverterTest, ScopesThatAreNotObjectsFailTheDocument) {
-    for (const char* text : {R"({"data": 3})", R"({"data": [1]})", R"(["a"])",
-                             R"({"sites": [{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "data": null}]}]})"}) {
+    for (
+        const char* text :
+        {R"({"data": 3})", R"({"data": [1]})", R"(["a"])",
+         R"({"sites": [{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "data": null}]}]})"}) {
         LogCapture log;
         __ZLVJsonToConfigurationConverter converter;
         EXPECT_FALSE(converter.convertJson(text, ZLV::kUnset)) << text;

@@ -8,9 +8,10 @@
 
 TEST(JsonToFeatureTypesConverterTest, ArrayOfTypesInOrderElseFailure) {
     __ZLVJsonToFeatureTypesConverter converter;
-    ASSERT_TRUE(converter.convertJson(R"({"data": [{"code": "shop", "title": "Shop", "properties": {"class": "poi"}},
+    ASSERT_TRUE(
+        converter.convertJson(R"({"data": [{"code": "shop", "title": "Shop", "properties": {"class": "poi"}},
         {"code": "wall", "title": "Wall", "properties": {}}]})",
-                                      ZLV::kUnset));
+                              ZLV::kUnset));
     ASSERT_EQ(converter.getFeatureTypes().size(), 2u);
     EXPECT_EQ(converter.getFeatureTypes()[0]->getTypeCode(), "shop");
     EXPECT_EQ(converter.getFeatureTypes()[1]->getTypeCode(), "wall");

@@ -39,7 +39,8 @@ TEST(JsonToGeofenceConverterTest, Refusals) {
     const Case cases[] = {
         {"{}", nullptr},
         {R"({"type": "FeatureCollection"})", nullptr},
-        {R"({"type": "Feature", "features": []})", "Unexpected geojson type Feature, expected FeatureCollection"},
+        {R"({"type": "Feature", "features": []})",
+         "Unexpected geojson type Feature, expected FeatureCollection"},
         {R"({"features": 3})", "Invalid json format, geofence features is not a json array"},
         {R"({"data": "x"})", "Invalid json format, geofence is not a json object"},
     };

@@ -11,14 +11,15 @@ namespace {
 
 std::string node(int n, int site, int neighbour) {
     return contentFeature(n, "corridor-node", kContentPoint,
-                          contentPlace(site) + R"(, "neighbors": [{"fid": ")" + contentFid(neighbour) + R"("}])");
+                          contentPlace(site) + R"(, "neighbors": [{"fid": ")" + contentFid(neighbour) +
+                              R"("}])");
 }
 
 } // namespace
 
 TEST(JsonToGraphConverterTest, NodesGroupedBySiteTheLaterDuplicateKept) {
-    const std::string text = R"({"result": {"type": "FeatureCollection", "features": [)" + node(1, 1, 2) + "," +
-                             node(2, 1, 1) + "," + node(1, 1, 3) + "," + node(7, 2, 8) + "," +
+    const std::string text = R"({"result": {"type": "FeatureCollection", "features": [)" + node(1, 1, 2) +
+                             "," + node(2, 1, 1) + "," + node(1, 1, 3) + "," + node(7, 2, 8) + "," +
                              contentFeature(9, "corridor-node", "null", contentPlace(1)) + "]}}";
     LogCapture log;
     __ZLVJsonToGraphConverter converter;
@@ -47,7 +48,8 @@ TEST(JsonToGraphConverterTest, CollectionShapes) {
     };
     const Case cases[] = {
         {"{}", true, "Graph json has no results"},
-        {R"({"type": "FeatureCollection", "crs": {}})", false, "Features list not found while parsing graph json"},
+        {R"({"type": "FeatureCollection", "crs": {}})", false,
+         "Features list not found while parsing graph json"},
         {R"({"features": "none"})", false, "Invalid json format, features is not a json array"},
         {R"({"type": "Feature"})", false, "Unexpected geojson type Feature"},
         {"null", false, "'body' is not a JSON object"},
@@ -76,7 +78,8 @@ TEST(JsonToGraphConverterTest, SampleMallGraphReadsWithoutAWarning) {
         for (const auto& neighbour : graphNode->getNeighbors()) {
             ASSERT_EQ(nodes.count(neighbour.getFid()), 1u);
             const auto& back = nodes.at(neighbour.getFid())->getNeighbors();
-            EXPECT_TRUE(std::any_of(back.begin(), back.end(), [&](const auto& n) { return n.getFid() == fid; }));
+            EXPECT_TRUE(
+                std::any_of(back.begin(), back.end(), [&](const auto& n) { return n.getFid() == fid; }));
         }
         portals += graphNode->isPortalType() ? 1 : 0;
     }

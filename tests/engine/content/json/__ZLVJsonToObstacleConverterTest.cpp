@@ -24,7 +24,8 @@ TEST(JsonToObstacleConverterTest, ObstaclesOfTwoSitesGiveTwoGroups) {
     // Without a site in its location an obstacle is grouped under the unset site.
     EXPECT_EQ(obstacles.at(ZLV::kUnset).size(), 1u);
     // The point is skipped with the obstacle's own complaint.
-    EXPECT_TRUE(log.contains("An exception occurred while parsing obstacle: Obstacle should have Polygon geometry"));
+    EXPECT_TRUE(
+        log.contains("An exception occurred while parsing obstacle: Obstacle should have Polygon geometry"));
 
     EXPECT_TRUE(converter.reset());
     EXPECT_TRUE(converter.getObstacles().empty());

@@ -29,7 +29,8 @@ TEST(JsonToPoiConverterTest, PoisGroupedBySiteInDocumentOrder) {
 }
 
 TEST(JsonToPoiConverterTest, RejectedFeatureIsSkippedOthersKept) {
-    const std::string text = R"({"features": [)" + contentFeature(1, "shop", kContentSquare, contentPlace(1)) + "," +
+    const std::string text = R"({"features": [)" +
+                             contentFeature(1, "shop", kContentSquare, contentPlace(1)) + "," +
                              contentFeature(2, "shop", "3", contentPlace(1)) + "," +
                              contentFeature(3, "shop", kContentSquare, contentPlace(1)) + "]}";
     LogCapture log;
@@ -49,7 +50,8 @@ TEST(JsonToPoiConverterTest, CollectionShapes) {
         {"{}", true, "Poi json has no results"},
         {R"({"type": "FeatureCollection"})", false, "Features list not found while parsing poi json"},
         {R"({"features": {}})", false, "Invalid json format, pois is not a json array"},
-        {R"({"type": "GeometryCollection", "features": []})", false, "Unexpected geojson type GeometryCollection"},
+        {R"({"type": "GeometryCollection", "features": []})", false,
+         "Unexpected geojson type GeometryCollection"},
         {"[]", false, "poi json is not a json object"},
     };
     for (const Case& c : cases) {

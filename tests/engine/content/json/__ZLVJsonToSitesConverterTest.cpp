@@ -103,18 +103,25 @@ TEST(JsonToSitesConverterTest, SitesThatAreNotCollected) {
     LogCapture log;
     // Without a title a site is not collected and ends the list; the later of two sites of one
     // identifier replaces the earlier.
-    EXPECT_TRUE(sitesOf(R"([{"siteInternalIdentifier": 1}, {"siteInternalIdentifier": 2, "title": "Two"}])", false).empty());
-    const auto twice = sitesOf(R"([{"siteInternalIdentifier": 1, "title": "First"}, {"siteInternalIdentifier": 1, "title": "Second"}])");
+    EXPECT_TRUE(
+        sitesOf(R"([{"siteInternalIdentifier": 1}, {"siteInternalIdentifier": 2, "title": "Two"}])", false)
+            .empty());
+    const auto twice = sitesOf(
+        R"([{"siteInternalIdentifier": 1, "title": "First"}, {"siteInternalIdentifier": 1, "title": "Second"}])");
     ASSERT_EQ(twice.size(), 1u);
     EXPECT_EQ(twice[0]->getTitle(), "Second");
     // A site without a title but with a good building list: the document stands, yet no building is kept
     // without a valid site to belong to.
-    EXPECT_TRUE(sitesOf(R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "title": "B"}]}])").empty());
+    EXPECT_TRUE(
+        sitesOf(
+            R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "title": "B"}]}])")
+            .empty());
     EXPECT_TRUE(log.contains("Building internalId=2 belongs to no valid site (1), dropped"));
     // Bare buildings have no site at all.
     EXPECT_TRUE(sitesOf(R"([{"buildingInternalIdentifier": 2, "title": "B"}])").empty());
     // The site's own outline and extra data are not caught per site.
-    EXPECT_TRUE(sitesOf(R"([{"siteInternalIdentifier": 1, "title": "A", "siteExtraData": [1]}])", false).empty());
+    EXPECT_TRUE(
+        sitesOf(R"([{"siteInternalIdentifier": 1, "title": "A", "siteExtraData": [1]}])", false).empty());
     EXPECT_TRUE(sitesOf(R"([{"siteInternalIdentifier": 1, "title": "A", "geometry": 1}])", false).empty());
 }
 

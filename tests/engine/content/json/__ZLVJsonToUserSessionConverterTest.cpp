@@ -9,10 +9,11 @@
 namespace {
 
 // RFC 7515, appendix A.1: an HS256 token whose "exp" is 1300819380.
-const std::string kRfcToken = "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
-                              "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290"
-                              "Ijp0cnVlfQ."
-                              "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
+const std::string kRfcToken =
+    "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
+    "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290"
+    "Ijp0cnVlfQ."
+    "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
 constexpr int64_t kBeforeExpiry = 1300819380LL - 100;
 
 bool logHoldsTokenPart(const LogCapture& log) {
@@ -39,7 +40,8 @@ TEST(JsonToUserSessionConverterTest, ReadableTokenGivesASessionWithLanguageAndEx
         EXPECT_EQ(session.getDeviceIdentifier(), "device-1");
         EXPECT_EQ(session.getLangCode(), "en");
         EXPECT_EQ(__ZLVTime::toSeconds(session.getCreationDate()), static_cast<double>(kBeforeExpiry));
-        EXPECT_EQ(__ZLVTime::toSeconds(session.getExpirationDate()), static_cast<double>(kBeforeExpiry + 1800));
+        EXPECT_EQ(__ZLVTime::toSeconds(session.getExpirationDate()),
+                  static_cast<double>(kBeforeExpiry + 1800));
     }
     EXPECT_FALSE(logHoldsTokenPart(log));
 }
@@ -75,6 +77,6 @@ TEST(JsonToUserSessionConverterTest, SyntaxErrorNeverLogsTheResponse) {
     const std::string text = R"({"access_token": ")" + kRfcToken + R"(" "expires_in": })";
     EXPECT_FALSE(converter.convertJson(text, ZLV::kUnset));
     EXPECT_FALSE(logHoldsTokenPart(log));
-    EXPECT_TRUE(log.contains("Given JSON is not OK! login response document of " + std::to_string(text.size()) +
-                             " bytes, error "));
+    EXPECT_TRUE(log.contains("Given JSON is not OK! login response document of " +
+                             std::to_string(text.size()) + " bytes, error "));
 }

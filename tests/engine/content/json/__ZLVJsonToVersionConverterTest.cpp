@@ -18,7 +18,8 @@ __ZLVJsonToVersionConverter::VersionMap versionsOf(const std::string& text, int3
 } // namespace
 
 TEST(JsonToVersionConverterTest, GlobalVersionsAndContentAddress) {
-    const auto versions = versionsOf(R"({"body": {"data": {" CdnUrl ": "https://cdn.example/", "configuration": 3,
+    const auto versions =
+        versionsOf(R"({"body": {"data": {" CdnUrl ": "https://cdn.example/", "configuration": 3,
         "beacon": "4", "site": 5.9, "geofence": 4, "globalGeofence": 7, "featureType": 12, "codec": 9, "pois": 1}}})");
     ASSERT_EQ(versions.size(), 1u);
     const auto& global = versions.at(ZLV::kUnset);
@@ -32,8 +33,9 @@ TEST(JsonToVersionConverterTest, GlobalVersionsAndContentAddress) {
     EXPECT_EQ(global.getGlobalVersion(__ZLVDataType::FeatureType), 12);
     EXPECT_EQ(global.getGlobalVersion(__ZLVDataType::Codec), 9);
     EXPECT_EQ(global.getGlobalVersion(__ZLVDataType::Poi), ZLV::kUnset);
-    EXPECT_EQ(versionsOf(R"({"globalGeofence": 7, "outdoorGeofence": 2})").at(ZLV::kUnset).getGlobalVersion(
-                  __ZLVDataType::Geofence),
+    EXPECT_EQ(versionsOf(R"({"globalGeofence": 7, "outdoorGeofence": 2})")
+                  .at(ZLV::kUnset)
+                  .getGlobalVersion(__ZLVDataType::Geofence),
               2);
 }
 
@@ -74,7 +76,8 @@ TEST(JsonToVersionConverterTest, Refusals) {
     };
     const Case cases[] = {
         {R"({"cdnUrl": 5})", "Invalid version json format, 'cdnUrl' is not a string"},
-        {R"({"sites": [{"siteInternalIdentifier": 1, "cdnUrl": null}]})", "Invalid version json format, 'cdnUrl' is not a string"},
+        {R"({"sites": [{"siteInternalIdentifier": 1, "cdnUrl": null}]})",
+         "Invalid version json format, 'cdnUrl' is not a string"},
         {R"({"data": [1]})", "Invalid version json format, 'data' is not a json object"},
         {R"({"codec": []})", "Cannot parse int from JsonValue, value has unexpected type (2)"},
         {R"({"codec": 3e9})", "is out of range"},
@@ -96,7 +99,8 @@ TEST(JsonToVersionConverterTest, SampleMallVersionsReadWithoutAWarning) {
         ASSERT_EQ(versions.count(1), 1u) << document;
         const auto& site = versions.at(1);
         EXPECT_EQ(site.getSiteId(), 1);
-        for (const auto type : {__ZLVDataType::Poi, __ZLVDataType::Graph, __ZLVDataType::Obstacles, __ZLVDataType::Geofence}) {
+        for (const auto type :
+             {__ZLVDataType::Poi, __ZLVDataType::Graph, __ZLVDataType::Obstacles, __ZLVDataType::Geofence}) {
             EXPECT_EQ(site.getBuildingVersions().at(10).getVersion(type), 1) << document;
         }
     }
