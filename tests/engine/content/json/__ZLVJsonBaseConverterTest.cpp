@@ -110,7 +110,9 @@ TEST(JsonBaseConverterTest, BareArraysAreBuildingsSitesOrGlobalData) {
               (Calls{"building 12 3 / {poi}", "finish"}));
     // The search ends at the first element that is not an object.
     EXPECT_EQ(walk(R"([1, {"siteInternalIdentifier": 3}])"), (Calls{"global []", "finish"}));
-    EXPECT_EQ(walk(R"([{"a": 1}, {" siteinternalidentifier ": 3}])"), (Calls{"site 3 /", "finish"}));
+    // One element naming a site makes the whole array a site list.
+    EXPECT_EQ(walk(R"([{"a": 1}, {" siteinternalidentifier ": 3}])", 5),
+              (Calls{"site 5 /", "site 3 /", "finish"}));
     EXPECT_EQ(walk(R"(["lookup"])"), (Calls{"global []", "finish"}));
 }
 

@@ -16,7 +16,8 @@ const char* const kBeaconUuid = "ff1059f6-d42a-5249-bfe6-6b1256474d6a";
 std::string beaconFeature(const std::string& uuid, int major, int minor, const std::string& extra = "") {
     return R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [120.07, 30.29]},
                "properties": {"fid": "c3223e05-a112-5824-ad55-86555c40b80)" +
-           std::to_string(minor % 10) + R"(", "sid": 1, "bid": 10, "lvl": 2, "uuid": ")" + uuid +
+           std::to_string(minor % 10) +
+           R"(", "typeCode": "ibeacon", "sid": 1, "bid": 10, "lvl": 2, "uuid": ")" + uuid +
            R"(", "major": )" + std::to_string(major) + R"(, "minor": )" + std::to_string(minor) + extra +
            "}}";
 }
@@ -25,8 +26,9 @@ std::string beaconFeature(const std::string& uuid, int major, int minor, const s
 
 TEST(JsonToBeaconConverterTest, OneBadFeatureLeavesTheOthers) {
     const std::string text = R"({"body": {"Type": "featurecollection", "features": [)" +
-                             beaconFeature(kBeaconUuid, 101, 1) + "," + beaconFeature("not-a-uuid", 101, 2) +
-                             "," + beaconFeature(kBeaconUuid, 101, 3, R"(, "isEnabled": false)") + "]}}";
+                             beaconFeature(kBeaconUuid, 101, 1) + "," +
+                             beaconFeature(kBeaconUuid, 101, 2, R"(, "fid": "not-a-uuid")") + "," +
+                             beaconFeature(kBeaconUuid, 101, 3, R"(, "isEnabled": false)") + "]}}";
     LogCapture log;
     __ZLVJsonToBeaconConverter converter;
     ASSERT_TRUE(converter.convertJson(text, ZLV::kUnset));
