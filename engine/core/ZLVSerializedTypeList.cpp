@@ -11,6 +11,7 @@
 #include "engine/input/__ZLVBeaconCodecMappedField.h"
 #include "engine/input/__ZLVBeaconCodecOperation.h"
 #include "engine/input/__ZLVBeaconCodecScramble.h"
+#include "engine/input/__ZLVJsonBeaconCodec.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVFeature.h"
@@ -100,4 +101,5 @@ void ZLV::serialized_type_detail::registerSerializedTypeList() {
     registerSerializedType<__ZLVPathNode, __ZLVLocationAware>(T::PathNode);
     // Paths have no stored form; the code serves the generic equality. A path is never made empty.
     registerSerializedType<__ZLVPath>(T::Path, nullptr);
+    registerSerializedType<__ZLVJsonBeaconCodec, __ZLVBeaconCodecInterface>(T::JsonBeaconCodec);
 }
