@@ -14,7 +14,7 @@ jobs=${JOBS:-$(nproc)}
 
 packages=(
     build-essential cmake ninja-build pkg-config g++ ccache clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
     libbotan-2-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev nlohmann-json3-dev
     libpolyclipping-dev zlib1g-dev libcpp-httplib-dev libssl-dev ca-certificates
     libsqlcipher-dev

@@ -48,7 +48,12 @@ __ZLVBuildingVersions::__ZLVBuildingVersions(const JsonValue& value, int32_t sit
             continue;
         }
         int32_t version = ZLV::kUnset;
-        __ZLVJsonHelper::parseInt(member->value, version, member->key);
+        try {
+            __ZLVJsonHelper::parseInt(member->value, version, member->key);
+        } catch (const __ZLVJsonDataError&) {
+            ZLV_LOG_WARNING("%s version is out of range", __ZLVDataTypeToString(key->second).c_str());
+            continue;
+        }
         _typeVersions.insert_or_assign(key->second, version);
     }
 }

@@ -20,10 +20,10 @@ public:
     __ZLVBuildingVersions() = default;
     // A building's object of the versions document: "poi", "graph", "obstacle" and the five geofence
     // keys ("geofence", "indoorGeofence", "outdoorGeofence", "globalGeofence", "levelGeofence", which
-    // share the Geofence version: the last one in the object wins). Numbers are truncated toward zero
-    // (and clamped to 32 bits); a value that is not a number logs "%s version is not a number" and
-    // sets nothing; other keys are ignored. Throws __ZLVJsonDataError ("err_json_format") when the
-    // value is not an object.
+    // share the Geofence version: the last one in the object wins). Numbers are truncated toward zero;
+    // a value that is not a number logs "%s version is not a number", one beyond 32 bits "%s version is
+    // out of range", and either sets nothing; other keys are ignored. Throws __ZLVJsonDataError
+    // ("err_json_format") when the value is not an object.
     __ZLVBuildingVersions(const JsonValue& value, int32_t siteId, int32_t buildingId);
 
     int32_t getSiteId() const { return _siteId; }

@@ -1,29 +1,42 @@
 #include "engine/content/__ZLVJsonHelper.h"
 
 #include "engine/content/__ZLVJsonDataError.h"
-#include "engine/core/ZLVNumberConversion.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
 const char* const kInvalidType = "INVALID_JSON_TYPE";
 const char* const kInvalidFormat = "INVALID_JSON_FORMAT";
 
-// atoi rules (leading white space, a sign, digits; 0 when there are none), clamped to 32 bits where
-// atoi itself would be undefined.
-int32_t leadingInteger(const char* text) {
+// atoi rules (leading white space, a sign, digits; 0 when there are none); nullopt when the digits
+// name a number outside 32 bits, where atoi itself would be undefined.
+std::optional<int32_t> jsonHelperLeadingInteger(const char* text) {
+    errno = 0;
     const long long n = std::strtoll(text, nullptr, 10);
-    if (n > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (n < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
+    if (errno == ERANGE || n > std::numeric_limits<int32_t>::max() ||
+        n < std::numeric_limits<int32_t>::min()) {
+        return std::nullopt;
+    }
     return static_cast<int32_t>(n);
+}
+
+// The number truncated toward zero; nullopt for a NaN, an infinity or a whole part outside 32 bits.
+std::optional<int32_t> jsonHelperWholeNumber(double number) {
+    const double whole = std::trunc(number);
+    if (!(whole >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
+          whole <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(whole);
 }
 
 std::string sixDecimals(double number) {
@@ -52,13 +65,17 @@ double doubleFromJsonValue(const JsonValue& value) {
 int32_t intFromJsonValue(const JsonValue& value) {
     switch (value.getTag()) {
     case JSON_NUMBER:
-        if (const auto n = ZLV::truncateToInteger<int32_t>(value.number)) {
+        if (const auto n = jsonHelperWholeNumber(value.number)) {
             return *n;
         }
-        ZLV_LOG_WARNING("Cannot parse int from JsonValue, value is NaN");
+        ZLV_LOG_WARNING("Cannot parse int from JsonValue, value %g is out of range", value.number);
         throw __ZLVJsonDataError(kInvalidType);
     case JSON_STRING:
-        return leadingInteger(value.toString());
+        if (const auto n = jsonHelperLeadingInteger(value.toString())) {
+            return *n;
+        }
+        ZLV_LOG_WARNING("Cannot parse int from JsonValue, text is out of range");
+        throw __ZLVJsonDataError(kInvalidType);
     default:
         ZLV_LOG_WARNING("Cannot parse int from JsonValue, value has unexpected type (%d)", value.getTag());
         throw __ZLVJsonDataError(kInvalidType);
@@ -132,7 +149,12 @@ std::map<int32_t, std::string> stringListEntriesFromJsonValue(const JsonValue& v
                 ZLV_LOG_WARNING("Values to stringLists need to be strings");
                 throw __ZLVJsonDataError(kInvalidType);
             }
-            entries[leadingInteger(member->key)] = member->value.toString();
+            const auto index = jsonHelperLeadingInteger(member->key);
+            if (!index) {
+                ZLV_LOG_WARNING("String list index %s is out of range", member->key);
+                throw __ZLVJsonDataError(kInvalidType);
+            }
+            entries[*index] = member->value.toString();
         }
         return entries;
     }
@@ -240,9 +262,9 @@ double parseDouble(const JsonValue& value, double& out, const std::string& name)
 void parseInt(const JsonValue& value, int32_t& out, const std::string& name) {
     double number = 0.0;
     parseDouble(value, number, name);
-    const auto n = ZLV::truncateToInteger<int32_t>(number);
+    const auto n = jsonHelperWholeNumber(number);
     if (!n) {
-        ZLV_LOG_WARNING("Invalid json format, %s is NaN", name.c_str());
+        ZLV_LOG_WARNING("Invalid json format, %s is out of range for an integer", name.c_str());
         throw __ZLVJsonDataError();
     }
     out = *n;

@@ -17,7 +17,7 @@ namespace __ZLVJsonHelper {
 // Number as it is; string: its leading decimal number (strtod rules), 0 when there is none.
 double doubleFromJsonValue(const JsonValue& value);
 // Number truncated toward zero; string: its leading decimal integer (atoi rules), 0 when there is
-// none. Values beyond the 32-bit range are clamped to it; a NaN is refused.
+// none. A NaN, an infinity or a value beyond the 32-bit range is refused, never clamped or wrapped.
 int32_t intFromJsonValue(const JsonValue& value);
 // Number: not zero; string: "true" or "enabled" in any letter case; true; false.
 bool boolFromJsonValue(const JsonValue& value);
@@ -41,7 +41,7 @@ std::vector<std::string> parseStringList(const JsonValue& value, std::vector<std
 void parseUuid(const JsonValue& value, __ZLVUuid& out, const std::string& name);
 // Number only.
 double parseDouble(const JsonValue& value, double& out, const std::string& name);
-// Number only, truncated toward zero and clamped to the 32-bit range; a NaN is refused.
+// Number only, truncated toward zero; a NaN, an infinity or a value beyond 32 bits is refused.
 void parseInt(const JsonValue& value, int32_t& out, const std::string& name);
 // Null: false; true; false; anything else through boolFromJsonValue, or false when that refuses it.
 // Never throws.

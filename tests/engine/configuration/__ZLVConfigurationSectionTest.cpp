@@ -308,16 +308,22 @@ TEST_F(ConfigurationSectionTest, NoNonFiniteOrOutOfRangeNumberReachesAnInteger) 
         const char* json;
         int64_t count;
     };
-    // Beyond the 32-bit range the value is clamped to it; a text without digits reads as 0.
+    // Inside the 32-bit range the value is truncated toward zero; a text without digits reads as 0.
     for (const Case& c :
-         {Case{R"({"count": 1e300})", 2147483647}, Case{R"({"count": -1e300})", -2147483648LL},
-          Case{R"({"count": 2147483648})", 2147483647}, Case{R"({"count": -2147483649})", -2147483648LL},
-          Case{R"({"count": 1e999})", 2147483647}, Case{R"({"count": 2147483647.9})", 2147483647},
-          Case{R"({"count": -2147483648.9})", -2147483648LL}, Case{R"({"count": "99999999999"})", 2147483647},
+         {Case{R"({"count": 2147483647.9})", 2147483647}, Case{R"({"count": -2147483648.9})", -2147483648LL},
           Case{R"({"count": "nan"})", 0}, Case{R"({"count": "-inf"})", 0}}) {
         SampleSection section(false);
         load(section, c.json);
         EXPECT_EQ(section.getInteger(0), c.count) << c.json;
+    }
+    // Beyond it the item is refused and keeps its default.
+    for (const char* json :
+         {R"({"count": 1e300})", R"({"count": -1e300})", R"({"count": 2147483648})",
+          R"({"count": -2147483649})", R"({"count": 1e999})", R"({"count": "99999999999"})"}) {
+        SampleSection section(false);
+        load(section, json);
+        EXPECT_EQ(section.getInteger(0), SampleSection(false).getInteger(0)) << json;
+        EXPECT_TRUE(log.contains("Failed to parse config item count")) << json;
     }
     for (const char* json : {R"({"periodInSeconds": "nan"})", R"({"periodInSeconds": "-inf"})",
                              R"({"periodInSeconds": "1e999"})"}) {

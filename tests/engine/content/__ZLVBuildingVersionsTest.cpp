@@ -36,7 +36,9 @@ TEST(BuildingVersionsTest, VersionsFromTheBuildingObject) {
         {R"({"indoorGeofence": 1, "outdoorGeofence": 6, "globalGeofence": 7})", __ZLVDataType::Geofence, 7},
         {R"({"poi": 3.9})", __ZLVDataType::Poi, 3},
         {R"({"poi": -1.5})", __ZLVDataType::Poi, -1},
-        {R"({"poi": 1e12})", __ZLVDataType::Poi, 2147483647},
+        // Beyond 32 bits: skipped, never clamped or wrapped.
+        {R"({"poi": 1e12})", __ZLVDataType::Poi, ZLV::kUnset},
+        {R"({"poi": 1e12, "graph": 5})", __ZLVDataType::Graph, 5},
         {R"({"beacon": 4, "Poi": 4})", __ZLVDataType::Poi, ZLV::kUnset},
     };
     for (const auto& c : cases) {

@@ -46,19 +46,22 @@ TEST(JsonHelperTest, IntFromJsonValue) {
         {"\"abc\"", 0},
         {"\"\"", 0},
         {"2147483647", 2147483647},
+        {"2147483647.9", 2147483647},
         {"-2147483648", -2147483648},
-        // Beyond 32 bits: clamped instead of undefined.
-        {"1e10", 2147483647},
-        {"-1e10", -2147483648},
-        {"1e999", 2147483647},
-        {"\"99999999999\"", 2147483647},
-        {"\"-99999999999\"", -2147483648},
+        {"-2147483648.9", -2147483648},
+        {"\"2147483647\"", 2147483647},
     };
     for (const Case& c : cases) {
         JsonDocument doc(c.text);
         EXPECT_EQ(__ZLVJsonHelper::intFromJsonValue(doc.root()), c.expected) << c.text;
     }
     LogCapture log;
+    // Beyond 32 bits: refused, never clamped or wrapped.
+    for (const char* text : {"2147483648", "-2147483649", "1e10", "-1e10", "1e999", "\"99999999999\"",
+                             "\"-2147483649\"", "\"99999999999999999999999\""}) {
+        EXPECT_EQ(errorOf(text, __ZLVJsonHelper::intFromJsonValue), "INVALID_JSON_TYPE") << text;
+    }
+    EXPECT_TRUE(log.contains("Cannot parse int from JsonValue, value 1e+10 is out of range"));
     EXPECT_EQ(errorOf("[1]", __ZLVJsonHelper::intFromJsonValue), "INVALID_JSON_TYPE");
     EXPECT_TRUE(log.contains("Cannot parse int from JsonValue, value has unexpected type (2)"));
     EXPECT_THROW(__ZLVJsonHelper::intFromJsonValue(numberValue(std::nan(""))), __ZLVJsonDataError);
@@ -224,11 +227,15 @@ TEST(JsonHelperTest, ParseNumbers) {
     EXPECT_EQ(d, -3.9);
     __ZLVJsonHelper::parseInt(number.root(), i, "x");
     EXPECT_EQ(i, -3);
-    JsonDocument huge("-1e300");
-    __ZLVJsonHelper::parseInt(huge.root(), i, "x");
-    EXPECT_EQ(i, std::numeric_limits<int32_t>::min());
-
     LogCapture log;
+    for (const char* huge : {"-1e300", "2147483648", "1e999"}) {
+        i = 4;
+        EXPECT_EQ(errorOf(huge, [&](const JsonValue& v) { __ZLVJsonHelper::parseInt(v, i, "lvl"); }),
+                  "err_json_format")
+            << huge;
+        EXPECT_EQ(i, 4) << huge;
+    }
+    EXPECT_TRUE(log.contains("Invalid json format, lvl is out of range for an integer"));
     d = 5.0;
     EXPECT_EQ(errorOf("\"3\"", [&](const JsonValue& v) { __ZLVJsonHelper::parseDouble(v, d, "lat"); }),
               "err_json_format");

@@ -1,0 +1,33 @@
+#include "engine/content/json/__ZLVJsonToObstacleConverter.h"
+
+#include "engine/content/__ZLVJsonDataError.h"
+#include "engine/core/__ZLVLogger.h"
+
+#include <exception>
+
+bool __ZLVJsonToObstacleConverter::parseGlobalData(const JsonValue& value) {
+    return parseFeatureCollection(value, "obstacle", "Obstacle json has no results",
+                                  "Features list not found while parsing obstacle json",
+                                  [this](const JsonValue& features) { parseObstacles(features); });
+}
+
+bool __ZLVJsonToObstacleConverter::reset() {
+    _obstacles.clear();
+    return true;
+}
+
+bool __ZLVJsonToObstacleConverter::parseObstacles(const JsonValue& features) {
+    if (features.getTag() != JSON_ARRAY) {
+        ZLV_LOG_WARNING("Invalid json format, 'features' first level is not json array.");
+        throw __ZLVJsonDataError();
+    }
+    for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
+        try {
+            const __ZLVObstacle obstacle(element->value);
+            _obstacles[obstacle.getLocation().getSiteId()].push_back(obstacle);
+        } catch (const std::exception& error) {
+            ZLV_LOG_WARNING("An exception occurred while parsing obstacle: %s", error.what());
+        }
+    }
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/content/json/__ZLVJsonBaseConverter.h"
+
+class __ZLVBuilding;
+class __ZLVSite;
+
+// Reads the sites document into the site hierarchy: sites holding buildings holding levels. The base
+// reads the identifiers and titles; this reader adds outlines, extra data, UTC offsets and levels.
+//
+// A site without a title fails the document (unless its buildings are read). A bad building (an
+// unreadable level list, outline or extra data, no title, no valid site to belong to) is dropped with a
+// warning and never fails the document; a level without an index is dropped alone. A site listed twice
+// keeps the later one.
+class __ZLVJsonToSitesConverter : public __ZLVJsonBaseConverter {
+public:
+    __ZLVJsonToSitesConverter() : __ZLVJsonBaseConverter("Sites") {}
+
+    bool parseSiteData(const JsonValue& site, int32_t siteId) override;
+    bool parseBuildingData(const JsonValue& data, int32_t siteId, int32_t buildingId) override;
+    // Throw when `levels` is not an array or a level is not an object.
+    bool parseLevels(const JsonValue& levels, const std::shared_ptr<__ZLVBuilding>& building);
+    bool parseLevel(const JsonValue& level, const std::shared_ptr<__ZLVBuilding>& building);
+
+    // In ascending site identifier.
+    std::vector<std::shared_ptr<__ZLVSite>> getSites() const;
+
+private:
+    std::map<int32_t, std::shared_ptr<__ZLVSite>> _sites;
+};
