@@ -106,7 +106,8 @@ void __ZLVNetworkCoordinator::setUserManager(const std::shared_ptr<__ZLVUserMana
         if (!_reloginRegistered) {
             _reloginRegistered = true;
             // Called on the timer queue, which ends (stopQueues) before the coordinator does.
-            _unauthorizedResponseCallbacks.push_back([this](std::shared_ptr<__ZLVApiResponse>) { relogin(); });
+            _unauthorizedResponseCallbacks.push_back(
+                [this](std::shared_ptr<__ZLVApiResponse>) { relogin(); });
         }
     });
 }
@@ -253,8 +254,8 @@ void __ZLVNetworkCoordinator::applySection(const std::shared_ptr<__ZLVConfigurat
         // The dispatcher's threads are the slots: they can change only while nothing is in flight.
         if (_cycle <= 0 && _freeSlots.load() == _countPackageSlots) {
             _dispatcher->stop();
-            _dispatcher = std::make_shared<__ZLVConcurrentDispatchQueue>("NetworkCoordinatorPackageDispatcher",
-                                                                         static_cast<unsigned>(slots));
+            _dispatcher = std::make_shared<__ZLVConcurrentDispatchQueue>(
+                "NetworkCoordinatorPackageDispatcher", static_cast<unsigned>(slots));
             _countPackageSlots = slots;
             _freeSlots = slots;
             ZLV_LOG_INFO("Changed NetworkCoordinator package slots to %d", static_cast<int>(slots));

@@ -16,7 +16,8 @@ constexpr int32_t kNonVersionedLoginRetries = 3;
 
 using NonVersionedLoginResult = __ZLVResult<std::shared_ptr<__ZLVUserSession>>;
 
-void nonVersionedLoginAnswer(const __ZLVDeviceRegistrationCallback& callback, NonVersionedLoginResult result) {
+void nonVersionedLoginAnswer(const __ZLVDeviceRegistrationCallback& callback,
+                             NonVersionedLoginResult result) {
     if (callback) {
         callback(result);
     }
@@ -28,7 +29,8 @@ void nonVersionedLoginFailure(const __ZLVDeviceRegistrationCallback& callback, c
 
 } // namespace
 
-__ZLVNonVersionedRequests::__ZLVNonVersionedRequests(std::shared_ptr<__ZLVNetworkCoordinator> networkCoordinator)
+__ZLVNonVersionedRequests::__ZLVNonVersionedRequests(
+    std::shared_ptr<__ZLVNetworkCoordinator> networkCoordinator)
     : _networkCoordinator(std::move(networkCoordinator)) {}
 
 void __ZLVNonVersionedRequests::authenticateDevice(const std::string& deviceIdentifier,
@@ -51,8 +53,8 @@ void __ZLVNonVersionedRequests::authenticateDevice(const std::string& deviceIden
         nonVersionedLoginFailure(callback, "Network coordinator is not available");
         return;
     }
-    auto request =
-        std::make_shared<__ZLVApiRequest>("/auth/token", __ZLVHttpMethod::Post, body, __ZLVHttpTaskType::Data);
+    auto request = std::make_shared<__ZLVApiRequest>("/auth/token", __ZLVHttpMethod::Post, body,
+                                                     __ZLVHttpTaskType::Data);
     request->setConfidential(true);
     auto onResponse = [deviceIdentifier, callback](std::shared_ptr<__ZLVApiResponse> response) {
         if (!response || !response->isSuccessful()) {

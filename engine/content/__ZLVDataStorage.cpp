@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/backend/__ZLVUserSession.h"
 #include "engine/input/__ZLVBeaconCodecInterface.h"
 #include "engine/model/__ZLVFeatureType.h"
 #include "engine/model/__ZLVMappedBeacon.h"
@@ -23,7 +24,6 @@
 #include "engine/model/__ZLVSiteGraph.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/routing/__ZLVGraphNode.h"
-#include "engine/backend/__ZLVUserSession.h"
 #include "engine/services/__ZLVAnalyticsData.h"
 #include "engine/services/__ZLVGeofence.h"
 
