@@ -10,6 +10,7 @@
 #include "engine/content/__ZLVDataManagerConfiguration.h"
 #include "engine/core/__ZLVConcurrentDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVTimerDispatchQueue.h"
 
 #include <curl/curl.h>
@@ -29,6 +30,11 @@ void networkCoordinatorInitializeCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
+int32_t networkCoordinatorSlotCount(const __ZLVConfigurationSection& section) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(section.getInteger("networkCoordinatorCountPackageSlots"), 1, 64));
+}
+
 int64_t networkCoordinatorCycles(double seconds, double period) {
     if (!(period > 0.0)) {
         return 1;
@@ -42,8 +48,7 @@ __ZLVNetworkCoordinator::__ZLVNetworkCoordinator(const std::string& databasePath
                                                  const std::string& databaseKey)
     : _packageQueue(std::make_unique<__ZLVPackageQueue>(kNetworkCoordinatorPackageLimit)),
       _configuration(std::make_shared<__ZLVDataManagerConfiguration>(false)), _baseUrl(baseUrl) {
-    _countPackageSlots = static_cast<int32_t>(
-        std::clamp<int64_t>(_configuration->getInteger("networkCoordinatorCountPackageSlots"), 1, 64));
+    _countPackageSlots = networkCoordinatorSlotCount(*_configuration);
     _freeSlots = _countPackageSlots;
     const auto dispatchPeriod =
         _configuration->getDuration(_configuration->getKey("networkCoordinatorDispatchPeriod", true));
@@ -52,6 +57,8 @@ __ZLVNetworkCoordinator::__ZLVNetworkCoordinator(const std::string& databasePath
                                                             [this] { dispatchPackages(); });
     _dispatcher = std::make_shared<__ZLVConcurrentDispatchQueue>("NetworkCoordinatorPackageDispatcher",
                                                                  static_cast<unsigned>(_countPackageSlots));
+    // A re-login waits for a login that itself needs a dispatch slot: it must never hold one.
+    _reloginQueue = std::make_shared<__ZLVSerialDispatchQueue>("NetworkCoordinatorReloginQueue");
     _timerQueue->dispatchSync([this] { _timerThread = std::this_thread::get_id(); });
     if (!databasePath.empty()) {
         initializeStorage(databasePath, databaseKey);
@@ -95,6 +102,22 @@ void __ZLVNetworkCoordinator::setUserManager(const std::shared_ptr<__ZLVUserMana
         if (userManager) {
             userManager->addListener(std::static_pointer_cast<__ZLVUserManagerListener>(shared_from_this()),
                                      _timerQueue);
+        }
+        if (!_reloginRegistered) {
+            _reloginRegistered = true;
+            // Called on the timer queue, which ends (stopQueues) before the coordinator does.
+            _unauthorizedResponseCallbacks.push_back(
+                [this](std::shared_ptr<__ZLVApiResponse>) { relogin(); });
+        }
+    });
+}
+
+void __ZLVNetworkCoordinator::relogin() {
+    ZLV_LOG_INFO("Detected Unauthorized response, refreshing authentication");
+    // The outcome comes back as onUserManagerSessionUpdated; the job touches no coordinator state.
+    _reloginQueue->dispatch([userManager = _userManager] {
+        if (const auto manager = userManager.lock()) {
+            (void)manager->authenticateDevice(true);
         }
     });
 }
@@ -232,6 +255,21 @@ void __ZLVNetworkCoordinator::applySection(const std::shared_ptr<__ZLVConfigurat
     const auto period = [](const __ZLVConfigurationSection& section) {
         return section.getFloat("networkCoordinatorDispatchPeriod");
     };
+    const int32_t slots = networkCoordinatorSlotCount(*configuration);
+    if (slots != _countPackageSlots) {
+        // The dispatcher's threads are the slots: they can change only while nothing is in flight.
+        if (_cycle <= 0 && _freeSlots.load() == _countPackageSlots) {
+            _dispatcher->stop();
+            _dispatcher = std::make_shared<__ZLVConcurrentDispatchQueue>(
+                "NetworkCoordinatorPackageDispatcher", static_cast<unsigned>(slots));
+            _countPackageSlots = slots;
+            _freeSlots = slots;
+            ZLV_LOG_INFO("Changed NetworkCoordinator package slots to %d", static_cast<int>(slots));
+        } else {
+            ZLV_LOG_INFO("NetworkCoordinator package slots stay %d until it is stopped",
+                         static_cast<int>(_countPackageSlots));
+        }
+    }
     if (period(*configuration) != period(*_configuration)) {
         const double seconds = period(*configuration);
         _timerQueue->setTimerPeriod(
@@ -328,6 +366,7 @@ void __ZLVNetworkCoordinator::stop() {
 }
 
 void __ZLVNetworkCoordinator::stopQueues() {
+    _reloginQueue->stop();
     _dispatcher->stop();
     _timerQueue->stop();
 }

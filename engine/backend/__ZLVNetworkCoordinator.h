@@ -20,6 +20,7 @@ class __ZLVConcurrentDispatchQueue;
 class __ZLVConfigurationManager;
 class __ZLVConfigurationSection;
 class __ZLVPackageQueue;
+class __ZLVSerialDispatchQueue;
 class __ZLVTimerDispatchQueue;
 class __ZLVUserManager;
 class __ZLVUserSession;
@@ -52,7 +53,8 @@ public:
     void initializeStorage(const std::string& path, const std::string& key);
     // Kept weakly; the coordinator follows its configuration changes.
     void setConfigurationManager(const std::shared_ptr<__ZLVConfigurationManager>& configurationManager);
-    // Kept weakly; the coordinator follows its session.
+    // Kept weakly; the coordinator follows its session, and a newly rejected access token makes it ask
+    // the manager for a forced login, on a queue of its own (the login itself needs a dispatch slot).
     void setUserManager(const std::shared_ptr<__ZLVUserManager>& userManager);
     // Applied to every later request; the empty text means no proxy.
     void setProxy(const std::string& proxy);
@@ -79,8 +81,8 @@ public:
     void sendApiRequest(std::shared_ptr<__ZLVApiRequest> request, __ZLVHttpPriority priority,
                         bool isPersistent, bool requiresAuthentication, __ZLVNetworkOnResponse callback,
                         int32_t retries);
-    // A new data-manager section: a changed dispatch period changes the tick at once; the slot count is
-    // fixed at construction.
+    // A new data-manager section: a changed dispatch period changes the tick at once; a changed slot
+    // count only while stopped with nothing in flight (the engine configures before it starts).
     void updateConfiguration(const std::shared_ptr<__ZLVConfigurationSection>& configuration);
 
     // Reloads the persistent packages and starts the dispatch cycles.
@@ -114,6 +116,7 @@ private:
                                     const std::shared_ptr<__ZLVApiResponse>& response);
     void schedulePackageEnqueue(const Package& package);
     void removeFromStorage(int64_t id);
+    void relogin();
     void applyJwtToken(const std::string& jwtToken);
     void applyConfiguration();
     void applySection(const std::shared_ptr<__ZLVConfigurationSection>& configuration);
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<__ZLVPackageQueue> _packageQueue;
     std::shared_ptr<__ZLVTimerDispatchQueue> _timerQueue;
     std::shared_ptr<__ZLVConcurrentDispatchQueue> _dispatcher;
+    std::shared_ptr<__ZLVSerialDispatchQueue> _reloginQueue;
     std::thread::id _timerThread;
     std::weak_ptr<__ZLVConfigurationManager> _configurationManager;
     std::weak_ptr<__ZLVUserManager> _userManager;
@@ -134,6 +138,7 @@ private:
     std::string _caCertPath;
     std::string _proxy;
     std::vector<UnauthorizedResponseCallback> _unauthorizedResponseCallbacks;
+    bool _reloginRegistered = false;
     // Every token replaced or rejected; never the current one.
     std::set<std::string> _oldTokens;
     int32_t _countPackageSlots = 0;

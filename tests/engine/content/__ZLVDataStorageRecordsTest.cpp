@@ -2,6 +2,8 @@
 // database in a temporary folder; and the stored forms the accessors write.
 #include "engine/content/__ZLVDataStorage.h"
 
+#include "engine/backend/__ZLVUserSession.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -199,6 +201,29 @@ TEST_F(DataStorageRecordsTest, EveryAccessorRoundTripsThroughTheEncipheredFile) 
     EXPECT_EQ(storage->getSavedLocations().size(), 1u);
     storage->clearSavedLocations();
     EXPECT_TRUE(storage->getSavedLocations().empty());
+}
+
+TEST_F(DataStorageRecordsTest, UserSessionRoundTripsAndAnUnreadableOneIsRemoved) {
+    VerboseLogging verbose;
+    const std::string key = "__storedUserSession";
+    auto session = std::make_shared<__ZLVUserSession>();
+    session->setLangCode("en_GB");
+    storage->setUserSession(session);
+    reopen();
+    const auto stored = storage->getUserSession();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, *session);
+
+    storage->setUserSession(nullptr);
+    LogCapture emptyLog;
+    EXPECT_EQ(storage->getUserSession(), nullptr);
+    EXPECT_TRUE(emptyLog.contains(key + " is empty"));
+
+    storage->setKeyValueStore(key, "not a session");
+    LogCapture damagedLog;
+    EXPECT_EQ(storage->getUserSession(), nullptr);
+    EXPECT_TRUE(damagedLog.contains("Failed to deserialize " + key));
+    EXPECT_TRUE(storage->getKeyValueStore(key).empty());
 }
 
 TEST_F(DataStorageRecordsTest, MappedBeaconConditions) {
