@@ -42,11 +42,12 @@ using beacon_fixtures::MappedBeaconSpec;
 using std::chrono::seconds;
 
 const __ZLVTime::TimePoint kStart(__ZLVTime::Duration(1'700'000'000'000'000));
-// The outline of building 3: P0, P1 (north of P0), P2, P3 (east of P0).
+// The outline of building 3, counter-clockwise as polygons keep their outer rings: P0, P1 (east of P0),
+// P2, P3 (north of P0).
 const __ZLVGeoPoint kP0(46.05, 14.5);
-const __ZLVGeoPoint kP1(46.0509, 14.5);
+const __ZLVGeoPoint kP1(46.05, 14.5013);
 const __ZLVGeoPoint kP2(46.0509, 14.5013);
-const __ZLVGeoPoint kP3(46.05, 14.5013);
+const __ZLVGeoPoint kP3(46.0509, 14.5);
 
 __ZLVRawBeaconData reading(uint16_t major, uint16_t minor, __ZLVTime::TimePoint time,
                            const __ZLVUuid& uuid = kSiteUuid, int32_t rssi = -70) {
@@ -245,7 +246,9 @@ TEST_F(LocationDataSupplierTest, OutlineCoordinatesBecomeTheGeographicPointAndTh
         double tolerance; // degrees
     } cases[] = {
         {0x0000, kP0, 1e-12},
-        {0x0080, __ZLVGeoPoint(46.05, 14.50065), 1e-8},    // half way towards P3
+        {0x0080, __ZLVGeoPoint(46.05045, 14.5), 1e-8},     // x: half way towards P3
+        {0x8000, __ZLVGeoPoint(46.05, 14.50065), 1e-8},    // y: half way towards P1
+        {0x00ff, __ZLVGeoPoint(46.0509, 14.5), 1e-5},      // x = 255/256: almost P3
         {0x8080, __ZLVGeoPoint(46.05045, 14.50065), 1e-8}, // the rectangle's centre
     };
     for (const auto& c : cases) {
@@ -269,6 +272,7 @@ TEST_F(LocationDataSupplierTest, OutlineCoordinatesBecomeTheGeographicPointAndTh
 
 TEST_F(LocationDataSupplierTest, AmongSeveralCodecsOnlyPlausibleResultsMatch) {
     MappedBeaconSpec stored;
+    stored.major = 0x8080;
     stored.minor = 0x0103; // codec A reads building 1 (unknown), B building 3 level 1
     stored.level = 3;
     startWith({outlineCodec("A", 0, 8), outlineCodec("B", 8, 0), std::make_shared<__ZLVJsonBeaconCodec>()},
@@ -295,6 +299,7 @@ TEST_F(LocationDataSupplierTest, AmongSeveralCodecsOnlyPlausibleResultsMatch) {
 
 TEST_F(LocationDataSupplierTest, WithoutTheLookupPreferenceTheHistoryDecides) {
     MappedBeaconSpec stored;
+    stored.major = 0x8080;
     stored.minor = 0x0303;
     stored.level = 2;
     startWith({outlineCodec("A", 0, 8), std::make_shared<__ZLVJsonBeaconCodec>()}, {stored});
