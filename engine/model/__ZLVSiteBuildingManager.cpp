@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVSite.h"
 
 __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -52,4 +53,25 @@ std::shared_ptr<__ZLVSite> __ZLVSiteBuildingManager::getSite(int32_t siteIdentif
         }
     });
     return site;
+}
+
+std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingManager::getBuilding(int32_t buildingIdentifier) const {
+    std::shared_ptr<__ZLVBuilding> building;
+    _queue->dispatchSync([&] {
+        const auto siteFound = _buildingToSite.find(buildingIdentifier);
+        if (siteFound == _buildingToSite.end()) {
+            return;
+        }
+        const auto site = _sites.find(siteFound->second);
+        if (site == _sites.end() || !site->second) {
+            return;
+        }
+        for (const auto& candidate : site->second->getBuildings()) {
+            if (candidate && candidate->getInternalIdentifier() == buildingIdentifier) {
+                building = candidate;
+                return;
+            }
+        }
+    });
+    return building;
 }
