@@ -99,8 +99,6 @@ void FusionCorrection(benchmark::State& state) {
     const double corrections = static_cast<double>(state.iterations());
     state.counters["allocs_per_correction"] =
         static_cast<double>(fusionBenchAllocations.load() - allocationsBefore) / corrections;
-    state.counters["us_per_correction"] =
-        benchmark::Counter(corrections * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The reference: N draws by weight with std::discrete_distribution into a new list.
