@@ -181,6 +181,49 @@ TEST_F(FusionEngineTest, BetweenCorrectionsTheOutputFollowsTheNavigator) {
     EXPECT_GT(std::hypot(twin->getX(), twin->getY()), 0.1) << "the navigator walked";
 }
 
+// Two raw positions between corrections: the tenth tick predicts with the time since the filter was made
+// and updates with the later position only, exactly as a filter from the same seed does.
+TEST_F(FusionEngineTest, ACorrectionUsesTheNewestRawPositionAndTheTimeSinceTheLast) {
+    makeEngine();
+    engine->start();
+    walk(2);
+    engine->feedRawPosition(raw(2.0, 1.0, 0));
+    tick(); // tick 1 makes the filter from this raw position, which is then used up
+    __ZLVFusionParticleFilter expected(configuration, {}, __ZLVPoint(2.0, 1.0),
+                                       __ZLVPoint(twin->getX(), twin->getY()), __ZLVRandom(kFusionTestSeed),
+                                       ZLV::kUnsetReal, twin->getHeading());
+    for (int tickCount = 2; tickCount <= 10; ++tickCount) {
+        walk(5);
+        if (tickCount == 5) {
+            engine->feedRawPosition(raw(50.0, 50.0, 0));
+        }
+        if (tickCount == 7) {
+            engine->feedRawPosition(raw(4.0, 3.0, 0));
+        }
+        tick();
+    }
+    ASSERT_EQ(listener.stateCount(), 2u);
+    expected.predict(twin->getX(), twin->getY(), twin->getHeading(), 0.9);
+    expected.update(0, 4.0, 3.0);
+    const __ZLVTransform2D actual = listener.lastState();
+    const __ZLVTransform2D want = expected.getAverageParticle().getTransform();
+    EXPECT_NEAR(actual.getTranslation().getX(), want.getTranslation().getX(), 1e-9);
+    EXPECT_NEAR(actual.getTranslation().getY(), want.getTranslation().getY(), 1e-9);
+    EXPECT_NEAR(actual.getRotation(), want.getRotation(), 1e-12);
+    EXPECT_NEAR(actual.getScale(), want.getScale(), 1e-12);
+
+    // The next correction has no raw position: walls only (none here), the weights carry on.
+    for (int tickCount = 11; tickCount <= 20; ++tickCount) {
+        walk(5);
+        tick();
+    }
+    ASSERT_EQ(listener.stateCount(), 3u);
+    expected.predict(twin->getX(), twin->getY(), twin->getHeading(), 1.0);
+    expected.updateWithoutMeasurement();
+    EXPECT_NEAR(listener.lastState().getRotation(),
+                expected.getAverageParticle().getTransform().getRotation(), 1e-12);
+}
+
 TEST_F(FusionEngineTest, OutputsAreSmoothedAfterTheFirst) {
     makeEngine();
     engine->start();
