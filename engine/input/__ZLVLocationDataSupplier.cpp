@@ -19,3 +19,9 @@ void __ZLVLocationDataSupplier::start() {
 void __ZLVLocationDataSupplier::stop() {
     ZLV_LOG_VERBOSE("LocationDataSupplier stopped");
 }
+
+void __ZLVLocationDataSupplier::registerToGeofenceEvents(
+    const std::vector<__ZLVGeofenceServiceEvent>& regions) {
+    // No native location data supplier is connected in this build, so there is no one to hand them to.
+    ZLV_LOG_VERBOSE("No native location data supplier, %zu geofence regions not registered", regions.size());
+}

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/configuration/__ZLVConfigurationManagerListener.h"
 #include "engine/core/__ZLVAutoStartStopAdvertiser.h"
 #include "engine/input/__ZLVBeaconCodecManagerListener.h"
 #include "engine/input/__ZLVLocationDataListener.h"
+#include "engine/services/__ZLVGeofenceServiceEvent.h"
 
 class __ZLVBeaconCodecManager;
 class __ZLVConfigurationManager;
@@ -24,6 +26,10 @@ public:
 
     void start() override;
     void stop() override;
+
+    // Hands the regions the platform should monitor for geofences (each a geofence identifier and its
+    // circle) to the native location data supplier, which replaces the regions it monitors with these.
+    virtual void registerToGeofenceEvents(const std::vector<__ZLVGeofenceServiceEvent>& regions);
 
 private:
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
