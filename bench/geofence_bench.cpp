@@ -154,7 +154,8 @@ void BM_PointInPolygonZelvorPrepared(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_CheckLocationZelvor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Wall time: the work runs on the checker's queue while the calling thread waits.
+BENCHMARK(BM_CheckLocationZelvor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PointInPolygonClipper)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointInPolygonZelvorPrepared)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -77,11 +77,17 @@ void __ZLVGeofenceChecker::stop() {
 }
 
 void __ZLVGeofenceChecker::pauseRechecks() {
-    _timerQueue->pauseTimer();
+    _timerQueue->dispatchSync([this] {
+        _rechecksEnabled = false;
+        _timerQueue->pauseTimer();
+    });
 }
 
 void __ZLVGeofenceChecker::resumeRechecks() {
-    _timerQueue->resumeTimer();
+    _timerQueue->dispatchSync([this] {
+        _rechecksEnabled = true;
+        _timerQueue->resumeTimer();
+    });
 }
 
 std::shared_ptr<__ZLVConfigurationSection> __ZLVGeofenceChecker::readConfiguration() const {
@@ -209,7 +215,9 @@ void __ZLVGeofenceChecker::checkLocationOnQueue(const __ZLVCalculatedLocation& l
     }
     // The next tick comes one full period after this check.
     _timerQueue->pauseTimer();
-    _timerQueue->resumeTimer();
+    if (_rechecksEnabled) {
+        _timerQueue->resumeTimer();
+    }
 }
 
 void __ZLVGeofenceChecker::requestGlobalContentRefresh() {
@@ -247,7 +255,7 @@ void __ZLVGeofenceChecker::checkGeofenceServiceEventOnQueue(const __ZLVGeofenceS
         return;
     }
     const std::shared_ptr<__ZLVGeofence> geofence = found->second;
-    if (_timerQueue->isTimerPaused()) {
+    if (_rechecksEnabled && _timerQueue->isTimerPaused()) {
         _timerQueue->resumeTimer();
     }
     const int64_t time = event.timestamp;

@@ -73,7 +73,8 @@ public:
     std::shared_ptr<__ZLVTimerDispatchQueue> getQueue() const { return _timerQueue; }
     // Ends the queue for good: jobs and ticks after it never run.
     void stop();
-    // Stops or restarts the recheck ticks (the manager's stop and start); jobs still run while paused.
+    // On the queue. Stops or restarts the recheck ticks for good (the manager's stop and start): while
+    // stopped, neither a position nor a crossing restarts them. Jobs still run.
     void pauseRechecks();
     void resumeRechecks();
 
@@ -142,5 +143,7 @@ private:
     std::unordered_map<__ZLVUuid, __ZLVGeofenceServiceEvent> _latestServiceEvents;
     RegionList _registeredGeofences;
     bool _recheckFromLocation = false;
+    // Cleared by pauseRechecks: the timer then stays paused whatever the checks do.
+    bool _rechecksEnabled = true;
     int32_t _lastLoadedSiteId;
 };

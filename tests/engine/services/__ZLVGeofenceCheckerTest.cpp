@@ -378,6 +378,25 @@ TEST_F(GeofenceCheckerTest, RegionsHandedOverWhenTheyChange) {
     EXPECT_TRUE(registered()[1].empty());
 }
 
+TEST_F(GeofenceCheckerTest, RechecksStayPausedWhilePaused) {
+    storage->setGeofences(ZLV::kUnset, {globalCircle(7, 0, 0, 100)});
+    makeChecker();
+    checker->loadGeofences(ZLV::kUnset, 0);
+    EXPECT_FALSE(checker->getQueue()->isTimerPaused());
+    checker->pauseRechecks();
+    // Neither a position nor a crossing restarts the ticks of a paused checker.
+    checker->checkLocation(located(checkerPoint(0), ZLV::kUnset, ZLV::kUnset, ZLV::kUnset, 5, 1000));
+    __ZLVGeofenceServiceEvent crossing;
+    crossing.identifier = __ZLVUuid(uuidText(7));
+    crossing.timestamp = 1010;
+    checker->checkGeofenceServiceEvent(crossing, false);
+    EXPECT_TRUE(checker->getQueue()->isTimerPaused());
+    checker->resumeRechecks();
+    EXPECT_FALSE(checker->getQueue()->isTimerPaused());
+    checker->checkLocation(located(checkerPoint(0), ZLV::kUnset, ZLV::kUnset, ZLV::kUnset, 5, 1020));
+    EXPECT_FALSE(checker->getQueue()->isTimerPaused());
+}
+
 TEST_F(GeofenceCheckerTest, UnusableRecheckPeriodsAreRefused) {
     configure([](__ZLVConfigurationSection& section) {
         ASSERT_TRUE(section.setFloat("geofenceRecheckingPeriodInSeconds", -5, false));
