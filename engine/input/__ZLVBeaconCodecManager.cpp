@@ -27,5 +27,5 @@ void __ZLVBeaconCodecManager::stop() {
 
 void __ZLVBeaconCodecManager::resetCache() {
     // Nothing is cached before content is loaded.
-    _queue->dispatchSync([] {});
+    _queue->dispatchSync([] { ZLV_LOG_VERBOSE("BeaconCodecManager cache reset"); });
 }

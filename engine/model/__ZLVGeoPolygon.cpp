@@ -16,8 +16,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoPolygonVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
-[[maybe_unused]] const bool kGeoPolygonRegistered =
-    ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
 
 // Appends a copy of the first point unless the last one already equals it exactly.
 void close(std::vector<__ZLVGeoPoint>& ring) {

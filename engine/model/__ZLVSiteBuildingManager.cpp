@@ -17,18 +17,21 @@ __ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() {
 
 void __ZLVSiteBuildingManager::start() {
     setStarted(
-        true, [] {}, [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
+        true, [] { ZLV_LOG_VERBOSE("SiteBuildingManager initialized"); },
+        [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
 }
 
 void __ZLVSiteBuildingManager::stop() {
     setStarted(
-        false, [] {}, [] { ZLV_LOG_VERBOSE("Not started - skipping stop"); });
+        false, [] { ZLV_LOG_VERBOSE("SiteBuildingManager stopped"); },
+        [] { ZLV_LOG_VERBOSE("Not started - skipping stop"); });
 }
 
 void __ZLVSiteBuildingManager::resetCache() {
     _queue->dispatchSync([this] {
         _buildingToSite.clear();
         _sites.clear();
+        ZLV_LOG_VERBOSE("SiteBuildingManager cache reset");
     });
 }
 

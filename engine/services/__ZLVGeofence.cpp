@@ -10,10 +10,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeofenceVersionWord = ZLV::versionWord("__ZLVGeofence", 5);
-[[maybe_unused]] const bool kGeofenceRegistered =
-    ZLV::registerSerializedType<__ZLVGeofence, __ZLVFeature, __ZLVLocationAware>(
-        __ZLVSerializedType::Geofence);
-
 } // namespace
 
 int __ZLVGeofence::getType() const {

@@ -98,7 +98,10 @@ void __ZLVGeofenceManager::stop() {
 }
 
 void __ZLVGeofenceManager::resetCache() {
-    _queue->dispatchSync([this] { _checker->loadGeofences(ZLV::kUnset, 0); });
+    _queue->dispatchSync([this] {
+        _checker->loadGeofences(ZLV::kUnset, 0);
+        ZLV_LOG_VERBOSE("GeofenceManager cache reset");
+    });
 }
 
 std::vector<std::shared_ptr<__ZLVGeofence>> __ZLVGeofenceManager::getInsideGeofences() const {

@@ -1,0 +1,150 @@
+#include "engine/backend/__ZLVJwt.h"
+
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kNow = 1'700'000'000;
+
+// base64url without padding, by OpenSSL: the oracle the reader is checked against.
+std::string base64Url(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(length));
+    std::replace(out.begin(), out.end(), '+', '-');
+    std::replace(out.begin(), out.end(), '/', '_');
+    out.erase(std::remove(out.begin(), out.end(), '='), out.end());
+    return out;
+}
+
+std::string hmacSha256(const std::string& key, const std::string& data) {
+    unsigned char tag[32];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(data.data()), data.size(), tag, &length);
+    return std::string(reinterpret_cast<const char*>(tag), length);
+}
+
+std::string signedToken(const nlohmann::json& header, const nlohmann::json& payload, const std::string& key) {
+    const std::string signingInput = base64Url(header.dump()) + "." + base64Url(payload.dump());
+    return signingInput + "." + base64Url(hmacSha256(key, signingInput));
+}
+
+const nlohmann::json kHeader = {{"alg", "HS256"}, {"typ", "JWT"}};
+const std::string kKey = "0123456789abcdef0123456789abcdef";
+
+TEST(JwtTest, Rfc7515ExampleA1) {
+    ManualClock clock((1300819380LL - 100) * 1'000'000);
+    const std::string token =
+        "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
+        "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290"
+        "Ijp0cnVlfQ."
+        "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
+    const std::string key =
+        "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow";
+    std::string error = "stale";
+    const nlohmann::json payload = __ZLVJwt::parseJwt(token, error, key);
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(payload.is_object());
+    EXPECT_EQ(payload["iss"], "joe");
+    EXPECT_EQ(payload["http://example.com/is_root"], true);
+
+    // One changed character of the signature.
+    std::string forged = token;
+    forged.back() = 'V';
+    EXPECT_TRUE(__ZLVJwt::parseJwt(forged, error, key).is_null());
+    EXPECT_EQ(error, "Signature doesn't match");
+    // Without a secret the signature is not checked.
+    EXPECT_TRUE(__ZLVJwt::parseJwt(forged, error, "").is_object());
+}
+
+TEST(JwtTest, TokensAcceptedAndRefused) {
+    ManualClock clock(kNow * 1'000'000);
+    const auto payload = [](double nbfOffset, double expOffset) {
+        return nlohmann::json{{"sub", "device"}, {"nbf", kNow + nbfOffset}, {"exp", kNow + expOffset}};
+    };
+    const std::string good = signedToken(kHeader, payload(0, 3600), kKey);
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string secret;
+        std::string error; // empty: accepted
+    };
+    const Case cases[] = {
+        {"signed, checked", good, base64Url(kKey), ""},
+        {"signed with another key", signedToken(kHeader, payload(0, 3600), "other"), base64Url(kKey),
+         "Signature doesn't match"},
+        {"unchecked", signedToken(kHeader, payload(0, 3600), "other"), "", ""},
+        {"blanks around the parts",
+         " " + good.substr(0, good.find('.')) + " ." + good.substr(good.find('.') + 1), "", ""},
+        {"two parts", good.substr(0, good.rfind('.')), "", "Malformed token, not exactly 3 parts"},
+        {"four parts", good + ".x", "", "Malformed token, not exactly 3 parts"},
+        {"empty", "", "", "Malformed token, not exactly 3 parts"},
+        {"alg none", signedToken({{"alg", "none"}, {"typ", "JWT"}}, payload(0, 60), kKey), "",
+         "Unsupported alg, only HS256 is supported"},
+        {"alg RS256", signedToken({{"alg", "RS256"}, {"typ", "JWT"}}, payload(0, 60), kKey), "",
+         "Unsupported alg, only HS256 is supported"},
+        {"no typ", signedToken({{"alg", "HS256"}}, payload(0, 60), kKey), "",
+         "Unsupported typ, only JWT is supported"},
+        {"nbf 30 s ahead", signedToken(kHeader, payload(30, 3600), kKey), "", ""},
+        {"nbf 60 s ahead", signedToken(kHeader, payload(60, 3600), kKey), "", ""},
+        {"nbf 61 s ahead", signedToken(kHeader, payload(61, 3600), kKey), "", "nbf is in the future"},
+        {"exp 1 s ahead", signedToken(kHeader, payload(0, 1), kKey), "", ""},
+        // The same tolerance as "nbf": the device's clock may run ahead of the backend's.
+        {"exp 59 s behind", signedToken(kHeader, payload(-100, -59), kKey), "", ""},
+        {"exp 61 s behind", signedToken(kHeader, payload(-100, -61), kKey), "", "Expired token"},
+        {"no nbf", signedToken(kHeader, {{"exp", kNow + 60}}, kKey), "", ""},
+        {"text nbf", signedToken(kHeader, {{"nbf", "soon"}, {"exp", kNow + 60}}, kKey), "",
+         "Failed to parse token json:"},
+        {"no exp", signedToken(kHeader, {{"nbf", kNow}}, kKey), "", "Failed to parse token json:"},
+        {"header not JSON", base64Url("{alg") + "." + base64Url("{}") + ".sig", "",
+         "Failed to parse token json:"},
+        {"not base64", "a!b.c.d", "", "Malformed token, failed to decode: "},
+    };
+    for (const Case& c : cases) {
+        std::string error = "stale";
+        const nlohmann::json result = __ZLVJwt::parseJwt(c.token, error, c.secret);
+        if (c.error.empty()) {
+            EXPECT_TRUE(result.is_object()) << c.name << ": " << error;
+            EXPECT_EQ(error, "") << c.name;
+        } else {
+            EXPECT_TRUE(result.is_null()) << c.name;
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.name;
+        }
+    }
+}
+
+TEST(JwtTest, Base64UrlWithAndWithoutPadding) {
+    ManualClock clock(kNow * 1'000'000);
+    // Payload bytes chosen so that their base64 form holds both '-' and '_' (from "+" and "/").
+    const nlohmann::json payload = {{"exp", kNow + 60}, {"d", "?~?>>~?>>"}};
+    const std::string token = signedToken(kHeader, payload, kKey);
+    const std::string middle = token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1);
+    ASSERT_TRUE(middle.find('-') != std::string::npos || middle.find('_') != std::string::npos) << middle;
+    std::string error;
+    EXPECT_EQ(__ZLVJwt::parseJwt(token, error, base64Url(kKey))["d"], "?~?>>~?>>") << error;
+    EXPECT_TRUE(__ZLVJwt::parseJwt(token + "=", error, base64Url(kKey)).is_object()) << error;
+}
+
+TEST(JwtTest, TokenNeverLogged) {
+    ManualClock clock(kNow * 1'000'000);
+    LogCapture log;
+    std::string error;
+    const std::string token = signedToken(kHeader, {{"nbf", "x"}, {"exp", kNow + 60}}, kKey);
+    EXPECT_TRUE(__ZLVJwt::parseJwt(token, error, "").is_null());
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find(token.substr(0, 20)), std::string::npos) << line;
+    }
+}
+
+} // namespace
