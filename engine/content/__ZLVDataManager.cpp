@@ -79,6 +79,12 @@ void __ZLVDataManager::onBuildingChanged(int32_t buildingIdentifier) {
     (void)buildingIdentifier;
 }
 
+void __ZLVDataManager::loadDataForSite(int32_t siteIdentifier, bool respectCachePolicy) {
+    // No content cycle runs yet, so there is nothing to start.
+    (void)siteIdentifier;
+    (void)respectCachePolicy;
+}
+
 void __ZLVDataManager::onConfigurationManagerChangedConfiguration() {
     takeConfiguration();
 }

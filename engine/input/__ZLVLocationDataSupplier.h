@@ -74,7 +74,7 @@ public:
     void setNativeSupplier(const std::weak_ptr<__ZLVNativeLocationDataSupplier>& nativeSupplier);
     bool isSimulating() const;
     virtual __ZLVPositioningServiceState getServiceState() const;
-    void registerToGeofenceEvents(const std::vector<__ZLVGeofenceServiceEvent>& events);
+    virtual void registerToGeofenceEvents(const std::vector<__ZLVGeofenceServiceEvent>& events);
     void refresh();
 
     void onConfigurationManagerChangedConfiguration() override;

@@ -41,7 +41,7 @@ bool __ZLVGeofence::isLocationGoodEnough(const __ZLVLocation& location, double a
 
 std::vector<__ZLVGeofenceEvent>
 __ZLVGeofence::evaluateLocation(const __ZLVLocation& location, int64_t time,
-                                const __ZLVGeofenceManagerConfiguration& configuration) {
+                                const __ZLVConfigurationSection& configuration) {
     const auto geometry = getGeometry();
     bool inside = false;
     if (getType() == kGlobalGeofence) {
@@ -62,13 +62,12 @@ __ZLVGeofence::evaluateLocation(const __ZLVLocation& location, int64_t time,
 
 std::vector<__ZLVGeofenceEvent>
 __ZLVGeofence::evaluateServiceEvent(const __ZLVGeofenceServiceEvent& event, int64_t time,
-                                    const __ZLVGeofenceManagerConfiguration& configuration) {
+                                    const __ZLVConfigurationSection& configuration) {
     return applyInsideState(event.type == __ZLVGeofenceEventType::Enter, time, configuration);
 }
 
 std::vector<__ZLVGeofenceEvent>
-__ZLVGeofence::applyInsideState(bool inside, int64_t time,
-                                const __ZLVGeofenceManagerConfiguration& configuration) {
+__ZLVGeofence::applyInsideState(bool inside, int64_t time, const __ZLVConfigurationSection& configuration) {
     const double period = configuration.getFloat(
         std::string(getType() == kGlobalGeofence ? "globalGeofenceIgnorePeriodSinceLastTriggerInSeconds"
                                                  : "levelGeofenceIgnorePeriodSinceLastTriggerInSeconds"));
