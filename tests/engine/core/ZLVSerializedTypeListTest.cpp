@@ -3,12 +3,20 @@
 // another order must fail here, not on a user's device.
 #include "engine/core/ZLVSerializedTypeRegistry.h"
 
+#include "engine/backend/__ZLVApiRequest.h"
+#include "engine/backend/__ZLVNetworkPackage.h"
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationSection.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVChecksums.h"
 #include "engine/core/ZLVSerialization.h"
+#include "engine/core/__ZLVUuid.h"
 #include "engine/core/__ZLVValue.h"
+#include "engine/input/__ZLVBeaconCodec.h"
+#include "engine/input/__ZLVBeaconCodecEncryption.h"
+#include "engine/input/__ZLVBeaconCodecField.h"
+#include "engine/input/__ZLVBeaconCodecMappedField.h"
+#include "engine/input/__ZLVBeaconCodecScramble.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVFeature.h"
@@ -27,8 +35,16 @@
 #include "engine/model/__ZLVObstacle.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteGraph.h"
+#include "engine/poi/__ZLVPoi.h"
+#include "engine/poi/__ZLVPoiContainer.h"
+#include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/routing/__ZLVGraphNode.h"
+#include "engine/services/__ZLVAnalyticsData.h"
+#include "engine/services/__ZLVAnalyticsPathFindingData.h"
+#include "engine/services/__ZLVAnalyticsSearchData.h"
+#include "engine/services/__ZLVGeofence.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/SerializationTestRecords.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +195,60 @@ std::shared_ptr<__ZLVGraphNode> graphNode(const std::string& fid) {
         R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]}, "properties": {"fid": ")" +
         fid + R"(", "typeCode": "graph-node", "sid": 12, "bid": 3, "lvl": 0,
         "neighbors": [{"fid": "00000000-0000-4000-8000-000000000002", "speed": 1.5}]}})"));
+}
+
+const char* const kPoiText =
+    R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]},
+        "properties": {"fid": "1c8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4", "typeCode": "shop", "sid": 12, "bid": 3,
+        "lvl": 2, "name": "Bakery", "translations": {"es": {"name": "Panaderia"}}}})";
+
+const char* const kGeofenceText =
+    R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]},
+        "properties": {"fid": "5b8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4", "typeCode": "zone", "sid": 12, "bid": 3,
+        "lvl": 1}})";
+
+const __ZLVUuid kDestination("2d8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4");
+
+__ZLVCalculatedLocation calculatedLocation() {
+    using C = __ZLVCalculatedLocation;
+    C made(__ZLVLocation(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3), __ZLVCalculatedLocationType::Outdoor,
+           __ZLVCalculatedLocationState::Active, C::Accuracy(3.5), C::Heading(0.25),
+           C::HeadingAccuracy(0.125), __ZLVHeadingAccuracyClass::High);
+    made.setTimestamp(__ZLVTime::TimePoint(__ZLVTime::Duration(1700000000123456)));
+    return made;
+}
+
+// A navigation of 90 s (its start is not stored, its duration is).
+__ZLVAnalyticsPathFindingData pathFindingData() {
+    ManualClock clock;
+    __ZLVAnalyticsPathFindingData made(kDestination, false, calculatedLocation(), "bak");
+    clock.advance(90'000'000);
+    made.updateDuration();
+    made.setIsComplete(true);
+    return made;
+}
+
+__ZLVAnalyticsSearchData searchData() {
+    return __ZLVAnalyticsSearchData("bakery", true, calculatedLocation(),
+                                    {kDestination, __ZLVUuid("3e8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4")});
+}
+
+std::shared_ptr<__ZLVApiRequest> apiRequest() {
+    auto made = std::make_shared<__ZLVApiRequest>("/positions?site=12", __ZLVHttpMethod::Post, R"({"x": 1})",
+                                                  __ZLVHttpTaskType::Data);
+    // Per-send values, not stored.
+    made->setBaseUrl("https://backend.example");
+    made->setJwtToken("token");
+    return made;
+}
+
+std::shared_ptr<__ZLVBeaconCodecField> codecField() {
+    return std::make_shared<__ZLVBeaconCodecField>("major", 16, 16, __ZLVBeaconCodecFieldTypeUnsignedInteger);
+}
+
+std::shared_ptr<__ZLVBeaconCodecMappedField> codecMappedField() {
+    return std::make_shared<__ZLVBeaconCodecMappedField>("kind", 32, 8, "a5", __ZLVValue(std::string("door")),
+                                                         "f0");
 }
 
 // One row per registered record class with a stored form: the class-name text and constant of its
@@ -472,18 +542,78 @@ std::vector<StoredForm> storedForms() {
             "66eb25c46d1037b60200000000000000dd2737b63a0000008aa3a23e66666666660647400000000000002d40"
             "dd2737b6440000005b1841866d1037b602000000000000008aa3a23e66666666660647400000000000002d40"
             "8aa3a23e295c8fc2f50847403333333333332d40"),
+        form<__ZLVPoi>(
+            "__ZLVPoi", 10, T::Poi, [] { return std::make_shared<__ZLVPoi>(json(kPoiText)); }, ""),
+        form<__ZLVGeofence>(
+            "__ZLVGeofence", 5, T::Geofence,
+            [] { return std::make_shared<__ZLVGeofence>(json(kGeofenceText)); }, ""),
+        form<__ZLVApiRequest>(
+            "__ZLVApiRequest", 1, T::ApiRequest, [] { return apiRequest(); }, ""),
+        form<__ZLVNetworkPackage>(
+            "__ZLVNetworkPackage", 2, T::NetworkPackage,
+            [] {
+                ManualClock clock; // the timestamp is stored
+                return std::make_shared<__ZLVNetworkPackage>(41, apiRequest(), __ZLVHttpPriority::High, true,
+                                                             true, nullptr, 3);
+            },
+            ""),
+        form<__ZLVAnalyticsSearchData>(
+            "__ZLVAnalyticsSearchData", 2, T::AnalyticsSearchData,
+            [] { return std::make_shared<__ZLVAnalyticsSearchData>(searchData()); }, ""),
+        form<__ZLVAnalyticsPathFindingData>(
+            "__ZLVAnalyticsPathFindingData", 2, T::AnalyticsPathFindingData,
+            [] { return std::make_shared<__ZLVAnalyticsPathFindingData>(pathFindingData()); }, ""),
+        form<__ZLVAnalyticsData>(
+            "__ZLVAnalyticsData", 2, T::AnalyticsData,
+            [] {
+                auto made = std::make_shared<__ZLVAnalyticsData>();
+                made->setData("sessionStartTimestamp", 1700000000);
+                made->setData("distance", 12.5);
+                const __ZLVAnalyticsSearchData search = searchData();
+                made->addPoiSearchData(search.getInput(), search.isSuccessfulSearch(), search.getLocation(),
+                                       search.getResults());
+                made->addPathFindingData(pathFindingData());
+                return made;
+            },
+            ""),
+        form<__ZLVBeaconCodecField>(
+            "__ZLVBeaconCodecField", 1, T::BeaconCodecField, [] { return codecField(); }, ""),
+        form<__ZLVBeaconCodecMappedField>(
+            "__ZLVBeaconCodecMappedField", 1, T::BeaconCodecMappedField, [] { return codecMappedField(); },
+            ""),
+        form<__ZLVBeaconCodecScramble>(
+            "__ZLVBeaconCodecScramble", 1, T::BeaconCodecScramble,
+            [] { return std::make_shared<__ZLVBeaconCodecScramble>(40, 64); }, ""),
+        form<__ZLVBeaconCodecEncryption>(
+            "__ZLVBeaconCodecEncryption", 1, T::BeaconCodecEncryption,
+            [] { return std::make_shared<__ZLVBeaconCodecEncryption>(64, 32, 0x1234abcdu); }, ""),
+        form<__ZLVBeaconCodec>(
+            "__ZLVBeaconCodec", 1, T::BeaconCodec,
+            [] {
+                auto made = std::make_shared<__ZLVBeaconCodec>();
+                made->addField(codecField());
+                made->addField(codecMappedField());
+                made->addOperation(std::make_shared<__ZLVBeaconCodecScramble>(40, 64));
+                made->addOperation(std::make_shared<__ZLVBeaconCodecEncryption>(64, 32, 0x1234abcdu));
+                return made;
+            },
+            ""),
     };
 }
 
-// Registered codes without a row: an abstract base and a value with no stored form.
-const std::set<T> kWithoutStoredForm = {T::Geometry, T::PathDirection};
+// Registered codes without a row: abstract bases, and values with no stored form (compared, or made by the
+// generic factory, only).
+const std::set<T> kWithoutStoredForm = {
+    T::Geometry, T::PathDirection, T::BeaconCodecInterface, T::BeaconCodecOperation,
+    T::PoiGroup, T::PoiContainer,  T::GeofenceEvent};
 
 // Forms holding hash maps of several entries. A hash map is stored in its own iteration order, which
 // the map read back need not repeat, so their rewrite may order those entries differently: it must be
 // as long and read back equal. (The pinned bytes themselves carry the iteration order of this standard
 // library's hash maps; a new standard library may call for deriving them again.)
-const std::set<T> kWithHashMaps = {T::MappedBeacon,         T::GraphNode,     T::SiteGraph, T::Value,
-                                   T::ConfigurationSection, T::Configuration, T::Feature};
+const std::set<T> kWithHashMaps = {
+    T::MappedBeacon,  T::GraphNode, T::SiteGraph, T::Value,   T::ConfigurationSection,
+    T::Configuration, T::Feature,   T::Poi,       T::Geofence};
 
 class StoredFormsTest : public ::testing::Test {
 protected:
