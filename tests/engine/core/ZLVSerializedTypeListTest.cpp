@@ -3,12 +3,20 @@
 // another order must fail here, not on a user's device.
 #include "engine/core/ZLVSerializedTypeRegistry.h"
 
+#include "engine/backend/__ZLVApiRequest.h"
+#include "engine/backend/__ZLVNetworkPackage.h"
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationSection.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVChecksums.h"
 #include "engine/core/ZLVSerialization.h"
+#include "engine/core/__ZLVUuid.h"
 #include "engine/core/__ZLVValue.h"
+#include "engine/input/__ZLVBeaconCodec.h"
+#include "engine/input/__ZLVBeaconCodecEncryption.h"
+#include "engine/input/__ZLVBeaconCodecField.h"
+#include "engine/input/__ZLVBeaconCodecMappedField.h"
+#include "engine/input/__ZLVBeaconCodecScramble.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVFeature.h"
@@ -27,8 +35,16 @@
 #include "engine/model/__ZLVObstacle.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteGraph.h"
+#include "engine/poi/__ZLVPoi.h"
+#include "engine/poi/__ZLVPoiContainer.h"
+#include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/routing/__ZLVGraphNode.h"
+#include "engine/services/__ZLVAnalyticsData.h"
+#include "engine/services/__ZLVAnalyticsPathFindingData.h"
+#include "engine/services/__ZLVAnalyticsSearchData.h"
+#include "engine/services/__ZLVGeofence.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/SerializationTestRecords.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +195,60 @@ std::shared_ptr<__ZLVGraphNode> graphNode(const std::string& fid) {
         R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]}, "properties": {"fid": ")" +
         fid + R"(", "typeCode": "graph-node", "sid": 12, "bid": 3, "lvl": 0,
         "neighbors": [{"fid": "00000000-0000-4000-8000-000000000002", "speed": 1.5}]}})"));
+}
+
+const char* const kPoiText =
+    R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]},
+        "properties": {"fid": "1c8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4", "typeCode": "shop", "sid": 12, "bid": 3,
+        "lvl": 2, "name": "Bakery", "translations": {"es": {"name": "Panaderia"}}}})";
+
+const char* const kGeofenceText =
+    R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 46.05]},
+        "properties": {"fid": "5b8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4", "typeCode": "zone", "sid": 12, "bid": 3,
+        "lvl": 1}})";
+
+const __ZLVUuid kDestination("2d8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4");
+
+__ZLVCalculatedLocation calculatedLocation() {
+    using C = __ZLVCalculatedLocation;
+    C made(__ZLVLocation(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3), __ZLVCalculatedLocationType::Outdoor,
+           __ZLVCalculatedLocationState::Active, C::Accuracy(3.5), C::Heading(0.25),
+           C::HeadingAccuracy(0.125), __ZLVHeadingAccuracyClass::High);
+    made.setTimestamp(__ZLVTime::TimePoint(__ZLVTime::Duration(1700000000123456)));
+    return made;
+}
+
+// A navigation of 90 s (its start is not stored, its duration is).
+__ZLVAnalyticsPathFindingData pathFindingData() {
+    ManualClock clock;
+    __ZLVAnalyticsPathFindingData made(kDestination, false, calculatedLocation(), "bak");
+    clock.advance(90'000'000);
+    made.updateDuration();
+    made.setIsComplete(true);
+    return made;
+}
+
+__ZLVAnalyticsSearchData searchData() {
+    return __ZLVAnalyticsSearchData("bakery", true, calculatedLocation(),
+                                    {kDestination, __ZLVUuid("3e8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4")});
+}
+
+std::shared_ptr<__ZLVApiRequest> apiRequest() {
+    auto made = std::make_shared<__ZLVApiRequest>("/positions?site=12", __ZLVHttpMethod::Post, R"({"x": 1})",
+                                                  __ZLVHttpTaskType::Data);
+    // Per-send values, not stored.
+    made->setBaseUrl("https://backend.example");
+    made->setJwtToken("token");
+    return made;
+}
+
+std::shared_ptr<__ZLVBeaconCodecField> codecField() {
+    return std::make_shared<__ZLVBeaconCodecField>("major", 16, 16, __ZLVBeaconCodecFieldTypeUnsignedInteger);
+}
+
+std::shared_ptr<__ZLVBeaconCodecMappedField> codecMappedField() {
+    return std::make_shared<__ZLVBeaconCodecMappedField>("kind", 32, 8, "a5", __ZLVValue(std::string("door")),
+                                                         "f0");
 }
 
 // One row per registered record class with a stored form: the class-name text and constant of its
@@ -472,18 +542,142 @@ std::vector<StoredForm> storedForms() {
             "66eb25c46d1037b60200000000000000dd2737b63a0000008aa3a23e66666666660647400000000000002d40"
             "dd2737b6440000005b1841866d1037b602000000000000008aa3a23e66666666660647400000000000002d40"
             "8aa3a23e295c8fc2f50847403333333333332d40"),
+        form<__ZLVPoi>(
+            "__ZLVPoi", 10, T::Poi, [] { return std::make_shared<__ZLVPoi>(json(kPoiText)); },
+            "0599610cc3fa4f0b346197da5c4b4a3c2e1d8f1cc4b3a291807f6e9d3d1837b6040000000000000073686f70"
+            "dd2737b63a0000008aa3a23e66666666660647400000000000002d40a70d17998aa3a23e6666666666064740"
+            "0000000000002d40020000000c000000030000003d1837b60000000000000000551437b60500000000000000"
+            "3d1837b604000000000000006e616d65bc8896ef020000003d1837b6060000000000000042616b657279c1bd"
+            "f0ffffffffff000000007e842ec1551437b600000000000000006d1037b60000000000000000346197da0000"
+            "00000000000000000000000000003d1837b60c000000000000007472616e736c6174696f6e73bc8896ef0500"
+            "00003d1837b60000000000000000c1bdf0ffffffffff000000007e842ec1551437b601000000000000003d18"
+            "37b602000000000000006573dd2737b629000000bc8896ef050000003d1837b60000000000000000c1bdf0ff"
+            "ffffffff000000007e842ec1551437b601000000000000003d1837b604000000000000006e616d65dd2737b6"
+            "29000000bc8896ef020000003d1837b6090000000000000050616e616465726961c1bdf0ffffffffff000000"
+            "007e842ec1551437b600000000000000006d1037b60000000000000000346197da0000000000000000000000"
+            "00000000006d1037b60000000000000000346197da000000000000000000000000000000006d1037b6000000"
+            "0000000000346197da000000000000000000000000000000003d1837b603000000000000006c766cbc8896ef"
+            "000000003d1837b6000000000000000002000000000000000000000000000040551437b60000000000000000"
+            "6d1037b60000000000000000346197da000000000000000000000000000000003d1837b60300000000000000"
+            "626964bc8896ef000000003d1837b6000000000000000003000000000000000000000000000840551437b600"
+            "000000000000006d1037b60000000000000000346197da000000000000000000000000000000003d1837b603"
+            "00000000000000736964bc8896ef000000003d1837b600000000000000000c00000000000000000000000000"
+            "2840551437b600000000000000006d1037b60000000000000000346197da0000000000000000000000000000"
+            "0000f120f9df551437b601000000000000003d1837b602000000000000006573551437b60100000000000000"
+            "3d1837b604000000000000006e616d653d1837b6090000000000000050616e616465726961"),
+        form<__ZLVGeofence>(
+            "__ZLVGeofence", 5, T::Geofence,
+            [] { return std::make_shared<__ZLVGeofence>(json(kGeofenceText)); },
+            "614da612c3fa4f0b346197da5c4b4a3c2e1d8f5bc4b3a291807f6e9d3d1837b604000000000000007a6f6e65"
+            "dd2737b63a0000008aa3a23e66666666660647400000000000002d40a70d17998aa3a23e6666666666064740"
+            "0000000000002d40010000000c000000030000003d1837b60000000000000000551437b60300000000000000"
+            "3d1837b603000000000000006c766cbc8896ef000000003d1837b60000000000000000010000000000000000"
+            "0000000000f03f551437b600000000000000006d1037b60000000000000000346197da000000000000000000"
+            "000000000000003d1837b60300000000000000626964bc8896ef000000003d1837b600000000000000000300"
+            "0000000000000000000000000840551437b600000000000000006d1037b60000000000000000346197da0000"
+            "00000000000000000000000000003d1837b60300000000000000736964bc8896ef000000003d1837b6000000"
+            "00000000000c000000000000000000000000002840551437b600000000000000006d1037b600000000000000"
+            "00346197da00000000000000000000000000000000"),
+        form<__ZLVApiRequest>(
+            "__ZLVApiRequest", 1, T::ApiRequest, [] { return apiRequest(); },
+            "1aeea7d50100000000000000013d1837b612000000000000002f706f736974696f6e733f736974653d31323d"
+            "1837b608000000000000007b2278223a20317d"),
+        form<__ZLVNetworkPackage>(
+            "__ZLVNetworkPackage", 2, T::NetworkPackage,
+            [] {
+                ManualClock clock; // the timestamp is stored
+                return std::make_shared<__ZLVNetworkPackage>(41, apiRequest(), __ZLVHttpPriority::High, true,
+                                                             true, nullptr, 3);
+            },
+            "f95ea67a290000000000000001010068e5cf8b01000002000000dd2737b6060000001aeea7d5010000000000"
+            "0000013d1837b612000000000000002f706f736974696f6e733f736974653d31323d1837b608000000000000"
+            "007b2278223a20317d"),
+        form<__ZLVAnalyticsSearchData>(
+            "__ZLVAnalyticsSearchData", 2, T::AnalyticsSearchData,
+            [] { return std::make_shared<__ZLVAnalyticsSearchData>(searchData()); },
+            "33f6c5bb3d1837b6060000000000000062616b657279012afc70d5a70d17998aa3a23e666666666606474000"
+            "00000000002d40020000000c0000000300000001000000020000000000000000000c40000000000000c03f01"
+            "000000000000000000d03f251c37b640222018240a06006d1037b60200000000000000346197da5c4b4a3c2e"
+            "1d8f2dc4b3a291807f6e9d346197da5c4b4a3c2e1d8f3ec4b3a291807f6e9d"),
+        form<__ZLVAnalyticsPathFindingData>(
+            "__ZLVAnalyticsPathFindingData", 2, T::AnalyticsPathFindingData,
+            [] { return std::make_shared<__ZLVAnalyticsPathFindingData>(pathFindingData()); },
+            "4044db0a346197da5c4b4a3c2e1d8f2dc4b3a291807f6e9d012afc70d5a70d17998aa3a23e66666666660647"
+            "400000000000002d40020000000c0000000300000001000000020000000000000000000c40000000000000c0"
+            "3f01000000000000000000d03f251c37b640222018240a06003d1837b6030000000000000062616b5a000000"),
+        form<__ZLVAnalyticsData>(
+            "__ZLVAnalyticsData", 2, T::AnalyticsData,
+            [] {
+                auto made = std::make_shared<__ZLVAnalyticsData>();
+                made->setData("sessionStartTimestamp", 1700000000);
+                made->setData("distance", 12.5);
+                const __ZLVAnalyticsSearchData search = searchData();
+                made->addPoiSearchData(search.getInput(), search.isSuccessfulSearch(), search.getLocation(),
+                                       search.getResults());
+                made->addPathFindingData(pathFindingData());
+                return made;
+            },
+            "7ded74ca551437b602000000000000003d1837b6080000000000000064697374616e63650000000000002940"
+            "3d1837b6150000000000000073657373696f6e537461727454696d657374616d7000000040fc54d9416d1037"
+            "b6010000000000000033f6c5bb3d1837b6060000000000000062616b657279012afc70d5a70d17998aa3a23e"
+            "66666666660647400000000000002d40020000000c0000000300000001000000020000000000000000000c40"
+            "000000000000c03f01000000000000000000d03f251c37b640222018240a06006d1037b60200000000000000"
+            "346197da5c4b4a3c2e1d8f2dc4b3a291807f6e9d346197da5c4b4a3c2e1d8f3ec4b3a291807f6e9d6d1037b6"
+            "01000000000000004044db0a346197da5c4b4a3c2e1d8f2dc4b3a291807f6e9d012afc70d5a70d17998aa3a2"
+            "3e66666666660647400000000000002d40020000000c0000000300000001000000020000000000000000000c"
+            "40000000000000c03f01000000000000000000d03f251c37b640222018240a06003d1837b603000000000000"
+            "0062616b5a000000"),
+        form<__ZLVBeaconCodecField>(
+            "__ZLVBeaconCodecField", 1, T::BeaconCodecField, [] { return codecField(); },
+            "f8b133d110000000100000003d1837b605000000000000006d616a6f7201000000"),
+        form<__ZLVBeaconCodecMappedField>(
+            "__ZLVBeaconCodecMappedField", 1, T::BeaconCodecMappedField, [] { return codecMappedField(); },
+            "488f14f4f8b133d120000000080000003d1837b604000000000000006b696e64050000003d1837b601000000"
+            "00000000a5bc8896ef020000003d1837b60400000000000000646f6f72c1bdf0ffffffffff000000007e842e"
+            "c1551437b600000000000000006d1037b60000000000000000346197da000000000000000000000000000000"
+            "003d1837b60100000000000000f0"),
+        form<__ZLVBeaconCodecScramble>(
+            "__ZLVBeaconCodecScramble", 1, T::BeaconCodecScramble,
+            [] { return std::make_shared<__ZLVBeaconCodecScramble>(40, 64); },
+            "0d01e27febd7b83828000000400000003d1837b60800000000000000536372616d626c65"),
+        form<__ZLVBeaconCodecEncryption>(
+            "__ZLVBeaconCodecEncryption", 1, T::BeaconCodecEncryption,
+            [] { return std::make_shared<__ZLVBeaconCodecEncryption>(64, 32, 0x1234abcdu); },
+            "05bb93c2ebd7b83840000000200000003d1837b60a00000000000000456e6372797074696f6ecdab3412"),
+        form<__ZLVBeaconCodec>(
+            "__ZLVBeaconCodec", 1, T::BeaconCodec,
+            [] {
+                auto made = std::make_shared<__ZLVBeaconCodec>();
+                made->addField(codecField());
+                made->addField(codecMappedField());
+                made->addOperation(std::make_shared<__ZLVBeaconCodecScramble>(40, 64));
+                made->addOperation(std::make_shared<__ZLVBeaconCodecEncryption>(64, 32, 0x1234abcdu));
+                return made;
+            },
+            "9cbca34048b2e00b6d1037b60200000000000000dd2737b626000000f8b133d110000000100000003d1837b6"
+            "05000000000000006d616a6f7201000000dd2737b627000000488f14f4f8b133d120000000080000003d1837"
+            "b604000000000000006b696e64050000003d1837b60100000000000000a5bc8896ef020000003d1837b60400"
+            "000000000000646f6f72c1bdf0ffffffffff000000007e842ec1551437b600000000000000006d1037b60000"
+            "000000000000346197da000000000000000000000000000000003d1837b60100000000000000f06d1037b602"
+            "00000000000000dd2737b6250000000d01e27febd7b83828000000400000003d1837b6080000000000000053"
+            "6372616d626c65dd2737b62400000005bb93c2ebd7b83840000000200000003d1837b60a0000000000000045"
+            "6e6372797074696f6ecdab3412"),
     };
 }
 
-// Registered codes without a row: an abstract base and a value with no stored form.
-const std::set<T> kWithoutStoredForm = {T::Geometry, T::PathDirection};
+// Registered codes without a row: abstract bases, and values with no stored form (compared, or made by the
+// generic factory, only).
+const std::set<T> kWithoutStoredForm = {
+    T::Geometry, T::PathDirection, T::BeaconCodecInterface, T::BeaconCodecOperation,
+    T::PoiGroup, T::PoiContainer,  T::GeofenceEvent};
 
 // Forms holding hash maps of several entries. A hash map is stored in its own iteration order, which
 // the map read back need not repeat, so their rewrite may order those entries differently: it must be
 // as long and read back equal. (The pinned bytes themselves carry the iteration order of this standard
 // library's hash maps; a new standard library may call for deriving them again.)
-const std::set<T> kWithHashMaps = {T::MappedBeacon,         T::GraphNode,     T::SiteGraph, T::Value,
-                                   T::ConfigurationSection, T::Configuration, T::Feature};
+const std::set<T> kWithHashMaps = {
+    T::MappedBeacon,  T::GraphNode, T::SiteGraph, T::Value,   T::ConfigurationSection,
+    T::Configuration, T::Feature,   T::Poi,       T::Geofence};
 
 class StoredFormsTest : public ::testing::Test {
 protected:
