@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/__ZLVSerializedType.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -12,6 +14,9 @@
 // One navigation towards a point of interest, as analytics reports it. A plain value.
 class __ZLVAnalyticsPathFindingData {
 public:
+    // The code a shared pointer to this record is stored with.
+    static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::AnalyticsPathFindingData;
+
     // Nil destination, not complete, the default location, empty text, no start time, duration 0.
     __ZLVAnalyticsPathFindingData() = default;
     // Starts now (the clock's time).

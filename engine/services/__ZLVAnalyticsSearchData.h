@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/__ZLVSerializedType.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 // One point-of-interest search of a usage session, as analytics reports it. A plain value.
 class __ZLVAnalyticsSearchData {
 public:
+    // The code a shared pointer to this record is stored with.
+    static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::AnalyticsSearchData;
+
     // Empty text, not successful, the default location, no results.
     __ZLVAnalyticsSearchData() = default;
     __ZLVAnalyticsSearchData(const std::string& input, bool isSuccessfulSearch,

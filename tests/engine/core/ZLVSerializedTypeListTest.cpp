@@ -17,6 +17,7 @@
 #include "engine/input/__ZLVBeaconCodecField.h"
 #include "engine/input/__ZLVBeaconCodecMappedField.h"
 #include "engine/input/__ZLVBeaconCodecScramble.h"
+#include "engine/input/__ZLVJsonBeaconCodec.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVFeature.h"
@@ -39,6 +40,7 @@
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/routing/__ZLVGraphNode.h"
+#include "engine/routing/__ZLVPathNode.h"
 #include "engine/services/__ZLVAnalyticsData.h"
 #include "engine/services/__ZLVAnalyticsPathFindingData.h"
 #include "engine/services/__ZLVAnalyticsSearchData.h"
@@ -307,7 +309,8 @@ std::vector<StoredForm> storedForms() {
             "000000000003000000000000000000000000000840551437b600000000000000006d1037b600000000000000"
             "00346197da000000000000000000000000000000003d1837b60300000000000000736964bc8896ef00000000"
             "3d1837b600000000000000000c000000000000000000000000002840551437b600000000000000006d1037b6"
-            "0000000000000000346197da00000000000000000000000000000000"),
+            "0000000000000000346197da000000000000000000000000000000006d1037b601000000000000007a4ec6c0"
+            "346197da00400000000000000200000000000080000000000000f83ff52337b60000000000000000"),
         form<__ZLVSiteGraph>(
             "__ZLVSiteGraph", 8, T::SiteGraph,
             [] {
@@ -334,7 +337,8 @@ std::vector<StoredForm> storedForms() {
             "b6000000000000000003000000000000000000000000000840551437b600000000000000006d1037b6000000"
             "0000000000346197da000000000000000000000000000000003d1837b60300000000000000736964bc8896ef"
             "000000003d1837b600000000000000000c000000000000000000000000002840551437b60000000000000000"
-            "6d1037b60000000000000000346197da00000000000000000000000000000000"),
+            "6d1037b60000000000000000346197da000000000000000000000000000000006d1037b60100000000000000"
+            "7a4ec6c0346197da00400000000000000200000000000080000000000000f83ff52337b60000000000000000"),
         form<__ZLVValue>(
             "__ZLVValue", 2, T::Value,
             [] {
@@ -438,6 +442,19 @@ std::vector<StoredForm> storedForms() {
             "2b870647408d976e1283002d408aa3a23e66666666660647400000000000002d406d1037b600000000000000"
             "00551437b602000000000000003d1837b609000000000000006172636869746563743d1837b6010000000000"
             "0000413d1837b606000000000000006f70656e65643d1837b6040000000000000031393939100e0000"),
+        form<__ZLVJsonBeaconCodec>(
+            "__ZLVJsonBeaconCodec", 1, T::JsonBeaconCodec,
+            [] { return std::make_shared<__ZLVJsonBeaconCodec>(); }, "cfa2b4cb48b2e00b"),
+        form<__ZLVPathNode>(
+            "__ZLVPathNode", 1, T::PathNode,
+            [] {
+                return std::make_shared<__ZLVPathNode>(
+                    __ZLVLocation(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3), "lift-node",
+                    __ZLVUuid("5a8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4"), 30.0);
+            },
+            "eb1c4f80a70d17998aa3a23e66666666660647400000000000002d40020000000c000000030000003d1837b6"
+            "09000000000000006c6966742d6e6f6465346197da5c4b4a3c2e1d8f5ac4b3a291807f6e9d0000000000003e"
+            "40"),
         form<__ZLVLevel>(
             "__ZLVLevel", 4, T::Level, [] { return level(); },
             "7694948d020000003d1837b602000000000000004c323d1837b60c000000000000005365636f6e6420666c6f"
@@ -669,7 +686,7 @@ std::vector<StoredForm> storedForms() {
 // generic factory, only).
 const std::set<T> kWithoutStoredForm = {
     T::Geometry, T::PathDirection, T::BeaconCodecInterface, T::BeaconCodecOperation,
-    T::PoiGroup, T::PoiContainer,  T::GeofenceEvent};
+    T::PoiGroup, T::PoiContainer,  T::GeofenceEvent,        T::Path};
 
 // Forms holding hash maps of several entries. A hash map is stored in its own iteration order, which
 // the map read back need not repeat, so their rewrite may order those entries differently: it must be

@@ -1,6 +1,9 @@
 // The engine's planar position: carried unchecked, printed, measured and converted about a reference.
 #include "engine/routing/__ZLVInternalPosition.h"
 
+#include "engine/model/__ZLVGeoPoint.h"
+#include "engine/model/__ZLVLocation.h"
+
 #include <gtest/gtest.h>
 
 namespace {
