@@ -209,10 +209,13 @@ TEST_F(GeofenceManagerTest, RechecksRunWhileStarted) {
     // The held-back exit is reported by the first tick one period (60 s) on.
     clock.advance(61'000'000);
     std::vector<std::string> later;
-    for (int i = 0; i < 5000 && later.empty(); ++i) {
+    // The tick posts its two notifications one after the other: wait for both.
+    for (int i = 0; i < 5000 && later.size() < 2; ++i) {
         listenerQueue->dispatchSync([] {});
-        later = listener->take();
-        if (later.empty()) {
+        for (std::string& seen : listener->take()) {
+            later.push_back(std::move(seen));
+        }
+        if (later.size() < 2) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
