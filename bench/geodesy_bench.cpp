@@ -1,10 +1,12 @@
 // Geodesic distances and point-in-polygon tests per second.
 // - Vincenty's inverse (ours) beside GeographicLib's Geodesic::Inverse, on 1,000 lines of up to 10 km.
 // - Point in polygon on rings of 10, 100 and 1,000 vertices (about 100 m across): ours, which projects the
-//   ring into the local plane about its first vertex on every call, beside a plain even-odd test on the
-//   raw degrees (the same rule, no projection and no validity checks).
+//   ring into the local plane about its first vertex on every call; ours on the ring prepared once (as a
+//   geofence's polygon keeps it), which answers alike without projecting the point in most cases; and a
+//   plain even-odd test on the raw degrees (the same rule, no projection and no validity checks).
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVGeometricAlgorithms.h"
+#include "engine/model/__ZLVPlanarRing.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <benchmark/benchmark.h>
@@ -114,6 +116,16 @@ void BM_PointInPolygonZelvor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_PointInPolygonZelvorPrepared(benchmark::State& state) {
+    const Ring ring = makeRing(static_cast<int>(state.range(0)));
+    const __ZLVPlanarRing prepared(ring.vertices);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prepared.contains(ring.queries[i++ % ring.queries.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_PointInPolygonPlainDegrees(benchmark::State& state) {
     const Ring ring = makeRing(static_cast<int>(state.range(0)));
     size_t i = 0;
@@ -126,6 +138,7 @@ void BM_PointInPolygonPlainDegrees(benchmark::State& state) {
 BENCHMARK(BM_VincentyInverseZelvor);
 BENCHMARK(BM_GeodesicInverseGeographicLib);
 BENCHMARK(BM_PointInPolygonZelvor)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_PointInPolygonZelvorPrepared)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PointInPolygonPlainDegrees)->Arg(10)->Arg(100)->Arg(1000);
 
 } // namespace

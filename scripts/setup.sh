@@ -5,6 +5,7 @@
 #   scripts/setup.sh tsan     build with ThreadSanitizer and run every test
 #   scripts/setup.sh bench    build (release) and run the benchmark programs
 #   scripts/setup.sh fuzz     build the libFuzzer targets with clang and run each for FUZZ_SECONDS (60)
+#   scripts/setup.sh fuzz-build   only build the library and the libFuzzer targets with clang (CI)
 #   scripts/setup.sh format   check that every source matches .clang-format
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +21,9 @@ packages=(
     libsqlcipher-dev
     libgeographiclib-dev
     libeigen3-dev
+    libboost-graph-dev
 )
-[ "$mode" = fuzz ] && packages+=(clang libclang-rt-14-dev)
+case "$mode" in fuzz | fuzz-build) packages+=(clang libclang-rt-14-dev) ;; esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,6 +44,13 @@ configure_and_build() { # build-dir, cmake options...
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja -DZELVOR_UNITY_BUILD="${UNITY:-OFF}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+# The fuzz targets and the library they drive, with clang (libFuzzer); the test programs are not built.
+configure_fuzz() {
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DZELVOR_UNITY_BUILD="${UNITY:-OFF}" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVOR_SANITIZE=address,undefined -DZELVOR_BUILD_FUZZ=ON \
+        -DZELVOR_BUILD_BENCH=OFF >/dev/null
 }
 
 run_tests() { # build-dir
@@ -65,9 +74,10 @@ bench)
     configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=OFF
     for b in build/bench/bench/*; do [ -x "$b" ] && [ -f "$b" ] && "$b"; done
     ;;
-fuzz)
-    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DZELVOR_SANITIZE=address,undefined -DZELVOR_BUILD_FUZZ=ON -DZELVOR_BUILD_BENCH=OFF
+fuzz | fuzz-build)
+    configure_fuzz
+    cmake --build build/fuzz -j "$jobs" --target zelvor_fuzz_targets
+    [ "$mode" = fuzz-build ] && exit 0
     for f in build/fuzz/tests/fuzz/fuzz_*; do
         [ -x "$f" ] || continue
         corpus="tests/fuzz/corpus/$(basename "$f")"
@@ -89,7 +99,7 @@ format)
     echo "Every source matches .clang-format"
     ;;
 *)
-    echo "usage: $0 sample|test|tsan|bench|fuzz|format" >&2
+    echo "usage: $0 sample|test|tsan|bench|fuzz|fuzz-build|format" >&2
     exit 2
     ;;
 esac

@@ -20,9 +20,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kApiRequestVersionWord = ZLV::versionWord("__ZLVApiRequest", 1);
-[[maybe_unused]] const bool kApiRequestRegistered =
-    ZLV::registerSerializedType<__ZLVApiRequest>(__ZLVApiRequest::kSerializedType);
-
 constexpr size_t kApiRequestHtmlProbeLength = 60;
 constexpr std::string_view kApiRequestUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -13,9 +13,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kNetworkPackageVersionWord = ZLV::versionWord("__ZLVNetworkPackage", 2);
-[[maybe_unused]] const bool kNetworkPackageRegistered =
-    ZLV::registerSerializedType<__ZLVNetworkPackage>(__ZLVNetworkPackage::kSerializedType);
-
 // Answers that will not change however often the request is repeated.
 bool networkPackageIsPermanentAnswer(__ZLVHttpResponseCode code) {
     switch (code) {

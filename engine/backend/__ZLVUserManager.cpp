@@ -50,10 +50,17 @@ void __ZLVUserManager::setPreferredLanguage(const std::string& language) {
     });
 }
 
+std::string __ZLVUserManager::getPreferredLanguage() {
+    std::string language;
+    _queue->dispatchSync([&] { language = _preferredLanguage; });
+    return language;
+}
+
 void __ZLVUserManager::resetCache() {
     _queue->dispatchSync([this] {
         _currentSession.reset();
         _preferredLanguage.clear();
+        ZLV_LOG_VERBOSE("UserManager cache reset");
     });
 }
 

@@ -35,6 +35,8 @@ public:
     void setDeviceIdentifier(const std::string& deviceIdentifier);
     // Stored with its first "-" replaced by "_" (en-GB becomes en_GB).
     void setPreferredLanguage(const std::string& language);
+    // The stored preferred language (as setPreferredLanguage stored it); empty when none is set.
+    std::string getPreferredLanguage();
     // Forgets the current session and the preferred language.
     void resetCache();
     // The current session; empty when there is none.

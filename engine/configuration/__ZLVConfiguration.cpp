@@ -27,11 +27,6 @@ const char* const kStoredFieldNames[] = {
 
 constexpr uint32_t kConfigurationVersionWord = ZLV::versionWord("__ZLVConfiguration", 15);
 
-// Stored configurations are read into an immutable configuration; its stored sections replace the
-// defaults.
-const bool kConfigurationRegistered = ZLV::registerSerializedType<__ZLVConfiguration>(
-    __ZLVSerializedType::Configuration, +[] { return new __ZLVConfiguration(false); });
-
 const char* const kWrapperNames[] = {"globalConfiguration", "buildingConfiguration", "siteConfiguration"};
 
 template <typename Catalogue> std::shared_ptr<__ZLVConfigurationSection> makeSection(bool isMutable) {

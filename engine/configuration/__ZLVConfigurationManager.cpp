@@ -221,6 +221,7 @@ void __ZLVConfigurationManager::updateRuntimeConfiguration(const ConfigurationPo
 void __ZLVConfigurationManager::resetCache() {
     // Held throughout, so a lookup on another thread waits until the rebuild is done.
     std::lock_guard lock(_cacheMutex);
+    ZLV_LOG_VERBOSE("ConfigurationManager cache reset");
     _cache.clear();
     ++_cacheGeneration;
     updateAndAdvertiseGlobalConfiguration();

@@ -17,10 +17,6 @@ const char* const kSdkSectionIdentifier = "SDK";
 
 constexpr uint32_t kConfigurationSectionVersionWord = ZLV::versionWord("__ZLVConfigurationSection", 7);
 
-// Stored sections are read into an empty section: no name, not mutable, no items.
-const bool kConfigurationSectionRegistered = ZLV::registerSerializedType<__ZLVConfigurationSection>(
-    __ZLVSerializedType::ConfigurationSection, +[] { return new __ZLVConfigurationSection("", false); });
-
 } // namespace
 
 __ZLVConfigurationSection::__ZLVConfigurationSection(std::string identifier, bool isMutable)
@@ -132,8 +128,10 @@ typename Holder::ValueType __ZLVConfigurationSection::get(const Items<Holder>& i
     if (found != items.end()) {
         return found->second.value();
     }
-    if (_isReadOnly.contains(identifier)) {
-        ZLV_LOG_WARNING("Config item %s has a different type", _names.at(identifier).c_str());
+    // A stored section may be inconsistent (an identifier without its name): such an item is missing.
+    const auto name = _names.find(identifier);
+    if (_isReadOnly.contains(identifier) && name != _names.end()) {
+        ZLV_LOG_WARNING("Config item %s has a different type", name->second.c_str());
     } else {
         ZLV_LOG_ERROR("Config item with key %d does not exist", identifier);
     }
@@ -195,17 +193,19 @@ template <typename Holder, typename Value>
 bool __ZLVConfigurationSection::set(Items<Holder>& items, int32_t identifier, const Value& value,
                                     bool checkReadOnly) {
     const auto readOnly = _isReadOnly.find(identifier);
-    if (readOnly == _isReadOnly.end()) {
+    const auto name = _names.find(identifier);
+    // As in get: an item of an inconsistent stored section without its name is missing.
+    if (readOnly == _isReadOnly.end() || name == _names.end()) {
         ZLV_LOG_ERROR("Config item with key %d does not exist", identifier);
         return false;
     }
     if (checkReadOnly && readOnly->second) {
-        ZLV_LOG_WARNING("Config item %s is read-only", _names.at(identifier).c_str());
+        ZLV_LOG_WARNING("Config item %s is read-only", name->second.c_str());
         return false;
     }
     const auto found = items.find(identifier);
     if (found == items.end()) {
-        ZLV_LOG_WARNING("Config item %s has a different type", _names.at(identifier).c_str());
+        ZLV_LOG_WARNING("Config item %s has a different type", name->second.c_str());
         return false;
     }
     if constexpr (std::is_same_v<Value, Holder>) {

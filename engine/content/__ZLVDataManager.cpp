@@ -45,6 +45,7 @@ void __ZLVDataManager::resetCache() {
     _queue->dispatchSync([this] {
         _sitesInProgress.clear();
         _lastUpdateTimes.clear();
+        ZLV_LOG_VERBOSE("DataManager cache reset");
     });
 }
 
@@ -60,6 +61,7 @@ void __ZLVDataManager::setSiteBuildingManager(
 
 void __ZLVDataManager::start() {
     _queue->dispatchSync([this] {
+        ZLV_LOG_VERBOSE("DataManager started");
         if (auto configurationManager = _configurationManager.lock()) {
             configurationManager->addListener(
                 std::static_pointer_cast<__ZLVConfigurationManagerListener>(shared_from_this()), _queue);
@@ -75,6 +77,12 @@ void __ZLVDataManager::waitUntilDone() {
 void __ZLVDataManager::onBuildingChanged(int32_t buildingIdentifier) {
     // No content cycle runs yet, so there is nothing to schedule.
     (void)buildingIdentifier;
+}
+
+void __ZLVDataManager::loadDataForSite(int32_t siteIdentifier, bool respectCachePolicy) {
+    // No content cycle runs yet, so there is nothing to start.
+    (void)siteIdentifier;
+    (void)respectCachePolicy;
 }
 
 void __ZLVDataManager::onConfigurationManagerChangedConfiguration() {

@@ -52,6 +52,9 @@ public:
     // Asks for the content of the building's site; returns at once. A building of no known site
     // does nothing.
     virtual void onBuildingChanged(int32_t buildingIdentifier);
+    // Starts the content update of a site (ZLV::kUnset: the global content); returns at once. With
+    // `respectCachePolicy`, a site updated less than the configured cache age ago is left alone.
+    virtual void loadDataForSite(int32_t siteIdentifier, bool respectCachePolicy);
 
     // Takes the data-manager section of the new global configuration.
     void onConfigurationManagerChangedConfiguration() override;

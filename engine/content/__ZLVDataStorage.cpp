@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/backend/__ZLVUserSession.h"
 #include "engine/input/__ZLVBeaconCodecInterface.h"
 #include "engine/model/__ZLVFeatureType.h"
 #include "engine/model/__ZLVMappedBeacon.h"
@@ -401,6 +402,37 @@ void __ZLVDataStorage::setAnalytics(const std::shared_ptr<__ZLVAnalyticsData>& a
         return;
     }
     insert(kStorageAnalyticsTable, {{"buildingId", ZLV::kUnset}, {"data", serialized(analytics)}}, true);
+}
+
+std::shared_ptr<__ZLVUserSession> __ZLVDataStorage::getUserSession() {
+    static const std::string key = "__storedUserSession";
+    const std::string bytes = getKeyValueStore(key);
+    if (bytes.empty()) {
+        ZLV_LOG_VERBOSE("%s is empty", key.c_str());
+        return nullptr;
+    }
+    std::stringstream stream(bytes);
+    auto session = std::make_shared<__ZLVUserSession>();
+    if (!session->serialization(__ZLVSerializationOperation::Deserialize, stream)) {
+        ZLV_LOG_WARNING("Failed to deserialize %s", key.c_str());
+        deleteKeyValueStore(key);
+        return nullptr;
+    }
+    return session;
+}
+
+void __ZLVDataStorage::setUserSession(const std::shared_ptr<__ZLVUserSession>& session) {
+    static const std::string key = "__storedUserSession";
+    if (!session) {
+        deleteKeyValueStore(key);
+        return;
+    }
+    std::stringstream stream;
+    if (!session->serialization(__ZLVSerializationOperation::Serialize, stream)) {
+        ZLV_LOG_WARNING("Failed to serialize %s", key.c_str());
+        return;
+    }
+    setKeyValueStore(key, stream.str());
 }
 
 __ZLVDataTypeVersions __ZLVDataStorage::getVersions(int32_t siteId) {

@@ -22,6 +22,7 @@ class __ZLVMappedBeacon;
 class __ZLVPoi;
 class __ZLVSite;
 class __ZLVSiteGraph;
+class __ZLVUserSession;
 
 // The engine's content cache: one encrypted SQLite database holding each site's content and a few
 // pieces of engine state (a key-value store), with the eleven tables below. All state is the
@@ -85,6 +86,12 @@ public:
     std::shared_ptr<__ZLVAnalyticsData> getAnalytics();
     // An empty pointer deletes the stored analytics.
     void setAnalytics(const std::shared_ptr<__ZLVAnalyticsData>& analytics);
+
+    // The session of the last login, under "__storedUserSession" (the database is enciphered); empty when
+    // none is stored. Unreadable: the key is removed.
+    std::shared_ptr<__ZLVUserSession> getUserSession();
+    // An empty pointer deletes the stored session.
+    void setUserSession(const std::shared_ptr<__ZLVUserSession>& session);
 
     // The stored versions of a site (the global versions under an unset site); the empty record (site
     // unset, no versions) when none are stored. Unreadable: removed.

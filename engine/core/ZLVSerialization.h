@@ -35,20 +35,21 @@
 //     #include "engine/core/__ZLVRecordSerializer.h"
 //     namespace {
 //     // The class-name text and constant of the version word: fixed, whatever the compiler prints.
-//     constexpr uint32_t kVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
-//     // Records stored through pointers register their code (see ZLVSerializedTypeRegistry.h).
-//     [[maybe_unused]] const bool kRegistered =
-//         ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
+//     constexpr uint32_t kGeoCircleVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
 //     } // namespace
 //
 //     bool __ZLVGeoCircle::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-//         __ZLVRecordSerializer record(operation, stream, kVersionWord);
+//         __ZLVRecordSerializer record(operation, stream, kGeoCircleVersionWord);
 //         return record.begin()                                       // the version word
 //             && record.base(__ZLVGeometry::serialization(operation, stream)) // derived classes only
 //             && record.field("_center", _center)                    // stored names keep the underscore
 //             && record.field("_radius", _radius)
 //             && record.end();                                       // whether the stream is good
 //     }
+//
+//     // ZLVSerializedTypeList.cpp: records stored through pointers add one line for their code (see
+//     // ZLVSerializedTypeRegistry.h).
+//     registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(T::GeoCircle);
 //
 // A field may be any scalar, text, time point, container, shared or plain pointer to a record, or a
 // record (a class with such a serialization method).

@@ -10,8 +10,8 @@ namespace serialized_type_detail {
 namespace {
 
 // Codes are small; one slot each. A slot is written once under the mutex and published through
-// `ready`, so readers (every pointer read) take no lock. Constant-initialised, so registrations made
-// by other files' static initialisers find it ready whatever the order of initialisation.
+// `ready`, so readers (every pointer read) take no lock. Constant-initialised, so a registration made
+// from any static initialiser finds it ready whatever the order of initialisation.
 constexpr int kSlotCount = 256;
 
 struct Slot {
@@ -20,17 +20,34 @@ struct Slot {
 };
 
 struct Registry {
+    std::once_flag listOnce;
     std::mutex mutex;
     std::array<Slot, kSlotCount> slots;
 };
 
 constinit Registry gRegistry;
+// Set on the thread running the list, whose own registrations must not wait for the list.
+thread_local bool tRegisteringList = false;
+
+// The list of every record class, run once before anything is looked up or registered: the list's
+// registrations therefore always come first, whatever registers from a static initialiser.
+void ensureListRegistered() {
+    if (tRegisteringList) {
+        return;
+    }
+    std::call_once(gRegistry.listOnce, [] {
+        tRegisteringList = true;
+        registerSerializedTypeList();
+        tRegisteringList = false;
+    });
+}
 
 int codeNumber(__ZLVSerializedType code) {
     return static_cast<int>(code);
 }
 
 const Entry* find(__ZLVSerializedType code) {
+    ensureListRegistered();
     const int number = codeNumber(code);
     if (number <= 0 || number >= kSlotCount) {
         return nullptr;
@@ -67,6 +84,7 @@ const Entry* entryForMaking(__ZLVSerializedType code, const std::type_info* as, 
 } // namespace
 
 bool registerEntry(__ZLVSerializedType code, const Entry& entry) {
+    ensureListRegistered();
     const int number = codeNumber(code);
     if (number <= 0 || number >= kSlotCount) {
         ZLV_LOG_ERROR("Cannot register serialized type %d: out of range", number);

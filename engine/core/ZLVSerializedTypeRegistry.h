@@ -11,21 +11,25 @@
 
 // Type codes of records stored through pointers, and what each code makes and how it compares.
 //
-// The table is filled by the records themselves: each record class's own .cpp file registers its code
-// once, at load time, so the core knows no record class. A registration names the class made for the
-// code and the classes a stored pointer of that code may be read into (the class itself and the
-// polymorphic bases listed). Reading a pointer to T accepts only a code registered as readable as T;
-// any other code fails the read, so an object of one class is never used as another.
+// The table is filled from one explicit list, ZLVSerializedTypeList.cpp, the one file of the core that
+// names every record class. The registry runs the list once (std::call_once) before its first lookup or
+// registration, so no linker can leave a record class out of a program that reads stored data, and no
+// order of static initialisation matters. A registration names the class made for the code and the
+// classes a stored pointer of that code may be read into (the class itself and the polymorphic bases
+// listed). Reading a pointer to T accepts only a code registered as readable as T; any other code fails
+// the read, so an object of one class is never used as another.
 //
-//     // __ZLVGeoPoint.cpp
-//     namespace {
-//     [[maybe_unused]] const bool kRegistered =
-//         ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
-//     }
+// Adding a record class: give it an enumerator in __ZLVSerializedType.h, include its header in
+// ZLVSerializedTypeList.cpp and add one line there, in code order:
 //
-// The factory defaults to `new Record()` and the equality to `a == b`; a class whose empty object or
-// equality differs passes its own (`+[] { return new Site(ZLV::kUnset, "", ""); }`), and a code whose
-// class is never made (an abstract base) passes nullptr as factory.
+//     registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(T::GeoPoint);
+//
+// then give it a row in the stored-forms table of the tests
+// (tests/engine/core/ZLVSerializedTypeListTest.cpp). The factory defaults to `new Record()` and the equality
+// to `a == b`; a class whose empty object or equality differs passes its own (`+[] { return new
+// Site(ZLV::kUnset, "", ""); }`), and a code whose class is never made (an abstract base, or a code two
+// classes share) passes nullptr as factory. Tests may register classes of their own under codes the list does
+// not use.
 namespace ZLV {
 
 namespace serialized_type_detail {
@@ -56,6 +60,9 @@ struct Entry {
 };
 
 bool registerEntry(__ZLVSerializedType code, const Entry& entry);
+// Registers every stored record class (ZLVSerializedTypeList.cpp). Run once by the registry itself
+// before its first lookup or registration; never call it directly.
+void registerSerializedTypeList();
 // A new object for `code` owned by the result, pointing at its `as` view; empty with a log line when
 // the code is unknown, makes nothing, or is not readable as `as` (null: the record's own class).
 std::shared_ptr<void> makeShared(__ZLVSerializedType code, const std::type_info* as);

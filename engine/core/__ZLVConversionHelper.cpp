@@ -6,9 +6,13 @@
 #include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVGeodesy.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/input/__ZLVBeaconData.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVPoint.h"
+#include "engine/positioning/__ZLVInternalBeaconData.h"
+#include "engine/positioning/__ZLVInternalCalculatedLocation.h"
 #include "engine/routing/__ZLVInternalPosition.h"
 
 namespace __ZLVConversionHelper {
@@ -67,6 +71,19 @@ __ZLVInternalPosition toInternalLocation(const __ZLVLocation& location, const __
 __ZLVLocation toExternalLocation(const __ZLVInternalPosition& position, const __ZLVGeoPoint& reference) {
     return __ZLVLocation(toExternalCoordinates(position.getPoint(), reference), position.getLevelIndex(),
                          position.getSiteId(), position.getBuildingId());
+}
+
+__ZLVInternalCalculatedLocation toInternalCalculatedLocation(const __ZLVCalculatedLocation& location,
+                                                             const __ZLVGeoPoint& reference) {
+    return __ZLVInternalCalculatedLocation(
+        toInternalLocation(location, reference), static_cast<int32_t>(location.getHeadingAccuracyClass()),
+        location.getTimestamp(), location.getAccuracy(), toInternalHeading(location.getHeading()),
+        location.getHeadingAccuracy());
+}
+
+__ZLVInternalBeaconData toInternalBeaconData(const __ZLVBeaconData& beacon, const __ZLVGeoPoint& reference,
+                                             double distance) {
+    return __ZLVInternalBeaconData(beacon, toInternalLocation(beacon.getLocation(), reference), distance);
 }
 
 } // namespace __ZLVConversionHelper

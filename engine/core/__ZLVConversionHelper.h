@@ -8,6 +8,10 @@ class __ZLVGeoPoint;
 class __ZLVPoint;
 class __ZLVLocation;
 class __ZLVInternalPosition;
+class __ZLVBeaconData;
+class __ZLVCalculatedLocation;
+class __ZLVInternalBeaconData;
+class __ZLVInternalCalculatedLocation;
 
 // Turns geographic records into the engine's planar records about a reference point and back, and
 // geographic headings into engine angles. Stateless; any thread.
@@ -33,5 +37,14 @@ double toInternalRotation(double rotation);
 __ZLVInternalPosition toInternalLocation(const __ZLVLocation& location, const __ZLVGeoPoint& reference);
 // The new location's cached site, building and level stay empty.
 __ZLVLocation toExternalLocation(const __ZLVInternalPosition& position, const __ZLVGeoPoint& reference);
+
+// The position as toInternalLocation gives it; the heading as toInternalHeading (ZLV::kUnsetReal stays);
+// accuracy, heading accuracy, its class and the timestamp copied.
+__ZLVInternalCalculatedLocation toInternalCalculatedLocation(const __ZLVCalculatedLocation& location,
+                                                             const __ZLVGeoPoint& reference);
+// The beacon's raw reading at its decoded location's internal position, with `distance` in metres and
+// weight 1.0.
+__ZLVInternalBeaconData toInternalBeaconData(const __ZLVBeaconData& beacon, const __ZLVGeoPoint& reference,
+                                             double distance);
 
 } // namespace __ZLVConversionHelper

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kValueVersionWord = ZLV::versionWord("__ZLVValue", 2);
-const bool kValueRegistered = ZLV::registerSerializedType<__ZLVValue>(__ZLVSerializedType::Value);
 
 // A value never holds an empty child; a stored one (type code 0) makes the read fail.
 bool childrenPresent(__ZLVSerializationOperation operation, const char* storedName, bool present) {
@@ -202,7 +201,6 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
 }
 
 bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
-    (void)kValueRegistered;
     __ZLVRecordSerializer record(operation, stream, kValueVersionWord);
     const auto isEmpty = [](const std::shared_ptr<__ZLVValue>& child) { return child == nullptr; };
     return record.begin() && record.field("_type", _type) && record.field("_data", _data) &&

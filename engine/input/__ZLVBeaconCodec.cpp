@@ -10,14 +10,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBeaconCodecVersionWord = ZLV::versionWord("__ZLVBeaconCodec", 1);
-[[maybe_unused]] const bool kBeaconCodecInterfaceRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodecInterface>(
-        __ZLVSerializedType::BeaconCodecInterface, nullptr,
-        +[](const __ZLVBeaconCodecInterface&, const __ZLVBeaconCodecInterface&) { return true; });
-[[maybe_unused]] const bool kBeaconCodecRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodec, __ZLVBeaconCodecInterface>(
-        __ZLVSerializedType::BeaconCodec);
-
 // "[<text>, <text>]", "null" for an empty entry.
 template <class List> void beaconCodecPrintList(std::ostream& stream, const List& list) {
     stream << '[';

@@ -7,10 +7,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBeaconCodecEncryptionVersionWord = ZLV::versionWord("__ZLVBeaconCodecEncryption", 1);
-[[maybe_unused]] const bool kBeaconCodecEncryptionRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodecEncryption, __ZLVBeaconCodecOperation>(
-        __ZLVSerializedType::BeaconCodecEncryption);
-
 // Stands for the key wherever the operation is shown.
 constexpr const char* kBeaconCodecEncryptionKeyMask = "********";
 

@@ -13,9 +13,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBeaconCodecFieldVersionWord = ZLV::versionWord("__ZLVBeaconCodecField", 1);
-[[maybe_unused]] const bool kBeaconCodecFieldRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodecField>(__ZLVSerializedType::BeaconCodecField);
-
 // The low 64 bits of the little-endian number the bytes write.
 uint64_t beaconCodecFieldNumber(const std::string& bytes) {
     uint64_t n = 0;

@@ -12,10 +12,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBeaconCodecMappedFieldVersionWord = ZLV::versionWord("__ZLVBeaconCodecMappedField", 1);
-[[maybe_unused]] const bool kBeaconCodecMappedFieldRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodecMappedField, __ZLVBeaconCodecField>(
-        __ZLVSerializedType::BeaconCodecMappedField);
-
 } // namespace
 
 __ZLVBeaconCodecMappedField::__ZLVBeaconCodecMappedField() {

@@ -11,10 +11,6 @@ namespace {
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBeaconCodecOperationVersionWord = ZLV::versionWord("__ZLVBeaconCodecOperation", 1);
 // The abstract base names no object to make; registered so that its code reads as an error.
-[[maybe_unused]] const bool kBeaconCodecOperationRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodecOperation>(__ZLVSerializedType::BeaconCodecOperation,
-                                                           nullptr);
-
 } // namespace
 
 __ZLVBeaconCodecOperation::__ZLVBeaconCodecOperation(int startBit, int bitLength, const std::string& name)

@@ -8,10 +8,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBeaconCodecScrambleVersionWord = ZLV::versionWord("__ZLVBeaconCodecScramble", 1);
-[[maybe_unused]] const bool kBeaconCodecScrambleRegistered =
-    ZLV::registerSerializedType<__ZLVBeaconCodecScramble, __ZLVBeaconCodecOperation>(
-        __ZLVSerializedType::BeaconCodecScramble);
-
 } // namespace
 
 __ZLVBeaconCodecScramble::__ZLVBeaconCodecScramble(int startBit, int bitLength)

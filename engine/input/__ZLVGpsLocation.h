@@ -16,11 +16,12 @@ public:
     double getLon() const { return _lon; }
     double getAccuracy() const { return _accuracy; }
 
-    // Latitude in [-90, 90], longitude in [-180, 180] (a NaN fails both) and the accuracy set (a NaN
-    // accuracy counts as set).
+    // Latitude in [-90, 90], longitude in [-180, 180] (a NaN fails both) and the accuracy set and not
+    // negative: the platform marks a fix it could not make with a negative accuracy. A NaN accuracy
+    // counts as set.
     bool isValid() const {
         return _lat >= -90.0 && _lat <= 90.0 && _lon >= -180.0 && _lon <= 180.0 &&
-               _accuracy != ZLV::kUnsetReal;
+               _accuracy != ZLV::kUnsetReal && !(_accuracy < 0.0);
     }
 
 private:

@@ -1,28 +1,53 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "engine/input/__ZLVBeaconCodecInterface.h"
 
-// The lookup codec: beacons known by their recorded place rather than by a position encoded in their
-// identifiers. The codecs document names it ("lookup"); the reader makes it empty, and the beacon codec
-// manager builds the one in use over the stored mapped beacons.
+class __ZLVDataStorage;
+class __ZLVMappedBeacon;
+
+// The lookup codec: knows beacons by their recorded place rather than by values encoded in their
+// identifiers. It holds every mapped beacon stored in the data storage, keyed by its 20-byte beacon
+// payload (ZLVBeaconPayload.h), and decodes a payload by looking the whole of it up: "level", "venue"
+// (site), "facility" (building), "lat", "lon" (degrees) and "isEnabled" of the beacon found, or nothing.
+//
+// The table is built once, in the constructor, from the beacons stored at that moment (a later beacon
+// reaches it only through a new codec, which the beacon codec manager builds on every reload), and only
+// read afterwards, so one codec may decode on several threads at once. Beacons with the same identifiers
+// keep the one the storage returned last. A beacon without a major or a minor is left out: its payload
+// would stand for the unset number's low 16 bits, a real identifier of some other beacon.
+//
+// Its stored form is the version word alone: a lookup codec read back from storage has no table until
+// the beacon codec manager replaces it with one built over the data storage.
 class __ZLVJsonBeaconCodec : public __ZLVBeaconCodecInterface {
 public:
-    // No storage, an empty table.
+    // No storage, an empty table (the codecs reader and the stored-form factory make these).
     __ZLVJsonBeaconCodec() = default;
+    // Builds the table from every stored mapped beacon (site, building and level unset).
+    explicit __ZLVJsonBeaconCodec(std::shared_ptr<__ZLVDataStorage> storage);
 
-    // An empty table knows no payload: the empty map.
+    // The six values of the beacon whose payload is `payload`; empty when no beacon has it.
     std::unordered_map<std::string, __ZLVValue> decode(const std::string& payload) const override;
-    // "[Json Beacon Codec - # of beacons = 0]"
+    // "[Json Beacon Codec - # of beacons = <n>]"
     std::string toString() const override;
-    // Always: an empty lookup codec is still the one the document asked for.
+    // Always: a beacon it does not know is not an error.
     bool isValid() const override { return true; }
-    // Version word ("__ZLVJsonBeaconCodec", 1) and the interface's part; the table is not stored.
+    // Version word ("__ZLVJsonBeaconCodec", 1) and the interface's part (its result not consulted).
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;
     __ZLVSerializedType getSerializedType() const override { return __ZLVSerializedType::JsonBeaconCodec; }
-    // Any two lookup codecs are equal: the table follows the stored mapped beacons, not the codec.
-    bool operator==(const __ZLVJsonBeaconCodec& /*other*/) const { return true; }
+
+    size_t getBeaconCount() const { return _beacons.size(); }
+
+    // Any two lookup codecs are equal: the tables are not compared.
+    bool operator==(const __ZLVJsonBeaconCodec&) const { return true; }
+
+private:
+    std::shared_ptr<__ZLVDataStorage> _storage;
+    // Payload -> the beacon, owned by this table alone.
+    std::unordered_map<std::string, std::shared_ptr<const __ZLVMappedBeacon>> _beacons;
 };

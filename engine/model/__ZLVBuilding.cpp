@@ -8,8 +8,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kBuildingVersionWord = ZLV::versionWord("__ZLVBuilding", 4);
-[[maybe_unused]] const bool kBuildingRegistered =
-    ZLV::registerSerializedType<__ZLVBuilding>(__ZLVBuilding::kSerializedType);
 
 } // namespace
 

@@ -11,9 +11,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kCalculatedLocationVersionWord = ZLV::versionWord("__ZLVCalculatedLocation", 5);
-[[maybe_unused]] const bool kCalculatedLocationRegistered =
-    ZLV::registerSerializedType<__ZLVCalculatedLocation, __ZLVLocation, __ZLVLocationAware>(
-        __ZLVSerializedType::CalculatedLocation);
 
 const char* typeText(__ZLVCalculatedLocationType type) {
     switch (type) {

@@ -18,8 +18,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kFeatureVersionWord = ZLV::versionWord("__ZLVFeature", 3);
-[[maybe_unused]] const bool kFeatureRegistered =
-    ZLV::registerSerializedType<__ZLVFeature, __ZLVLocationAware>(__ZLVSerializedType::Feature);
 
 } // namespace
 

@@ -14,9 +14,6 @@ namespace {
 
 constexpr uint32_t kFeatureTypeVersionWord = ZLV::versionWord("__ZLVFeatureType", 3);
 
-[[maybe_unused]] const bool kFeatureTypeRegistered =
-    ZLV::registerSerializedType<__ZLVFeatureType>(__ZLVSerializedType::FeatureType);
-
 // Member names are lower-cased and trimmed, then compared with the known names ignoring case.
 std::string normalizedKey(const char* key) {
     return __ZLVStringHelper::trim(__ZLVStringHelper::toLower(key));

@@ -15,8 +15,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoCircleVersionWord = ZLV::versionWord("__ZLVGeoCircle", 1);
-[[maybe_unused]] const bool kGeoCircleRegistered =
-    ZLV::registerSerializedType<__ZLVGeoCircle, __ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoCircle);
 
 // The bounding box treats the earth as a sphere of the WGS84 semi-major axis, metres.
 constexpr double kEarthRadius = 6378137.0;

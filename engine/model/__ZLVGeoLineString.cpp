@@ -6,8 +6,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoLineStringVersionWord = ZLV::versionWord("__ZLVGeoLineString", 1);
-[[maybe_unused]] const bool kGeoLineStringRegistered =
-    ZLV::registerSerializedType<__ZLVGeoLineString, __ZLVGeometry>(__ZLVSerializedType::GeoLineString);
 
 constexpr __ZLVGeoPointSequence::Kind kGeoLineStringKind{"LineString", __ZLVGeometryType::LineString,
                                                          __ZLVSerializedType::GeoLineString,

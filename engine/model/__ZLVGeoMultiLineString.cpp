@@ -12,9 +12,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoMultiLineStringVersionWord = ZLV::versionWord("__ZLVGeoMultiLineString", 1);
-[[maybe_unused]] const bool kGeoMultiLineStringRegistered =
-    ZLV::registerSerializedType<__ZLVGeoMultiLineString, __ZLVGeometry>(
-        __ZLVSerializedType::GeoMultiLineString);
 
 std::vector<__ZLVGeoPoint> allPoints(const std::vector<__ZLVGeoLineString>& lineStrings) {
     std::vector<__ZLVGeoPoint> points;

@@ -6,8 +6,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoMultiPointVersionWord = ZLV::versionWord("__ZLVGeoMultiPoint", 1);
-[[maybe_unused]] const bool kGeoMultiPointRegistered =
-    ZLV::registerSerializedType<__ZLVGeoMultiPoint, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPoint);
 
 constexpr __ZLVGeoPointSequence::Kind kGeoMultiPointKind{"MultiPoint", __ZLVGeometryType::MultiPoint,
                                                          __ZLVSerializedType::GeoMultiPoint,

@@ -14,8 +14,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoMultiPolygonVersionWord = ZLV::versionWord("__ZLVGeoMultiPolygon", 1);
-[[maybe_unused]] const bool kGeoMultiPolygonRegistered =
-    ZLV::registerSerializedType<__ZLVGeoMultiPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoMultiPolygon);
 
 // The outer-ring points of all polygons, in order; holes play no part in the circle or the box.
 std::vector<__ZLVGeoPoint> allOuterPoints(const std::vector<__ZLVGeoPolygon>& polygons) {

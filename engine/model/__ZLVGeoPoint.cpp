@@ -16,8 +16,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoPointVersionWord = ZLV::versionWord("__ZLVGeoPoint", 1);
-[[maybe_unused]] const bool kGeoPointRegistered =
-    ZLV::registerSerializedType<__ZLVGeoPoint, __ZLVGeometry>(__ZLVSerializedType::GeoPoint);
 
 // Two coordinates closer than this (degrees) are the same.
 constexpr double kEqualityTolerance = 1e-10;

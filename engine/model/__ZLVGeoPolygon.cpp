@@ -16,8 +16,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeoPolygonVersionWord = ZLV::versionWord("__ZLVGeoPolygon", 1);
-[[maybe_unused]] const bool kGeoPolygonRegistered =
-    ZLV::registerSerializedType<__ZLVGeoPolygon, __ZLVGeometry>(__ZLVSerializedType::GeoPolygon);
 
 // Appends a copy of the first point unless the last one already equals it exactly.
 void close(std::vector<__ZLVGeoPoint>& ring) {
@@ -147,16 +145,18 @@ bool __ZLVGeoPolygon::containsWithTolerance(const __ZLVGeoPoint& point, double t
         return __ZLVGeometricAlgorithms::isPointInPolygon(
             point, __ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance));
     }
-    return __ZLVGeometricAlgorithms::isPointInPolygon(point, enlargedOuter(tolerance));
+    return enlargedOuter(tolerance).contains(point);
 }
 
-const std::vector<__ZLVGeoPoint>& __ZLVGeoPolygon::enlargedOuter(double tolerance) const {
+const __ZLVPlanarRing& __ZLVGeoPolygon::enlargedOuter(double tolerance) const {
     std::lock_guard lock(_enlargedMutex);
     auto found = _enlargedOuters.find(tolerance);
     if (found == _enlargedOuters.end()) {
-        found = _enlargedOuters
-                    .emplace(tolerance, __ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance))
-                    .first;
+        found =
+            _enlargedOuters
+                .emplace(tolerance,
+                         __ZLVPlanarRing(__ZLVGeometricAlgorithms::scalePolygon(_outerPolygon, tolerance)))
+                .first;
     }
     return found->second;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/model/__ZLVEnclosingCircleCache.h"
 #include "engine/model/__ZLVGeoPoint.h"
+#include "engine/model/__ZLVPlanarRing.h"
 
 // A geographic polygon: an outer ring and optional holes, in degrees. Construction brings every ring of
 // at least three points into the GeoJSON orientation (outer ring counter-clockwise, holes clockwise, in
@@ -55,15 +56,16 @@ public:
     __ZLVSerializedType getSerializedType() const override { return __ZLVSerializedType::GeoPolygon; }
 
 private:
-    // The outer ring enlarged by `tolerance`, made on first use and then kept.
-    const std::vector<__ZLVGeoPoint>& enlargedOuter(double tolerance) const;
+    // The outer ring enlarged by `tolerance` and prepared for containment tests, made on first use and
+    // then kept.
+    const __ZLVPlanarRing& enlargedOuter(double tolerance) const;
     void clearCaches();
 
     std::vector<__ZLVGeoPoint> _outerPolygon;
     std::vector<std::vector<__ZLVGeoPoint>> _innerPolygons;
     __ZLVEnclosingCircleCache _enclosingCircle;
-    // Tolerance -> enlarged outer ring; grows by one entry per new tolerance, never pruned. Entries are
-    // never changed once made, so a reference to one stays good after `_enlargedMutex` is released.
+    // Tolerance -> enlarged outer ring, prepared; grows by one entry per new tolerance, never pruned. Entries
+    // are never changed once made, so a reference to one stays good after `_enlargedMutex` is released.
     mutable std::mutex _enlargedMutex;
-    mutable std::unordered_map<double, std::vector<__ZLVGeoPoint>> _enlargedOuters;
+    mutable std::unordered_map<double, __ZLVPlanarRing> _enlargedOuters;
 };

@@ -19,8 +19,7 @@ namespace __ZLVGeometricAlgorithms {
 
 namespace {
 
-// WGS84 as the Vincenty method takes it.
-constexpr double kSemiMajorAxis = 6378137.0;                        // a, metres
+// WGS84 as the Vincenty method takes it (semi-major axis a = 6378137 m).
 constexpr double kSemiMinorAxis = 6356752.31424518;                 // b, metres
 constexpr double kFlattening = 0.0033528106647473664;               // f = (a − b)/a
 constexpr double kOneMinusFlattening = 0.9966471893352526;          // 1 − f

@@ -5,7 +5,6 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/JsonReader.h"
-#include "engine/core/ZLVSerializedTypeRegistry.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/model/__ZLVGeoCircle.h"
@@ -15,14 +14,6 @@
 #include "engine/model/__ZLVGeoMultiPolygon.h"
 #include "engine/model/__ZLVGeoPolygon.h"
 #include "engine/model/__ZLVGeometryCollection.h"
-
-namespace {
-
-// Code 57 compares two geometries of any kind through operator== below.
-[[maybe_unused]] const bool kGeometryRegistered =
-    ZLV::registerSerializedType<__ZLVGeometry>(__ZLVSerializedType::Geometry, nullptr);
-
-} // namespace
 
 bool __ZLVGeometry::isMember(const JsonEntry& member, const char* name) {
     return __ZLVStringHelper::isContentKey(member.key, name);

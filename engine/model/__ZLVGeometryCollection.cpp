@@ -13,9 +13,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeometryCollectionVersionWord = ZLV::versionWord("__ZLVGeometryCollection", 1);
-[[maybe_unused]] const bool kGeometryCollectionRegistered =
-    ZLV::registerSerializedType<__ZLVGeometryCollection, __ZLVGeometry>(
-        __ZLVSerializedType::GeometryCollection);
 
 } // namespace
 

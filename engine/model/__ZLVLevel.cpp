@@ -6,8 +6,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kLevelVersionWord = ZLV::versionWord("__ZLVLevel", 4);
-[[maybe_unused]] const bool kLevelRegistered =
-    ZLV::registerSerializedType<__ZLVLevel>(__ZLVLevel::kSerializedType);
 
 } // namespace
 

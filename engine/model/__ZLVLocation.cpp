@@ -20,8 +20,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kLocationVersionWord = ZLV::versionWord("__ZLVLocation", 2);
-[[maybe_unused]] const bool kLocationRegistered =
-    ZLV::registerSerializedType<__ZLVLocation, __ZLVLocationAware>(__ZLVSerializedType::Location);
 
 // The place of a geometry: a polygon's pole of inaccessibility, else the centre of its enclosing circle.
 __ZLVGeoPoint placeOf(const __ZLVGeometry& geometry) {

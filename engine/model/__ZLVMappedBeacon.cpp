@@ -6,9 +6,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kMappedBeaconVersionWord = ZLV::versionWord("__ZLVMappedBeacon", 5);
-[[maybe_unused]] const bool kMappedBeaconRegistered =
-    ZLV::registerSerializedType<__ZLVMappedBeacon, __ZLVFeature, __ZLVLocationAware>(
-        __ZLVSerializedType::MappedBeacon);
 
 } // namespace
 

@@ -9,8 +9,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kSiteVersionWord = ZLV::versionWord("__ZLVSite", 4);
-[[maybe_unused]] const bool kSiteRegistered =
-    ZLV::registerSerializedType<__ZLVSite>(__ZLVSite::kSerializedType);
 
 } // namespace
 

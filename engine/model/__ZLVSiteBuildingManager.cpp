@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVSite.h"
 
 __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -17,18 +18,21 @@ __ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() {
 
 void __ZLVSiteBuildingManager::start() {
     setStarted(
-        true, [] {}, [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
+        true, [] { ZLV_LOG_VERBOSE("SiteBuildingManager initialized"); },
+        [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
 }
 
 void __ZLVSiteBuildingManager::stop() {
     setStarted(
-        false, [] {}, [] { ZLV_LOG_VERBOSE("Not started - skipping stop"); });
+        false, [] { ZLV_LOG_VERBOSE("SiteBuildingManager stopped"); },
+        [] { ZLV_LOG_VERBOSE("Not started - skipping stop"); });
 }
 
 void __ZLVSiteBuildingManager::resetCache() {
     _queue->dispatchSync([this] {
         _buildingToSite.clear();
         _sites.clear();
+        ZLV_LOG_VERBOSE("SiteBuildingManager cache reset");
     });
 }
 
@@ -52,4 +56,25 @@ std::shared_ptr<__ZLVSite> __ZLVSiteBuildingManager::getSite(int32_t siteIdentif
         }
     });
     return site;
+}
+
+std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingManager::getBuilding(int32_t buildingIdentifier) const {
+    std::shared_ptr<__ZLVBuilding> building;
+    _queue->dispatchSync([&] {
+        const auto siteFound = _buildingToSite.find(buildingIdentifier);
+        if (siteFound == _buildingToSite.end()) {
+            return;
+        }
+        const auto site = _sites.find(siteFound->second);
+        if (site == _sites.end() || !site->second) {
+            return;
+        }
+        for (const auto& candidate : site->second->getBuildings()) {
+            if (candidate && candidate->getInternalIdentifier() == buildingIdentifier) {
+                building = candidate;
+                return;
+            }
+        }
+    });
+    return building;
 }

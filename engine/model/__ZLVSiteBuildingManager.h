@@ -8,6 +8,7 @@
 #include "engine/core/__ZLVManagerBase.h"
 #include "engine/model/__ZLVSiteBuildingManagerListener.h"
 
+class __ZLVBuilding;
 class __ZLVDataManager;
 class __ZLVDataStorage;
 class __ZLVSite;
@@ -39,6 +40,8 @@ public:
     virtual int32_t resolveSiteFromBuilding(int32_t buildingIdentifier) const;
     // The site of that internal identifier; empty when it is not known (or the queue is stopped).
     virtual std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const;
+    // The building of that internal identifier; empty when it is not known (or the queue is stopped).
+    virtual std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const;
 
 private:
     std::unordered_map<int32_t, int32_t> _buildingToSite;

@@ -7,8 +7,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kSiteGraphVersionWord = ZLV::versionWord("__ZLVSiteGraph", 8);
-[[maybe_unused]] const bool kSiteGraphRegistered =
-    ZLV::registerSerializedType<__ZLVSiteGraph>(__ZLVSiteGraph::kSerializedType);
 
 } // namespace
 

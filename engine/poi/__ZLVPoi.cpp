@@ -1,18 +1,17 @@
 #include "engine/poi/__ZLVPoi.h"
 
 #include <sstream>
+#include <utility>
 
 #include "engine/core/ZLVTextFormatting.h"
 #include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/core/__ZLVStringHelper.h"
+#include "engine/poi/__ZLVTranslator.h"
 
 namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kPoiVersionWord = ZLV::versionWord("__ZLVPoi", 10);
-[[maybe_unused]] const bool kPoiRegistered =
-    ZLV::registerSerializedType<__ZLVPoi, __ZLVFeature, __ZLVLocationAware>(__ZLVSerializedType::Poi);
-
 } // namespace
 
 __ZLVPoi::__ZLVPoi(const JsonValue& value) : __ZLVFeature(value) {
@@ -27,6 +26,72 @@ __ZLVPoi::__ZLVPoi(const JsonValue& value) : __ZLVFeature(value) {
             }
         }
     }
+}
+
+std::string __ZLVPoi::propertyText(const std::string& key) const {
+    return getProperty(key).getString();
+}
+
+std::string __ZLVPoi::getTitle(bool translate) const {
+    const std::string title = __ZLVStringHelper::trim(propertyText("name"));
+    return translate && _translator ? _translator->translate(_translations, "name", title, false) : title;
+}
+
+std::string __ZLVPoi::getNormalizedTitle(bool translate) const {
+    return __ZLVTranslator::searchForm(getTitle(translate));
+}
+
+std::string __ZLVPoi::getDescription(bool translate) const {
+    const std::string description = propertyText("description");
+    return translate && _translator ? _translator->translate(_translations, "description", description, false)
+                                    : description;
+}
+
+std::string __ZLVPoi::getNormalizedDescription(bool translate) const {
+    return __ZLVTranslator::searchForm(getDescription(translate));
+}
+
+std::string __ZLVPoi::getNormalizedType(bool translate) const {
+    const std::string type = getTypeCode();
+    return __ZLVTranslator::searchForm(
+        translate && _translator ? _translator->translate(_translations, "type", type, false) : type, false);
+}
+
+std::vector<std::string> __ZLVPoi::getKeywords(bool translate) const {
+    std::vector<std::string> keywords;
+    for (const auto& element : getProperty("keywords").getArray()) {
+        keywords.push_back(element->getString());
+    }
+    return translate && _translator ? _translator->translateVector(_translations, "keywords", keywords, false)
+                                    : keywords;
+}
+
+std::vector<std::string> __ZLVPoi::getKeywordsTranslated(bool translate) const {
+    const std::vector<std::string> keywords = getKeywords(false);
+    return translate && _translator ? _translator->translateVector(_translations, "keywords", keywords, true)
+                                    : __ZLVTranslator::defaultList(keywords, true);
+}
+
+std::map<std::string, std::string> __ZLVPoi::getExtraData(bool translate) const {
+    std::map<std::string, std::string> extra;
+    for (const auto& [key, value] : getProperty("extra").getMap()) {
+        if (value && value->getType() == __ZLVValue::String) {
+            extra.emplace(key, value->getString());
+        }
+    }
+    return translate && _translator ? _translator->translateMap(_translations, "extra_", extra) : extra;
+}
+
+std::string __ZLVPoi::getIconUrl() const {
+    return propertyText("iconUrl");
+}
+
+std::string __ZLVPoi::getImageUrl() const {
+    return propertyText("imageUrl");
+}
+
+void __ZLVPoi::setTranslator(std::shared_ptr<__ZLVTranslator> translator) {
+    _translator = std::move(translator);
 }
 
 bool __ZLVPoi::operator==(const __ZLVPoi& other) const {

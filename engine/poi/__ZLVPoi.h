@@ -1,15 +1,28 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/model/__ZLVFeature.h"
 #include "engine/poi/__ZLVTranslationData.h"
+
+class __ZLVTranslator;
 
 // A point of interest: one feature of a site's "pois" content. Its texts ("name", "description",
 // "keywords", "extra", "iconUrl", "imageUrl") live in the feature's properties; its translations, read
 // once from the "translations" property, are kept beside them. Built by the content reader or read
 // back from storage, then shared read-only.
+//
+// Text accessors answer the stored text, or with `translate` set and a translator given, the text the
+// translator renders in the user's language (the stored text being its fallback). The normalised ones
+// answer the search form (__ZLVTranslator::searchForm). Absent properties read as empty texts, lists
+// and maps.
+//
+// Concurrency: no lock. setTranslator is called while the POI manager loads the records, before they
+// are shared; afterwards any thread may read, and translator calls take the translator's own lock.
 class __ZLVPoi : public __ZLVFeature {
 public:
     // The empty record that is read into.
@@ -18,9 +31,30 @@ public:
     // properties member whose name, trimmed and in lower case, is "translations".
     explicit __ZLVPoi(const JsonValue& value);
 
+    // "name", trimmed at both ends; translated under "name".
+    std::string getTitle(bool translate) const;
+    // The title in search form, symbols kept.
+    std::string getNormalizedTitle(bool translate) const;
+    // "description" as stored (not trimmed); translated under "description".
+    std::string getDescription(bool translate) const;
+    std::string getNormalizedDescription(bool translate) const;
+    // The type code, translated under "type", in search form with symbols dropped.
+    std::string getNormalizedType(bool translate) const;
+    // The text of each element of "keywords", in order; translated under "keywords".
+    std::vector<std::string> getKeywords(bool translate) const;
+    // The stored keywords in search form (symbols kept), or with `translate` and a translator, the
+    // translated list in search form.
+    std::vector<std::string> getKeywordsTranslated(bool translate) const;
+    // The text members of "extra" (members of other kinds are skipped); translated under "extra_".
+    std::map<std::string, std::string> getExtraData(bool translate) const;
+    using __ZLVFeature::getExtraData;
+    std::string getIconUrl() const;
+    std::string getImageUrl() const;
+
+    void setTranslator(std::shared_ptr<__ZLVTranslator> translator);
     __ZLVTranslationData getTranslations() const { return _translations; }
 
-    // Equal features and equal translations.
+    // Equal features and equal translations; the translator is not compared.
     bool operator==(const __ZLVPoi& other) const;
 
     // {__ZLVPoi: translations=<translations text>,  / <feature text>}
@@ -30,5 +64,9 @@ public:
     __ZLVSerializedType getSerializedType() const override { return __ZLVSerializedType::Poi; }
 
 private:
+    // The stored text of a property; empty when absent or not a text.
+    std::string propertyText(const std::string& key) const;
+
     __ZLVTranslationData _translations;
+    std::shared_ptr<__ZLVTranslator> _translator; // empty until the POI manager sets it; not stored
 };

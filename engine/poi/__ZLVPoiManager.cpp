@@ -35,10 +35,16 @@ void __ZLVPoiManager::stop() {
 
 void __ZLVPoiManager::resetCache() {
     // Nothing is cached before content is loaded.
-    _queue->dispatchSync([] {});
+    _queue->dispatchSync([] { ZLV_LOG_VERBOSE("PoiManager cache reset"); });
 }
 
 void __ZLVPoiManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
     _queue->dispatchSync(
         [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
+}
+
+bool __ZLVPoiManager::getShouldLoadContentLazily() const {
+    bool shouldLoadContentLazily = false;
+    _queue->dispatchSync([&] { shouldLoadContentLazily = _shouldLoadContentLazily; });
+    return shouldLoadContentLazily;
 }

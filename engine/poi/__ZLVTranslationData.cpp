@@ -17,6 +17,17 @@ std::string translationDataKeywords(const std::string& text) {
     return __ZLVStringHelper::join(__ZLVStringHelper::split(text, ",", true), ",");
 }
 
+// An array holding an array or an object has no text form: such a key is skipped rather than failing
+// the whole record.
+bool translationDataHasNestedElement(const JsonValue& array) {
+    for (const JsonEntry* element = array.toNode(); element; element = element->next) {
+        if (element->value.getTag() == JSON_ARRAY || element->value.getTag() == JSON_OBJECT) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void __ZLVTranslationData::parse(const JsonValue& value) {
@@ -56,6 +67,11 @@ void __ZLVTranslationData::populateLanguageMap(FieldMap& map, const JsonValue& v
             }
             break;
         case JSON_ARRAY: {
+            if (translationDataHasNestedElement(member->value)) {
+                ZLV_LOG_WARNING("Translation data contains unsupported data type - will skip this key '%s'",
+                                member->key);
+                continue;
+            }
             std::vector<std::string> pieces;
             for (const JsonEntry* element = member->value.toNode(); element; element = element->next) {
                 std::string piece = __ZLVJsonHelper::stringFromJsonValue(element->value);

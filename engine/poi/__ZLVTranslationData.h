@@ -22,13 +22,14 @@ public:
     // Adds the languages of a "translations" value. A value that is not an object logs "translation
     // value is not a json object" and adds nothing; a language that is not an object logs "translation
     // language (%s) data is not json object, skipping language". Of two members naming one language (ES
-    // and es) the first counts. Throws __ZLVJsonDataError for an array element that is an array or object.
+    // and es) the first counts.
     void parse(const JsonValue& value);
     // Adds the members of the object `value` to `map` under keys beginning with `prefix` ("prefix_name";
     // just the name when the prefix is empty), the first text of a key winning: numbers as their text
     // with six decimals, texts trimmed ("keywords" lists also around each ","), arrays of values joined
-    // with "," (empty texts left out), objects recursively; booleans and null are skipped with "Translation
-    // data contains unsupported data type - will skip this key '%s'".
+    // with "," (empty texts left out), objects recursively; booleans, null and arrays holding an array
+    // or an object are skipped with "Translation data contains unsupported data type - will skip this
+    // key '%s'".
     static void populateLanguageMap(FieldMap& map, const JsonValue& value, const std::string& prefix);
 
     // The fields of `languageCode` (any case), or of its part before the first "_" ("es" for "es_MX");

@@ -36,3 +36,8 @@ void __ZLVPositionManager::stop() {
 void __ZLVPositionManager::onTimerTick() {
     // The timer stays paused: this manager has no periodic work yet.
 }
+
+__ZLVCalculatedLocation __ZLVPositionManager::getCurrentCalculatedLocation() const {
+    std::lock_guard lock(_locationMutex);
+    return _currentCalculatedLocation;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "ar/engine/__ZLVARControllerListener.h"
 #include "engine/core/__ZLVPeriodicManagerBase.h"
@@ -38,6 +39,10 @@ public:
 
     void onTimerTick() override;
 
+    // A copy of the current calculated location, taken under `_locationMutex` without waiting on the
+    // manager queue; every field unset until a position has been published.
+    virtual __ZLVCalculatedLocation getCurrentCalculatedLocation() const;
+
 private:
     std::weak_ptr<__ZLVLocationDataSupplier> _locationDataSupplier;
     std::weak_ptr<__ZLVSensorDataSupplier> _sensorDataSupplier;
@@ -46,4 +51,8 @@ private:
     std::shared_ptr<__ZLVAppStateManager> _appStateManager;
     std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
     std::shared_ptr<__ZLVGraphManager> _graphManager;
+
+    // Guards `_currentCalculatedLocation`, which other managers read from their own threads.
+    mutable std::mutex _locationMutex;
+    __ZLVCalculatedLocation _currentCalculatedLocation;
 };

@@ -26,10 +26,16 @@ void __ZLVGraphManager::stop() {
 
 void __ZLVGraphManager::resetCache() {
     // Nothing is cached before content is loaded.
-    _queue->dispatchSync([] {});
+    _queue->dispatchSync([] { ZLV_LOG_VERBOSE("GraphManager cache reset"); });
 }
 
 void __ZLVGraphManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
     _queue->dispatchSync(
         [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
+}
+
+bool __ZLVGraphManager::getShouldLoadContentLazily() const {
+    bool shouldLoadContentLazily = false;
+    _queue->dispatchSync([&] { shouldLoadContentLazily = _shouldLoadContentLazily; });
+    return shouldLoadContentLazily;
 }

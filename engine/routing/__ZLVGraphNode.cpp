@@ -19,9 +19,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGraphNodeVersionWord = ZLV::versionWord("__ZLVGraphNode", 6);
-[[maybe_unused]] const bool kGraphNodeRegistered =
-    ZLV::registerSerializedType<__ZLVGraphNode, __ZLVFeature, __ZLVLocationAware>(
-        __ZLVSerializedType::GraphNode);
 
 // The display names of portal types, by the letters of the type in lower case.
 const std::unordered_map<std::string, std::string>& graphNodePortalNames() {

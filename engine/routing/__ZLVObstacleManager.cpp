@@ -26,10 +26,16 @@ void __ZLVObstacleManager::stop() {
 
 void __ZLVObstacleManager::resetCache() {
     // Nothing is cached before content is loaded.
-    _queue->dispatchSync([] {});
+    _queue->dispatchSync([] { ZLV_LOG_VERBOSE("ObstacleManager cache reset"); });
 }
 
 void __ZLVObstacleManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
     _queue->dispatchSync(
         [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
+}
+
+bool __ZLVObstacleManager::getShouldLoadContentLazily() const {
+    bool shouldLoadContentLazily = false;
+    _queue->dispatchSync([&] { shouldLoadContentLazily = _shouldLoadContentLazily; });
+    return shouldLoadContentLazily;
 }

@@ -26,6 +26,7 @@ public:
     void resetCache();
     // Content of a site is then loaded when first asked for, not when it arrives.
     void setShouldLoadContentLazily(bool shouldLoadContentLazily);
+    bool getShouldLoadContentLazily() const;
 
 private:
     std::shared_ptr<__ZLVDataStorage> _dataStorage;

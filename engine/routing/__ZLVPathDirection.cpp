@@ -1,15 +1,5 @@
 #include "engine/routing/__ZLVPathDirection.h"
 
-#include "engine/core/ZLVSerializedTypeRegistry.h"
-
-namespace {
-
-// Directions have no stored form; the code serves the generic factory and equality.
-[[maybe_unused]] const bool kPathDirectionRegistered =
-    ZLV::registerSerializedType<__ZLVPathDirection>(__ZLVSerializedType::PathDirection);
-
-} // namespace
-
 __ZLVPathDirection::__ZLVPathDirection(const __ZLVLocation& location, const std::string& nodeType,
                                        int32_t type, const std::string& message, int32_t messageType,
                                        double orientation, double distance, double duration)

@@ -7,9 +7,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kAnalyticsDataVersionWord = ZLV::versionWord("__ZLVAnalyticsData", 2);
-[[maybe_unused]] const bool kAnalyticsDataRegistered =
-    ZLV::registerSerializedType<__ZLVAnalyticsData>(__ZLVAnalyticsData::kSerializedType);
-
 } // namespace
 
 void __ZLVAnalyticsData::setData(const std::string& key, double value) {

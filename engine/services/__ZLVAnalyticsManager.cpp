@@ -24,12 +24,14 @@ __ZLVAnalyticsManager::~__ZLVAnalyticsManager() {
 
 void __ZLVAnalyticsManager::start() {
     setStarted(
-        true, [] {}, [] { ZLV_LOG_WARNING("Analytics manager already started, skipping start"); });
+        true, [] { ZLV_LOG_VERBOSE("AnalyticsManager initialized"); },
+        [] { ZLV_LOG_WARNING("Analytics manager already started, skipping start"); });
 }
 
 void __ZLVAnalyticsManager::stop() {
     setStarted(
-        false, [] {}, [] { ZLV_LOG_VERBOSE("Not started, skipping stop"); });
+        false, [] { ZLV_LOG_VERBOSE("AnalyticsManager stopped"); },
+        [] { ZLV_LOG_VERBOSE("Not started, skipping stop"); });
 }
 
 void __ZLVAnalyticsManager::onTimerTick() {

@@ -11,9 +11,6 @@ namespace {
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kAnalyticsPathFindingDataVersionWord =
     ZLV::versionWord("__ZLVAnalyticsPathFindingData", 2);
-[[maybe_unused]] const bool kAnalyticsPathFindingDataRegistered =
-    ZLV::registerSerializedType<__ZLVAnalyticsPathFindingData>(__ZLVSerializedType::AnalyticsPathFindingData);
-
 } // namespace
 
 __ZLVAnalyticsPathFindingData::__ZLVAnalyticsPathFindingData(const __ZLVUuid& poiIdentifier, bool isComplete,

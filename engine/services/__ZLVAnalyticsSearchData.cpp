@@ -6,9 +6,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kAnalyticsSearchDataVersionWord = ZLV::versionWord("__ZLVAnalyticsSearchData", 2);
-[[maybe_unused]] const bool kAnalyticsSearchDataRegistered =
-    ZLV::registerSerializedType<__ZLVAnalyticsSearchData>(__ZLVSerializedType::AnalyticsSearchData);
-
 } // namespace
 
 bool __ZLVAnalyticsSearchData::operator==(const __ZLVAnalyticsSearchData& other) const {

@@ -10,10 +10,6 @@ namespace {
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kGeofenceVersionWord = ZLV::versionWord("__ZLVGeofence", 5);
-[[maybe_unused]] const bool kGeofenceRegistered =
-    ZLV::registerSerializedType<__ZLVGeofence, __ZLVFeature, __ZLVLocationAware>(
-        __ZLVSerializedType::Geofence);
-
 } // namespace
 
 int __ZLVGeofence::getType() const {
@@ -45,7 +41,7 @@ bool __ZLVGeofence::isLocationGoodEnough(const __ZLVLocation& location, double a
 
 std::vector<__ZLVGeofenceEvent>
 __ZLVGeofence::evaluateLocation(const __ZLVLocation& location, int64_t time,
-                                const __ZLVGeofenceManagerConfiguration& configuration) {
+                                const __ZLVConfigurationSection& configuration) {
     const auto geometry = getGeometry();
     bool inside = false;
     if (getType() == kGlobalGeofence) {
@@ -66,13 +62,12 @@ __ZLVGeofence::evaluateLocation(const __ZLVLocation& location, int64_t time,
 
 std::vector<__ZLVGeofenceEvent>
 __ZLVGeofence::evaluateServiceEvent(const __ZLVGeofenceServiceEvent& event, int64_t time,
-                                    const __ZLVGeofenceManagerConfiguration& configuration) {
+                                    const __ZLVConfigurationSection& configuration) {
     return applyInsideState(event.type == __ZLVGeofenceEventType::Enter, time, configuration);
 }
 
 std::vector<__ZLVGeofenceEvent>
-__ZLVGeofence::applyInsideState(bool inside, int64_t time,
-                                const __ZLVGeofenceManagerConfiguration& configuration) {
+__ZLVGeofence::applyInsideState(bool inside, int64_t time, const __ZLVConfigurationSection& configuration) {
     const double period = configuration.getFloat(
         std::string(getType() == kGlobalGeofence ? "globalGeofenceIgnorePeriodSinceLastTriggerInSeconds"
                                                  : "levelGeofenceIgnorePeriodSinceLastTriggerInSeconds"));

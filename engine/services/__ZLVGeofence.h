@@ -12,7 +12,7 @@
 #include "engine/services/__ZLVGeofenceServiceEvent.h"
 #include "engine/services/__ZLVGeofenceStateData.h"
 
-class __ZLVGeofenceManagerConfiguration;
+class __ZLVConfigurationSection;
 
 // An area whose entry and exit the engine reports: one feature of the "geofences" content, with its
 // entry state.
@@ -22,7 +22,9 @@ class __ZLVGeofenceManagerConfiguration;
 // reference; it is tested against any computed position, or against the platform's region monitoring.
 //
 // Entries and exits are decided in one place, applyInsideState: a change of the observed inside flag is
-// reported once the previous change lies at least the section's suppression period back.
+// reported once the previous change lies at least the section's suppression period back. The section is
+// the "Geofence" section of the configuration (as merged configurations hold it, a plain section with that
+// catalogue's items); a missing item reads as ZLV::kUnsetReal, so a missing period never suppresses.
 //
 // Always owned through a shared pointer: the events a geofence makes hold a shared pointer to it. The
 // state is runtime data (neither stored nor compared); the geofence checker calls every operation that
@@ -57,15 +59,14 @@ public:
     // Observes a computed location at `time` (seconds since the epoch): inside the geometry grown by the
     // section's enter or exit tolerance (a level geofence only on its own level, site and building).
     std::vector<__ZLVGeofenceEvent> evaluateLocation(const __ZLVLocation& location, int64_t time,
-                                                     const __ZLVGeofenceManagerConfiguration& configuration);
+                                                     const __ZLVConfigurationSection& configuration);
     // Observes a crossing the platform reported: inside when its type is Enter.
-    std::vector<__ZLVGeofenceEvent>
-    evaluateServiceEvent(const __ZLVGeofenceServiceEvent& event, int64_t time,
-                         const __ZLVGeofenceManagerConfiguration& configuration);
+    std::vector<__ZLVGeofenceEvent> evaluateServiceEvent(const __ZLVGeofenceServiceEvent& event, int64_t time,
+                                                         const __ZLVConfigurationSection& configuration);
     // Records the observed inside flag at `time` and returns the Enter or Exit it causes, if any: none
     // while the last change of the flag lies less than the suppression period back.
     std::vector<__ZLVGeofenceEvent> applyInsideState(bool inside, int64_t time,
-                                                     const __ZLVGeofenceManagerConfiguration& configuration);
+                                                     const __ZLVConfigurationSection& configuration);
 
     // Equal features; the state is not compared.
     bool operator==(const __ZLVGeofence& other) const { return __ZLVFeature::operator==(other); }

@@ -9,9 +9,6 @@
 namespace {
 
 // Events are compared through the record factory's equality; they have no stored form.
-[[maybe_unused]] const bool kGeofenceEventRegistered =
-    ZLV::registerSerializedType<__ZLVGeofenceEvent>(__ZLVSerializedType::GeofenceEvent, nullptr);
-
 } // namespace
 
 std::string __ZLVGeofenceEvent::toString() const {

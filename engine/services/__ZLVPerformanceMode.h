@@ -13,3 +13,6 @@ enum class __ZLVPerformanceMode : int32_t {
 
 // "HighPerformance", "BatterySaving", and "Unknown" for every other value.
 std::string __ZLVPerformanceModeToString(__ZLVPerformanceMode mode);
+// The mode a text names, ignoring letter case; any other text (the empty one too) logs a warning and
+// gives Unknown.
+__ZLVPerformanceMode __ZLVPerformanceModeFromString(const std::string& text);

@@ -55,3 +55,26 @@ std::shared_ptr<__ZLVSite> FakeSiteBuildingManager::getSite(int32_t siteIdentifi
     });
     return site;
 }
+
+size_t FakeSiteBuildingManager::getBuildingCount() const {
+    std::lock_guard lock(_mutex);
+    return _getBuildingCount;
+}
+
+std::shared_ptr<__ZLVBuilding> FakeSiteBuildingManager::getBuilding(int32_t buildingIdentifier) const {
+    std::shared_ptr<__ZLVBuilding> building;
+    _queue->dispatchSync([&] {
+        std::lock_guard lock(_mutex);
+        ++_getBuildingCount;
+        const auto siteFound = _buildingToSite.find(buildingIdentifier);
+        if (siteFound == _buildingToSite.end()) {
+            return;
+        }
+        for (const auto& candidate : _sites.at(siteFound->second)->getBuildings()) {
+            if (candidate->getInternalIdentifier() == buildingIdentifier) {
+                building = candidate;
+            }
+        }
+    });
+    return building;
+}

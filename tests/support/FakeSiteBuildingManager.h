@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,13 +23,18 @@ public:
                                        const std::vector<int32_t>& buildingIdentifiers);
     // Called with the building at the start of every resolveSiteFromBuilding, on the caller's thread.
     void setOnResolve(std::function<void(int32_t buildingIdentifier)> hook);
+    // How many times getBuilding has been asked, whatever the answer.
+    size_t getBuildingCount() const;
 
     int32_t resolveSiteFromBuilding(int32_t buildingIdentifier) const override;
     std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const override;
+    // A building of a site added here (the test may give it levels and an outline before the lookups).
+    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override;
 
 private:
     mutable std::mutex _mutex;
     std::unordered_map<int32_t, int32_t> _buildingToSite;
     std::unordered_map<int32_t, std::shared_ptr<__ZLVSite>> _sites;
     std::function<void(int32_t)> _onResolve;
+    mutable size_t _getBuildingCount = 0;
 };

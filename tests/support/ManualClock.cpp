@@ -1,5 +1,7 @@
 #include "support/ManualClock.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 ManualClock::ManualClock(int64_t systemMicroseconds, int64_t steadyMicroseconds)
@@ -29,7 +31,13 @@ void ManualClock::advance(int64_t microseconds) {
     steady_ += microseconds;
 }
 
-void ManualClock::awaitWaitCalls(uint64_t calls) const {
+bool ManualClock::awaitWaitCalls(uint64_t calls) const {
+    constexpr auto kBound = std::chrono::seconds(5);
     std::unique_lock lock(waitCallsMutex_);
-    waitCallsChanged_.wait(lock, [&] { return waitCalls_ >= calls; });
+    if (!waitCallsChanged_.wait_for(lock, kBound, [&] { return waitCalls_ >= calls; })) {
+        ADD_FAILURE() << "Only " << waitCalls_ << " of " << calls
+                      << " waits on the manual clock began within 5 s: a thread never reached its wait";
+        return false;
+    }
+    return true;
 }

@@ -28,8 +28,9 @@ public:
     void stepSystemClock(int64_t microseconds) { system_ += microseconds; }
 
     // Blocks until waitUntil has been entered `calls` times in all since the clock was made: lets a test
-    // know that a thread has reached its wait on the clock.
-    void awaitWaitCalls(uint64_t calls) const;
+    // know that a thread has reached its wait on the clock. Gives up after a few seconds of real time
+    // with a test failure (and false), so that a thread that never reaches its wait cannot hang the test.
+    bool awaitWaitCalls(uint64_t calls) const;
 
 private:
     mutable std::mutex waitCallsMutex_;

@@ -23,6 +23,16 @@ std::vector<int32_t> RecordingDataManager::buildingsAsked() const {
     return _buildingsAsked;
 }
 
+void RecordingDataManager::loadDataForSite(int32_t siteIdentifier, bool respectCachePolicy) {
+    std::lock_guard lock(_mutex);
+    _sitesLoaded.emplace_back(siteIdentifier, respectCachePolicy);
+}
+
+std::vector<std::pair<int32_t, bool>> RecordingDataManager::sitesLoaded() const {
+    std::lock_guard lock(_mutex);
+    return _sitesLoaded;
+}
+
 void RecordingDataManager::setOnBuildingChanged(std::function<void(int32_t)> hook) {
     std::lock_guard lock(_mutex);
     _hook = std::move(hook);

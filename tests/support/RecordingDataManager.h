@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/content/__ZLVDataManager.h"
@@ -19,11 +20,16 @@ public:
     // Called with the building inside every onBuildingChanged, on the caller's thread.
     void setOnBuildingChanged(std::function<void(int32_t buildingIdentifier)> hook);
 
+    // Records the site and the cache-policy flag of every content update asked for.
+    void loadDataForSite(int32_t siteIdentifier, bool respectCachePolicy) override;
+    std::vector<std::pair<int32_t, bool>> sitesLoaded() const;
+
     // Posts onDataManagerEndProcessingDataForSite to every listener.
     void announceEndProcessing(int32_t siteIdentifier, __ZLVDataType dataType, bool successful);
 
 private:
     mutable std::mutex _mutex;
     std::vector<int32_t> _buildingsAsked;
+    std::vector<std::pair<int32_t, bool>> _sitesLoaded;
     std::function<void(int32_t)> _hook;
 };

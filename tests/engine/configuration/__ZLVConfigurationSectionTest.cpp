@@ -1,6 +1,7 @@
 #include "engine/configuration/__ZLVConfigurationSection.h"
 
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVSerialization.h"
 #include "engine/core/__ZLVLogger.h"
 #include "support/LogCapture.h"
 
@@ -419,6 +420,38 @@ TEST_F(ConfigurationSectionTest, StoredDataDecidesWhichItemsExist) {
     EXPECT_EQ(restored.getInteger(0), 1);
     EXPECT_DOUBLE_EQ(restored.getFloat(1), -999999.0);
     EXPECT_TRUE(log.contains("ERROR] Config item with key 1 does not exist"));
+}
+
+TEST_F(ConfigurationSectionTest, AStoredItemWithoutItsNameReadsAsMissing) {
+    // One integer item "n" (identifier 7) of a mutable section; its name entry is cut out of the
+    // stored bytes, so the section read back knows the identifier but not its name.
+    __ZLVConfigurationSection section("Sample", true);
+    section.addInteger(7, "n", "", __ZLVConfigurationSection::kReadOnly, 1);
+    std::string bytes = write(section);
+    const uint32_t mapWord = ZLV::serializationHash("ZLV") + 2000;
+    const uint32_t textWord = ZLV::serializationHash("ZLV") + 3000;
+    const auto le = [](auto number) {
+        return std::string(reinterpret_cast<const char*>(&number), sizeof number);
+    };
+    const std::string names =
+        le(mapWord) + le(uint64_t{1}) + le(int32_t{7}) + le(textWord) + le(uint64_t{1}) + "n";
+    const size_t at = bytes.find(names);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(names, at + 1), std::string::npos);
+    bytes.replace(at, names.size(), le(mapWord) + le(uint64_t{0}));
+
+    std::stringstream stream(bytes);
+    __ZLVConfigurationSection restored("", false);
+    ASSERT_TRUE(restored.serialization(__ZLVSerializationOperation::Deserialize, stream));
+    ASSERT_TRUE(restored.isMutable());
+    log.clear();
+    // Getters of another type and setters answer as for a missing item, without throwing.
+    EXPECT_EQ(restored.getString(7), "");
+    EXPECT_FALSE(restored.getBoolean(7));
+    EXPECT_FALSE(restored.setInteger("n", 2, true));
+    EXPECT_FALSE(restored.setString("n", "x", false));
+    EXPECT_EQ(log.count("ERROR] Config item with key 7 does not exist"), 4u);
+    EXPECT_EQ(restored.getInteger(7), 1);
 }
 
 TEST_F(ConfigurationSectionTest, DamagedStorageFailsCleanly) {

@@ -2,6 +2,8 @@
 // database in a temporary folder; and the stored forms the accessors write.
 #include "engine/content/__ZLVDataStorage.h"
 
+#include "engine/backend/__ZLVUserSession.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/input/__ZLVBeaconCodec.h"
 #include "engine/input/__ZLVBeaconCodecEncryption.h"
 #include "engine/input/__ZLVBeaconCodecField.h"
+#include "engine/input/__ZLVJsonBeaconCodec.h"
 #include "engine/model/__ZLVMappedBeacon.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteGraph.h"
@@ -143,7 +146,8 @@ TEST_F(DataStorageRecordsTest, EveryAccessorRoundTripsThroughTheEncipheredFile) 
     const std::vector<__ZLVObstacle> obstacles = {*read<__ZLVObstacle>(featureJson(5, "wall", 12, 3, 0))};
     const auto geofences = std::vector<std::shared_ptr<__ZLVGeofence>>{geofence(6, 12), geofence(7, 12)};
     const auto global = std::vector<std::shared_ptr<__ZLVGeofence>>{geofence(8, kUnset)};
-    const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> codecs = {codec(), nullptr};
+    const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> codecs = {
+        codec(), nullptr, std::make_shared<__ZLVJsonBeaconCodec>()};
     const auto sites =
         std::vector<std::shared_ptr<__ZLVSite>>{std::make_shared<__ZLVSite>(12, "S-12", "Mall")};
     auto analytics = std::make_shared<__ZLVAnalyticsData>();
@@ -170,10 +174,12 @@ TEST_F(DataStorageRecordsTest, EveryAccessorRoundTripsThroughTheEncipheredFile) 
     EXPECT_TRUE(samePointees(storage->getGeofences(12), geofences));
     EXPECT_TRUE(samePointees(storage->getGeofences(kUnset), global));
     const auto codecsBack = storage->getBeaconCodecs();
-    ASSERT_EQ(codecsBack.size(), 2u);
+    ASSERT_EQ(codecsBack.size(), 3u);
     EXPECT_TRUE(
         ZLV::serializedTypeIsEqual(__ZLVSerializedType::BeaconCodec, codecsBack[0].get(), codecs[0].get()));
     EXPECT_EQ(codecsBack[1], nullptr);
+    ASSERT_TRUE(codecsBack[2]);
+    EXPECT_EQ(codecsBack[2]->getSerializedType(), __ZLVSerializedType::JsonBeaconCodec);
     EXPECT_TRUE(samePointees(storage->getSites(), sites));
     const auto analyticsBack = storage->getAnalytics();
     ASSERT_TRUE(analyticsBack);
@@ -199,6 +205,29 @@ TEST_F(DataStorageRecordsTest, EveryAccessorRoundTripsThroughTheEncipheredFile) 
     EXPECT_EQ(storage->getSavedLocations().size(), 1u);
     storage->clearSavedLocations();
     EXPECT_TRUE(storage->getSavedLocations().empty());
+}
+
+TEST_F(DataStorageRecordsTest, UserSessionRoundTripsAndAnUnreadableOneIsRemoved) {
+    VerboseLogging verbose;
+    const std::string key = "__storedUserSession";
+    auto session = std::make_shared<__ZLVUserSession>();
+    session->setLangCode("en_GB");
+    storage->setUserSession(session);
+    reopen();
+    const auto stored = storage->getUserSession();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, *session);
+
+    storage->setUserSession(nullptr);
+    LogCapture emptyLog;
+    EXPECT_EQ(storage->getUserSession(), nullptr);
+    EXPECT_TRUE(emptyLog.contains(key + " is empty"));
+
+    storage->setKeyValueStore(key, "not a session");
+    LogCapture damagedLog;
+    EXPECT_EQ(storage->getUserSession(), nullptr);
+    EXPECT_TRUE(damagedLog.contains("Failed to deserialize " + key));
+    EXPECT_TRUE(storage->getKeyValueStore(key).empty());
 }
 
 TEST_F(DataStorageRecordsTest, MappedBeaconConditions) {
@@ -370,7 +399,7 @@ TEST(StoredContentFormsTest, ListAndSharedRecordBytes) {
     ASSERT_TRUE(ZLV::deserialize(absentIn, back));
     EXPECT_EQ(back, std::vector<std::shared_ptr<__ZLVGeofence>>{nullptr});
 
-    // Type codes: the geofence and mapped beacon their own, sites 47, codecs 34.
+    // Type codes: the geofence and mapped beacon their own, sites 47, bit-field codecs 34, lookup codecs 35.
     const struct {
         std::string bytes;
         int32_t code;
@@ -399,6 +428,13 @@ TEST(StoredContentFormsTest, ListAndSharedRecordBytes) {
              return s.str();
          }(),
          34},
+        {[] {
+             std::stringstream s;
+             ZLV::serialize(
+                 s, std::shared_ptr<__ZLVBeaconCodecInterface>(std::make_shared<__ZLVJsonBeaconCodec>()));
+             return s.str();
+         }(),
+         35},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.bytes.substr(0, 8), le32(hash + 7000) + le32(static_cast<uint32_t>(c.code))) << c.code;

@@ -8,6 +8,7 @@
 
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,8 @@ protected:
         entered.wait();
     }
 
+    // First, so that it also bounds the queue's destruction: no fault may hang the test.
+    TestWatchdog watchdog;
     ManualClock clock;
     LogCapture log;
     std::shared_ptr<__ZLVDispatchQueue> queue = kind().make("TestQueue");
@@ -164,7 +167,7 @@ TEST_P(DispatchQueueKindTest, DispatchSyncWaitingOnAQueueThatStopsReturnsFalse) 
     std::atomic<bool> ran{false};
     auto waiter = std::async(std::launch::async,
                              [&, target = queue.get()] { return target->dispatchSync([&] { ran = true; }); });
-    clock.awaitWaitCalls(1); // the caller waits in its first one-second slice
+    ASSERT_TRUE(clock.awaitWaitCalls(1)); // the caller waits in its first one-second slice
     release.set_value();
     queue->stop();                                               // every worker has ended when it returns
     clock.advance(__ZLVDispatchWorkers::kSyncSliceMicroseconds); // the slice ends
@@ -217,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DispatchQueueKindTest, ::testing::ValuesIn(kKind
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SerialDispatchQueueTest, RunsJobsOneAtATimeInQueueOrder) {
+    TestWatchdog watchdog;
     __ZLVSerialDispatchQueue queue("Serial");
     std::vector<int> order;
     std::atomic<int> running{0};
@@ -237,6 +241,7 @@ TEST(SerialDispatchQueueTest, RunsJobsOneAtATimeInQueueOrder) {
 }
 
 TEST(ConcurrentDispatchQueueTest, RunsAsManyJobsAtOnceAsItHasThreads) {
+    TestWatchdog watchdog;
     constexpr unsigned kThreads = 4;
     __ZLVConcurrentDispatchQueue queue("Pool", kThreads);
     // Each job waits until all have started: this only ends when kThreads jobs run at the same time.
@@ -257,6 +262,7 @@ TEST(ConcurrentDispatchQueueTest, RunsAsManyJobsAtOnceAsItHasThreads) {
 }
 
 TEST(ConcurrentDispatchQueueTest, OneThreadWorksButLogsThatASerialQueueFitsBetter) {
+    TestWatchdog watchdog;
     LogCapture log;
     __ZLVConcurrentDispatchQueue queue("Single", 1);
     EXPECT_EQ(log.count(logged(__ZLVLogger::kError, "Creating ConcurrentDispatchQueue with single thread, "
@@ -271,6 +277,7 @@ TEST(ConcurrentDispatchQueueTest, OneThreadWorksButLogsThatASerialQueueFitsBette
 }
 
 TEST(GlobalDispatchQueueTest, IsOneSerialQueueCreatedOnFirstUse) {
+    TestWatchdog watchdog;
     __ZLVSerialDispatchQueue& queue = __ZLVGlobalDispatchQueue::instance();
     EXPECT_EQ(&queue, &__ZLVGlobalDispatchQueue::instance());
 

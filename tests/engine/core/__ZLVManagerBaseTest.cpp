@@ -6,6 +6,7 @@
 #include "AdvertiserTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ public:
 };
 
 TEST(ManagerBaseTest, ItsOwnQueueRunsItsJobsAndTheNotificationsOfWhatItListensTo) {
+    TestWatchdog watchdog;
     auto manager = std::make_shared<EchoManager>();
     __ZLVAdvertiser<TestListener> source;
     manager->listenTo(source);
@@ -42,6 +44,7 @@ TEST(ManagerBaseTest, ItsOwnQueueRunsItsJobsAndTheNotificationsOfWhatItListensTo
 }
 
 TEST(ManagerBaseTest, StopQueueEndsTheQueueForGood) {
+    TestWatchdog watchdog;
     LogCapture log;
     auto manager = std::make_shared<EchoManager>();
     // Stopped from one of its own jobs, so the queue's name shows in the line.
@@ -79,6 +82,7 @@ public:
 };
 
 TEST(PeriodicManagerBaseTest, TicksOnlyWhileStarted) {
+    TestWatchdog watchdog;
     ManualClock clock;
     constexpr int64_t kPeriodMs = 250;
     auto manager = std::make_shared<TickingManager>(std::chrono::milliseconds(kPeriodMs));

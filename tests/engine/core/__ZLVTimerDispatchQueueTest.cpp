@@ -6,6 +6,7 @@
 
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ protected:
         return ticks_;
     }
 
+    // First, so that it also bounds the queues' destruction: no fault may hang the test.
+    TestWatchdog watchdog;
     ManualClock clock;
     LogCapture log;
 

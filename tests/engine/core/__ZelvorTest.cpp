@@ -18,7 +18,9 @@
 #include "engine/core/ZLVDeviceInformation.h"
 #include "engine/core/ZLVStorageKey.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/poi/__ZLVPoiManager.h"
 #include "engine/routing/__ZLVGraphManager.h"
+#include "engine/routing/__ZLVObstacleManager.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestUserManager.h"
@@ -198,7 +200,9 @@ TEST_F(ZelvorTest, AFailedLoginEndsInNoInternetOnlyForThatExactReason) {
 }
 
 TEST_F(ZelvorTest, ManagersStartInTheirOrderAndStopInTheSameOrder) {
+    // Every manager the root starts, in its order; the data manager (last) has no stop.
     const std::vector<std::pair<std::string, std::string>> managers = {
+        {"__ZLVSiteBuildingManager", "SiteBuildingManager"},
         {"__ZLVAppStateManager", "AppStateManager"},
         {"__ZLVBeaconCodecManager", "BeaconCodecManager"},
         {"__ZLVPoiManager", "PoiManager"},
@@ -207,6 +211,7 @@ TEST_F(ZelvorTest, ManagersStartInTheirOrderAndStopInTheSameOrder) {
         {"__ZLVPositionManager", "PositionManager"},
         {"__ZLVPathManager", "PathManager"},
         {"__ZLVGeofenceManager", "GeofenceManager"},
+        {"__ZLVAnalyticsManager", "AnalyticsManager"},
         {"__ZLVMaintenanceManager", "MaintenanceManager"},
         {"__ZLVLocationSharingManager", "LocationSharingManager"},
     };
@@ -217,7 +222,10 @@ TEST_F(ZelvorTest, ManagersStartInTheirOrderAndStopInTheSameOrder) {
     for (const auto& [cls, name] : managers) {
         started.push_back({cls + "::start", name + " initialized"});
     }
+    started.push_back({"__ZLVDataManager::start", "DataManager started"});
     expectLinesInOrder(started);
+    EXPECT_LT(lineIndex({"DataManager started"}), lineIndex({"Zelvor state: Running"}));
+    EXPECT_EQ(log.count("DataManager started"), 1u);
 
     log.clear();
     root->stop();
@@ -374,6 +382,113 @@ TEST_F(ZelvorTest, ParametersWithTheSameStorageKeysDoNoStorageWorkAgain) {
     params.clientQualifier = "other";
     root->setParams(params);
     EXPECT_EQ(calls.paths.size(), 4u);
+}
+
+// The cache resets of a change of storage keys, in the root's order (the configuration first).
+const std::vector<std::pair<std::string, std::string>> kCacheResets = {
+    {"__ZLVConfigurationManager::resetCache", "ConfigurationManager cache reset"},
+    {"__ZLVSiteBuildingManager::resetCache", "SiteBuildingManager cache reset"},
+    {"__ZLVDataManager::resetCache", "DataManager cache reset"},
+    {"__ZLVGraphManager::resetCache", "GraphManager cache reset"},
+    {"__ZLVObstacleManager::resetCache", "ObstacleManager cache reset"},
+    {"__ZLVGeofenceManager::resetCache", "GeofenceManager cache reset"},
+    {"__ZLVPoiManager::resetCache", "PoiManager cache reset"},
+    {"__ZLVBeaconCodecManager::resetCache", "BeaconCodecManager cache reset"},
+    {"__ZLVUserManager::resetCache", "UserManager cache reset"},
+};
+
+TEST_F(ZelvorTest, ChangedStorageKeysResetEveryCacheAndHandTheLazyLoadingFlagOn) {
+    const auto lazy = [this] {
+        return std::vector<bool>{root->getGraphManager()->getShouldLoadContentLazily(),
+                                 root->getObstacleManager()->getShouldLoadContentLazily(),
+                                 root->getPoiManager()->getShouldLoadContentLazily()};
+    };
+    __ZelvorParams params = startable();
+    params.shouldLoadContentLazily = true;
+    root->setParams(params);
+    expectLinesInOrder(kCacheResets);
+    for (const auto& [function, message] : kCacheResets) {
+        EXPECT_EQ(log.count(message), 1u) << message;
+    }
+    EXPECT_EQ(lazy(), std::vector<bool>(3, true));
+
+    // Same keys: neither caches nor the flag are touched.
+    log.clear();
+    params.shouldLoadContentLazily = false;
+    root->setParams(params);
+    for (const auto& [function, message] : kCacheResets) {
+        EXPECT_FALSE(log.contains(message)) << message;
+    }
+    EXPECT_EQ(lazy(), std::vector<bool>(3, true));
+
+    params.clientQualifier = "other";
+    root->setParams(params);
+    expectLinesInOrder(kCacheResets);
+    EXPECT_EQ(lazy(), std::vector<bool>(3, false));
+}
+
+TEST_F(ZelvorTest, TheProxyReachesTheNetworkCoordinatorOnEveryAcceptedCall) {
+    __ZelvorParams params = startable();
+    params.proxyUrl = "http://proxy.example:3128";
+    root->setParams(params);
+    EXPECT_EQ(root->getNetworkCoordinator()->getProxy(), "http://proxy.example:3128");
+    // The storage keys are the same: the proxy is applied all the same, and an empty one clears it.
+    params.proxyUrl = "http://other.example:8080";
+    root->setParams(params);
+    EXPECT_EQ(root->getNetworkCoordinator()->getProxy(), "http://other.example:8080");
+    params.proxyUrl.clear();
+    root->setParams(params);
+    EXPECT_EQ(root->getNetworkCoordinator()->getProxy(), "");
+}
+
+TEST_F(ZelvorTest, TheOfflineArchiveNameCarriesTheEnvironmentSuffix) {
+    struct Case {
+        __ZLVEnvironment environment;
+        std::string archive; // the file present in the resources folder
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {__ZLVEnvironment::QA, "ZelvorContent-qa.zip", true},
+        {__ZLVEnvironment::QA, "ZelvorContent.zip", false},
+        {__ZLVEnvironment::Production, "ZelvorContent.zip", true},
+        {__ZLVEnvironment::Production, "ZelvorContent-qa.zip", false},
+        {static_cast<__ZLVEnvironment>(1), "ZelvorContent-dev.zip", true},
+        {static_cast<__ZLVEnvironment>(3), "ZelvorContent-pre.zip", true},
+    };
+    const std::string missing = "ZelvorContent zip is required but does not exist";
+    for (const auto& [environment, archive, found] : cases) {
+        SCOPED_TRACE(archive + " in environment " + std::to_string(static_cast<int>(environment)));
+        freshRoot();
+        const std::string resources =
+            folder.path() + "/resources-" + std::to_string(static_cast<int>(environment)) + archive;
+        writeFile(resources + "/" + archive, "not read yet");
+        __ZelvorParams params = startable();
+        // Without a client the archive is required, so a wrong name is reported.
+        params.clientIdentifier.clear();
+        params.environment = environment;
+        params.resourcesFolder = resources;
+        root->setParams(params);
+        EXPECT_EQ(log.contains(missing), !found);
+    }
+}
+
+TEST_F(ZelvorTest, OldCacheFilesAreLimitedToOneHundred) {
+    // Stale cache files of other clients in the files folder, none of them the current database.
+    const std::string files = folder.path() + "/files";
+    for (int count : {100, 101}) {
+        SCOPED_TRACE(count);
+        for (int index = 0; index < count; ++index) {
+            writeFile(files + "/zelvor-data-storage-old" + std::to_string(index) + ".sqlite3", "x");
+        }
+        freshRoot();
+        StorageCalls calls;
+        __ZelvorParams params = startable();
+        calls.install(params);
+        root->setParams(params);
+        const std::string overLimit = "is overlimit (total bytes: " + std::to_string(count) +
+                                      ", total file count: " + std::to_string(count) + ")";
+        EXPECT_EQ(log.contains(overLimit), count > 100);
+    }
 }
 
 TEST_F(ZelvorTest, RefusedParametersChangeNothing) {

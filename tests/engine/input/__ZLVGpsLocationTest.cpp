@@ -18,9 +18,18 @@ TEST(GpsLocationTest, Validity) {
         bool valid;
     };
     const Case cases[] = {
-        {46.05, 14.5, 5, true},    {90, 180, 0, true},        {-90, -180, 5, true},
-        {90.0001, 14.5, 5, false}, {46.05, -180.5, 5, false}, {46.05, 14.5, -999999.0, false},
-        {nan, 14.5, 5, false},     {46.05, nan, 5, false},    {46.05, 14.5, nan, true},
+        {46.05, 14.5, 5, true},
+        {90, 180, 0, true},
+        {-90, -180, 5, true},
+        {90.0001, 14.5, 5, false},
+        {46.05, -180.5, 5, false},
+        {46.05, 14.5, -999999.0, false},
+        {nan, 14.5, 5, false},
+        {46.05, nan, 5, false},
+        {46.05, 14.5, nan, true},
+        // The platform marks a fix it could not make with a negative accuracy.
+        {46.05, 14.5, -1, false},
+        {46.05, 14.5, -0.001, false},
     };
     for (const Case& c : cases) {
         const __ZLVGpsLocation fix(time, c.latitude, c.longitude, c.accuracy);

@@ -199,15 +199,18 @@ TEST(FeatureTest, StoredFormRoundTrips) {
     EXPECT_EQ(back.getLocation().getLevelIndex(), 2);
     EXPECT_EQ(back.getProperties().size(), feature.getProperties().size());
 
-    // Through a pointer to the common base.
-    std::stringstream stream;
-    const std::shared_ptr<__ZLVLocationAware> pointer = std::make_shared<__ZLVFeature>(feature);
-    ASSERT_TRUE(ZLV::serialize(stream, pointer));
-    std::shared_ptr<__ZLVLocationAware> read;
-    ASSERT_TRUE(ZLV::deserialize(stream, read));
-    const auto readFeature = std::dynamic_pointer_cast<__ZLVFeature>(read);
-    ASSERT_TRUE(readFeature);
-    EXPECT_TRUE(*readFeature == feature);
+    // Through a pointer to the common base the code is written, but never read back: obstacles share
+    // it, so the stored pointer cannot say which of the two to make.
+    {
+        LogCapture refusal;
+        std::stringstream stream;
+        const std::shared_ptr<__ZLVLocationAware> pointer = std::make_shared<__ZLVFeature>(feature);
+        ASSERT_TRUE(ZLV::serialize(stream, pointer));
+        std::shared_ptr<__ZLVLocationAware> read;
+        EXPECT_FALSE(ZLV::deserialize(stream, read));
+        EXPECT_EQ(read, nullptr);
+        EXPECT_TRUE(refusal.contains("Invalid type for deserialization 62"));
+    }
 
     // A feature without geometry stores the empty pointer.
     const __ZLVFeature empty;

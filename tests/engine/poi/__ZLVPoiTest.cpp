@@ -9,6 +9,9 @@
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
+#include "engine/poi/__ZLVTranslatorComposite.h"
+#include "engine/poi/__ZLVTranslatorGeneric.h"
+#include "engine/poi/__ZLVTranslatorSimple.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -42,6 +45,89 @@ TEST(PoiTest, TranslationsFromTheProperties) {
         "properties": [1]})";
     const JsonDocument document(text);
     EXPECT_THROW(__ZLVPoi(document.root()), __ZLVJsonDataError);
+}
+
+// The feature example of RFC 7946 section 1.5 (its Point), with the members a point of interest carries.
+const char* const kRfcFeatureJson = R"({
+    "type": "Feature",
+    "geometry": {"type": "Point", "coordinates": [102.0, 0.5]},
+    "properties": {
+        "prop0": "value0",
+        "fid": "9a0e4b57-0c3f-4f0e-8d4c-1b2a3c4d5e6f", "typeCode": "coffee-shop",
+        "name": "  Corner Café\t", "description": " Hot drinks ", "keywords": ["Coffee", "Tea-Room", 7],
+        "extra": {"colour": "brown", "seats": 12, "open": true, "hours": {"mon": "8-5"}, "size": "small"},
+        "iconUrl": "https://example.com/icon.png", "imageUrl": "https://example.com/image.png",
+        "translations": {"es": {"name": "Cafetería", "description": "Bebidas calientes", "type": "cafetería",
+                                "keywords": "Café, Salón de té", "extra": {"colour": "marrón"}}}}})";
+
+std::shared_ptr<__ZLVPoi> rfcPoi() {
+    const JsonDocument document(kRfcFeatureJson);
+    EXPECT_TRUE(document.ok());
+    return std::make_shared<__ZLVPoi>(document.root());
+}
+
+std::shared_ptr<__ZLVTranslatorComposite> spanishChain() {
+    auto composite = std::make_shared<__ZLVTranslatorComposite>(std::vector<std::shared_ptr<__ZLVTranslator>>{
+        std::make_shared<__ZLVTranslatorSimple>(), std::make_shared<__ZLVTranslatorGeneric>()});
+    composite->onUserManagerPreferredLanguageUpdated("es");
+    return composite;
+}
+
+TEST(PoiTest, StoredTexts) {
+    const auto read = rfcPoi();
+    read->setTranslator(spanishChain());
+    EXPECT_EQ(read->getProperty("prop0").getString(), "value0");
+    EXPECT_EQ(read->getTitle(false), "Corner Café");
+    EXPECT_EQ(read->getNormalizedTitle(false), "corner cafe");
+    EXPECT_EQ(read->getDescription(false), " Hot drinks ");
+    EXPECT_EQ(read->getNormalizedDescription(false), "hot drinks");
+    EXPECT_EQ(read->getNormalizedType(false), "coffee shop");
+    EXPECT_EQ(read->getKeywords(false), (std::vector<std::string>{"Coffee", "Tea-Room", ""}));
+    EXPECT_EQ(read->getKeywordsTranslated(false), (std::vector<std::string>{"coffee", "tea - room", ""}));
+    EXPECT_EQ(read->getExtraData(false),
+              (std::map<std::string, std::string>{{"colour", "brown"}, {"size", "small"}}));
+    EXPECT_EQ(read->getIconUrl(), "https://example.com/icon.png");
+    EXPECT_EQ(read->getImageUrl(), "https://example.com/image.png");
+
+    __ZLVPoi empty;
+    EXPECT_EQ(empty.getTitle(true), "");
+    EXPECT_TRUE(empty.getKeywords(true).empty());
+    EXPECT_TRUE(empty.getExtraData(true).empty());
+}
+
+TEST(PoiTest, TranslatedTexts) {
+    const auto read = rfcPoi();
+    // Without a translator, translation asked for gives the stored texts.
+    EXPECT_EQ(read->getTitle(true), "Corner Café");
+    EXPECT_EQ(read->getKeywordsTranslated(true), (std::vector<std::string>{"coffee", "tea - room", ""}));
+
+    read->setTranslator(spanishChain());
+    EXPECT_EQ(read->getTitle(true), "Cafetería");
+    EXPECT_EQ(read->getNormalizedTitle(true), "cafeteria");
+    EXPECT_EQ(read->getDescription(true), "Bebidas calientes");
+    EXPECT_EQ(read->getNormalizedDescription(true), "bebidas calientes");
+    EXPECT_EQ(read->getNormalizedType(true), "cafeteria");
+    EXPECT_EQ(read->getKeywords(true), (std::vector<std::string>{"Café", "Salón de té"}));
+    EXPECT_EQ(read->getKeywordsTranslated(true), (std::vector<std::string>{"cafe", "salon de te"}));
+    EXPECT_EQ(read->getExtraData(true), (std::map<std::string, std::string>{{"colour", "marrón"}}));
+
+    // A language without translations: the stored texts, keywords still in search form.
+    auto french = spanishChain();
+    french->onUserManagerPreferredLanguageUpdated("fr");
+    read->setTranslator(french);
+    EXPECT_EQ(read->getTitle(true), "Corner Café");
+    EXPECT_EQ(read->getKeywordsTranslated(true), (std::vector<std::string>{"coffee", "tea - room", ""}));
+}
+
+TEST(PoiTest, DamagedContentDoesNotFailTheRecord) {
+    LogCapture log;
+    // A translation array holding an object, and a title that is not well-formed UTF-8 (a lone
+    // surrogate escape).
+    const auto read = poi(R"(, "translations": {"es": {"name": "Tienda", "keywords": [{"a": 1}]}},
+        "description": "Caf\ud800")");
+    EXPECT_EQ(read->getTranslations().getLanguageMap("es").at("name"), "Tienda");
+    EXPECT_TRUE(log.contains("will skip this key 'keywords'"));
+    EXPECT_EQ(read->getNormalizedDescription(false), "");
 }
 
 TEST(PoiTest, StoredFormRoundTrips) {

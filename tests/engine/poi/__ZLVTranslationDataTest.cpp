@@ -6,7 +6,6 @@
 
 #include <sstream>
 
-#include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
 #include "support/LogCapture.h"
 
@@ -39,6 +38,18 @@ TEST(TranslationDataTest, LanguagesAndFieldKeys) {
     EXPECT_EQ(parsed(R"({"x": {"Keywords": "a , b"}})").getLanguageMap("x").at("Keywords"), "a,b");
 }
 
+TEST(TranslationDataTest, ContentExample) {
+    LogCapture log;
+    const auto data = parsed(
+        R"({"ES": {"name": " Café ", "extra": {"colour": "rojo"}, "keywords": " a , b,,c "}, "fr": "x"})");
+    EXPECT_EQ(data.getLanguages(), std::vector<std::string>{"es"});
+    EXPECT_EQ(
+        data.getLanguageMap("es"),
+        (__ZLVTranslationData::FieldMap{{"name", "Café"}, {"extra_colour", "rojo"}, {"keywords", "a,b,,c"}}));
+    EXPECT_EQ(log.count("WARNING]"), 1u);
+    EXPECT_EQ(log.count("(fr)"), 1u);
+}
+
 TEST(TranslationDataTest, LanguageLookupFallsBackToTheLanguagePart) {
     const auto data = parsed(R"({"es": {"name": "Tienda"}, "es_mx": {"name": "Tiendita"}})");
     EXPECT_EQ(data.getLanguageMap("ES_MX").at("name"), "Tiendita");
@@ -51,7 +62,17 @@ TEST(TranslationDataTest, RefusedShapes) {
     LogCapture log;
     EXPECT_TRUE(parsed(R"([{"es": {}}])").getLanguages().empty());
     EXPECT_TRUE(log.contains("translation value is not a json object"));
-    EXPECT_THROW(parsed(R"({"es": {"tags": [["nested"]]}})"), __ZLVJsonDataError);
+}
+
+TEST(TranslationDataTest, ArraysHoldingStructuresAreSkippedNotFatal) {
+    for (const char* text : {R"({"es": {"tags": [["nested"]], "name": "Tienda"}})",
+                             R"({"es": {"tags": ["a", {"b": 1}], "name": "Tienda"}})"}) {
+        LogCapture log;
+        __ZLVTranslationData data;
+        ASSERT_NO_THROW(data = parsed(text)) << text;
+        EXPECT_EQ(data.getLanguageMap("es"), (__ZLVTranslationData::FieldMap{{"name", "Tienda"}})) << text;
+        EXPECT_TRUE(log.contains("will skip this key 'tags'")) << text;
+    }
 }
 
 TEST(TranslationDataTest, StoredFormAndText) {

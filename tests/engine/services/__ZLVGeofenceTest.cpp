@@ -89,6 +89,28 @@ TEST(GeofenceTest, EntriesAndExitsWithSuppression) {
     EXPECT_EQ(zone->getState(), __ZLVGeofenceStateData(0, 1080, false));
 }
 
+TEST(GeofenceTest, PolygonTimelineFromLocations) {
+    const auto zone = geofence(kLevel);
+    const __ZLVLocation inside(__ZLVGeoPoint(46.05, 14.5), 1, 12, 3);
+    const __ZLVLocation outside(__ZLVGeoPoint(46.0503, 14.5), 1, 12, 3);
+    // time, location, expected event (-1: none)
+    const struct {
+        int64_t time;
+        const __ZLVLocation& location;
+        int event;
+    } steps[] = {{1000, inside, 0}, {1010, outside, -1}, {1030, outside, -1}, {1040, outside, 1}};
+    for (const auto& step : steps) {
+        const auto events = zone->evaluateLocation(step.location, step.time, defaults());
+        if (step.event < 0) {
+            EXPECT_TRUE(events.empty()) << step.time;
+        } else {
+            ASSERT_EQ(events.size(), 1u) << step.time;
+            EXPECT_EQ(static_cast<int>(events[0].getType()), step.event) << step.time;
+            EXPECT_EQ(events[0].getTimestamp(), step.time);
+        }
+    }
+}
+
 TEST(GeofenceTest, ObservedByLocationsAndServiceEvents) {
     const auto zone = geofence(kLevel);
     const __ZLVGeoPoint centre(46.05, 14.5);

@@ -1,5 +1,6 @@
 #include "engine/content/storage/__ZLVSqliteStorage.h"
 
+#include "FullDiskVfs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -139,6 +140,27 @@ TEST(SqliteStorageTest, FailingStatementResetsTheDatabase) {
     EXPECT_TRUE(s.storage.select("obstacles", "*", "").empty());
     EXPECT_FALSE(tableSql(s.storage, "keyvaluestore").empty());
     EXPECT_NE(fileBytes(path).substr(0, 16), kSqliteHeader);
+}
+
+TEST(SqliteStorageTest, AFullDiskResetsTheDatabase) {
+    ASSERT_TRUE(FullDiskVfs::isInstalled());
+    TempFolder folder;
+    const std::string path = folder.file("db.sqlite3");
+    Storage s(path);
+    s.storage.createTable(kObstacles, true);
+    s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true);
+    LogCapture log;
+    FullDiskVfs::failNextWrite();
+    s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string("y")}}, true);
+    EXPECT_TRUE(log.contains("database or disk is full"));
+    EXPECT_TRUE(log.contains("SQL Error detected, resetting database.."));
+    EXPECT_EQ(s.resets, 1);
+    EXPECT_TRUE(s.storage.isInitialized());
+    // A new, empty database with its declared tables, which takes writes again.
+    EXPECT_TRUE(s.storage.select("obstacles", "*", "").empty());
+    s.storage.insert("obstacles", {{"siteId", 3}, {"data", std::string("z")}}, true);
+    EXPECT_EQ(s.storage.select("obstacles", "siteId", "").size(), 1u);
+    EXPECT_EQ(s.resets, 1);
 }
 
 TEST(SqliteStorageTest, AnotherKeyStartsAnEmptyDatabase) {

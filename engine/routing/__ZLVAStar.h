@@ -1,0 +1,179 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/__ZLVLogger.h"
+
+// The best-first search of routing, over any node handle that can be empty and names one node object:
+// a shared pointer (the routing graph) or a plain pointer (the virtual grid's cells). The user gives four
+// functions; the search keeps the bookkeeping of one run and the open set.
+//
+// The heuristic MUST NOT OVERESTIMATE the remaining cost, or the path found need not be the cheapest.
+// Step costs must not be negative.
+//
+// Records are keyed by the address of the node object (two handles to one object are one key; a clone is
+// another). Every node the search has met is held by its record until the search returns, so no address
+// can be reused by a new object while records refer to it; the records are dropped when it returns. Plain
+// pointers must therefore stay valid until findPath returns.
+//
+// The open set is a binary heap ordered by total cost alone; a node may sit in it several times, and
+// entries of equal cost leave in the order the push and pop rules below produce (no secondary key).
+//
+// One search at a time per instance; no lock.
+template <class NodeType> class __ZLVAStar {
+public:
+    // (node, the node it was reached from; empty for the start) -> nodes to try, in order.
+    using NeighborFunction = std::function<std::vector<NodeType>(const NodeType&, const NodeType&)>;
+    using HeuristicFunction = std::function<double(const NodeType&)>;
+    using CostFunction = std::function<double(const NodeType&, const NodeType&)>;
+    using GoalFunction = std::function<bool(const NodeType&)>;
+
+    __ZLVAStar(NeighborFunction neighborFunction, HeuristicFunction heuristicFunction,
+               CostFunction costFunction, GoalFunction goalFunction)
+        : _neighborFunction(std::move(neighborFunction)), _heuristicFunction(std::move(heuristicFunction)),
+          _costFunction(std::move(costFunction)), _goalFunction(std::move(goalFunction)) {}
+
+    // The nodes from `start` to the first popped node that satisfies the goal function, both included; empty
+    // when `start` is empty or no goal can be reached (then with a verbose log line). The goal is tested when
+    // a node leaves the open set, so a start that is a goal gives a one-node path.
+    std::vector<NodeType> findPath(const NodeType start) {
+        std::vector<NodeType> path;
+        if (!start) {
+            return path;
+        }
+        // Records must not outlive the search (see the class comment), even when a user function throws.
+        struct RecordsClearer {
+            __ZLVAStar& search;
+            ~RecordsClearer() {
+                search._nodeInfos.clear();
+                search._openSet.clear();
+            }
+        } clearer{*this};
+        _nodeInfos.clear();
+        _openSet.clear();
+
+        const double startHeuristic = _heuristicFunction(start);
+        _nodeInfos.emplace(address(start),
+                           NodeInfo{startHeuristic, 0.0, startHeuristic, false, NodeType(), start});
+        push(start, startHeuristic);
+        while (!_openSet.empty()) {
+            const NodeType node = pop();
+            NodeInfo& info = _nodeInfos.at(address(node));
+            if (info._isClosed) {
+                continue;
+            }
+            if (_goalFunction(node)) {
+                return reconstructPath(node);
+            }
+            info._isClosed = true;
+            const double cost = info._cost;
+            const NodeType parent = info._parent;
+            for (const NodeType& neighbor : _neighborFunction(node, parent)) {
+                const auto found = _nodeInfos.find(address(neighbor));
+                if (found == _nodeInfos.end()) {
+                    const double h = _heuristicFunction(neighbor);
+                    const double g = cost + _costFunction(node, neighbor);
+                    _nodeInfos.emplace(address(neighbor), NodeInfo{h, g, g + h, false, node, neighbor});
+                    push(neighbor, g + h);
+                } else if (!found->second._isClosed) {
+                    const double g = cost + _costFunction(node, neighbor);
+                    NodeInfo& record = found->second;
+                    if (record._cost > g) {
+                        record._parent = node;
+                        record._cost = g;
+                        record._totalCost = g + record._heuristic;
+                        push(neighbor, record._totalCost);
+                    }
+                }
+            }
+        }
+        ZLV_LOG_VERBOSE("Failed to reach goal, path could not be found");
+        return path;
+    }
+
+private:
+    struct NodeInfo {
+        double _heuristic;
+        double _cost;      // of the best known route from the start
+        double _totalCost; // _cost + _heuristic
+        bool _isClosed;
+        NodeType _parent; // empty for the start
+        NodeType _node;   // holds the node while the search runs
+    };
+
+    struct OpenEntry {
+        NodeType node;
+        double totalCost;
+    };
+
+    static const void* address(const NodeType& node) {
+        if constexpr (std::is_pointer_v<NodeType>) {
+            return static_cast<const void*>(node);
+        } else {
+            return static_cast<const void*>(node.get());
+        }
+    }
+
+    std::vector<NodeType> reconstructPath(const NodeType& goal) const {
+        std::vector<NodeType> path{goal};
+        NodeType parent = _nodeInfos.at(address(goal))._parent;
+        while (parent) {
+            path.push_back(parent);
+            parent = _nodeInfos.at(address(parent))._parent;
+        }
+        return std::vector<NodeType>(path.rbegin(), path.rend());
+    }
+
+    // Append, then move up while the parent's total cost is strictly greater.
+    void push(const NodeType& node, double totalCost) {
+        _openSet.push_back(OpenEntry{node, totalCost});
+        size_t index = _openSet.size() - 1;
+        while (index > 0) {
+            const size_t parent = (index - 1) / 2;
+            if (!(_openSet[parent].totalCost > _openSet[index].totalCost)) {
+                break;
+            }
+            std::swap(_openSet[parent], _openSet[index]);
+            index = parent;
+        }
+    }
+
+    // Swap the first and last entries and take the last; move the new first down, each time to the child of
+    // smaller total cost (the left one on a tie), stopping when that child's cost is strictly greater.
+    NodeType pop() {
+        std::swap(_openSet.front(), _openSet.back());
+        NodeType result = std::move(_openSet.back().node);
+        _openSet.pop_back();
+        size_t index = 0;
+        const size_t size = _openSet.size();
+        while (true) {
+            const size_t left = 2 * index + 1;
+            if (left >= size) {
+                break;
+            }
+            const size_t right = left + 1;
+            size_t child = left;
+            if (right < size && _openSet[right].totalCost < _openSet[left].totalCost) {
+                child = right;
+            }
+            if (_openSet[child].totalCost > _openSet[index].totalCost) {
+                break;
+            }
+            std::swap(_openSet[child], _openSet[index]);
+            index = child;
+        }
+        return result;
+    }
+
+    NeighborFunction _neighborFunction;
+    HeuristicFunction _heuristicFunction;
+    CostFunction _costFunction;
+    GoalFunction _goalFunction;
+    std::unordered_map<const void*, NodeInfo> _nodeInfos;
+    std::vector<OpenEntry> _openSet; // binary heap in an array
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/routing/__ZLVGraphProcessorHelper.h"
+#include "engine/routing/__ZLVInternalSiteGraph.h"
+#include "engine/routing/__ZLVPathfinderHelper.h"
+#include "engine/routing/__ZLVVirtualGrid.h"
+
+// Makes one pathfinder's routing graph searchable. At construction it takes its own deep copy of the site
+// graph, links the elevators of each portal group and joins every portal that has no walkable link to the
+// network (permanently). For each search it joins the source and destination positions to the graph,
+// lets the caller search the extended graph, and afterwards puts the graph back as it was.
+//
+// Joining a node: candidate edges nearby, short connection paths around obstacles on a virtual grid, and
+// new connection nodes on those edges; in open space a node is joined to every candidate edge and the
+// search picks among them.
+//
+// Calling order for one search: addSourceDestination, getProcessedGraph, the search, restoreGraph,
+// whatever the search found (ScopedSourceDestination does this, also when the search throws). The graph
+// given to the constructor is never changed. No lock: used only by its pathfinder, on the path manager's
+// queue, one search at a time.
+class __ZLVGraphProcessor {
+public:
+    using Node = __ZLVInternalSiteGraph::Node;
+    using GraphEdge = __ZLVGraphProcessorHelper::GraphEdge;
+    using EdgeNodes = std::map<GraphEdge, std::vector<__ZLVUuid>>;
+
+    struct SourceDestinationPair {
+        Node source;      // empty when no graph exists
+        Node destination; // empty when no graph exists
+    };
+
+    // Joins the two ends on construction and restores the graph when it goes out of scope.
+    class ScopedSourceDestination {
+    public:
+        ScopedSourceDestination(__ZLVGraphProcessor& processor, const __ZLVInternalPosition& source,
+                                const __ZLVInternalPosition& destination)
+            : _processor(processor), _pair(processor.addSourceDestination(source, destination)) {}
+        ~ScopedSourceDestination() { _processor.restoreGraph(); }
+        ScopedSourceDestination(const ScopedSourceDestination&) = delete;
+        ScopedSourceDestination& operator=(const ScopedSourceDestination&) = delete;
+
+        const SourceDestinationPair& getPair() const { return _pair; }
+
+    private:
+        __ZLVGraphProcessor& _processor;
+        SourceDestinationPair _pair;
+    };
+
+    // Copies the maps and a deep copy of the graph, then connects the portals.
+    __ZLVGraphProcessor(const std::shared_ptr<__ZLVInternalSiteGraph>& graph,
+                        const __ZLVPathfinderHelper::ObstacleTrees& obstacleTrees,
+                        const __ZLVPathfinderHelper::Configurations& configurations);
+
+    void connectDisconnectedPortalsToGraph();
+    // Saves the graph, then adds and connects a Source and a Destination node; a node that cannot be
+    // connected is left out of the graph (with a warning) but still returned. If it throws, the graph is
+    // restored first.
+    SourceDestinationPair addSourceDestination(const __ZLVInternalPosition& source,
+                                               const __ZLVInternalPosition& destination);
+    // The current graph, shared: take it after addSourceDestination, since the next search extends the
+    // object that was current before it.
+    std::shared_ptr<__ZLVInternalSiteGraph> getProcessedGraph() const { return _graph; }
+    // Undoes the last addSourceDestination; nothing before the first.
+    void restoreGraph();
+
+    // Joins the node to its nearest edges (adding it to the graph first when `add` is set, and only when
+    // a connection exists). Returns whether a connection was made.
+    bool connectNodeToGraph(const Node& node, bool add);
+    // Straight to the nearest point of the edge (its end node within 0.01 m, else a new connection node).
+    void connectNodeToEdge(const Node& node, const GraphEdge& edge);
+    // Along the grid path, through new virtual-grid nodes, to `endNode` or a new connection node.
+    void connectNodeAlongPath(const Node& node,
+                              const __ZLVGraphProcessorHelper::ConnectionPathContainer& path,
+                              const GraphEdge& edge, Node endNode);
+
+private:
+    // A ConnectionNode at `point` on the edge, linked with the edge's earlier connection nodes, recorded,
+    // inserted into the edge and added to the graph.
+    Node createEdgeConnectionNode(const Node& node, const __ZLVPoint& point, const GraphEdge& edge);
+
+    __ZLVPathfinderHelper::ObstacleTrees _obstacleTrees;
+    __ZLVPathfinderHelper::Configurations _configurations;
+    std::shared_ptr<__ZLVInternalSiteGraph> _graph;       // own copy, extended
+    std::shared_ptr<__ZLVInternalSiteGraph> _graphBackup; // taken at the start of the last search
+    EdgeNodes _edgeNodes;       // connection nodes inserted on each edge, in insertion order
+    EdgeNodes _edgeNodesBackup; // taken at the start of the last search
+    std::shared_ptr<__ZLVVirtualGrid> _virtualGrid; // made on first use, remade when the cell count changes
+};

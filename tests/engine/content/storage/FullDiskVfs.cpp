@@ -1,0 +1,202 @@
+#include "FullDiskVfs.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace {
+
+struct FullDiskFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_vfs gFullDiskVfs;
+std::atomic<bool> gFailNextWrite{false};
+
+sqlite3_vfs* fullDiskBelow() {
+    return static_cast<sqlite3_vfs*>(gFullDiskVfs.pAppData);
+}
+sqlite3_file* fullDiskReal(sqlite3_file* f) {
+    return reinterpret_cast<FullDiskFile*>(f)->real;
+}
+
+int fullDiskClose(sqlite3_file* f) {
+    return fullDiskReal(f)->pMethods->xClose(fullDiskReal(f));
+}
+int fullDiskRead(sqlite3_file* f, void* out, int n, sqlite3_int64 offset) {
+    return fullDiskReal(f)->pMethods->xRead(fullDiskReal(f), out, n, offset);
+}
+int fullDiskWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 offset) {
+    if (gFailNextWrite.exchange(false)) {
+        return SQLITE_FULL;
+    }
+    return fullDiskReal(f)->pMethods->xWrite(fullDiskReal(f), in, n, offset);
+}
+int fullDiskTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return fullDiskReal(f)->pMethods->xTruncate(fullDiskReal(f), size);
+}
+int fullDiskSync(sqlite3_file* f, int flags) {
+    return fullDiskReal(f)->pMethods->xSync(fullDiskReal(f), flags);
+}
+int fullDiskFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return fullDiskReal(f)->pMethods->xFileSize(fullDiskReal(f), size);
+}
+int fullDiskLock(sqlite3_file* f, int lock) {
+    return fullDiskReal(f)->pMethods->xLock(fullDiskReal(f), lock);
+}
+int fullDiskUnlock(sqlite3_file* f, int lock) {
+    return fullDiskReal(f)->pMethods->xUnlock(fullDiskReal(f), lock);
+}
+int fullDiskCheckReserved(sqlite3_file* f, int* out) {
+    return fullDiskReal(f)->pMethods->xCheckReservedLock(fullDiskReal(f), out);
+}
+int fullDiskFileControl(sqlite3_file* f, int op, void* arg) {
+    return fullDiskReal(f)->pMethods->xFileControl(fullDiskReal(f), op, arg);
+}
+int fullDiskSectorSize(sqlite3_file* f) {
+    return fullDiskReal(f)->pMethods->xSectorSize(fullDiskReal(f));
+}
+int fullDiskDevice(sqlite3_file* f) {
+    return fullDiskReal(f)->pMethods->xDeviceCharacteristics(fullDiskReal(f));
+}
+int fullDiskShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return fullDiskReal(f)->pMethods->xShmMap(fullDiskReal(f), region, size, extend, out);
+}
+int fullDiskShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return fullDiskReal(f)->pMethods->xShmLock(fullDiskReal(f), offset, n, flags);
+}
+void fullDiskShmBarrier(sqlite3_file* f) {
+    fullDiskReal(f)->pMethods->xShmBarrier(fullDiskReal(f));
+}
+int fullDiskShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return fullDiskReal(f)->pMethods->xShmUnmap(fullDiskReal(f), deleteFlag);
+}
+int fullDiskFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    return fullDiskReal(f)->pMethods->xFetch(fullDiskReal(f), offset, amount, out);
+}
+int fullDiskUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+    return fullDiskReal(f)->pMethods->xUnfetch(fullDiskReal(f), offset, page);
+}
+
+// Version 1 to 3 methods, offered as far as the file below offers them.
+const sqlite3_io_methods kFullDiskMethods[3] = {
+    {1, fullDiskClose, fullDiskRead, fullDiskWrite, fullDiskTruncate, fullDiskSync, fullDiskFileSize,
+     fullDiskLock, fullDiskUnlock, fullDiskCheckReserved, fullDiskFileControl, fullDiskSectorSize,
+     fullDiskDevice, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {2, fullDiskClose, fullDiskRead, fullDiskWrite, fullDiskTruncate, fullDiskSync, fullDiskFileSize,
+     fullDiskLock, fullDiskUnlock, fullDiskCheckReserved, fullDiskFileControl, fullDiskSectorSize,
+     fullDiskDevice, fullDiskShmMap, fullDiskShmLock, fullDiskShmBarrier, fullDiskShmUnmap, nullptr, nullptr},
+    {3, fullDiskClose, fullDiskRead, fullDiskWrite, fullDiskTruncate, fullDiskSync, fullDiskFileSize,
+     fullDiskLock, fullDiskUnlock, fullDiskCheckReserved, fullDiskFileControl, fullDiskSectorSize,
+     fullDiskDevice, fullDiskShmMap, fullDiskShmLock, fullDiskShmBarrier, fullDiskShmUnmap, fullDiskFetch,
+     fullDiskUnfetch},
+};
+
+int fullDiskOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<FullDiskFile*>(file);
+    shim->base.pMethods = nullptr;
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    shim->real->pMethods = nullptr;
+    const int rc = fullDiskBelow()->xOpen(fullDiskBelow(), name, shim->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (shim->real->pMethods) {
+            shim->real->pMethods->xClose(shim->real);
+        }
+        return rc;
+    }
+    const int version = shim->real->pMethods->iVersion;
+    shim->base.pMethods = &kFullDiskMethods[version < 1 ? 0 : version > 3 ? 2 : version - 1];
+    return SQLITE_OK;
+}
+
+int fullDiskDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return fullDiskBelow()->xDelete(fullDiskBelow(), name, syncDir);
+}
+int fullDiskAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return fullDiskBelow()->xAccess(fullDiskBelow(), name, flags, out);
+}
+int fullDiskFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    return fullDiskBelow()->xFullPathname(fullDiskBelow(), name, size, out);
+}
+void* fullDiskDlOpen(sqlite3_vfs*, const char* name) {
+    return fullDiskBelow()->xDlOpen(fullDiskBelow(), name);
+}
+void fullDiskDlError(sqlite3_vfs*, int size, char* out) {
+    fullDiskBelow()->xDlError(fullDiskBelow(), size, out);
+}
+void (*fullDiskDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
+    return fullDiskBelow()->xDlSym(fullDiskBelow(), handle, symbol);
+}
+void fullDiskDlClose(sqlite3_vfs*, void* handle) {
+    fullDiskBelow()->xDlClose(fullDiskBelow(), handle);
+}
+int fullDiskRandomness(sqlite3_vfs*, int size, char* out) {
+    return fullDiskBelow()->xRandomness(fullDiskBelow(), size, out);
+}
+int fullDiskSleep(sqlite3_vfs*, int microseconds) {
+    return fullDiskBelow()->xSleep(fullDiskBelow(), microseconds);
+}
+int fullDiskCurrentTime(sqlite3_vfs*, double* out) {
+    return fullDiskBelow()->xCurrentTime(fullDiskBelow(), out);
+}
+int fullDiskGetLastError(sqlite3_vfs*, int size, char* out) {
+    return fullDiskBelow()->xGetLastError(fullDiskBelow(), size, out);
+}
+int fullDiskCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return fullDiskBelow()->xCurrentTimeInt64(fullDiskBelow(), out);
+}
+int fullDiskSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
+    return fullDiskBelow()->xSetSystemCall(fullDiskBelow(), name, call);
+}
+sqlite3_syscall_ptr fullDiskGetSystemCall(sqlite3_vfs*, const char* name) {
+    return fullDiskBelow()->xGetSystemCall(fullDiskBelow(), name);
+}
+const char* fullDiskNextSystemCall(sqlite3_vfs*, const char* name) {
+    return fullDiskBelow()->xNextSystemCall(fullDiskBelow(), name);
+}
+
+bool registerFullDiskVfs() {
+    if (sqlite3_initialize() != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_vfs* below = sqlite3_vfs_find(nullptr);
+    if (below == nullptr || below->iVersion < 3) {
+        return false;
+    }
+    gFullDiskVfs.iVersion = 3;
+    gFullDiskVfs.szOsFile = static_cast<int>(sizeof(FullDiskFile)) + below->szOsFile;
+    gFullDiskVfs.mxPathname = below->mxPathname;
+    gFullDiskVfs.zName = "full-disk";
+    gFullDiskVfs.pAppData = below;
+    gFullDiskVfs.xOpen = fullDiskOpen;
+    gFullDiskVfs.xDelete = fullDiskDelete;
+    gFullDiskVfs.xAccess = fullDiskAccess;
+    gFullDiskVfs.xFullPathname = fullDiskFullPathname;
+    gFullDiskVfs.xDlOpen = fullDiskDlOpen;
+    gFullDiskVfs.xDlError = fullDiskDlError;
+    gFullDiskVfs.xDlSym = fullDiskDlSym;
+    gFullDiskVfs.xDlClose = fullDiskDlClose;
+    gFullDiskVfs.xRandomness = fullDiskRandomness;
+    gFullDiskVfs.xSleep = fullDiskSleep;
+    gFullDiskVfs.xCurrentTime = fullDiskCurrentTime;
+    gFullDiskVfs.xGetLastError = fullDiskGetLastError;
+    gFullDiskVfs.xCurrentTimeInt64 = fullDiskCurrentTimeInt64;
+    gFullDiskVfs.xSetSystemCall = fullDiskSetSystemCall;
+    gFullDiskVfs.xGetSystemCall = fullDiskGetSystemCall;
+    gFullDiskVfs.xNextSystemCall = fullDiskNextSystemCall;
+    return sqlite3_vfs_register(&gFullDiskVfs, 1) == SQLITE_OK;
+}
+
+// Before main: the page codec VFS takes the default VFS of its first use as the one below it.
+const bool kFullDiskVfsRegistered = registerFullDiskVfs();
+
+} // namespace
+
+void FullDiskVfs::failNextWrite() {
+    gFailNextWrite = true;
+}
+
+bool FullDiskVfs::isInstalled() {
+    return kFullDiskVfsRegistered && sqlite3_vfs_find(nullptr) == &gFullDiskVfs;
+}

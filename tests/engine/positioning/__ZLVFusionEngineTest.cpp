@@ -1,0 +1,300 @@
+// The fusion engine on its own queue, driven by a manual clock: every tick is one advance of the clock
+// by the process period followed by a synchronous call, which returns only after the due tick has run.
+// The navigator's own input is a synthetic walk; a twin navigator fed the same samples, and a twin
+// particle filter made from the same seed, give the values the engine must report.
+#include "engine/positioning/__ZLVFusionEngine.h"
+
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/core/ZLVMath.h"
+#include "engine/core/__ZLVTransform2D.h"
+#include "engine/input/__ZLVInertialData.h"
+#include "engine/input/__ZLVInertialNavigator.h"
+#include "engine/input/__ZLVRawPosition.h"
+#include "engine/positioning/__ZLVFusionEngineListener.h"
+#include "engine/positioning/__ZLVFusionParticleFilter.h"
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFusionTestSeed = 42u;
+constexpr double kFusionTestGravity = 9.80665;
+
+struct RecordingFusionListener : __ZLVFusionEngineListener {
+    mutable std::mutex mutex;
+    std::vector<__ZLVFusionPosition> positions;
+    std::vector<__ZLVTransform2D> states;
+
+    void onFusionEngineCalculatedPosition(const __ZLVFusionPosition& position) override {
+        std::lock_guard lock(mutex);
+        positions.push_back(position);
+    }
+    void onFusionEngineUpdatedState(const __ZLVTransform2D& transform) override {
+        std::lock_guard lock(mutex);
+        states.push_back(transform);
+    }
+    size_t positionCount() const {
+        std::lock_guard lock(mutex);
+        return positions.size();
+    }
+    size_t stateCount() const {
+        std::lock_guard lock(mutex);
+        return states.size();
+    }
+    __ZLVFusionPosition lastPosition() const {
+        std::lock_guard lock(mutex);
+        return positions.back();
+    }
+    __ZLVFusionPosition positionAt(size_t index) const {
+        std::lock_guard lock(mutex);
+        return positions.at(index);
+    }
+    __ZLVTransform2D lastState() const {
+        std::lock_guard lock(mutex);
+        return states.back();
+    }
+};
+
+// The phone lies flat, turned 0.3 rad; after half a second it walks at two steps per second.
+__ZLVInertialData walkingSample(int index) {
+    const double t = index * 0.02;
+    const double acceleration = t >= 0.5 ? -1.5 * std::cos(4.0 * ZLV::kPi * t) : 0.0;
+    return __ZLVInertialData(
+        0, std::make_shared<const __ZLVVector3D>(0.0, 0.0, kFusionTestGravity + acceleration), nullptr,
+        nullptr, std::make_shared<const __ZLVQuaternion>(std::cos(0.15), 0.0, 0.0, std::sin(0.15)),
+        __ZLVTime::TimePoint(__ZLVTime::Duration(1'700'000'000'000'000 + int64_t{index} * 20000)));
+}
+
+class FusionEngineTest : public ::testing::Test {
+protected:
+    void makeEngine(const std::vector<std::pair<std::string, double>>& settings = {}) {
+        configuration = std::make_shared<__ZLVConfiguration>(true);
+        for (const auto& [key, value] : settings) {
+            ASSERT_TRUE(configuration->getPositionManagerConfiguration()->setFloat(key, value, false)) << key;
+        }
+        configuration->getPositionManagerConfiguration()->setInteger("fusionNumberOfParticles", 500, false);
+        twin = std::make_unique<__ZLVInertialNavigator>(configuration);
+        engine = std::make_unique<__ZLVFusionEngine>(configuration, &listener, __ZLVRandom(kFusionTestSeed));
+    }
+
+    // Feeds the next `count` walking samples to the engine and the twin.
+    void walk(int count) {
+        for (int i = 0; i < count; ++i, ++sampleIndex) {
+            const __ZLVInertialData sample = walkingSample(sampleIndex);
+            engine->feedSensorData(sample);
+            twin->onSensorDataUpdated(sample);
+        }
+    }
+
+    // One process period: everything fed so far runs first (start waits for the queue and restarts the
+    // countdown), then the clock reaches the next tick, which runs before the second start's job.
+    void tick() {
+        engine->start();
+        clock.advanceMilliseconds(100);
+        engine->start();
+    }
+
+    __ZLVRawPosition raw(double x, double y, int32_t level) const {
+        return __ZLVRawPosition(__ZLVRawPosition::kBeaconType, level, __ZLVTime::now(), x, y, 4.0);
+    }
+
+    ManualClock clock;
+    LogCapture log;
+    RecordingFusionListener listener;
+    std::shared_ptr<__ZLVConfiguration> configuration;
+    std::unique_ptr<__ZLVInertialNavigator> twin;
+    std::unique_ptr<__ZLVFusionEngine> engine;
+    int sampleIndex = 0;
+};
+
+TEST_F(FusionEngineTest, TheFilterIsMadeAtTheFirstTickThatFindsTheNavigatorReadyAndARawPosition) {
+    makeEngine();
+    engine->start();
+    tick();
+    engine->feedRawPosition(raw(3.0, 4.0, 1)); // pending until the navigator is ready
+    tick();
+    EXPECT_EQ(listener.stateCount(), 0u);
+    walk(2);
+    ASSERT_TRUE(twin->isInitialized());
+    tick();
+    ASSERT_EQ(listener.stateCount(), 1u);
+    ASSERT_EQ(listener.positionCount(), 1u);
+
+    // The same seed, configuration and inputs make the same filter.
+    const __ZLVFusionParticleFilter expected(
+        configuration, {}, __ZLVPoint(3.0, 4.0), __ZLVPoint(twin->getX(), twin->getY()),
+        __ZLVRandom(kFusionTestSeed), ZLV::kUnsetReal, twin->getHeading());
+    const __ZLVTransform2D transform = listener.lastState();
+    const __ZLVTransform2D expectedTransform = expected.getAverageParticle().getTransform();
+    EXPECT_DOUBLE_EQ(transform.getRotation(), expectedTransform.getRotation());
+    EXPECT_DOUBLE_EQ(transform.getScale(), expectedTransform.getScale());
+
+    const __ZLVFusionPosition first = listener.lastPosition();
+    // Not smoothed: the navigator's point through the average transform.
+    const __ZLVPoint mapped = transform.apply(__ZLVPoint(twin->getX(), twin->getY()));
+    EXPECT_NEAR(first.getX(), mapped.getX(), 1e-9);
+    EXPECT_NEAR(first.getY(), mapped.getY(), 1e-9);
+    EXPECT_EQ(first.getLevel(), 1);
+    // Initial convergence: a = max(2 x accuracy x 1, 10), smoothed from 20 with 0.05.
+    const double a = std::max(2.0 * expected.getAccuracy(), 10.0);
+    EXPECT_NEAR(first.getAccuracy(), 0.95 * 20.0 + 0.05 * a, 1e-9);
+    EXPECT_NEAR(first.getHeadingAccuracy(), expected.getHeadingAccuracy(), 1e-12);
+    EXPECT_FALSE(first.hasValidHeading()); // rotations spread over the whole circle
+    EXPECT_NEAR(ZLV::angleDifference(first.getHeading(), transform.applyToAngle(twin->getHeading())), 0.0,
+                1e-12);
+    EXPECT_EQ(first.getTimestamp(), __ZLVTime::now());
+}
+
+TEST_F(FusionEngineTest, BetweenCorrectionsTheOutputFollowsTheNavigator) {
+    makeEngine({{"fusionICSmoothingCoefficient", 1.0}, {"fusionSmoothingCoefficient", 1.0}});
+    engine->start();
+    walk(2);
+    engine->feedRawPosition(raw(0.0, 0.0, 0));
+    tick(); // tick 1 makes the filter
+    ASSERT_EQ(listener.stateCount(), 1u);
+    for (int tickCount = 2; tickCount <= 25; ++tickCount) {
+        walk(5); // 0.1 s of walking per tick
+        if (tickCount == 15) {
+            engine->feedRawPosition(raw(0.5, 0.2, 3));
+        }
+        tick();
+        // A correction every tenth tick, counted from the engine's first tick.
+        EXPECT_EQ(listener.stateCount(), 1u + tickCount / 10) << tickCount;
+        const __ZLVPoint mapped = listener.lastState().apply(__ZLVPoint(twin->getX(), twin->getY()));
+        const __ZLVFusionPosition output = listener.lastPosition();
+        EXPECT_NEAR(output.getX(), mapped.getX(), 1e-9) << tickCount;
+        EXPECT_NEAR(output.getY(), mapped.getY(), 1e-9) << tickCount;
+        // The level of the latest raw position, also before the correction that uses it.
+        EXPECT_EQ(output.getLevel(), tickCount >= 15 ? 3 : 0) << tickCount;
+    }
+    EXPECT_EQ(listener.positionCount(), 25u);
+    EXPECT_GT(std::hypot(twin->getX(), twin->getY()), 0.1) << "the navigator walked";
+}
+
+// Two raw positions between corrections: the tenth tick predicts with the time since the filter was made
+// and updates with the later position only, exactly as a filter from the same seed does.
+TEST_F(FusionEngineTest, ACorrectionUsesTheNewestRawPositionAndTheTimeSinceTheLast) {
+    makeEngine();
+    engine->start();
+    walk(2);
+    engine->feedRawPosition(raw(2.0, 1.0, 0));
+    tick(); // tick 1 makes the filter from this raw position, which is then used up
+    __ZLVFusionParticleFilter expected(configuration, {}, __ZLVPoint(2.0, 1.0),
+                                       __ZLVPoint(twin->getX(), twin->getY()), __ZLVRandom(kFusionTestSeed),
+                                       ZLV::kUnsetReal, twin->getHeading());
+    for (int tickCount = 2; tickCount <= 10; ++tickCount) {
+        walk(5);
+        if (tickCount == 5) {
+            engine->feedRawPosition(raw(50.0, 50.0, 0));
+        }
+        if (tickCount == 7) {
+            engine->feedRawPosition(raw(4.0, 3.0, 0));
+        }
+        tick();
+    }
+    ASSERT_EQ(listener.stateCount(), 2u);
+    expected.predict(twin->getX(), twin->getY(), twin->getHeading(), 0.9);
+    expected.update(0, 4.0, 3.0);
+    const __ZLVTransform2D actual = listener.lastState();
+    const __ZLVTransform2D want = expected.getAverageParticle().getTransform();
+    EXPECT_NEAR(actual.getTranslation().getX(), want.getTranslation().getX(), 1e-9);
+    EXPECT_NEAR(actual.getTranslation().getY(), want.getTranslation().getY(), 1e-9);
+    EXPECT_NEAR(actual.getRotation(), want.getRotation(), 1e-12);
+    EXPECT_NEAR(actual.getScale(), want.getScale(), 1e-12);
+
+    // The next correction has no raw position: walls only (none here), the weights carry on.
+    for (int tickCount = 11; tickCount <= 20; ++tickCount) {
+        walk(5);
+        tick();
+    }
+    ASSERT_EQ(listener.stateCount(), 3u);
+    expected.predict(twin->getX(), twin->getY(), twin->getHeading(), 1.0);
+    expected.updateWithoutMeasurement();
+    EXPECT_NEAR(listener.lastState().getRotation(),
+                expected.getAverageParticle().getTransform().getRotation(), 1e-12);
+}
+
+TEST_F(FusionEngineTest, OutputsAreSmoothedAfterTheFirst) {
+    makeEngine();
+    engine->start();
+    walk(2);
+    engine->feedRawPosition(raw(10.0, 0.0, 0));
+    tick();
+    walk(50);
+    tick();
+    ASSERT_EQ(listener.positionCount(), 2u);
+    const __ZLVFusionPosition first = listener.positionAt(0);
+    const __ZLVPoint mapped = listener.lastState().apply(__ZLVPoint(twin->getX(), twin->getY()));
+    EXPECT_NEAR(listener.lastPosition().getX(), 0.1 * mapped.getX() + 0.9 * first.getX(), 1e-9);
+    EXPECT_NEAR(listener.lastPosition().getY(), 0.1 * mapped.getY() + 0.9 * first.getY(), 1e-9);
+}
+
+TEST_F(FusionEngineTest, ResetDropsTheFilterAndMovesTheLastResetTimeOn) {
+    makeEngine();
+    engine->start();
+    walk(2);
+    engine->feedRawPosition(raw(1.0, 1.0, 0));
+    tick();
+    ASSERT_EQ(listener.positionCount(), 1u);
+    const __ZLVTime::TimePoint before = engine->getLastResetTime();
+    clock.advanceMilliseconds(7);
+    engine->reset();
+    EXPECT_GT(engine->getLastResetTime(), before);
+    EXPECT_EQ(engine->getLastResetTime(), __ZLVTime::now());
+    // A new navigator, not initialised yet, and no filter: nothing comes out.
+    tick();
+    EXPECT_EQ(listener.positionCount(), 1u);
+
+    // updateConfiguration resets as well, even when nothing changed.
+    clock.advanceMilliseconds(3);
+    engine->updateConfiguration(configuration);
+    engine->start();
+    EXPECT_EQ(engine->getLastResetTime(), __ZLVTime::now());
+
+    // stop resets and ignores feeds until the next start.
+    engine->stop();
+    walk(2);
+    engine->feedRawPosition(raw(1.0, 1.0, 0));
+    tick();
+    EXPECT_EQ(listener.positionCount(), 1u);
+}
+
+TEST_F(FusionEngineTest, FeedsBeforeStartAreIgnored) {
+    makeEngine();
+    walk(2);
+    engine->feedRawPosition(raw(1.0, 1.0, 0));
+    tick(); // the first start happens here
+    EXPECT_EQ(listener.stateCount(), 0u);
+    walk(2);
+    tick(); // navigator ready, but the raw position was dropped before the start
+    EXPECT_EQ(listener.stateCount(), 0u);
+    engine->feedRawPosition(raw(1.0, 1.0, 0));
+    engine->feedRawPosition(__ZLVRawPosition(__ZLVRawPosition::kBeaconType, __ZLVTime::now())); // not valid
+    tick();
+    EXPECT_EQ(listener.stateCount(), 1u);
+}
+
+TEST_F(FusionEngineTest, RatiosBelowOneAndAProcessPeriodOfZeroAreRaisedWithAWarning) {
+    makeEngine({{"fusionEngineProcessPeriod", 0.0}, {"fusionEngineOutputPeriod", 0.01}});
+    EXPECT_TRUE(log.contains("fusionEngineProcessPeriod 0.000000 is not above 0, using 0.1"));
+    EXPECT_TRUE(log.contains("fusionEngineOutputPeriod gives a tick ratio of 0.000000, using 1"));
+    engine->start();
+    walk(2);
+    engine->feedRawPosition(raw(1.0, 1.0, 0));
+    tick();
+    walk(5);
+    tick();
+    EXPECT_EQ(listener.positionCount(), 2u); // ticks every 0.1 s, an output on each
+}
+
+} // namespace
