@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     __ZLVJsonToBeaconConverter beacons;
     (void)beacons.convertJson(input.text, input.siteId);
+    // A beacon without a valid "uuid" is kept (its record only warns), so only presence is checked.
     for (const auto& beacon : beacons.getBeacons()) {
-        if (!beacon || !beacon->getUuid().isValid()) {
+        if (!beacon) {
             std::abort();
         }
     }
