@@ -18,10 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,8 +68,9 @@ protected:
         useArchive(kSampleSite + "/ZelvorContent.zip");
     }
 
-    void useArchive(const std::string& archive) {
-        retriever = std::make_shared<__ZLVDataRetriever>(coordinator, archive, folder.file("offline"));
+    // Unpacked into a folder of its own: files of an earlier archive stay in a folder unpacked into.
+    void useArchive(const std::string& archive, const std::string& offlineFolder = "offline") {
+        retriever = std::make_shared<__ZLVDataRetriever>(coordinator, archive, folder.file(offlineFolder));
         ASSERT_NE(retriever->getOfflineDataDirectory(), "");
         updater = std::make_unique<__ZLVDataUpdater>(storage, retriever, queue);
     }
@@ -173,7 +177,7 @@ TEST_F(DataUpdaterTest, OfflineFailuresAreReportedPerTypeAndLoggedOnce) {
         {"1/obstacles.json", ZipFixtures::readFile(kSampleSite + "/content/1/obstacles.json")},
     };
     ASSERT_TRUE(ZipFixtures::writeSignedArchive(folder.file("ZelvorContent.zip"), entries));
-    useArchive(folder.file("ZelvorContent.zip"));
+    useArchive(folder.file("ZelvorContent.zip"), "broken-offline");
     const __ZLVDataTypeVersions global = versionsOf(*retriever, false, kGlobal).at(kGlobal);
     const __ZLVDataTypeVersions site = versionsOf(*retriever, false, 1).at(1);
 

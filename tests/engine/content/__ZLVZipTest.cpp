@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
