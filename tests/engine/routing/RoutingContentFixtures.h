@@ -25,7 +25,7 @@ namespace RoutingContentFixtures {
 inline constexpr int32_t kMallSite = 1;
 inline constexpr int32_t kMallBuilding = 10;
 
-inline std::shared_ptr<__ZLVSiteGraph> mallGraph() {
+inline std::shared_ptr<__ZLVSiteGraph> readMallGraph() {
     __ZLVJsonToGraphConverter converter;
     EXPECT_TRUE(converter.convertJson(sampleSiteDocument("1/graphs.json"), kMallSite));
     const auto graphs = converter.getSiteGraphs();
@@ -34,13 +34,24 @@ inline std::shared_ptr<__ZLVSiteGraph> mallGraph() {
     return found != graphs.end() ? found->second : std::make_shared<__ZLVSiteGraph>(kMallSite);
 }
 
-inline std::vector<__ZLVObstacle> mallObstacles() {
+inline std::vector<__ZLVObstacle> readMallObstacles() {
     __ZLVJsonToObstacleConverter converter;
     EXPECT_TRUE(converter.convertJson(sampleSiteDocument("1/obstacles.json"), kMallSite));
     const auto obstacles = converter.getObstacles();
     const auto found = obstacles.find(kMallSite);
     EXPECT_NE(found, obstacles.end());
     return found != obstacles.end() ? found->second : std::vector<__ZLVObstacle>();
+}
+
+// Each read once per program (a test copies what it changes).
+inline const __ZLVSiteGraph& mallGraph() {
+    static const std::shared_ptr<const __ZLVSiteGraph> graph = readMallGraph();
+    return *graph;
+}
+
+inline const std::vector<__ZLVObstacle>& mallObstacles() {
+    static const std::vector<__ZLVObstacle> obstacles = readMallObstacles();
+    return obstacles;
 }
 
 inline std::shared_ptr<__ZLVDataStorage> openStorage(const std::string& path) {

@@ -76,7 +76,8 @@ protected:
     LogCapture log;
     std::shared_ptr<__ZLVDataStorage> storage =
         RoutingContentFixtures::openStorage(folder.file("zelvor-data-storage-graphs.sqlite3"));
-    std::shared_ptr<__ZLVSiteGraph> mall = RoutingContentFixtures::mallGraph();
+    std::shared_ptr<__ZLVSiteGraph> mall =
+        std::make_shared<__ZLVSiteGraph>(RoutingContentFixtures::mallGraph());
     std::shared_ptr<RecordingDataManager> dataManager = std::make_shared<RecordingDataManager>();
     std::shared_ptr<__ZLVGraphManager> manager = std::make_shared<__ZLVGraphManager>(storage, dataManager);
     std::shared_ptr<GraphChangeRecorder> listener = std::make_shared<GraphChangeRecorder>();
