@@ -187,16 +187,14 @@ void __ZLVRawPositionEngine::onAltitudeChanged(const __ZLVBarometerData& data) {
 void __ZLVRawPositionEngine::updatePolygons(const LevelPolygons& polygons) {
     _queue->dispatch([this, polygons] {
         _levelPolygons = polygons;
-        _visibilityCache.clear();
-        _edgeShiftCache.clear();
+        clearBeaconCaches();
     });
 }
 
 void __ZLVRawPositionEngine::updateBspTrees(const LevelBspTrees& trees) {
     _queue->dispatch([this, trees] {
         _levelBspTrees = trees;
-        _visibilityCache.clear();
-        _edgeShiftCache.clear();
+        clearBeaconCaches();
     });
 }
 
@@ -215,13 +213,18 @@ void __ZLVRawPositionEngine::resetLevelFilter() {
     _levelFilter.getErrorCovariance()(0, 0) = kRawEngineInitialLevelCovariance;
 }
 
+void __ZLVRawPositionEngine::clearBeaconCaches() {
+    _visibilityCache.clear();
+    _edgeShiftCache.clear();
+    _overlapCache.clear();
+}
+
 void __ZLVRawPositionEngine::resetOnQueue() {
     _lastRawPosition = __ZLVRawPosition(__ZLVRawPosition::kBeaconType, __ZLVTime::now());
     _measurementCount = 0;
     _beacons.clear();
     _chosenBeacons.clear();
-    _visibilityCache.clear();
-    _edgeShiftCache.clear();
+    clearBeaconCaches();
     _currentLevel = ZLV::kUnset;
     _floatLevel = ZLV::kUnsetReal;
     resetLevelFilter();
@@ -579,18 +582,40 @@ __ZLVRawPositionEngine::clusterBeacons(const Beacons& candidates) {
         }
         envelopes.push_back(envelope);
     }
+
+    // overlaps[owner][member]: per region of the owner, whether the member's polygon shares an area with
+    // it; null when the two boxes do not even meet.
+    std::vector<std::vector<const std::vector<bool>*>> overlaps(candidates.size());
+    for (size_t owner = 0; owner < candidates.size(); ++owner) {
+        overlaps[owner].resize(candidates.size(), nullptr);
+        for (size_t member = 0; member < candidates.size(); ++member) {
+            if (!envelopes[owner].overlaps(envelopes[member])) {
+                continue;
+            }
+            const BeaconPair pair{candidates[owner].getIdentity(), candidates[member].getIdentity()};
+            auto cached = _overlapCache.find(pair);
+            if (cached == _overlapCache.end()) {
+                std::vector<bool> regions;
+                regions.reserve(polygons[owner]->size());
+                for (const __ZLVPolygon& region : *polygons[owner]) {
+                    RawEngineEnvelope regionEnvelope;
+                    regionEnvelope.add(region);
+                    regions.push_back(
+                        regionEnvelope.overlaps(envelopes[member]) &&
+                        !__ZLVPolygonHelper::getIntersection({region}, *polygons[member]).empty());
+                }
+                cached = _overlapCache.emplace(pair, std::move(regions)).first;
+            }
+            overlaps[owner][member] = &cached->second;
+        }
+    }
+
     std::vector<Beacons> clusters;
     for (size_t owner = 0; owner < candidates.size(); ++owner) {
-        for (const __ZLVPolygon& region : *polygons[owner]) {
-            RawEngineEnvelope regionEnvelope;
-            regionEnvelope.add(region);
-            const __ZLVMultiPolygon regionPolygons{region};
+        for (size_t region = 0; region < polygons[owner]->size(); ++region) {
             Beacons cluster;
             for (size_t member = 0; member < candidates.size(); ++member) {
-                if (!regionEnvelope.overlaps(envelopes[member])) {
-                    continue;
-                }
-                if (!__ZLVPolygonHelper::getIntersection(regionPolygons, *polygons[member]).empty()) {
+                if (overlaps[owner][member] && (*overlaps[owner][member])[region]) {
                     cluster.push_back(candidates[member]);
                 }
             }

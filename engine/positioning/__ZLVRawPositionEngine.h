@@ -137,6 +137,7 @@ public:
 private:
     void resetOnQueue();
     void resetLevelFilter();
+    void clearBeaconCaches();
     double levelHeight(); // metres, above 0
     // The beacon's point as the centroid and the accuracy take it.
     __ZLVPoint contributedPoint(const __ZLVInternalBeaconData& beacon, bool edgeCorrection);
@@ -167,9 +168,22 @@ private:
     // Obstacle geometry of the current building; survives resets.
     LevelPolygons _levelPolygons;
     LevelBspTrees _levelBspTrees;
-    // Emptied by resets and obstacle updates.
+    // Emptied by resets and obstacle updates (clearBeaconCaches).
     std::unordered_map<__ZLVBeaconIdentity, __ZLVMultiPolygon> _visibilityCache;
     std::unordered_map<__ZLVBeaconIdentity, __ZLVPoint> _edgeShiftCache;
+    // Which regions (polygons of the owner's visibility polygon) share an area with the member's
+    // visibility polygon: clipping runs once per pair of beacons whose polygons' boxes meet, not per tick.
+    struct BeaconPair {
+        __ZLVBeaconIdentity owner;
+        __ZLVBeaconIdentity member;
+        bool operator==(const BeaconPair&) const = default;
+    };
+    struct BeaconPairHash {
+        size_t operator()(const BeaconPair& pair) const noexcept {
+            return static_cast<size_t>(pair.owner.hash() * 0x9e3779b97f4a7c15ull ^ pair.member.hash());
+        }
+    };
+    std::unordered_map<BeaconPair, std::vector<bool>, BeaconPairHash> _overlapCache;
 
     std::shared_ptr<__ZLVTimerDispatchQueue> _queue;
 };

@@ -45,7 +45,8 @@ inline nlohmann::json readContent(const std::string& relativePath) {
 // Every mapped beacon, in file order.
 inline std::vector<Beacon> beacons() {
     std::vector<Beacon> result;
-    for (const auto& feature : readContent("beacons.json")["features"]) {
+    const nlohmann::json content = readContent("beacons.json");
+    for (const auto& feature : content["features"]) {
         const auto& p = feature["properties"];
         const auto& coordinates = feature["geometry"]["coordinates"];
         result.push_back(
@@ -69,7 +70,8 @@ inline Beacon beacon(uint16_t major, uint16_t minor) {
 // Level index -> the obstacles of the building on that level, read as the engine reads them.
 inline std::unordered_map<int, std::vector<__ZLVObstacle>> obstacles() {
     std::unordered_map<int, std::vector<__ZLVObstacle>> result;
-    for (const auto& feature : readContent("1/obstacles.json")["features"]) {
+    const nlohmann::json content = readContent("1/obstacles.json");
+    for (const auto& feature : content["features"]) {
         const JsonDocument document(feature.dump());
         const __ZLVObstacle obstacle(document.root());
         result[obstacle.getLocation().getLevelIndex()].push_back(obstacle);

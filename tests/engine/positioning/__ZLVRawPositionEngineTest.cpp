@@ -517,7 +517,7 @@ TEST_F(RawPositionEngineTest, WithoutObstaclesNothingShiftsAndEveryBeaconSeesIts
     EXPECT_FALSE(engine->isPointInsideObstacle(__ZLVPoint(3, 4)));
     const __ZLVMultiPolygon visible = engine->getVisibilityPolygon(beacon, 15.0);
     ASSERT_EQ(visible.size(), 1u);
-    EXPECT_NEAR(area(visible), twentyGonArea(15.0), 0.05); // Clipper works on a millimetre grid
+    EXPECT_NEAR(area(visible), twentyGonArea(15.0), 0.1); // a millimetre grid: at most perimeter x 1 mm
 }
 
 TEST_F(RawPositionEngineTest, BeaconsOnEitherSideOfAWallFormClustersOfTheirOwnAndTheHeavierWins) {
@@ -589,9 +589,9 @@ TEST_F(RawPositionEngineTest, ObstacleUpdatesEmptyTheCachesAndResetsKeepTheGeome
     const auto beacon = reading(1, 0, 0, 1, 2.0, 0.0);
     feed({beacon});
     tick(0.0);
-    EXPECT_NEAR(area(engine->getVisibilityPolygon(beacon, 15.0)), twentyGonArea(15.0), 0.05);
+    EXPECT_NEAR(area(engine->getVisibilityPolygon(beacon, 15.0)), twentyGonArea(15.0), 0.1);
     // Cached: another radius changes nothing until the cache is emptied.
-    EXPECT_NEAR(area(engine->getVisibilityPolygon(beacon, 5.0)), twentyGonArea(15.0), 0.05);
+    EXPECT_NEAR(area(engine->getVisibilityPolygon(beacon, 5.0)), twentyGonArea(15.0), 0.1);
 
     const __ZLVMultiPolygon wall{box(5, -50, 6, 50)};
     engine->updatePolygons({{1, wall}});
