@@ -545,10 +545,20 @@ const __ZLVMultiPolygon& __ZLVRawPositionEngine::getVisibilityPolygon(const __ZL
         ring.emplace_back(center.getX() + radius * std::cos(angle), center.getY() - radius * std::sin(angle));
     }
     const __ZLVMultiPolygon circle{__ZLVPolygon(ring)};
-    const auto obstacles = _levelPolygons.find(_currentLevel);
-    const __ZLVMultiPolygon noObstacles;
-    const __ZLVMultiPolygon& levelObstacles =
-        obstacles != _levelPolygons.end() ? obstacles->second : noObstacles;
+    // Only obstacles whose box meets the circle's can cut it; a clip takes time with every wall it is
+    // given, near or far.
+    RawEngineEnvelope circleEnvelope;
+    circleEnvelope.add(circle.front());
+    __ZLVMultiPolygon levelObstacles;
+    if (const auto obstacles = _levelPolygons.find(_currentLevel); obstacles != _levelPolygons.end()) {
+        for (const __ZLVPolygon& obstacle : obstacles->second) {
+            RawEngineEnvelope envelope;
+            envelope.add(obstacle);
+            if (envelope.overlaps(circleEnvelope)) {
+                levelObstacles.push_back(obstacle);
+            }
+        }
+    }
     const bool insideObstacle = isPointInsideObstacle(center);
 
     __ZLVMultiPolygon visible;

@@ -100,7 +100,12 @@ public:
     std::unordered_map<int32_t, double> calculateLevelProbabilities() const;
 
     void calculatePosition();
-    // The readings on the current level that describe the surroundings best; see the source for the rules.
+    // The readings on the current level that describe the surroundings best (none while the level is
+    // undecided). With clustering: the heaviest cluster, whole. Automatic (numberOfNearestBeaconsToUse
+    // unset): sorted by ascending w, each of the last maximumNumberOfNearestBeaconsToUse candidates starts
+    // a cut of itself and all heavier ones, scored w x (size of the cut) / (total w); the best cut wins,
+    // the smaller one on equal scores, lightest first (a maximum of 0 or less: every candidate).
+    // Otherwise that many of the heaviest, heaviest first (a negative number: none).
     Beacons chooseBeacons();
     // recency weight / distance^2.
     static double getBeaconWeight(const __ZLVInternalBeaconData& beacon);
