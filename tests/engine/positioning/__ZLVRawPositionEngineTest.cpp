@@ -76,7 +76,7 @@ double twentyGonArea(double r) {
 // The shift of a beacon d metres west of an endless north-south wall, probing 20 directions of radius r
 // with pull p, by hand: direction k (angle 9k degrees) hits the wall on the east probe when r cos >= d,
 // on the west probe when -r cos >= d; each hit adds p along the probe; north-south parts cancel.
-double wallShift(double d, double r, double p) {
+double wallShift(double d, double r, double p, int* directions = nullptr) {
     double sum = 0.0;
     int counted = 0;
     for (int k = 0; k < 20; ++k) {
@@ -85,6 +85,9 @@ double wallShift(double d, double r, double p) {
             sum += p * std::abs(c) / r;
             ++counted;
         }
+    }
+    if (directions) {
+        *directions = counted;
     }
     return sum / counted;
 }
@@ -503,7 +506,9 @@ TEST_F(RawPositionEngineTest, EdgeCorrectionPullsBeaconsTowardsAWall) {
         EXPECT_TRUE(log.contains("Beacon position shifted [(x: 0.000000, y: -4.000000) -> (x: "));
     }
     // The straight wall of the worked example: 13 directions hit it and the beacon moves 2.51 m east.
-    EXPECT_NEAR(wallShift(5.0, 10.0, 3.0), 2.51, 0.005);
+    int directions = 0;
+    EXPECT_NEAR(wallShift(5.0, 10.0, 3.0, &directions), 2.51, 0.005);
+    EXPECT_EQ(directions, 13);
 }
 
 TEST_F(RawPositionEngineTest, WithoutObstaclesNothingShiftsAndEveryBeaconSeesItsWholeCircle) {
