@@ -1,6 +1,7 @@
 #include "engine/backend/__ZLVNativeFeatureState.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/content/__ZLVDataManagerConfiguration.h"
 #include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/services/__ZLVAnalyticsData.h"
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 #include <numbers>
@@ -245,6 +247,21 @@ constexpr const char* kGeofence = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
 const std::string kIndoorGeometry = R"("geometry":{"coordinates":[8.5,47.5],"type":"Point"})";
 const std::string kIndoorProperties = R"("properties":{"bid":20,"lvl":2,"sid":10})";
 
+struct ReportVerboseLogging {
+    ReportVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
+    ~ReportVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
+};
+
+// The bodies in sorted order: packages of one priority may leave in any order.
+std::vector<std::string> sortedBodies(const std::vector<LoopbackBackend::RecordedRequest>& requests) {
+    std::vector<std::string> bodies;
+    for (const auto& request : requests) {
+        bodies.push_back(request.body);
+    }
+    std::sort(bodies.begin(), bodies.end());
+    return bodies;
+}
+
 __ZLVLocation indoorLocation() {
     return __ZLVLocation(__ZLVGeoPoint(47.5, 8.5), 2, 10, 20);
 }
@@ -258,8 +275,8 @@ __ZLVCalculatedLocation calculatedAt(const __ZLVLocation& location, double secon
     return calculated;
 }
 
-// The coordinator sends with the device identifier and a token, one package at a time (so the backend sees
-// them in the order they were handed over); every report path answers 200.
+// The coordinator sends with the device identifier and a token, one package at a time; every report path
+// answers 200.
 class ReportTest : public LoginTest {
 protected:
     void SetUp() override {
@@ -301,7 +318,7 @@ protected:
     }
 };
 
-TEST_F(ReportTest, AnalyticsGoesOutAsOneRequestPerActionSearchesFirst) {
+TEST_F(ReportTest, AnalyticsGoesOutAsOneRequestPerActionAndSkipsARecordThatIsNotText) {
     __ZLVAnalyticsData analytics;
     {
         // The navigation's duration runs on the wall clock; the monotonic one stays, so the coordinator's
@@ -324,20 +341,21 @@ TEST_F(ReportTest, AnalyticsGoesOutAsOneRequestPerActionSearchesFirst) {
     const auto requests = awaitRequests(3);
     ASSERT_EQ(requests.size(), 3u);
     const std::string first = kFirstPoi.toString();
+    // In sorted order.
     const std::vector<std::string> bodies = {
         R"({"action":"Browse","actionTimestampSeconds":1700000000.25,)" + kIndoorGeometry +
             R"(,"keyword":"Café","poiIdentifier":")" + first + R"(",)" + kIndoorProperties + "}",
-        R"({"action":"Search","actionTimestampSeconds":1700000001.5,"keyword":"shoes","results":[]})",
         R"({"action":"NavigationComplete","actionDurationSeconds":65,"actionTimestampSeconds":1700000002.75,)" +
             kIndoorGeometry + R"(,"keyword":"Café","poiIdentifier":")" + first + R"(",)" + kIndoorProperties +
             "}",
+        R"({"action":"Search","actionTimestampSeconds":1700000001.5,"keyword":"shoes","results":[]})",
     };
-    for (size_t index = 0; index < bodies.size(); ++index) {
-        EXPECT_EQ(requests[index].method, "POST");
-        EXPECT_EQ(requests[index].path, "/api/v8/mobile-sdk-analytics");
-        EXPECT_EQ(requests[index].header("Authorization"), "Bearer token-1");
-        EXPECT_EQ(requests[index].body, bodies[index]);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/api/v8/mobile-sdk-analytics");
+        EXPECT_EQ(request.header("Authorization"), "Bearer token-1");
     }
+    EXPECT_EQ(sortedBodies(requests), bodies);
 }
 
 TEST_F(ReportTest, DevicePermissionsSendOnlySetEntriesByTheirTexts) {
@@ -354,14 +372,13 @@ TEST_F(ReportTest, DevicePermissionsSendOnlySetEntriesByTheirTexts) {
                                       {Feature::BluetoothPermission, State::Denied}});
     const auto recorded = awaitRequests(2);
     ASSERT_EQ(recorded.size(), 2u);
-    const int64_t first = nowStamp(recorded[0].body, before);
-    const int64_t second = nowStamp(recorded[1].body, before);
     EXPECT_EQ(recorded[0].path, "/api/v8/device-permissions/");
-    EXPECT_EQ(recorded[0].body,
-              R"({"ARSupport":"supported","timestampEpochSeconds":)" + std::to_string(first) + "}");
-    EXPECT_EQ(recorded[1].body,
+    const auto bodies = sortedBodies(recorded);
+    EXPECT_EQ(bodies[0], R"({"ARSupport":"supported","timestampEpochSeconds":)" +
+                             std::to_string(nowStamp(bodies[0], before)) + "}");
+    EXPECT_EQ(bodies[1],
               R"({"bluetoothPermission":"denied","location":"whenInUse","timestampEpochSeconds":)" +
-                  std::to_string(second) + R"(,"unknown":"unknown"})");
+                  std::to_string(nowStamp(bodies[1], before)) + R"(,"unknown":"unknown"})");
 }
 
 TEST(NativeFeatureTextsTest, EveryValueHasTheBackendsText) {
@@ -420,18 +437,24 @@ TEST_F(ReportTest, GeofenceEventsGoToTheirPathAndOnlyForAUuid) {
         requests.postGeofenceUpdate(refused, __ZLVGeofenceEventType::Enter);
     }
     EXPECT_EQ(log.count("Refusing geofence update: the geofence identifier is not a UUID"), 6u);
+    // Another geofence for the third event: the same path and body within one second would be a duplicate.
+    const std::string other = "3F2504E0-4F89-11D3-9A0C-0305E82C3302";
+    backend.respond("POST", "/api/v8/geofences/" + other + "/events/exit", 200, "{}");
     requests.postGeofenceUpdate(kGeofence, __ZLVGeofenceEventType::Enter);
     requests.postGeofenceUpdate(kGeofence, __ZLVGeofenceEventType::Exit);
-    requests.postGeofenceUpdate(kGeofence, static_cast<__ZLVGeofenceEventType>(5));
+    requests.postGeofenceUpdate(other, static_cast<__ZLVGeofenceEventType>(5));
     const auto recorded = awaitRequests(3);
     ASSERT_EQ(recorded.size(), 3u);
-    const std::string base = std::string("/api/v8/geofences/") + kGeofence + "/events/";
-    const std::vector<std::string> paths = {base + "enter", base + "exit", base + "exit"};
-    for (size_t index = 0; index < paths.size(); ++index) {
-        EXPECT_EQ(recorded[index].path, paths[index]);
-        EXPECT_EQ(recorded[index].body, "{\"timestampEpochSeconds\":" +
-                                            std::to_string(nowStamp(recorded[index].body, before)) + "}");
+    std::vector<std::string> paths;
+    for (const auto& request : recorded) {
+        paths.push_back(request.path);
+        EXPECT_EQ(request.body,
+                  "{\"timestampEpochSeconds\":" + std::to_string(nowStamp(request.body, before)) + "}");
     }
+    std::sort(paths.begin(), paths.end());
+    const std::string base = std::string("/api/v8/geofences/") + kGeofence + "/events/";
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/v8/geofences/" + other + "/events/exit", base + "enter",
+                                               base + "exit"}));
 }
 
 TEST_F(ReportTest, BeaconStatusesCarryTheirBytesAsHexDigits) {
@@ -475,6 +498,7 @@ TEST_F(ReportTest, PositionsGoOutWithTheDeviceIdentifierAndTheirHeadingInDegrees
     };
     coordinator->setDeviceIdentifier("");
     {
+        ReportVerboseLogging verbose;
         LogCapture log;
         EXPECT_EQ(requests.postSavedLocations(locations), 0u);
         EXPECT_EQ(log.count("Device identifier is not available, cannot upload positions for now"), 1u);

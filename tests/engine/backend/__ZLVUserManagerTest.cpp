@@ -8,6 +8,7 @@
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVUuid.h"
 #include "support/CoordinatorUserManager.h"
@@ -47,6 +48,11 @@ std::shared_ptr<__ZLVUserSession> sessionMadeAgo(int64_t secondsAgo, const std::
     const JsonDocument reply(loginReply(TestTokens::unsignedToken(now + 4 * 3600)));
     return std::make_shared<__ZLVUserSession>(reply.root(), device);
 }
+
+struct UserManagerVerboseLogging {
+    UserManagerVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
+    ~UserManagerVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
+};
 
 // Records every event, on a queue of its own, so that the test can wait for the events posted so far.
 class RecordingListener : public __ZLVUserManagerListener {
@@ -335,6 +341,7 @@ TEST_F(UserManagerTest, ThePreferredLanguageReachesTheNextSessionAndChangesTheCu
     EXPECT_EQ(storage->getUserSession()->getLangCode(), "de");
     // The session the listeners were given earlier is not changed under them.
     EXPECT_EQ(listener->sessionsSoFar()[0]->getLangCode(), "en_GB");
+    UserManagerVerboseLogging verbose;
     LogCapture log;
     manager->setPreferredLanguage("de");
     EXPECT_TRUE(log.contains("Trying to set the same preferred language - won't update"));
@@ -384,12 +391,13 @@ TEST_F(UserManagerTest, ARejectedTokenCausesExactlyOneForcedRefreshAndTheHeldPac
     backend.respond("POST", kAuthPath, 200, loginReply(second));
 
     std::vector<std::future<int>> answers;
-    std::vector<std::shared_ptr<std::promise<int>>> promises;
     for (int package = 0; package < 2; ++package) {
         auto promise = std::make_shared<std::promise<int>>();
         answers.push_back(promise->get_future());
+        // Two bodies: two equal packages would be one duplicate.
+        const std::string body = "{\"n\":" + std::to_string(package) + "}";
         coordinator->sendApiRequest(
-            std::make_shared<__ZLVApiRequest>("/private", __ZLVHttpMethod::Post, "{}",
+            std::make_shared<__ZLVApiRequest>("/private", __ZLVHttpMethod::Post, body,
                                               __ZLVHttpTaskType::Data),
             __ZLVHttpPriority::High, false, true,
             [promise](std::shared_ptr<__ZLVApiResponse> response) {
