@@ -116,6 +116,7 @@ void __ZLVUserManager::resetCache() {
         _currentSession.reset();
         _preferredLanguage.clear();
         __ZLVLocalization::setLanguage("");
+        ZLV_LOG_VERBOSE("UserManager cache reset");
     });
 }
 

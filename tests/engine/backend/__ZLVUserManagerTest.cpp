@@ -11,6 +11,7 @@
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVUuid.h"
+#include "engine/poi/__ZLVLocalization.h"
 #include "support/CoordinatorUserManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
@@ -106,6 +107,8 @@ protected:
             coordinator->stop();
             coordinator->stopQueues();
         }
+        // The preferred language also selects the process-wide localization.
+        __ZLVLocalization::setLanguage("");
     }
 
     // Starts the coordinator and a user manager on the storage; call after any sessionMadeAgo.
