@@ -17,7 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <numbers>
 
 namespace {
@@ -37,7 +36,7 @@ void nonVersionedLoginFailure(const __ZLVDeviceRegistrationCallback& callback, c
     nonVersionedLoginAnswer(callback, {false, error, nullptr});
 }
 
-// Every report goes out with the priority's default retry rule: none for a persistent one.
+// Every report goes out with the package's default retry rule: no limit for a persistent one.
 constexpr int32_t kReportDefaultRetries = -1;
 
 // Now in whole seconds since the epoch, as the backend's 32-bit field takes it.
@@ -45,7 +44,7 @@ int32_t reportNowSeconds() {
     return static_cast<int32_t>(__ZLVTime::nowInSeconds());
 }
 
-// A reply handler that logs the answer's error text, when there is one, after `prefix`.
+// A reply handler that logs the answer's error text with `format`, only when there is one.
 __ZLVNetworkOnResponse reportWarningHandler(const char* format) {
     return [format](std::shared_ptr<__ZLVApiResponse> response) {
         if (response && !response->getError().empty()) {
