@@ -27,6 +27,7 @@
 #include "engine/poi/__ZLVPoiManager.h"
 #include "engine/routing/__ZLVPathManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,6 +43,8 @@
 #include <sstream>
 #include <string>
 #include <sys/utsname.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,7 @@ struct Options {
     // Stop after this long; none: run until a signal.
     std::optional<std::chrono::seconds> runFor;
     int logLevel = __ZLVLogger::kInfo;
+    bool logLevelGiven = false;
     // Search the sample mall for this text instead of starting the engine.
     std::optional<std::string> search;
 };
@@ -126,6 +130,7 @@ std::optional<Options> parse(int argc, char** argv) {
             params.environment = environments.at(value);
         } else if (option == "--log-level" && levels.count(value)) {
             options.logLevel = levels.at(value);
+            options.logLevelGiven = true;
         } else if (option == "--seconds" && value.find_first_not_of("0123456789") == std::string::npos &&
                    !value.empty() && value.size() < 9) {
             options.runFor = std::chrono::seconds(std::stol(value));
@@ -197,15 +202,20 @@ int searchSampleMall(const std::string& query, const std::string& resources) {
     const auto site = std::make_shared<__ZLVSite>(kSampleMallSite, "", "Sample mall");
     const auto result = poiManager->searchPois(site, query, {}, false);
 
+    // Groups in ranking order; the places of one group nearest first.
     const auto groups = result->getPoiGroupList();
-    std::printf("%zu match%s for \"%s\" in the sample mall:\n", groups.size(), groups.size() == 1 ? "" : "es",
-                query.c_str());
+    std::printf("%zu kind%s of place for \"%s\" in the sample mall:\n", groups.size(),
+                groups.size() == 1 ? "" : "s", query.c_str());
     for (const auto& group : groups) {
+        std::vector<std::pair<double, std::shared_ptr<__ZLVPoi>>> places;
         for (const auto& poi : group->getPois()) {
-            const __ZLVLocation location = poi->getLocation();
+            places.emplace_back(pathManager->getApproximateDistance(centre, poi->getLocation()), poi);
+        }
+        std::sort(places.begin(), places.end(),
+                  [](const auto& first, const auto& second) { return first.first < second.first; });
+        for (const auto& [metres, poi] : places) {
             std::printf("  %-32s %-10s level %2d  %6.0f m\n", poi->getTitle(true).c_str(),
-                        poi->getTypeCode().c_str(), location.getLevelIndex(),
-                        pathManager->getApproximateDistance(centre, location));
+                        poi->getTypeCode().c_str(), poi->getLocation().getLevelIndex(), metres);
         }
     }
     storage->closeDB();
@@ -223,6 +233,11 @@ int main(int argc, char** argv) {
     }
     __ZLVLogger::setMinimumLevel(options->logLevel);
     if (options->search) {
+        // Only the sites' points of interest are loaded: the warning about the missing site objects is
+        // noise unless a log level was asked for.
+        if (!options->logLevelGiven) {
+            __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+        }
         const std::string resources = options->params.resourcesFolder.empty()
                                           ? std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site"
                                           : options->params.resourcesFolder;
