@@ -234,8 +234,9 @@ void poiBenchQueries(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"site", "query"})->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_PoiManagerSearch)->Apply(poiBenchQueries);
+// The search runs on the manager queue: wall time is what a keystroke waits.
+BENCHMARK(BM_PoiManagerSearch)->Apply(poiBenchQueries)->UseRealTime();
 BENCHMARK(BM_Fts5PrefixQuery)->Apply(poiBenchQueries);
-BENCHMARK(BM_PoiManagerSiteLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoiManagerSiteLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
