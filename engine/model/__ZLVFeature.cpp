@@ -13,6 +13,7 @@
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/core/__ZLVStringHelper.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
 
 namespace {
 
@@ -185,4 +186,10 @@ nlohmann::json __ZLVFeature::toJson() const {
     return nlohmann::json{{"type", "Feature"},
                           {"geometry", _geometry ? _geometry->toJson() : nlohmann::json(nullptr)},
                           {"properties", std::move(properties)}};
+}
+
+void __ZLVFeature::populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager) {
+    if (manager) {
+        manager->populateLocation(_location);
+    }
 }

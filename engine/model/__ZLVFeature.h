@@ -15,6 +15,8 @@
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVLocationAware.h"
 
+class __ZLVSiteBuildingManager;
+
 // The engine's GeoJSON feature: one thing on a site's map, with an identifier, a type code, a geometry,
 // a location, an optional external identifier and free properties. The common base of the content
 // records read from one GeoJSON feature each (mapped beacon, obstacle, graph node, ...): the feature
@@ -73,6 +75,10 @@ public:
     bool operator==(const __ZLVFeature& other) const;
 
     __ZLVLocation getLocation() const override { return _location; }
+    // Fills the cached site, building and level of the location from its identifiers
+    // (__ZLVSiteBuildingManager::populateLocation); nothing happens without a manager. Called by the
+    // owner of the record before it is shared.
+    void populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager);
     // Version word ("__ZLVFeature", 3), then _fid, _typeCode, _geometry (shared pointer), _location, _eid
     // and _properties.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;

@@ -5,6 +5,8 @@
 
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVSite.h"
 
 __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -77,4 +79,21 @@ std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingManager::getBuilding(int32_t bui
         }
     });
     return building;
+}
+
+void __ZLVSiteBuildingManager::populateLocation(__ZLVLocation& location) const {
+    std::shared_ptr<__ZLVLevel> level;
+    const std::shared_ptr<__ZLVBuilding> building = getBuilding(location.getBuildingId());
+    if (building) {
+        for (const auto& candidate : building->getLevels()) {
+            if (candidate && candidate->getIndex() == location.getLevelIndex()) {
+                level = candidate;
+                break;
+            }
+        }
+    }
+    location.setLevel(level);
+    location.setBuilding(building);
+    std::shared_ptr<__ZLVSite> site = building ? building->getSite() : nullptr;
+    location.setSite(site ? site : getSite(location.getSiteId()));
 }

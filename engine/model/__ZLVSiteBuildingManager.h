@@ -11,6 +11,7 @@
 class __ZLVBuilding;
 class __ZLVDataManager;
 class __ZLVDataStorage;
+class __ZLVLocation;
 class __ZLVSite;
 
 // The engine's index of sites and their buildings: answers which site a building belongs to and
@@ -42,6 +43,11 @@ public:
     virtual std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const;
     // The building of that internal identifier; empty when it is not known (or the queue is stopped).
     virtual std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const;
+    // Fills the location's cached building (by its building identifier), level (that building's level
+    // of the location's level index) and site (the building's site, else by the site identifier); each
+    // is left empty when not known. The identifiers are not changed. Runs on the caller's thread, each
+    // lookup a synchronous job of its own.
+    void populateLocation(__ZLVLocation& location) const;
 
 private:
     std::unordered_map<int32_t, int32_t> _buildingToSite;
