@@ -5,6 +5,7 @@
 
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
 
 __ZLVSiteBuildingManager::__ZLVSiteBuildingManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -77,4 +78,20 @@ std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingManager::getBuilding(int32_t bui
         }
     });
     return building;
+}
+
+std::shared_ptr<__ZLVLevel> __ZLVSiteBuildingManager::getLevel(int32_t buildingIdentifier,
+                                                               int32_t levelIndex) const {
+    const std::shared_ptr<__ZLVBuilding> building = getBuilding(buildingIdentifier);
+    if (!building) {
+        return nullptr;
+    }
+    // A building's levels never change once it is shared, so the scan needs no job on the queue.
+    const auto levels = building->getLevels();
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        if (*level && (*level)->getIndex() == levelIndex) {
+            return *level;
+        }
+    }
+    return nullptr;
 }

@@ -11,6 +11,7 @@
 class __ZLVBuilding;
 class __ZLVDataManager;
 class __ZLVDataStorage;
+class __ZLVLevel;
 class __ZLVSite;
 
 // The engine's index of sites and their buildings: answers which site a building belongs to and
@@ -42,6 +43,9 @@ public:
     virtual std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const;
     // The building of that internal identifier; empty when it is not known (or the queue is stopped).
     virtual std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const;
+    // The level with exactly that index in the building (getBuilding's; of two levels with one index the
+    // later in the building's list); empty when either is not known.
+    virtual std::shared_ptr<__ZLVLevel> getLevel(int32_t buildingIdentifier, int32_t levelIndex) const;
 
 private:
     std::unordered_map<int32_t, int32_t> _buildingToSite;
