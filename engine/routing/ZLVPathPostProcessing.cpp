@@ -66,6 +66,13 @@ bool postProcessingCorridorBlocked(const __ZLVPoint& a, const __ZLVPoint& c, con
            blocks(__ZLVLine(c, shiftedC));
 }
 
+// Whether the shortcut a->c meets an obstacle that neither a->b nor b->c meets. The straightness test
+// alone would let a bend between points a few centimetres apart cut through a wall corner.
+bool postProcessingShortcutAddsContact(const __ZLVPoint& a, const __ZLVPoint& b, const __ZLVPoint& c,
+                                       const std::function<bool(const __ZLVLine&)>& blocks) {
+    return blocks(__ZLVLine(a, c)) && !blocks(__ZLVLine(a, b)) && !blocks(__ZLVLine(b, c));
+}
+
 __ZLVPoint postProcessingMidpoint(const __ZLVPoint& a, const __ZLVPoint& b) {
     return __ZLVPoint(a.getX() + (b.getX() - a.getX()) * 0.5, a.getY() + (b.getY() - a.getY()) * 0.5);
 }
@@ -97,13 +104,15 @@ ZLV::PathPoints postProcessingCutCorners(const ZLV::PathPoints& points, const __
         const __ZLVPoint o = result.back();
         const double cross = postProcessingCross(o, e, g);
         bool keep = false;
-        if (std::abs(cross) >= threshold) {
-            if (tree.intersects(__ZLVLine(o, g))) {
-                keep = true;
-            } else if (clearance > 0) {
-                keep = postProcessingCorridorBlocked(o, g, postProcessingShift(o, g, cross, clearance),
-                                                     intersects);
-            }
+        if (std::abs(cross) < threshold) {
+            // Nearly straight, but between close points a sharp bend is nearly straight too: never cut a
+            // wall corner that the bend went around.
+            keep = postProcessingShortcutAddsContact(o, e, g, intersects);
+        } else if (tree.intersects(__ZLVLine(o, g))) {
+            keep = true;
+        } else if (clearance > 0) {
+            keep =
+                postProcessingCorridorBlocked(o, g, postProcessingShift(o, g, cross, clearance), intersects);
         }
         if (keep) {
             result.push_back(e);
@@ -229,13 +238,14 @@ PathPoints straightenPoints(const PathPoints& points, const __ZLVTypedBspTree& t
         const double clearance = postProcessingClearance(offset, ramp, travelled);
         const double cross = postProcessingCross(a, b, c);
         bool keep = false;
-        if (std::abs(cross) >= threshold) {
-            if (tree.crossesObstacle(__ZLVLine(a, c))) {
-                keep = true;
-            } else if (clearance > 0) {
-                keep =
-                    postProcessingCorridorBlocked(a, c, postProcessingShift(a, c, cross, clearance), crosses);
-            }
+        if (std::abs(cross) < threshold) {
+            // As in the corner-cutting pass: a nearly straight bend goes unless its shortcut would cross an
+            // obstacle that the bend did not.
+            keep = postProcessingShortcutAddsContact(a, b, c, crosses);
+        } else if (tree.crossesObstacle(__ZLVLine(a, c))) {
+            keep = true;
+        } else if (clearance > 0) {
+            keep = postProcessingCorridorBlocked(a, c, postProcessingShift(a, c, cross, clearance), crosses);
         }
         if (keep) {
             ++i;

@@ -130,6 +130,18 @@ TEST(PathPostProcessingTest, StraighteningRules) {
          1.5,
          {{-1, 9.5}, {-1, 11}, {0.5, 11}}},
         {"two points stay", {{0, 0}, {1, 1}}, corner, 1.5, {{0, 0}, {1, 1}}},
+        // 8 cm legs around the block's corner: nearly straight by the cross product (0.0064 square
+        // metres), but the shortcut would cut the corner.
+        {"a tight bend around a wall corner stays",
+         {{-0.01, 9.93}, {-0.01, 10.01}, {0.07, 10.01}},
+         corner,
+         0,
+         {{-0.01, 9.93}, {-0.01, 10.01}, {0.07, 10.01}}},
+        {"the same tight bend in open space goes",
+         {{-0.01, 9.93}, {-0.01, 10.01}, {0.07, 10.01}},
+         free,
+         0,
+         {{-0.01, 9.93}, {0.07, 10.01}}},
     };
     for (const Case& c : cases) {
         const auto configuration = postProcessingConfiguration();
