@@ -8,9 +8,11 @@
 #include "engine/content/json/__ZLVJsonToSitesConverter.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVUnset.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVObstacle.h"
 #include "engine/model/__ZLVSite.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
 #include "engine/model/__ZLVSiteGraph.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/routing/__ZLVAStar.h"
@@ -29,13 +31,33 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Node = std::shared_ptr<__ZLVInternalGraphNode>;
 
+// Serves the mall's building (level titles for the directions) without a queue of its own.
+class PathfinderBenchBuildings : public __ZLVSiteBuildingManager {
+public:
+    explicit PathfinderBenchBuildings(std::shared_ptr<__ZLVSite> site)
+        : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
+    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
+        for (const auto& building : _site->getBuildings()) {
+            if (building->getInternalIdentifier() == buildingIdentifier) {
+                return building;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<__ZLVSite> _site;
+};
+
 struct PathfinderBenchMall {
+    std::shared_ptr<__ZLVSite> site;
     std::shared_ptr<__ZLVInternalSiteGraph> graph;
     __ZLVPathfinderHelper::ObstaclePolygons obstacles;
     __ZLVPathfinderHelper::Configurations configurations;
@@ -57,9 +79,9 @@ const PathfinderBenchMall& pathfinderBenchMall() {
         PathfinderBenchMall result;
         __ZLVJsonToSitesConverter sites;
         sites.convertJson(pathfinderBenchText("sites.json"), ZLV::kUnset);
-        const auto site = sites.getSites().at(0);
-        site->calculateBoundingBox();
-        const __ZLVGeoPoint centre = site->getCenter();
+        result.site = sites.getSites().at(0);
+        result.site->calculateBoundingBox();
+        const __ZLVGeoPoint centre = result.site->getCenter();
         result.configurations = {{10, std::make_shared<__ZLVConfiguration>(false)}};
 
         __ZLVJsonToGraphConverter graphs;
@@ -122,7 +144,7 @@ double pathfinderBenchSince(std::chrono::steady_clock::time_point start) {
 void BM_FindPathEndToEnd(benchmark::State& state) {
     const PathfinderBenchMall& mall = pathfinderBenchMall();
     __ZLVPathfinder pathfinder(mall.graph, mall.obstacles, mall.configurations, __ZLVPathfindingMode::All,
-                               nullptr);
+                               std::make_shared<PathfinderBenchBuildings>(mall.site));
     std::vector<double> milliseconds;
     size_t found = 0;
     for (auto _ : state) {
