@@ -37,9 +37,9 @@ PathNodes simplifyPath(const PathNodes& nodes, const __ZLVPathfinderHelper::Obst
 
 // The point operations of one stretch. Each keeps the first and the last point.
 
-// Greedy removal of bends: a bend goes when it is nearly straight, or when the shortcut crosses no
-// obstacle and a corridor as wide as the clearance beside the shortcut (on the side away from the bend)
-// touches none either.
+// Greedy removal of bends: a bend goes when it is nearly straight (unless its shortcut would cross an
+// obstacle that the bend did not), or when the shortcut crosses no obstacle and a corridor as wide as the
+// clearance beside the shortcut (on the side away from the bend) touches none either.
 PathPoints straightenPoints(const PathPoints& points, const __ZLVTypedBspTree& tree,
                             const __ZLVConfiguration::Section& pathManagerConfiguration);
 // Straightening, then per iteration: halve every segment, cut corners through the midpoints where the
