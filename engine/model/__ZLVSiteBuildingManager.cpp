@@ -82,18 +82,25 @@ std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingManager::getBuilding(int32_t bui
 }
 
 void __ZLVSiteBuildingManager::populateLocation(__ZLVLocation& location) const {
-    std::shared_ptr<__ZLVLevel> level;
     const std::shared_ptr<__ZLVBuilding> building = getBuilding(location.getBuildingId());
-    if (building) {
-        for (const auto& candidate : building->getLevels()) {
-            if (candidate && candidate->getIndex() == location.getLevelIndex()) {
-                level = candidate;
-                break;
-            }
-        }
-    }
-    location.setLevel(level);
+    location.setLevel(getLevel(location.getBuildingId(), location.getLevelIndex()));
     location.setBuilding(building);
     std::shared_ptr<__ZLVSite> site = building ? building->getSite() : nullptr;
     location.setSite(site ? site : getSite(location.getSiteId()));
+}
+
+std::shared_ptr<__ZLVLevel> __ZLVSiteBuildingManager::getLevel(int32_t buildingIdentifier,
+                                                               int32_t levelIndex) const {
+    const std::shared_ptr<__ZLVBuilding> building = getBuilding(buildingIdentifier);
+    if (!building) {
+        return nullptr;
+    }
+    // A building's levels never change once it is shared, so the scan needs no job on the queue.
+    const auto levels = building->getLevels();
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        if (*level && (*level)->getIndex() == levelIndex) {
+            return *level;
+        }
+    }
+    return nullptr;
 }

@@ -12,6 +12,7 @@ class __ZLVBuilding;
 class __ZLVDataManager;
 class __ZLVDataStorage;
 class __ZLVLocation;
+class __ZLVLevel;
 class __ZLVSite;
 
 // The engine's index of sites and their buildings: answers which site a building belongs to and
@@ -48,6 +49,9 @@ public:
     // is left empty when not known. The identifiers are not changed. Runs on the caller's thread, each
     // lookup a synchronous job of its own.
     void populateLocation(__ZLVLocation& location) const;
+    // The level with exactly that index in the building (getBuilding's; of two levels with one index the
+    // later in the building's list); empty when either is not known.
+    virtual std::shared_ptr<__ZLVLevel> getLevel(int32_t buildingIdentifier, int32_t levelIndex) const;
 
 private:
     std::unordered_map<int32_t, int32_t> _buildingToSite;
