@@ -20,6 +20,8 @@
 #include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVPathfinder.h"
 
+#include "tests/support/SampleMall.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,24 +40,6 @@ namespace {
 
 using Node = std::shared_ptr<__ZLVInternalGraphNode>;
 
-// Serves the mall's building (level titles for the directions) without a queue of its own.
-class PathfinderBenchBuildings : public __ZLVSiteBuildingManager {
-public:
-    explicit PathfinderBenchBuildings(std::shared_ptr<__ZLVSite> site)
-        : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
-    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
-        for (const auto& building : _site->getBuildings()) {
-            if (building->getInternalIdentifier() == buildingIdentifier) {
-                return building;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    std::shared_ptr<__ZLVSite> _site;
-};
-
 struct PathfinderBenchMall {
     std::shared_ptr<__ZLVSite> site;
     std::shared_ptr<__ZLVInternalSiteGraph> graph;
@@ -64,51 +48,18 @@ struct PathfinderBenchMall {
     std::vector<std::pair<__ZLVInternalPosition, __ZLVInternalPosition>> pairs;
 };
 
-std::string pathfinderBenchText(const std::string& relativePath) {
-    std::ifstream in(std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/" + relativePath);
-    if (!in) {
-        throw std::runtime_error("cannot read " + relativePath);
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const PathfinderBenchMall& pathfinderBenchMall() {
     static const PathfinderBenchMall mall = [] {
         PathfinderBenchMall result;
-        __ZLVJsonToSitesConverter sites;
-        sites.convertJson(pathfinderBenchText("sites.json"), ZLV::kUnset);
-        result.site = sites.getSites().at(0);
-        result.site->calculateBoundingBox();
-        const __ZLVGeoPoint centre = result.site->getCenter();
-        result.configurations = {{10, std::make_shared<__ZLVConfiguration>(false)}};
-
-        __ZLVJsonToGraphConverter graphs;
-        graphs.convertJson(pathfinderBenchText("1/graphs.json"), 1);
-        result.graph = __ZLVInternalGraphHelper::toInternalSiteGraph(graphs.getSiteGraphs().at(1), centre);
-
-        __ZLVJsonToObstacleConverter obstacles;
-        obstacles.convertJson(pathfinderBenchText("1/obstacles.json"), 1);
-        __ZLVPathfinderHelper::Obstacles byLevel;
-        const auto obstacleMap = obstacles.getObstacles();
-        for (const __ZLVObstacle& obstacle : obstacleMap.at(1)) {
-            const __ZLVLocation location = obstacle.getLocation();
-            byLevel[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
-        }
-        result.obstacles = __ZLVPathfinderHelper::getObstaclePolygons(byLevel, centre, result.configurations);
-
+        sample_mall::Routing mall = sample_mall::routing();
+        result.site = mall.site;
+        result.configurations = mall.configurations;
+        result.graph = mall.graph;
+        result.obstacles = mall.obstacles;
         std::vector<__ZLVInternalPosition> shops;
-        const JsonDocument pois(pathfinderBenchText("1/pois.json"));
-        for (const JsonEntry* member = pois.root().toNode(); member; member = member->next) {
-            if (std::string(member->key) != "features") {
-                continue;
-            }
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                const __ZLVPoi poi(feature->value);
-                if (poi.getTypeCode() == "shop") {
-                    shops.push_back(__ZLVInternalPosition::fromLocation(poi.getLocation(), centre));
-                }
+        for (const __ZLVPoi& poi : mall.pois) {
+            if (poi.getTypeCode() == "shop") {
+                shops.push_back(__ZLVInternalPosition::fromLocation(poi.getLocation(), mall.centre));
             }
         }
         std::mt19937 random(30);
@@ -144,7 +95,7 @@ double pathfinderBenchSince(std::chrono::steady_clock::time_point start) {
 void BM_FindPathEndToEnd(benchmark::State& state) {
     const PathfinderBenchMall& mall = pathfinderBenchMall();
     __ZLVPathfinder pathfinder(mall.graph, mall.obstacles, mall.configurations, __ZLVPathfindingMode::All,
-                               std::make_shared<PathfinderBenchBuildings>(mall.site));
+                               std::make_shared<sample_mall::Buildings>(mall.site));
     std::vector<double> milliseconds;
     size_t found = 0;
     for (auto _ : state) {

@@ -500,6 +500,27 @@ __ZLVPoiManager::getPoisWithNameOnQueue(int32_t siteId, const std::string& name,
 
 // ---- Single points of interest and types ----
 
+namespace {
+
+// The point of interest of `key` in the site's index (of fids or eids), logging why there is none.
+template <typename Index, typename Key>
+std::shared_ptr<__ZLVPoi> poiManagerIndexedPoi(const Index& index, int32_t siteId, const Key& key,
+                                               const std::string& describedKey) {
+    const auto site = index.find(siteId);
+    if (site == index.end()) {
+        ZLV_LOG_INFO("Pois are not indexed for site=%d", siteId);
+        return nullptr;
+    }
+    const auto entry = site->second.find(key);
+    if (entry == site->second.end()) {
+        ZLV_LOG_INFO("Poi with %s could not be found in site=%d", describedKey.c_str(), siteId);
+        return nullptr;
+    }
+    return entry->second;
+}
+
+} // namespace
+
 std::shared_ptr<__ZLVPoi> __ZLVPoiManager::getPoiWithFid(const std::shared_ptr<__ZLVSite>& site,
                                                          const __ZLVUuid& fid) {
     if (!site) {
@@ -513,17 +534,7 @@ std::shared_ptr<__ZLVPoi> __ZLVPoiManager::getPoiWithFid(const std::shared_ptr<_
             ZLV_LOG_INFO("Pois are not loaded for site=%d", siteId);
             return;
         }
-        const auto index = _poisByFid.find(siteId);
-        if (index == _poisByFid.end()) {
-            ZLV_LOG_INFO("Pois are not indexed for site=%d", siteId);
-            return;
-        }
-        const auto entry = index->second.find(fid);
-        if (entry == index->second.end()) {
-            ZLV_LOG_INFO("Poi with fid=%s could not be found in site=%d", fid.toString().c_str(), siteId);
-            return;
-        }
-        found = entry->second;
+        found = poiManagerIndexedPoi(_poisByFid, siteId, fid, "fid=" + fid.toString());
     });
     advertiseUpdatedSearchedPoi(nullptr, fid, kPoiManagerFidLookupText);
     return found;
@@ -542,17 +553,7 @@ std::shared_ptr<__ZLVPoi> __ZLVPoiManager::getPoiWithEid(const std::shared_ptr<_
             ZLV_LOG_INFO("Pois are not loaded for site=%d", siteId);
             return;
         }
-        const auto index = _poisByEid.find(siteId);
-        if (index == _poisByEid.end()) {
-            ZLV_LOG_INFO("Pois are not indexed for site=%d", siteId);
-            return;
-        }
-        const auto entry = index->second.find(eid);
-        if (entry == index->second.end()) {
-            ZLV_LOG_INFO("Poi with eid='%s' could not be found in site=%d", eid.c_str(), siteId);
-            return;
-        }
-        found = entry->second;
+        found = poiManagerIndexedPoi(_poisByEid, siteId, eid, "eid='" + eid + "'");
     });
     advertiseUpdatedSearchedPoi(nullptr, found ? found->getFid() : __ZLVUuid(), eid);
     return found;

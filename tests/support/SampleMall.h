@@ -1,22 +1,37 @@
 #pragma once
 
-// The generated sample mall (resources/sample-site/content) as positioning sees it: its mapped beacons
-// and, per level, its obstacles. Header-only, so that the benchmark programs can read the mall too; the
-// including program defines ZELVOR_SOURCE_DIR.
+// The generated sample mall (resources/sample-site/content) as positioning and routing see it: its mapped
+// beacons, its obstacles per level, and its site, graph, obstacle polygons and points of interest read by
+// the content readers. Header-only, so that the benchmark programs can read the mall too; the including
+// program defines ZELVOR_SOURCE_DIR.
 
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/content/json/__ZLVJsonToGraphConverter.h"
+#include "engine/content/json/__ZLVJsonToObstacleConverter.h"
+#include "engine/content/json/__ZLVJsonToSitesConverter.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVUuid.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVObstacle.h"
+#include "engine/model/__ZLVSite.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
+#include "engine/poi/__ZLVPoi.h"
+#include "engine/routing/__ZLVInternalGraphHelper.h"
+#include "engine/routing/__ZLVPathfinderHelper.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sample_mall {
@@ -32,14 +47,21 @@ struct Beacon {
     __ZLVLocation location; // point, level, site and building
 };
 
-inline nlohmann::json readContent(const std::string& relativePath) {
+// The text of a content file (throws when it cannot be read).
+inline std::string readText(const std::string& relativePath) {
     const std::string path =
         std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/" + relativePath;
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
-    return nlohmann::json::parse(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline nlohmann::json readContent(const std::string& relativePath) {
+    return nlohmann::json::parse(readText(relativePath));
 }
 
 // Every mapped beacon, in file order.
@@ -83,5 +105,76 @@ inline std::unordered_map<int, std::vector<__ZLVObstacle>> obstacles() {
 inline __ZLVGeoPoint reference() {
     return beacons().front().location.getGeoPoint();
 }
+
+// What the pathfinder needs of the mall, in the planar frame around the site's centre.
+struct Routing {
+    std::shared_ptr<__ZLVSite> site;
+    __ZLVGeoPoint centre;
+    __ZLVPathfinderHelper::Configurations configurations; // the building's, all catalogue defaults
+    std::shared_ptr<__ZLVInternalSiteGraph> graph;
+    __ZLVPathfinderHelper::ObstaclePolygons obstacles;
+    std::vector<__ZLVPoi> pois; // in file order
+};
+
+// Reads the mall's site, graph, obstacles and points of interest (throws when a reader refuses one).
+inline Routing routing() {
+    Routing mall;
+    __ZLVJsonToSitesConverter sites;
+    if (!sites.convertJson(readText("sites.json"), ZLV::kUnset)) {
+        throw std::runtime_error("the sample mall's sites do not read");
+    }
+    mall.site = sites.getSites().at(0);
+    mall.site->calculateBoundingBox();
+    mall.centre = mall.site->getCenter();
+    mall.configurations = {{kBuildingId, std::make_shared<__ZLVConfiguration>(false)}};
+
+    __ZLVJsonToGraphConverter graphs;
+    if (!graphs.convertJson(readText("1/graphs.json"), kSiteId)) {
+        throw std::runtime_error("the sample mall's graph does not read");
+    }
+    mall.graph =
+        __ZLVInternalGraphHelper::toInternalSiteGraph(graphs.getSiteGraphs().at(kSiteId), mall.centre);
+
+    __ZLVJsonToObstacleConverter obstacles;
+    if (!obstacles.convertJson(readText("1/obstacles.json"), kSiteId)) {
+        throw std::runtime_error("the sample mall's obstacles do not read");
+    }
+    __ZLVPathfinderHelper::Obstacles byLevel;
+    const auto obstacleMap = obstacles.getObstacles(); // a copy: keep it alive while walking it
+    for (const __ZLVObstacle& obstacle : obstacleMap.at(kSiteId)) {
+        const __ZLVLocation location = obstacle.getLocation();
+        byLevel[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
+    }
+    mall.obstacles = __ZLVPathfinderHelper::getObstaclePolygons(byLevel, mall.centre, mall.configurations);
+
+    const JsonDocument pois(readText("1/pois.json"));
+    for (const JsonEntry* member = pois.root().toNode(); member; member = member->next) {
+        if (std::string(member->key) != "features") {
+            continue;
+        }
+        for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
+            mall.pois.emplace_back(feature->value);
+        }
+    }
+    return mall;
+}
+
+// Serves the mall's site and building (level titles for the directions) without a queue of its own.
+class Buildings : public __ZLVSiteBuildingManager {
+public:
+    explicit Buildings(std::shared_ptr<__ZLVSite> site)
+        : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
+    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
+        for (const auto& building : _site->getBuildings()) {
+            if (building->getInternalIdentifier() == buildingIdentifier) {
+                return building;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<__ZLVSite> _site;
+};
 
 } // namespace sample_mall

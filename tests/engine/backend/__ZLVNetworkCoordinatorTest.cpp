@@ -2,7 +2,7 @@
 
 #include "engine/backend/__ZLVApiRequest.h"
 #include "engine/backend/__ZLVApiResponse.h"
-#include "engine/content/__ZLVDataManagerConfiguration.h"
+#include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/TempFolder.h"
@@ -65,12 +65,8 @@ std::shared_ptr<__ZLVApiRequest> post(const std::string& url, const std::string&
 class NetworkCoordinatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        coordinator = std::make_shared<__ZLVNetworkCoordinator>("", backend.baseUrl(), "");
-        // Short cycles and back-off steps keep the test fast: a tick every 10 ms, one step is 20 ms.
-        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-        coordinator->updateConfiguration(section);
+        // Short dispatch cycles and back-off steps keep the test fast.
+        coordinator = makeFastCoordinator(backend.baseUrl());
     }
     void TearDown() override {
         backend.releaseStalled();

@@ -4,7 +4,6 @@
 #include "engine/backend/__ZLVApiResponse.h"
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "engine/backend/__ZLVUserSession.h"
-#include "engine/content/__ZLVDataManagerConfiguration.h"
 #include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVTime.h"
@@ -12,6 +11,7 @@
 #include "engine/services/__ZLVAnalyticsData.h"
 #include "engine/services/__ZLVAnalyticsPathFindingData.h"
 #include "engine/services/__ZLVMaintenanceBeaconData.h"
+#include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/ManualClock.h"
@@ -39,11 +39,8 @@ std::string loginToken(int64_t expFromNow) {
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        coordinator = std::make_shared<__ZLVNetworkCoordinator>("", backend.baseUrl(), "");
-        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-        coordinator->updateConfiguration(section);
+        // Short dispatch cycles and back-off steps keep the test fast.
+        coordinator = makeFastCoordinator(backend.baseUrl());
         coordinator->start();
     }
     void TearDown() override {
@@ -179,11 +176,7 @@ public:
 
 TEST_F(LoginTest, RejectedTokenLogsInAgainOnceWithoutHoldingTheOnlySlot) {
     coordinator->stop();
-    auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-    section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-    section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-    section->setInteger("networkCoordinatorCountPackageSlots", 1, false);
-    coordinator->updateConfiguration(section);
+    coordinator->updateConfiguration(fastCoordinatorSection(1));
     coordinator->start();
 
     const std::string fresh = loginToken(3600);
@@ -282,11 +275,7 @@ protected:
     void SetUp() override {
         LoginTest::SetUp();
         coordinator->stop();
-        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-        section->setInteger("networkCoordinatorCountPackageSlots", 1, false);
-        coordinator->updateConfiguration(section);
+        coordinator->updateConfiguration(fastCoordinatorSection(1));
         coordinator->start();
         coordinator->setDeviceIdentifier("device-7");
         coordinator->setJwtToken("token-1");

@@ -4,7 +4,6 @@
 #include "engine/backend/__ZLVApiResponse.h"
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "engine/backend/__ZLVUserSession.h"
-#include "engine/content/__ZLVDataManagerConfiguration.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/__ZLVClock.h"
@@ -13,6 +12,7 @@
 #include "engine/core/__ZLVUuid.h"
 #include "engine/poi/__ZLVLocalization.h"
 #include "support/CoordinatorUserManager.h"
+#include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/ManualClock.h"
@@ -113,11 +113,8 @@ protected:
 
     // Starts the coordinator and a user manager on the storage; call after any sessionMadeAgo.
     std::shared_ptr<CoordinatorUserManager> start() {
-        coordinator = std::make_shared<__ZLVNetworkCoordinator>("", backend.baseUrl(), "");
-        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-        coordinator->updateConfiguration(section);
+        // Short dispatch cycles and back-off steps keep the test fast.
+        coordinator = makeFastCoordinator(backend.baseUrl());
         coordinator->start();
         return restart();
     }

@@ -4,12 +4,12 @@
 
 #include "ZipFixtures.h"
 #include "engine/backend/__ZLVNetworkCoordinator.h"
-#include "engine/content/__ZLVDataManagerConfiguration.h"
 #include "engine/content/__ZLVDataRetriever.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/model/__ZLVSiteGraph.h"
 #include "engine/poi/__ZLVPoi.h"
+#include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/TempFolder.h"
@@ -259,11 +259,8 @@ TEST_F(DataUpdaterTest, DocumentWithoutTheUpdatedSiteStoresNothing) {
 class DataUpdaterOnlineTest : public DataUpdaterTest {
 protected:
     void SetUp() override {
-        coordinator = std::make_shared<__ZLVNetworkCoordinator>("", backend.baseUrl(), "");
-        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-        coordinator->updateConfiguration(section);
+        // Short dispatch cycles and back-off steps keep the test fast.
+        coordinator = makeFastCoordinator(backend.baseUrl());
         coordinator->setDeviceIdentifier("device-1");
         coordinator->setJwtToken("token.abc");
         coordinator->start();

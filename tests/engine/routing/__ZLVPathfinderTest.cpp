@@ -1,5 +1,7 @@
 #include "engine/routing/__ZLVPathfinder.h"
 
+#include "support/SampleMall.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -377,64 +379,15 @@ struct SampleMall {
     std::map<std::string, __ZLVInternalPosition> shops; // by name
 };
 
-std::string sampleMallText(const std::string& relativePath) {
-    std::ifstream in(std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/" + relativePath);
-    EXPECT_TRUE(in.good()) << relativePath;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Serves the sample mall's building, read from its content.
-class SampleMallBuildings : public __ZLVSiteBuildingManager {
-public:
-    explicit SampleMallBuildings(std::shared_ptr<__ZLVSite> site)
-        : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
-    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
-        for (const auto& building : _site->getBuildings()) {
-            if (building->getInternalIdentifier() == buildingIdentifier) {
-                return building;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    std::shared_ptr<__ZLVSite> _site;
-};
-
 SampleMall loadSampleMall() {
     SampleMall mall;
-    __ZLVJsonToSitesConverter sites;
-    EXPECT_TRUE(sites.convertJson(sampleMallText("sites.json"), ZLV::kUnset));
-    mall.site = sites.getSites().at(0);
-    mall.site->calculateBoundingBox();
-    const __ZLVGeoPoint centre = mall.site->getCenter();
-
-    __ZLVJsonToGraphConverter graphs;
-    EXPECT_TRUE(graphs.convertJson(sampleMallText("1/graphs.json"), 1));
-    mall.graph = __ZLVInternalGraphHelper::toInternalSiteGraph(graphs.getSiteGraphs().at(1), centre);
-
-    __ZLVJsonToObstacleConverter obstacles;
-    EXPECT_TRUE(obstacles.convertJson(sampleMallText("1/obstacles.json"), 1));
-    __ZLVPathfinderHelper::Obstacles byLevel;
-    const auto obstacleMap = obstacles.getObstacles();
-    for (const __ZLVObstacle& obstacle : obstacleMap.at(1)) {
-        const __ZLVLocation location = obstacle.getLocation();
-        byLevel[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
-    }
-    mall.obstacles = __ZLVPathfinderHelper::getObstaclePolygons(byLevel, centre, pathfinderConfigurations());
-
-    const JsonDocument pois(sampleMallText("1/pois.json"));
-    for (const JsonEntry* member = pois.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) != "features") {
-            continue;
-        }
-        for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-            const __ZLVPoi poi(feature->value);
-            mall.shops.emplace(poi.getTitle(false),
-                               __ZLVInternalPosition::fromLocation(poi.getLocation(), centre));
-        }
+    const sample_mall::Routing routing = sample_mall::routing();
+    mall.site = routing.site;
+    mall.graph = routing.graph;
+    mall.obstacles = routing.obstacles;
+    for (const __ZLVPoi& poi : routing.pois) {
+        mall.shops.emplace(poi.getTitle(false),
+                           __ZLVInternalPosition::fromLocation(poi.getLocation(), routing.centre));
     }
     return mall;
 }
@@ -443,7 +396,7 @@ TEST(PathfinderTest, BetweenTwoShopsOfTheSampleMall) {
     const SampleMall mall = loadSampleMall();
     Pathfinder::Configurations configurations{{10, std::make_shared<__ZLVConfiguration>(false)}};
     Pathfinder pathfinder(mall.graph, mall.obstacles, configurations, __ZLVPathfindingMode::All,
-                          std::make_shared<SampleMallBuildings>(mall.site));
+                          std::make_shared<sample_mall::Buildings>(mall.site));
     const auto trees = __ZLVPathfinderHelper::createObstacleTrees(mall.obstacles);
     struct Case {
         const char* from;

@@ -3,7 +3,8 @@
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "engine/backend/__ZLVNonVersionedRequests.h"
 #include "engine/backend/__ZLVUserSession.h"
-#include "engine/content/__ZLVDataManagerConfiguration.h"
+
+#include "support/FastCoordinator.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -29,12 +30,8 @@ protected:
         std::string error;
         ASSERT_TRUE(backend->start(error)) << error;
 
-        coordinator = std::make_shared<__ZLVNetworkCoordinator>("", backend->baseUrl(), "");
-        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-        // A refused login is retried after back-off steps: keep them short.
-        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
-        coordinator->updateConfiguration(section);
+        // Short dispatch cycles and back-off steps keep the test fast.
+        coordinator = makeFastCoordinator(backend->baseUrl());
         coordinator->start();
     }
     void TearDown() override {
