@@ -34,6 +34,8 @@ using CoordinatorBenchClock = std::chrono::steady_clock;
 class CoordinatorBenchServer {
 public:
     CoordinatorBenchServer() {
+        // Without it a response written in two pieces waits for the client's delayed acknowledgement.
+        _server.set_tcp_nodelay(true);
         _server.Post(R"(/api/v8/.*)", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"ok":true})", "application/json");
         });
@@ -88,11 +90,14 @@ void BM_Coordinator(benchmark::State& state) {
     std::mutex mutex;
     std::condition_variable done;
     std::vector<double> latencies;
+    std::string failure;
     int64_t requests = 0;
     for (auto _ : state) {
         int answered = 0;
         for (int i = 0; i < kCoordinatorBenchBatch; ++i) {
-            auto request = std::make_shared<__ZLVApiRequest>("/positions", __ZLVHttpMethod::Post, "{\"n\":1}",
+            // Distinct bodies: the coordinator drops a package equal to one still waiting.
+            const std::string body = "{\"n\":" + std::to_string(requests + i) + "}";
+            auto request = std::make_shared<__ZLVApiRequest>("/positions", __ZLVHttpMethod::Post, body,
                                                              __ZLVHttpTaskType::Data);
             const auto sent = CoordinatorBenchClock::now();
             coordinator->sendApiRequest(
@@ -103,7 +108,7 @@ void BM_Coordinator(benchmark::State& state) {
                             .count();
                     std::lock_guard lock(mutex);
                     if (response->getCode() != __ZLVHttpResponseCode::OK) {
-                        state.SkipWithError("a request failed");
+                        failure = response->getError() + " " + response->getErrorDetail();
                     }
                     latencies.push_back(micros);
                     ++answered;
@@ -115,6 +120,10 @@ void BM_Coordinator(benchmark::State& state) {
         if (!done.wait_for(lock, std::chrono::seconds(60),
                            [&] { return answered == kCoordinatorBenchBatch; })) {
             state.SkipWithError("the coordinator did not answer within a minute");
+            break;
+        }
+        if (!failure.empty()) {
+            state.SkipWithError(("a request failed: " + failure).c_str());
             break;
         }
         requests += kCoordinatorBenchBatch;

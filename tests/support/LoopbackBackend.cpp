@@ -23,6 +23,8 @@ LoopbackBackend::LoopbackBackend(Transport transport) : _transport(transport) {
     if (!_server->is_valid()) {
         throw std::runtime_error("loopback backend: server could not be set up");
     }
+    // Without it a response written in two pieces waits for the client's delayed acknowledgement (40 ms).
+    _server->set_tcp_nodelay(true);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
     };

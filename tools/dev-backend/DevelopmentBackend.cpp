@@ -101,6 +101,8 @@ bool DevelopmentBackend::start(std::string& error) {
 
     _server = std::make_unique<httplib::Server>();
     httplib::Server& server = *_server;
+    // Without it a response written in two pieces waits for the client's delayed acknowledgement (40 ms).
+    server.set_tcp_nodelay(true);
     server.Post("/api/v8/auth/token",
                 [this](const auto& request, auto& response) { login(request, response); });
 
