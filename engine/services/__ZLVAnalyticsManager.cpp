@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -134,9 +135,15 @@ __ZLVAnalyticsData __ZLVAnalyticsManager::flushCache() {
         }
         result = *stored;
         if (const auto* requests = getNonVersionedRequests()) {
-            // A record that cannot be written is skipped there; the others still go.
-            requests->postAnalytics(result);
+            // A record that cannot be written is skipped there; the others still go. Whatever else
+            // fails, the flush goes on: it must never keep the manager from starting or stopping.
+            try {
+                requests->postAnalytics(result);
+            } catch (const std::exception& error) {
+                ZLV_LOG_WARNING("Analytics upload failed: %s", error.what());
+            }
         }
+        // Deleted after the attempt in any case: a record that cannot be sent would block every flush.
         _dataStorage->setAnalytics(nullptr);
         // The navigations went with this upload: keeping them would send them again at every flush. The
         // navigation being followed stays and is recorded afresh when it ends.

@@ -49,54 +49,59 @@ bool __ZLVMaintenanceManager::isPositioningEnabled() const {
 }
 
 void __ZLVMaintenanceManager::start() {
-    _queue->dispatchSync([this] {
+    start(true);
+}
+
+void __ZLVMaintenanceManager::stop() {
+    stop(true);
+}
+
+void __ZLVMaintenanceManager::start(bool byEngine) {
+    _queue->dispatchSync([&] {
         if (_isStarted) {
             ZLV_LOG_WARNING("Maintenance manager already started, won't start again");
             return;
         }
-        _isEngineRunning = true;
+        if (byEngine) {
+            _isEngineRunning = true;
+        }
         if (_configurationManager) {
+            // Registered once, also after an earlier stop, which leaves this registration in place.
             auto listener = std::static_pointer_cast<__ZLVConfigurationManagerListener>(shared_from_this());
             _configurationManager->removeListener(listener);
             _configurationManager->addListener(listener, _queue);
         }
-        startOnQueue();
+        if (!isPositioningEnabled()) {
+            ZLV_LOG_VERBOSE("Positioning is disabled, not starting maintenance manager");
+            return;
+        }
+        if (auto supplier = _locationDataSupplier.lock()) {
+            supplier->addListener(std::static_pointer_cast<__ZLVLocationDataListener>(shared_from_this()),
+                                  _queue);
+        }
+        _isStarted = true;
+        flushCache();
+        _queue->resumeTimer();
+        ZLV_LOG_VERBOSE("MaintenanceManager initialized");
     });
 }
 
-void __ZLVMaintenanceManager::startOnQueue() {
-    if (!isPositioningEnabled()) {
-        ZLV_LOG_VERBOSE("Positioning is disabled, not starting maintenance manager");
-        return;
-    }
-    if (auto supplier = _locationDataSupplier.lock()) {
-        supplier->addListener(std::static_pointer_cast<__ZLVLocationDataListener>(shared_from_this()),
-                              _queue);
-    }
-    _isStarted = true;
-    flushCache();
-    _queue->resumeTimer();
-    ZLV_LOG_VERBOSE("MaintenanceManager initialized");
-}
-
-void __ZLVMaintenanceManager::stop() {
-    _queue->dispatchSync([this] {
-        _isEngineRunning = false;
-        stopOnQueue();
+void __ZLVMaintenanceManager::stop(bool byEngine) {
+    _queue->dispatchSync([&] {
+        if (byEngine) {
+            _isEngineRunning = false;
+        }
+        if (!_isStarted) {
+            return;
+        }
+        if (auto supplier = _locationDataSupplier.lock()) {
+            supplier->removeListener(std::static_pointer_cast<__ZLVLocationDataListener>(shared_from_this()));
+        }
+        _isStarted = false;
+        flushCache();
+        _queue->pauseTimer();
+        ZLV_LOG_VERBOSE("MaintenanceManager stopped");
     });
-}
-
-void __ZLVMaintenanceManager::stopOnQueue() {
-    if (!_isStarted) {
-        return;
-    }
-    if (auto supplier = _locationDataSupplier.lock()) {
-        supplier->removeListener(std::static_pointer_cast<__ZLVLocationDataListener>(shared_from_this()));
-    }
-    _isStarted = false;
-    flushCache();
-    _queue->pauseTimer();
-    ZLV_LOG_VERBOSE("MaintenanceManager stopped");
 }
 
 void __ZLVMaintenanceManager::onConfigurationManagerChangedConfiguration() {
@@ -107,10 +112,10 @@ void __ZLVMaintenanceManager::onConfigurationManagerChangedConfiguration() {
             return;
         }
         ZLV_LOG_INFO("Positioning is enabled, starting maintenance manager");
-        startOnQueue();
+        start(false);
     } else if (!enabled && _isStarted) {
         ZLV_LOG_INFO("Positioning is disabled, stoping maintenance manager");
-        stopOnQueue();
+        stop(false);
     }
 }
 

@@ -70,8 +70,9 @@ protected:
 private:
     // Expect the manager queue.
     bool isPositioningEnabled() const;
-    void startOnQueue();
-    void stopOnQueue();
+    // The root's start and stop (`byEngine`) or those of a change of the positioning switch.
+    void start(bool byEngine);
+    void stop(bool byEngine);
 
     std::shared_ptr<__ZLVDataManager> _dataManager;
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;

@@ -28,7 +28,8 @@ namespace {
 // The application state as the test sets it, announced to the listeners as the real manager does.
 class SettableAppStateManager : public __ZLVAppStateManager {
 public:
-    SettableAppStateManager() : __ZLVAppStateManager(nullptr) {}
+    explicit SettableAppStateManager(std::shared_ptr<__ZLVConfigurationManager> configurationManager)
+        : __ZLVAppStateManager(std::move(configurationManager)) {}
     __ZLVAppState getAppState() const override { return _state.load(); }
     void announce(__ZLVAppState state) {
         _state = state;
@@ -108,6 +109,7 @@ protected:
         ASSERT_TRUE(overrides->getLocationSharingConfiguration()->setBoolean("isSeeOtherPeopleOnlineEnabled",
                                                                              true, false));
         configurationManager->updateRuntimeConfiguration(overrides);
+        appState = std::make_shared<SettableAppStateManager>(configurationManager);
         manager = std::make_shared<LoopbackLocationSharingManager>(configurationManager, appState,
                                                                    reports.requests());
         manager->addListener(listener, listenerQueue);
@@ -118,7 +120,7 @@ protected:
     ReportBackend reports;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
     std::shared_ptr<__ZLVConfigurationManager> configurationManager;
-    std::shared_ptr<SettableAppStateManager> appState = std::make_shared<SettableAppStateManager>();
+    std::shared_ptr<SettableAppStateManager> appState;
     std::shared_ptr<LoopbackLocationSharingManager> manager;
     std::shared_ptr<RecordingSharingListener> listener = std::make_shared<RecordingSharingListener>();
     std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue =
@@ -140,11 +142,12 @@ TEST_F(LocationSharingManagerTest, FirstForegroundTickPollsAndThreeLocationsNoti
 
 TEST_F(LocationSharingManagerTest, AnEmptyReplyNotifiesNobody) {
     // The first reply is empty, later ones hold two locations; polls may follow each other closely.
-    std::atomic<int> answered{0};
+    // Shared with the handler, which the server may still call after the test body has ended.
+    auto answered = std::make_shared<std::atomic<int>>(0);
     reports.backend().route("GET", "/api/v8/location-sharing/positions",
-                            [&](const httplib::Request&, httplib::Response& response) {
-                                response.set_content(sharingReply(answered++ == 0 ? 0 : 2),
-                                                     "application/json");
+                            [answered](const httplib::Request&, httplib::Response& response) {
+                                const int count = (*answered)++ == 0 ? 0 : 2;
+                                response.set_content(sharingReply(count), "application/json");
                             });
     auto overrides = std::make_shared<__ZLVConfiguration>(true);
     const auto section = overrides->getLocationSharingConfiguration();

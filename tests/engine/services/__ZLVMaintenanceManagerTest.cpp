@@ -115,12 +115,13 @@ TEST_F(MaintenanceManagerTest, OneRecordPerBeaconWithTheShortestGapUploadedAtSto
     manager->start();
     int64_t last = 0;
     {
-        // Continues the real clocks, so the network coordinator's schedule stays where it was.
+        // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule
+        // (on the monotonic clock) is where it was once the real clocks are back.
         ManualClock clock(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
         manager->hear(kMaintenanceUuidA, 90);
-        clock.advanceMilliseconds(30);
+        clock.stepSystemClock(30'000);
         manager->hear(kMaintenanceUuidA, 80);
-        clock.advanceMilliseconds(970);
+        clock.stepSystemClock(970'000);
         manager->hear(kMaintenanceUuidA, 70);
         // Same major and minor, another UUID: a beacon of its own.
         manager->hear(kMaintenanceUuidB, -5);
@@ -134,8 +135,8 @@ TEST_F(MaintenanceManagerTest, OneRecordPerBeaconWithTheShortestGapUploadedAtSto
     const auto body = nlohmann::json::parse(requests[0].body);
     ASSERT_TRUE(body.is_array());
     ASSERT_EQ(body.size(), 2u);
-    // Key order: the UUID is the key's last part, so A (0xf7...) follows B (0x0a...).
-    const auto& first = body[1];
+    // Key order: the key ends with the UUID's bytes reversed, so A (...0x3e) comes before B (...0x4d).
+    const auto& first = body[0];
     EXPECT_EQ(first.value("advertisementInterval", 0), 970);
     EXPECT_EQ(first.value("batteryLevel", 0), 70);
     EXPECT_EQ(first.value("timestampUtcEpochSeconds", int64_t{0}), last);
@@ -145,7 +146,7 @@ TEST_F(MaintenanceManagerTest, OneRecordPerBeaconWithTheShortestGapUploadedAtSto
     EXPECT_EQ(first.value("major", 0), 7);
     EXPECT_EQ(first.value("minor", 0), 9);
     EXPECT_TRUE(first.contains("detectedFrom") && first["detectedFrom"].is_object());
-    const auto& second = body[0];
+    const auto& second = body[1];
     EXPECT_EQ(second.value("advertisementInterval", 0), -999999);
     EXPECT_EQ(second.value("batteryLevel", 0), -5);
     EXPECT_FALSE(reports.backend().waitForRequests(2, std::chrono::milliseconds(300)));
