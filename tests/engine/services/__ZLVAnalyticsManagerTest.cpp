@@ -170,6 +170,39 @@ TEST_F(AnalyticsManagerTest, OnlyALookupWithTheOpenSearchTextIsAPick) {
     EXPECT_EQ(storage->getAnalytics()->getSearchData().size(), 2u);
 }
 
+TEST_F(AnalyticsManagerTest, TypingErasingAndNewSearchesGiveTheirEntries) {
+    configure({{"AnalyticsManager", "isEnabled", true}});
+    const auto cafe = PoiFixtures::make({"Cafe", "food"});
+    const struct {
+        const char* name;
+        std::vector<std::string> typed;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"each text extends the one before", {"t", "te", "tea"}, {"tea"}},
+        // The first erasing step keeps the longer text as an entry of its own; typing on overwrites it.
+        {"erasing then typing on", {"caf", "cafe", "caf", "ca", "cab"}, {"cafe", "cab"}},
+        {"a text that does not continue the open one", {"tea", "cof"}, {"tea", "cof"}},
+        {"a shorter text that is no prefix", {"tea", "c"}, {"tea", "c"}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        manager->start(); // a fresh session: the record of the last one goes with the flush
+        for (const auto& text : entry.typed) {
+            manager->updateSearchedPoi(result({cafe}), __ZLVUuid(), text);
+        }
+        const auto stored = storage->getAnalytics();
+        ASSERT_TRUE(stored);
+        std::vector<std::string> inputs;
+        for (const auto& search : stored->getSearchData()) {
+            inputs.push_back(search.getInput());
+        }
+        EXPECT_EQ(inputs, entry.entries);
+        // Closes the open search, so the next case starts with none.
+        manager->updateSearchedPoi(nullptr, cafe->getFid(), "<last>");
+        manager->stop();
+    }
+}
+
 TEST_F(AnalyticsManagerTest, UploadedNavigationsAreNotUploadedAgain) {
     configure({{"AnalyticsManager", "isEnabled", true}});
     const auto cafe = PoiFixtures::make({"Cafe", "food"});
