@@ -23,6 +23,7 @@
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
+#include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVGeofence.h"
 #include "engine/services/__ZLVGeofenceEvent.h"
 #include "support/FakeSiteBuildingManager.h"
@@ -40,9 +41,10 @@ class LoopbackAnalyticsManager : public __ZLVAnalyticsManager {
 public:
     LoopbackAnalyticsManager(std::shared_ptr<__ZLVDataStorage> storage,
                              std::shared_ptr<__ZLVConfigurationManager> configurationManager,
-                             const __ZLVNonVersionedRequests* requests)
-        : __ZLVAnalyticsManager(nullptr, std::move(storage), std::move(configurationManager), nullptr,
-                                nullptr, nullptr, nullptr, nullptr),
+                             const __ZLVNonVersionedRequests* requests,
+                             std::shared_ptr<__ZLVAppStateManager> appStateManager = nullptr)
+        : __ZLVAnalyticsManager(nullptr, std::move(storage), std::move(configurationManager),
+                                std::move(appStateManager), nullptr, nullptr, nullptr, nullptr),
           _requests(requests) {}
 
 protected:
@@ -50,6 +52,14 @@ protected:
 
 private:
     const __ZLVNonVersionedRequests* _requests;
+};
+
+// An application that stays in the foreground.
+class ForegroundAppStateManager : public __ZLVAppStateManager {
+public:
+    explicit ForegroundAppStateManager(std::shared_ptr<__ZLVConfigurationManager> configurationManager)
+        : __ZLVAppStateManager(std::move(configurationManager)) {}
+    __ZLVAppState getAppState() const override { return __ZLVAppState::Foreground; }
 };
 
 std::shared_ptr<__ZLVGeofence> analyticsGeofence(const std::string& location) {
@@ -256,6 +266,23 @@ TEST_F(AnalyticsManagerTest, LocationsAreSavedAsTheSwitchesAllow) {
     const auto sent = bodies(reports.await(1), "/api/v8/positions");
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_TRUE(storage->getSavedLocations().empty());
+}
+
+TEST_F(AnalyticsManagerTest, InTheForegroundAConfigurationChangeUploadsAtOnce) {
+    manager->stop();
+    manager = std::make_shared<LoopbackAnalyticsManager>(
+        storage, configurationManager, reports.requests(),
+        std::make_shared<ForegroundAppStateManager>(configurationManager));
+    configure({{"LocationSharing", "shouldUploadLocationDataOffSite", true}});
+    manager->start();
+    // Saved after the start's upload: the interval (20 s) has not passed since.
+    manager->onPositionManagerCalculatedLocation(__ZLVCalculatedLocation(__ZLVGeoPoint(46.05, 14.5)));
+    EXPECT_FALSE(reports.backend().waitForRequests(1, std::chrono::milliseconds(200)));
+
+    configure({{"LocationSharing", "shouldUploadLocationDataOffSite", true},
+               {"LocationSharing", "shouldUploadLocationDataOnSite", true}});
+    const auto sent = bodies(reports.await(1), "/api/v8/positions");
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(AnalyticsManagerTest, LevelGeofenceEventPostedOnlyWithTheLevelSwitch) {
