@@ -20,6 +20,7 @@
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/services/__ZLVAppStateManager.h"
 #include "support/FakeSiteBuildingManager.h"
+#include "support/LogCapture.h"
 #include "support/ReportBackend.h"
 #include "support/TempFolder.h"
 
@@ -160,6 +161,23 @@ TEST_F(LocationSharingManagerTest, AnEmptyReplyNotifiesNobody) {
     const auto calls = listener->awaitCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), 2u);
+}
+
+TEST_F(LocationSharingManagerTest, ConfiguredNumbersOutOfRangeAreRefusedOrClamped) {
+    reports.backend().respond("GET", "/api/v8/location-sharing/positions", 200, sharingReply(0));
+    LogCapture log;
+    auto overrides = std::make_shared<__ZLVConfiguration>(true);
+    const auto section = overrides->getLocationSharingConfiguration();
+    ASSERT_TRUE(section->setBoolean("isSeeOtherPeopleOnlineEnabled", true, false));
+    ASSERT_TRUE(section->setFloat("onlineLocationPollFrequencyInSeconds", -1, false));
+    ASSERT_TRUE(section->setFloat("maxAgeOnlineLocationsInSeconds", 1e30, false));
+    configurationManager->updateRuntimeConfiguration(overrides);
+    manager->start();
+    EXPECT_TRUE(log.contains("Refusing timer period onlineLocationPollFrequencyInSeconds"));
+    manager->tick();
+    const auto requests = reports.await(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "lastNSeconds=9223372036854775807");
 }
 
 TEST_F(LocationSharingManagerTest, BackgroundPausesTheTimerAndForegroundResumesIt) {
