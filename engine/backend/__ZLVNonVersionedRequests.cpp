@@ -288,7 +288,7 @@ void __ZLVNonVersionedRequests::postBeaconStatuses(
         object["advertisementInterval"] = beacon.advertisementInterval;
         object["batteryLevel"] = beacon.batteryLevel;
         object["firmware"] = ZLV::toHexString(beacon.firmware, " ");
-        object["txPowerLevel"] = ZLV::toHexString(beacon.txPower, "");
+        object["txPowerLevel"] = ZLV::toHexString(beacon.txPowerLevel, "");
         to_json(object, beacon.location);
         if (beacon.detectedFrom.isGeoValid()) {
             nlohmann::json detectedFrom = nlohmann::json::object();

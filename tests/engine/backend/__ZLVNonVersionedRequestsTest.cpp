@@ -457,7 +457,7 @@ TEST_F(ReportTest, BeaconStatusesCarryTheirBytesAsHexDigits) {
     seen.batteryLevel = 87;
     seen.timestamp = 1'700'000'000;
     seen.advertisementInterval = 100;
-    seen.txPower = std::string("\xC5\x00", 2);
+    seen.txPowerLevel = std::string("\xC5\x00", 2);
     seen.location = indoorLocation();
     seen.detectedFrom = __ZLVLocation(47.25, 8.25);
     __ZLVMaintenanceBeaconData unplaced;

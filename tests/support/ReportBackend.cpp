@@ -1,0 +1,35 @@
+#include "support/ReportBackend.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/__ZLVNetworkCoordinator.h"
+#include "engine/content/__ZLVDataManagerConfiguration.h"
+
+ReportBackend::ReportBackend()
+    : _coordinator(std::make_shared<__ZLVNetworkCoordinator>("", _backend.baseUrl(), "")),
+      _requests(_coordinator) {
+    auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
+    section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
+    section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
+    // One package at a time: requests arrive in the order they were handed over.
+    section->setInteger("networkCoordinatorCountPackageSlots", 1, false);
+    _coordinator->updateConfiguration(section);
+    _coordinator->start();
+    _coordinator->setDeviceIdentifier("device-7");
+    _coordinator->setJwtToken("token-1");
+    for (const char* path : {"/api/v8/mobile-sdk-analytics", "/api/v8/device-permissions/",
+                             "/api/v8/beacons/all/statuses", "/api/v8/positions"}) {
+        _backend.respond("POST", path, 200, "{}");
+    }
+}
+
+ReportBackend::~ReportBackend() {
+    _coordinator->stop();
+    _coordinator->stopQueues();
+}
+
+std::vector<LoopbackBackend::RecordedRequest> ReportBackend::await(size_t count) {
+    EXPECT_TRUE(_backend.waitForRequests(count, std::chrono::seconds(10)))
+        << "expected " << count << " requests";
+    return _backend.requests();
+}
