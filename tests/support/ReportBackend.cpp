@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/__ZLVNetworkCoordinator.h"
-#include "engine/content/__ZLVDataManagerConfiguration.h"
+#include "support/FastCoordinator.h"
 
 ReportBackend::ReportBackend()
     : _coordinator(std::make_shared<__ZLVNetworkCoordinator>("", _backend.baseUrl(), "")),
       _requests(_coordinator) {
-    auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
-    section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
-    section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
     // One package at a time: requests arrive in the order they were handed over.
-    section->setInteger("networkCoordinatorCountPackageSlots", 1, false);
-    _coordinator->updateConfiguration(section);
+    _coordinator->updateConfiguration(fastCoordinatorSection(1));
     _coordinator->start();
     _coordinator->setDeviceIdentifier("device-7");
     _coordinator->setJwtToken("token-1");
