@@ -96,13 +96,22 @@ void __ZLVPositionManager::stopQueue() {
 
 void __ZLVPositionManager::start() {
     setStarted(
-        true, [this] { startOnQueue(); },
+        true,
+        [this] {
+            startOnQueue();
+            ZLV_LOG_VERBOSE("PositionManager initialized");
+        },
         [] { ZLV_LOG_WARNING("PositionManager already started, won't start again"); });
 }
 
 void __ZLVPositionManager::stop() {
     setStarted(
-        false, [this] { stopOnQueue(); }, [] {});
+        false,
+        [this] {
+            stopOnQueue();
+            ZLV_LOG_VERBOSE("PositionManager stopped");
+        },
+        [] {});
 }
 
 void __ZLVPositionManager::startOnQueue() {
@@ -133,7 +142,6 @@ void __ZLVPositionManager::startOnQueue() {
     _queue->resumeTimer();
     updateEngineStates();
     _startTime = __ZLVTime::steadyMicroseconds();
-    ZLV_LOG_VERBOSE("PositionManager initialized");
 }
 
 void __ZLVPositionManager::stopOnQueue() {
@@ -165,7 +173,6 @@ void __ZLVPositionManager::stopOnQueue() {
     resetState();
     updateEngineStates();
     _startTime = 0;
-    ZLV_LOG_VERBOSE("PositionManager stopped");
 }
 
 void __ZLVPositionManager::registerWithSuppliers(bool location, bool sensors) {
