@@ -1,6 +1,7 @@
 // The position manager with real suppliers, configuration, app-state, obstacle and graph managers over
 // the sample mall, on a manual clock: life cycle, inputs, service states and publishing.
 #include "engine/positioning/__ZLVPositionManager.h"
+#include "engine/positioning/__ZLVPositionManagerDebugListener.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,79 @@ TEST_F(PositionManagerTest, AnExternalLocationStopsTheManagerAndIsPublished) {
     settle();
     EXPECT_FALSE(log.contains("Call ignored")) << "not even registered any more";
     EXPECT_EQ(listener->events().size(), 2u);
+}
+
+TEST_F(PositionManagerTest, DuringTheWarmUpAFixIsNotPublished) {
+    manager->start();
+    advanceSeconds(4);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    EXPECT_TRUE(listener->events().empty());
+    advanceSeconds(2);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    EXPECT_EQ(listener->count("location"), 1u);
+}
+
+TEST_F(PositionManagerTest, OutdoorLocationsJoinTheOutdoorBuildingWhenOneIsSet) {
+    auto runtime = std::make_shared<__ZLVConfiguration>(true);
+    runtime->getPositionManagerConfiguration()->setInteger("outdoorBuildingInternalIdentifier",
+                                                           sample_mall::kBuildingId, false);
+    configurationManager->updateRuntimeConfiguration(runtime);
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    const auto locations = listener->locations();
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].getType(), __ZLVCalculatedLocationType::Outdoor);
+    EXPECT_EQ(locations[0].getBuildingId(), sample_mall::kBuildingId);
+    EXPECT_EQ(locations[0].getSiteId(), sample_mall::kSiteId);
+    EXPECT_EQ(locations[0].getLevelIndex(), 0);
+}
+
+// Raw positions and chosen beacons reach only debug listeners, the raw position before its location.
+class RecordingDebugListener : public __ZLVPositionManagerDebugListener {
+public:
+    void onPositionManagerCalculatedRawLocation(const __ZLVCalculatedLocation& location) override {
+        std::lock_guard lock(_mutex);
+        events.push_back("raw location " + std::to_string(static_cast<int>(location.getState())));
+    }
+    void onPositionManagerCalculatedRawPosition(const __ZLVRawPosition& position) override {
+        std::lock_guard lock(_mutex);
+        events.push_back("raw position " + std::to_string(position.getLevel()));
+    }
+    void onPositionManagerChosenBeacons(const std::vector<__ZLVInternalBeaconData>& beacons) override {
+        std::lock_guard lock(_mutex);
+        events.push_back("beacons " + std::to_string(beacons.size()));
+    }
+    std::vector<std::string> recorded() const {
+        std::lock_guard lock(_mutex);
+        return events;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> events;
+};
+
+TEST_F(PositionManagerTest, RawPositionsAndChosenBeaconsReachOnlyDebugListeners) {
+    auto debug = std::make_shared<RecordingDebugListener>();
+    manager->addListener(debug, listenerQueue);
+    configure("isFusionEnabled", true);
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    settle();
+    clock.advance(1000);
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.0, 3.0, 4.0));
+    manager->onRawPositionEngineChoseBeacons({});
+    settle();
+    // Fusion on: the raw position goes to the fusion engine, not to the plain listeners.
+    EXPECT_EQ(listener->count("location"), 0u);
+    EXPECT_EQ(debug->recorded(), (std::vector<std::string>{"raw position 1", "raw location 2", "beacons 0"}));
 }
 
 } // namespace
