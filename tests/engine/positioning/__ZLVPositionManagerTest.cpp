@@ -527,4 +527,39 @@ TEST_F(PositionManagerTest, RawPositionsAndChosenBeaconsReachOnlyDebugListeners)
     EXPECT_EQ(debug->recorded(), (std::vector<std::string>{"raw position 1", "raw location 2", "beacons 0"}));
 }
 
+TEST_F(PositionManagerTest, InTransitionFixesNearTheSiteAreFedToFusionAsRawPositions) {
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    // A far beacon keeps the coverage low; a raw position makes the state Indoor.
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1), -95));
+    settle();
+    clock.advance(1000);
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.0, 3.0, 4.0));
+    settle();
+    const char* const kFed = "Sending raw GPS position to fusion engine";
+    struct Case {
+        double latitude;
+        double longitude;
+        double accuracy;
+        bool fed;
+        bool tooFar;
+    };
+    // The first fix turns Indoor with low coverage into Transition.
+    const Case cases[] = {{30.29, 120.07, 30.0, true, false},
+                          {30.29, 120.07, 30.5, false, false},
+                          {31.29, 121.07, 5.0, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accuracy);
+        log.clear();
+        locationSupplier->advertiseGpsLocation(
+            __ZLVGpsLocation(__ZLVTime::now(), c.latitude, c.longitude, c.accuracy));
+        settle();
+        EXPECT_EQ(log.contains(kFed), c.fed);
+        EXPECT_EQ(log.contains("Received GPS location is too far from the current site"), c.tooFar);
+    }
+    EXPECT_EQ(listener->count("location"), 0u) << "in Transition a fix is never published directly";
+}
+
 } // namespace
