@@ -7,10 +7,12 @@
 #include "engine/core/__ZLVGeodesy.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/input/__ZLVBeaconData.h"
+#include "engine/input/__ZLVRawPosition.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVPoint.h"
+#include "engine/positioning/__ZLVFusionPosition.h"
 #include "engine/positioning/__ZLVInternalBeaconData.h"
 #include "engine/positioning/__ZLVInternalCalculatedLocation.h"
 #include "engine/routing/__ZLVInternalPosition.h"
@@ -79,6 +81,37 @@ __ZLVInternalCalculatedLocation toInternalCalculatedLocation(const __ZLVCalculat
         toInternalLocation(location, reference), static_cast<int32_t>(location.getHeadingAccuracyClass()),
         location.getTimestamp(), location.getAccuracy(), toInternalHeading(location.getHeading()),
         location.getHeadingAccuracy());
+}
+
+__ZLVCalculatedLocation toExternalCalculatedLocation(const __ZLVRawPosition& position, int32_t type,
+                                                     int32_t state, int32_t siteId, int32_t buildingId,
+                                                     const __ZLVGeoPoint& reference) {
+    const __ZLVLocation location(
+        toExternalCoordinates(__ZLVPoint(position.getX(), position.getY()), reference), position.getLevel(),
+        siteId, buildingId);
+    return __ZLVCalculatedLocation(location, static_cast<__ZLVCalculatedLocationType>(type),
+                                   static_cast<__ZLVCalculatedLocationState>(state),
+                                   __ZLVCalculatedLocation::Accuracy(position.getAccuracy()),
+                                   __ZLVCalculatedLocation::Heading(ZLV::kUnsetReal),
+                                   __ZLVCalculatedLocation::HeadingAccuracy(ZLV::kUnsetReal),
+                                   __ZLVHeadingAccuracyClass::Low);
+}
+
+__ZLVCalculatedLocation toExternalCalculatedLocation(const __ZLVFusionPosition& position, int32_t type,
+                                                     int32_t state, int32_t siteId, int32_t buildingId,
+                                                     const __ZLVGeoPoint& reference) {
+    const __ZLVLocation location(
+        toExternalCoordinates(__ZLVPoint(position.getX(), position.getY()), reference), position.getLevel(),
+        siteId, buildingId);
+    const bool hasHeading = position.getHeading() != ZLV::kUnsetReal && position.hasValidHeading();
+    return __ZLVCalculatedLocation(
+        location, static_cast<__ZLVCalculatedLocationType>(type),
+        static_cast<__ZLVCalculatedLocationState>(state),
+        __ZLVCalculatedLocation::Accuracy(position.getAccuracy()),
+        __ZLVCalculatedLocation::Heading(hasHeading ? toExternalHeading(position.getHeading())
+                                                    : ZLV::kUnsetReal),
+        __ZLVCalculatedLocation::HeadingAccuracy(position.getHeadingAccuracy()),
+        hasHeading ? __ZLVHeadingAccuracyClass::High : __ZLVHeadingAccuracyClass::Low);
 }
 
 __ZLVInternalBeaconData toInternalBeaconData(const __ZLVBeaconData& beacon, const __ZLVGeoPoint& reference,

@@ -2,6 +2,7 @@
 
 #include "engine/core/ZLVUnset.h"
 
+#include <cstdint>
 #include <vector>
 
 class __ZLVGeoPoint;
@@ -12,6 +13,8 @@ class __ZLVBeaconData;
 class __ZLVCalculatedLocation;
 class __ZLVInternalBeaconData;
 class __ZLVInternalCalculatedLocation;
+class __ZLVFusionPosition;
+class __ZLVRawPosition;
 
 // Turns geographic records into the engine's planar records about a reference point and back, and
 // geographic headings into engine angles. Stateless; any thread.
@@ -42,6 +45,18 @@ __ZLVLocation toExternalLocation(const __ZLVInternalPosition& position, const __
 // accuracy, heading accuracy, its class and the timestamp copied.
 __ZLVInternalCalculatedLocation toInternalCalculatedLocation(const __ZLVCalculatedLocation& location,
                                                              const __ZLVGeoPoint& reference);
+// A calculated location at the geographic point of the raw x and y, with the raw level, the given
+// identifiers, type and state, the raw accuracy, heading and heading accuracy unset and class Low.
+// `type` and `state` are the calculated location's numbers. Stamped now, not with the raw time.
+__ZLVCalculatedLocation toExternalCalculatedLocation(const __ZLVRawPosition& position, int32_t type,
+                                                     int32_t state, int32_t siteId, int32_t buildingId,
+                                                     const __ZLVGeoPoint& reference);
+// As above from a fused position. When its heading is set and the position says it is valid, the heading
+// becomes a compass heading (toExternalHeading) with class High; otherwise it is unset with class Low.
+// Accuracy and heading accuracy are copied in both cases.
+__ZLVCalculatedLocation toExternalCalculatedLocation(const __ZLVFusionPosition& position, int32_t type,
+                                                     int32_t state, int32_t siteId, int32_t buildingId,
+                                                     const __ZLVGeoPoint& reference);
 // The beacon's raw reading at its decoded location's internal position, with `distance` in metres and
 // weight 1.0.
 __ZLVInternalBeaconData toInternalBeaconData(const __ZLVBeaconData& beacon, const __ZLVGeoPoint& reference,

@@ -1,28 +1,81 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ar/engine/__ZLVARControllerListener.h"
+#include "engine/configuration/__ZLVConfigurationManagerListener.h"
 #include "engine/core/__ZLVPeriodicManagerBase.h"
+#include "engine/input/__ZLVGpsLocation.h"
+#include "engine/input/__ZLVLocationDataListener.h"
+#include "engine/input/__ZLVPositioningServiceState.h"
+#include "engine/input/__ZLVRawPosition.h"
+#include "engine/input/__ZLVSensorDataListener.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVGeoPoint.h"
+#include "engine/model/__ZLVSiteBuildingCache.h"
+#include "engine/model/__ZLVSiteBuildingManagerListener.h"
+#include "engine/positioning/__ZLVFusionEngineListener.h"
 #include "engine/positioning/__ZLVPositionManagerListener.h"
+#include "engine/positioning/__ZLVRawPositionEngineListener.h"
+#include "engine/routing/__ZLVGraphManagerListener.h"
+#include "engine/routing/__ZLVObstacleManagerListener.h"
+#include "engine/services/__ZLVAppStateManagerListener.h"
 
 class __ZLVAppStateManager;
+class __ZLVBeaconCoverageEstimator;
+class __ZLVBuildingEstimator;
+class __ZLVConfiguration;
 class __ZLVConfigurationManager;
+class __ZLVFusionEngine;
+class __ZLVFusionPosition;
 class __ZLVGraphManager;
+class __ZLVInternalBeaconData;
 class __ZLVLocationDataSupplier;
+class __ZLVMahonyAttitudeEstimator;
 class __ZLVObstacleManager;
+class __ZLVRawPositionEngine;
 class __ZLVSensorDataSupplier;
 class __ZLVSiteBuildingManager;
+class __ZLVTransform2D;
 
-// Turns beacon, satellite and motion input into calculated locations and publishes them to its
-// listeners; follows the augmented-reality controller as one of its listeners.
+// The hub of positioning: turns beacon readings, satellite fixes and motion samples into calculated
+// locations and publishes them, with level changes, fading, loss and the positioning service state, to
+// its listeners. Owns and drives the raw position engine, the fusion engine, the building estimator, the
+// beacon coverage estimator and an attitude estimator.
 //
-// Concurrency: its state is touched only by jobs on the manager queue ("PositionManagerQueue").
+// Which source is published: in the foreground with fusion on, beacon positions only as fused
+// positions; with fusion off or in the background, raw beacon positions directly (not while Outdoor);
+// satellite fixes directly while Outdoor, and only fed to fusion while in Transition. Beacon silence
+// (no accepted reading for beaconSilenceTimeInSeconds) stops both engines and publishes the satellite
+// location, or the default location without a fix.
+//
+// Time: every duration (silence, fading, loss, warm-up) is measured on the monotonic clock, so a wall
+// clock set back or forward neither freezes nor rushes them. Sample and position timestamps are on the
+// system clock, as their sources stamp them.
+//
+// Concurrency: one timer queue ("PositionManagerQueue") runs every job and the tick. The suppliers and
+// managers deliver their events there because the manager registers with that queue; the engine
+// callbacks only copy their argument and post it there. Everything but the two locations below is
+// touched only on that queue. `_locationMutex` and `_lastValidLocationMutex` each guard one record and
+// are held only while it is copied; never both at once.
 class __ZLVPositionManager
     : public __ZLVPeriodicManagerBase<__ZLVPositionManager, __ZLVPositionManagerListener>,
+      public __ZLVLocationDataListener,
+      public __ZLVSensorDataListener,
+      public __ZLVRawPositionEngineListener,
+      public __ZLVFusionEngineListener,
+      public __ZLVConfigurationManagerListener,
+      public __ZLVObstacleManagerListener,
+      public __ZLVAppStateManagerListener,
+      public __ZLVGraphManagerListener,
+      public __ZLVSiteBuildingManagerListener,
       public __ZLVARControllerListener {
 public:
+    // Every collaborator may be empty (a stand-in in tests): a missing one is skipped; without a
+    // configuration manager the catalogue defaults are in force. Registers with nobody until start.
     __ZLVPositionManager(std::weak_ptr<__ZLVLocationDataSupplier> locationDataSupplier,
                          std::weak_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
                          std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager,
@@ -30,23 +83,117 @@ public:
                          std::shared_ptr<__ZLVAppStateManager> appStateManager,
                          std::shared_ptr<__ZLVObstacleManager> obstacleManager,
                          std::shared_ptr<__ZLVGraphManager> graphManager);
+    // Stops the queues; does not stop the manager (the engine root stops it before letting it go).
     ~__ZLVPositionManager() override;
 
-    // Each runs as one synchronous job on the manager queue. A second start or a stop while stopped
-    // changes nothing.
+    // Each runs as one synchronous job on the manager queue (at once from the queue itself). Start
+    // registers with the suppliers and managers, applies the configuration, obstacles and graph, and
+    // resumes the tick; a second start only warns. Stop unregisters, pauses the tick, stops the engines
+    // and forgets every position without advertising anything; a stop while stopped does nothing.
     void start();
     void stop();
+    // The last service state the location data supplier reported; waits for the manager queue.
+    __ZLVPositioningServiceState getServiceState() const;
+    // Publishes a location made outside the engine (the application, a simulator): stops the manager
+    // first when it runs, so the external locations take over. Asynchronous.
+    void feedExternalCalculatedLocation(const __ZLVCalculatedLocation& location);
 
+    // Ends the manager's timer queue and the two engines' queues for good.
+    void stopQueue() override;
+    // Beacon and satellite silence, fading and loss, the building and the indoor/outdoor state.
     void onTimerTick() override;
 
     // A copy of the current calculated location, taken under `_locationMutex` without waiting on the
-    // manager queue; every field unset until a position has been published.
+    // manager queue; the default calculated location until a position has been published.
     virtual __ZLVCalculatedLocation getCurrentCalculatedLocation() const;
     // A copy of the last valid calculated location, taken under `_lastValidLocationMutex` without waiting
-    // on the manager queue; every field unset before the first valid position.
+    // on the manager queue; the default calculated location before the first valid position.
     virtual __ZLVCalculatedLocation getLastValidCalculatedLocation() const;
 
+    // Engine callbacks: on the engines' queues; each posts a copy of its argument to the manager queue.
+    void onRawPositionEngineCalculatedPosition(const __ZLVRawPosition& position) override;
+    void onRawPositionEngineChoseBeacons(const std::vector<__ZLVInternalBeaconData>& beacons) override;
+    void onFusionEngineCalculatedPosition(const __ZLVFusionPosition& position) override;
+    void onFusionEngineUpdatedState(const __ZLVTransform2D& transform) override;
+
+    // Supplier and manager events: on the manager queue.
+    void onLocationDataSupplierReceivedBeaconData(const __ZLVBeaconData& beaconData) override;
+    void onLocationDataSupplierChangedServiceState(__ZLVPositioningServiceState state) override;
+    void onLocationDataSupplierReceivedGpsLocation(const __ZLVGpsLocation& location) override;
+    void onSensorDataSupplierReceivedInertialData(const __ZLVInertialData& data) override;
+    void onSensorDataSupplierReceivedBarometerData(const __ZLVBarometerData& data) override;
+    // `heading`: compass heading in radians.
+    void onSensorDataSupplierReceivedCompassOrientation(double heading) override;
+    void onConfigurationManagerChangedConfiguration() override;
+    void onObstacleManagerChangedObstaclesForSite(std::shared_ptr<__ZLVSite> site) override;
+    void onGraphManagerChangedGraphForSite(std::shared_ptr<__ZLVSite> site) override;
+    void onAppStateManagerChangedState(__ZLVAppState appState, __ZLVPerformanceMode performanceMode) override;
+    void onSiteBuildingManagerDataChanged() override;
+
+    // The indoor/outdoor state and the calculated-location type share these numbers.
+    enum IndoorOutdoorState : int32_t {
+        kUnknownState = 0,
+        kOutdoorState = 1,
+        kTransitionState = 2,
+        kIndoorState = 3
+    };
+
 private:
+    // Life cycle and reactions (manager queue).
+    void startOnQueue();
+    void stopOnQueue();
+    void resetState();
+    void registerWithSuppliers(bool location, bool sensors);
+    void updateEngineStates();
+    void updateConfiguration();
+    void updateObstacles();
+    void updateGraph();
+
+    // The periodic checks (manager queue).
+    void checkAndUpdateBeaconSilenceState();
+    void checkAndUpdateGpsSilenceState();
+    void checkForBuildingChange();
+    void updateIndoorOutdoorState();
+    bool isInIndoorOutdoorWarmup() const;
+    bool isBeaconCoverageHigh();
+
+    // Inputs and processing (manager queue).
+    bool isStartedOrLog() const;
+    void handleRawPosition(const __ZLVRawPosition& position);
+    void handleFusionPosition(const __ZLVFusionPosition& position);
+    void updateHeading(const __ZLVInertialData& data);
+    __ZLVRawPosition toRawPosition(const __ZLVGpsLocation& location);
+    __ZLVCalculatedLocation makeGpsCalculatedLocation() const;
+    int32_t engineLocationState() const;
+    void processRawPosition(const __ZLVRawPosition& position);
+    void processCalculatedLocation(__ZLVCalculatedLocation location);
+    // False, with the warning, for a location that may not be published.
+    static bool isPublishable(const __ZLVCalculatedLocation& location);
+    void assignOutdoorBuilding(__ZLVCalculatedLocation& location);
+    // The augmented-reality correction; the location unchanged while there is none.
+    __ZLVCalculatedLocation feedLocationToAr(const __ZLVCalculatedLocation& location);
+    void handleExternalCalculatedLocation(const __ZLVCalculatedLocation& location);
+    void populateLocationObjects(__ZLVCalculatedLocation& location);
+    void setCurrentCalculatedLocation(__ZLVCalculatedLocation location);
+    void setLastValidCalculatedLocation(__ZLVCalculatedLocation location);
+
+    void advertiseCurrentCalculatedLocation();
+    void advertisePositioningServiceStateChanged(__ZLVPositioningServiceState state);
+    void advertiseDetectedPositionLevelChange(int32_t buildingId, int32_t levelIndex);
+    void advertisePositionIsFading();
+    void advertisePositionIsLost();
+    void advertiseRawPosition(const __ZLVRawPosition& position);
+    void advertiseChosenBeacons(const std::vector<__ZLVInternalBeaconData>& beacons);
+    void advertiseFusionState(const __ZLVTransform2D& transform);
+
+    // Items of the configuration in force.
+    double positionFloat(const char* key) const;
+    bool positionBoolean(const char* key) const;
+    int32_t positionInteger(const char* key) const;
+    // Monotonic seconds since `steadyMicroseconds` (0 stands for never).
+    static double steadySecondsSince(int64_t steadyMicroseconds);
+
+    // Collaborators.
     std::weak_ptr<__ZLVLocationDataSupplier> _locationDataSupplier;
     std::weak_ptr<__ZLVSensorDataSupplier> _sensorDataSupplier;
     std::shared_ptr<__ZLVSiteBuildingManager> _siteBuildingManager;
@@ -55,10 +202,41 @@ private:
     std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
     std::shared_ptr<__ZLVGraphManager> _graphManager;
 
-    // Guards `_currentCalculatedLocation`, which other managers read from their own threads.
+    // Owned.
+    std::shared_ptr<__ZLVMahonyAttitudeEstimator> _attitudeEstimator;
+    std::shared_ptr<__ZLVConfiguration> _configuration;
+    __ZLVSiteBuildingCache _siteBuildingCache;
+    std::shared_ptr<__ZLVRawPositionEngine> _rawPositionEngine;
+    std::shared_ptr<__ZLVFusionEngine> _fusionEngine;
+    std::shared_ptr<__ZLVBuildingEstimator> _buildingEstimator;
+    std::shared_ptr<__ZLVBeaconCoverageEstimator> _beaconCoverageEstimator;
+
+    // State, on the manager queue.
+    bool _isInForeground = true;
+    int32_t _currentBuildingId;
+    int32_t _currentSiteId;
+    __ZLVGeoPoint _siteCenter;
+    __ZLVPositioningServiceState _serviceState = __ZLVPositioningServiceState::Unknown;
+    __ZLVCalculatedLocation _lastProcessedLocation;
+    __ZLVRawPosition _lastRawPosition;
+    __ZLVGpsLocation _lastGpsLocation;
+    __ZLVCalculatedLocation _gpsCalculatedLocation;
+    double _heading;        // compass convention, radians
+    double _compassHeading; // radians in (-pi, pi]
+    bool _isInBeaconSilence = true;
+    bool _isInGpsSilence = true;
+    bool _isPositionFaded = true;
+    bool _isPositionLost = true;
+    int32_t _indoorOutdoorState = kUnknownState;
+    // Monotonic microseconds (__ZLVTime::steadyMicroseconds); 0 stands for never.
+    int64_t _startTime = 0;
+    int64_t _lastBeaconTime = 0;
+    int64_t _lastGpsTime = 0;
+    // The timestamp of the last accepted inertial sample (system clock, as the sample has it).
+    __ZLVTime::TimePoint _lastInertialSampleTime{};
+
     mutable std::mutex _locationMutex;
-    __ZLVCalculatedLocation _currentCalculatedLocation;
-    // Guards `_lastValidCalculatedLocation`, read from other threads as the current one is.
+    __ZLVCalculatedLocation _currentCalculatedLocation; // guarded by _locationMutex
     mutable std::mutex _lastValidLocationMutex;
-    __ZLVCalculatedLocation _lastValidCalculatedLocation;
+    __ZLVCalculatedLocation _lastValidCalculatedLocation; // guarded by _lastValidLocationMutex
 };

@@ -7,9 +7,12 @@
 
 #include "engine/core/__ZLVGeodesy.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/input/__ZLVRawPosition.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVPoint.h"
+#include "engine/positioning/__ZLVFusionPosition.h"
 #include "engine/routing/__ZLVInternalPosition.h"
 #include "support/LogCapture.h"
 
@@ -148,6 +151,53 @@ TEST(ConversionHelperTest, LocationsKeepTheirIdentifiers) {
     EXPECT_FALSE(nowhere.isGeoValid());
     EXPECT_EQ(nowhere.getLat(), kUnset);
     EXPECT_EQ(nowhere.getBuildingId(), 3);
+}
+
+TEST(ConversionHelperTest, EnginePositionsBecomeCalculatedLocationsAtTheirGeographicPoint) {
+    const __ZLVTime::TimePoint rawTime = __ZLVTime::now() - std::chrono::hours(1);
+    const __ZLVRawPosition raw(__ZLVRawPosition::kBeaconType, 2, rawTime, 30.0, -40.0, 4.5);
+    const __ZLVCalculatedLocation fromRaw =
+        __ZLVConversionHelper::toExternalCalculatedLocation(raw, 3, 1, 12, 7, kReference);
+    const __ZLVGeoPoint expected = ZLV::localToGeo(kReference, __ZLVPoint(30.0, -40.0));
+    EXPECT_DOUBLE_EQ(fromRaw.getLat(), expected.getLat());
+    EXPECT_DOUBLE_EQ(fromRaw.getLon(), expected.getLon());
+    EXPECT_EQ(fromRaw.getLevelIndex(), 2);
+    EXPECT_EQ(fromRaw.getSiteId(), 12);
+    EXPECT_EQ(fromRaw.getBuildingId(), 7);
+    EXPECT_EQ(fromRaw.getType(), __ZLVCalculatedLocationType::Indoor);
+    EXPECT_EQ(fromRaw.getState(), __ZLVCalculatedLocationState::Faded);
+    EXPECT_EQ(fromRaw.getAccuracy(), 4.5);
+    EXPECT_EQ(fromRaw.getHeading(), kUnset);
+    EXPECT_EQ(fromRaw.getHeadingAccuracy(), kUnset);
+    EXPECT_EQ(fromRaw.getHeadingAccuracyClass(), __ZLVHeadingAccuracyClass::Low);
+    EXPECT_GT(fromRaw.getTimestamp(), rawTime) << "stamped at conversion";
+
+    struct Case {
+        double heading; // engine convention
+        bool hasValidHeading;
+        double expectedHeading; // compass convention
+        __ZLVHeadingAccuracyClass expectedClass;
+    };
+    const Case cases[] = {
+        {kPi / 2, true, 0.0, __ZLVHeadingAccuracyClass::High},  // north
+        {0.0, true, kPi / 2, __ZLVHeadingAccuracyClass::High},  // east
+        {-kPi / 2, true, kPi, __ZLVHeadingAccuracyClass::High}, // south, wrapped into (-pi, pi]
+        {0.3, false, kUnset, __ZLVHeadingAccuracyClass::Low},   // the engine does not trust it
+        {kUnset, true, kUnset, __ZLVHeadingAccuracyClass::Low}, // no heading at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const __ZLVFusionPosition fused(1, c.hasValidHeading, rawTime, 5.0, 6.0, 2.0, c.heading, 0.25);
+        const __ZLVCalculatedLocation location =
+            __ZLVConversionHelper::toExternalCalculatedLocation(fused, 2, 2, 12, 7, kReference);
+        EXPECT_NEAR(location.getHeading(), c.expectedHeading, 1e-12);
+        EXPECT_EQ(location.getHeadingAccuracyClass(), c.expectedClass);
+        EXPECT_EQ(location.getHeadingAccuracy(), 0.25);
+        EXPECT_EQ(location.getAccuracy(), 2.0);
+        EXPECT_EQ(location.getLevelIndex(), 1);
+        EXPECT_EQ(location.getType(), __ZLVCalculatedLocationType::Transition);
+        EXPECT_EQ(location.getState(), __ZLVCalculatedLocationState::Active);
+    }
 }
 
 } // namespace

@@ -1,0 +1,565 @@
+// The position manager with real suppliers, configuration, app-state, obstacle and graph managers over
+// the sample mall, on a manual clock: life cycle, inputs, service states and publishing.
+#include "engine/positioning/__ZLVPositionManager.h"
+#include "engine/positioning/__ZLVPositionManagerDebugListener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVSerialDispatchQueue.h"
+#include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVBeaconData.h"
+#include "engine/input/__ZLVInertialData.h"
+#include "engine/input/__ZLVLocationDataSupplier.h"
+#include "engine/input/__ZLVRawBeaconData.h"
+#include "engine/input/__ZLVSensorDataSupplier.h"
+#include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVGeoPolygon.h"
+#include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVSite.h"
+#include "engine/routing/__ZLVGraphManager.h"
+#include "engine/routing/__ZLVObstacleManager.h"
+#include "engine/services/__ZLVAppStateManager.h"
+#include "engine/services/__ZLVNativeAppState.h"
+#include "support/BeaconFixtures.h"
+#include "support/FakeSiteBuildingManager.h"
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
+#include "support/SampleMall.h"
+#include "support/TempFolder.h"
+#include "support/TestWatchdog.h"
+
+namespace {
+
+struct PositionManagerVerboseLogging {
+    PositionManagerVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
+    ~PositionManagerVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
+};
+
+// Every notification in arrival order: "location", "level <index>", "fading", "lost", "service <n>".
+class RecordingPositionListener : public __ZLVPositionManagerListener {
+public:
+    void onPositionManagerCalculatedLocation(const __ZLVCalculatedLocation& location) override {
+        std::lock_guard lock(_mutex);
+        _events.push_back("location");
+        _locations.push_back(location);
+    }
+    void onPositionManagerPositioningServiceStateChanged(__ZLVPositioningServiceState state) override {
+        record("service " + std::to_string(static_cast<int>(state)));
+    }
+    void onPositionManagerDetectedPositionLevelChange(std::shared_ptr<__ZLVLevel> level) override {
+        record("level " + std::to_string(level ? level->getIndex() : ZLV::kUnset));
+    }
+    void onPositionManagerPositionIsFading() override { record("fading"); }
+    void onPositionManagerPositionIsLost() override { record("lost"); }
+
+    std::vector<std::string> events() const {
+        std::lock_guard lock(_mutex);
+        return _events;
+    }
+    std::vector<__ZLVCalculatedLocation> locations() const {
+        std::lock_guard lock(_mutex);
+        return _locations;
+    }
+    size_t count(const std::string& event) const {
+        const auto all = events();
+        return static_cast<size_t>(std::count(all.begin(), all.end(), event));
+    }
+
+private:
+    void record(const std::string& event) {
+        std::lock_guard lock(_mutex);
+        _events.push_back(event);
+    }
+    mutable std::mutex _mutex;
+    std::vector<std::string> _events;
+    std::vector<__ZLVCalculatedLocation> _locations;
+};
+
+class PositionManagerTest : public ::testing::Test {
+protected:
+    PositionManagerTest() {
+        // The mall's site, with its building and levels, its outline spanning the mapped beacons.
+        auto site = siteBuildingManager->addSite(sample_mall::kSiteId, {sample_mall::kBuildingId});
+        auto building = siteBuildingManager->getBuilding(sample_mall::kBuildingId);
+        double south = 90, north = -90, west = 180, east = -180;
+        for (const auto& beacon : beacons) {
+            south = std::min(south, beacon.location.getLat());
+            north = std::max(north, beacon.location.getLat());
+            west = std::min(west, beacon.location.getLon());
+            east = std::max(east, beacon.location.getLon());
+        }
+        building->setGeometry(
+            __ZLVGeoPolygon({{south, west}, {south, east}, {north, east}, {north, west}, {south, west}}));
+        for (int32_t index = -1; index <= 4; ++index) {
+            building->addLevel(std::make_shared<__ZLVLevel>(index, "L", "Level", building, ""));
+        }
+        site->calculateBoundingBox();
+
+        manager = std::make_shared<__ZLVPositionManager>(locationSupplier, sensorSupplier,
+                                                         siteBuildingManager, configurationManager,
+                                                         appStateManager, obstacleManager, graphManager);
+        manager->addListener(listener, listenerQueue);
+    }
+
+    ~PositionManagerTest() override {
+        manager->stop();
+        manager->stopQueue();
+        listenerQueue->stop();
+    }
+
+    // Overrides of the position-manager section, in force before the manager starts or through its
+    // configuration notification afterwards.
+    void configure(const std::string& key, bool value) {
+        auto runtime = std::make_shared<__ZLVConfiguration>(true);
+        runtime->getPositionManagerConfiguration()->setBoolean(key, value, false);
+        configurationManager->updateRuntimeConfiguration(runtime);
+    }
+
+    void foreground() {
+        appStateManager->onAppStateChanged(__ZLVNativeAppState::DidBecomeActive);
+        ASSERT_EQ(appStateManager->getAppState(), __ZLVAppState::Foreground);
+    }
+
+    // Runs every job posted to the manager so far (a tick that fell due runs first), then every
+    // notification posted to the listener.
+    void settle() {
+        manager->getQueue()->dispatchSync([] {});
+        listenerQueue->dispatchSync([] {});
+    }
+
+    // Moves the clocks in whole seconds, letting the tick of each second run.
+    void advanceSeconds(int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            clock.advance(1'000'000);
+            settle();
+        }
+    }
+
+    __ZLVBeaconData readingOf(const sample_mall::Beacon& beacon, int32_t rssi = -60) const {
+        const __ZLVRawBeaconData raw(__ZLVBeaconSource::CoreLocation, beacon.major, beacon.minor, beacon.uuid,
+                                     rssi, {}, __ZLVTime::now());
+        return __ZLVBeaconData(raw, beacon.location, true, {});
+    }
+
+    const sample_mall::Beacon& beaconOnLevel(int32_t level) const {
+        return *std::find_if(beacons.begin(), beacons.end(), [level](const auto& beacon) {
+            return beacon.location.getLevelIndex() == level;
+        });
+    }
+
+    static __ZLVInertialData inertialSample(__ZLVTime::TimePoint timestamp, bool gyroscope = true) {
+        return __ZLVInertialData(0, std::make_shared<const __ZLVVector3D>(0.0, 0.0, 9.80665), nullptr,
+                                 gyroscope ? std::make_shared<const __ZLVVector3D>(0.0, 0.0, 0.0) : nullptr,
+                                 nullptr, timestamp);
+    }
+
+    TestWatchdog watchdog{std::chrono::seconds(60)};
+    ManualClock clock;
+    LogCapture log;
+    PositionManagerVerboseLogging verbose;
+    TempFolder folder;
+    const std::vector<sample_mall::Beacon> beacons = sample_mall::beacons();
+    std::shared_ptr<__ZLVDataStorage> storage = beacon_fixtures::openStorage(folder.file("cache.db"));
+    std::shared_ptr<FakeSiteBuildingManager> siteBuildingManager =
+        std::make_shared<FakeSiteBuildingManager>();
+    std::shared_ptr<__ZLVConfigurationManager> configurationManager =
+        std::make_shared<__ZLVConfigurationManager>(storage, siteBuildingManager, "");
+    std::shared_ptr<__ZLVAppStateManager> appStateManager =
+        std::make_shared<__ZLVAppStateManager>(configurationManager);
+    std::shared_ptr<__ZLVObstacleManager> obstacleManager =
+        std::make_shared<__ZLVObstacleManager>(storage, std::weak_ptr<__ZLVDataManager>());
+    std::shared_ptr<__ZLVGraphManager> graphManager =
+        std::make_shared<__ZLVGraphManager>(storage, std::weak_ptr<__ZLVDataManager>());
+    std::shared_ptr<__ZLVLocationDataSupplier> locationSupplier =
+        std::make_shared<__ZLVLocationDataSupplier>(configurationManager, siteBuildingManager, nullptr);
+    std::shared_ptr<__ZLVSensorDataSupplier> sensorSupplier = std::make_shared<__ZLVSensorDataSupplier>();
+    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue =
+        std::make_shared<__ZLVSerialDispatchQueue>("PositionManagerTestListenerQueue");
+    std::shared_ptr<RecordingPositionListener> listener = std::make_shared<RecordingPositionListener>();
+    std::shared_ptr<__ZLVPositionManager> manager;
+};
+
+TEST_F(PositionManagerTest, WithFusionOffABuildingSwitchThenRawPositionsPublishIndoorActiveLocations) {
+    configure("isFusionEnabled", false);
+    foreground();
+    manager->start();
+    manager->start();
+    EXPECT_EQ(log.count("PositionManager already started, won't start again"), 1u);
+    advanceSeconds(6); // past the indoor/outdoor warm-up
+
+    const auto& beacon = beaconOnLevel(1);
+    locationSupplier->advertiseBeaconData(readingOf(beacon));
+    settle();
+    EXPECT_TRUE(listener->events().empty()) << "a reading alone publishes nothing";
+
+    clock.advance(1000);
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.0, 3.0, 4.0));
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.5, 3.0, 4.0));
+    settle();
+
+    EXPECT_EQ(listener->events(), (std::vector<std::string>{"level 1", "location", "location"}));
+    const auto locations = listener->locations();
+    ASSERT_EQ(locations.size(), 2u);
+    for (const auto& location : locations) {
+        EXPECT_EQ(location.getType(), __ZLVCalculatedLocationType::Indoor);
+        EXPECT_EQ(location.getState(), __ZLVCalculatedLocationState::Active);
+        EXPECT_EQ(location.getBuildingId(), sample_mall::kBuildingId);
+        EXPECT_EQ(location.getSiteId(), sample_mall::kSiteId);
+        EXPECT_EQ(location.getLevelIndex(), 1);
+        EXPECT_DOUBLE_EQ(location.getAccuracy(), 4.0);
+    }
+    const auto current = manager->getCurrentCalculatedLocation();
+    EXPECT_EQ(current.getType(), __ZLVCalculatedLocationType::Indoor);
+    ASSERT_NE(current.getLevel(), nullptr);
+    EXPECT_EQ(current.getLevel()->getIndex(), 1);
+    ASSERT_NE(current.getBuilding(), nullptr);
+    EXPECT_EQ(manager->getLastValidCalculatedLocation().getLevelIndex(), 1);
+
+    // A position on another level reports the level first.
+    clock.advance(1000);
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 2, __ZLVTime::now(), 2.5, 3.0, 4.0));
+    settle();
+    EXPECT_EQ(listener->events(),
+              (std::vector<std::string>{"level 1", "location", "location", "level 2", "location"}));
+
+    const size_t before = listener->events().size();
+    manager->stop();
+    settle();
+    EXPECT_EQ(listener->events().size(), before) << "stop advertises nothing";
+    const auto stopped = manager->getCurrentCalculatedLocation();
+    EXPECT_FALSE(stopped.isGeoValid());
+    EXPECT_EQ(stopped.getType(), __ZLVCalculatedLocationType::Unknown);
+    EXPECT_EQ(stopped.getState(), __ZLVCalculatedLocationState::Unknown);
+    EXPECT_EQ(manager->getLastValidCalculatedLocation().getLevelIndex(), ZLV::kUnset);
+
+    // Stopped: inputs are ignored.
+    locationSupplier->advertiseBeaconData(readingOf(beacon));
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.0, 3.0, 4.0));
+    settle();
+    EXPECT_EQ(listener->events().size(), before);
+}
+
+TEST_F(PositionManagerTest, RawPositionsFromBeforeTheLastEngineResetAreDroppedSilently) {
+    configure("isFusionEnabled", false);
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    const auto stale = __ZLVTime::now();
+    clock.advance(1000);
+    // The building switch resets the raw engine.
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, stale, 2.0, 3.0, 4.0));
+    settle();
+    EXPECT_TRUE(listener->events().empty());
+}
+
+TEST_F(PositionManagerTest, InertialSamplesFollowTheRateCheck) {
+    manager->start();
+    const auto start = __ZLVTime::now();
+    struct Case {
+        int64_t offsetMilliseconds; // from `start`
+        bool dropped;
+        bool slower;
+    };
+    // Period 0.02 s: faster than 14 ms is dropped, slower than 30 ms is logged; a time earlier than the
+    // last accepted one (a clock set back) starts over from it.
+    const Case cases[] = {{0, false, true},   {10, true, false},  {40, false, true},
+                          {60, false, false}, {30, false, false}, {50, false, false}};
+    for (const Case& c : cases) {
+        log.clear();
+        sensorSupplier->advertiseInertialData(
+            inertialSample(start + std::chrono::milliseconds(c.offsetMilliseconds)));
+        settle();
+        SCOPED_TRACE(c.offsetMilliseconds);
+        EXPECT_EQ(log.contains("Sensor rate is faster than expected, ignoring sensor data"), c.dropped);
+        EXPECT_EQ(log.contains("Sensor rate is slower than expected, positioning might not work properly"),
+                  c.slower);
+    }
+}
+
+TEST_F(PositionManagerTest, AMissingGyroscopeSwitchesFusionOffOnce) {
+    manager->start();
+    ASSERT_TRUE(configurationManager->getGlobalConfiguration()->getPositionManagerConfiguration()->getBoolean(
+        std::string("isFusionEnabled")));
+    const auto start = __ZLVTime::now();
+    for (int sample = 0; sample < 5; ++sample) {
+        sensorSupplier->advertiseInertialData(
+            inertialSample(start + std::chrono::milliseconds(20 * sample), false));
+    }
+    settle();
+    EXPECT_EQ(log.count("Critical sensors are missing, fusion will be disabled"), 1u);
+    EXPECT_FALSE(
+        configurationManager->getGlobalConfiguration()->getPositionManagerConfiguration()->getBoolean(
+            std::string("isFusionEnabled")));
+}
+
+TEST_F(PositionManagerTest, ACompassHeadingReachesTheOutdoorLocation) {
+    manager->start();
+    advanceSeconds(6);
+    sensorSupplier->advertiseCompassOrientation(4.0);
+    sensorSupplier->advertiseInertialData(inertialSample(__ZLVTime::now()));
+    settle();
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+
+    const auto locations = listener->locations();
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].getType(), __ZLVCalculatedLocationType::Outdoor);
+    EXPECT_EQ(locations[0].getState(), __ZLVCalculatedLocationState::Active);
+    EXPECT_NEAR(locations[0].getHeading(), 4.0 - 2 * std::numbers::pi, 1e-12);
+    EXPECT_DOUBLE_EQ(locations[0].getAccuracy(), 8.0);
+
+    // An invalid fix changes nothing.
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 181.0, 8.0));
+    settle();
+    EXPECT_TRUE(log.contains("Received GPS location is not valid, will ignore"));
+    EXPECT_EQ(listener->locations().size(), 1u);
+}
+
+TEST_F(PositionManagerTest, SilentBeaconsFadeOnceLoseOnceAndFallBackToTheSatelliteLocation) {
+    configure("isFusionEnabled", false);
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+
+    advanceSeconds(5);
+    EXPECT_EQ(listener->count("fading"), 0u) << "not yet older than 5 s";
+    advanceSeconds(1);
+    EXPECT_EQ(listener->count("fading"), 1u);
+    advanceSeconds(24);
+    EXPECT_EQ(listener->count("lost"), 0u);
+    advanceSeconds(1);
+    EXPECT_EQ(listener->count("lost"), 1u);
+    // The fix has to stay younger than the satellite silence (120 s) for the fallback.
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    advanceSeconds(28);
+    EXPECT_FALSE(log.contains("Entered beacon silence"));
+    log.clear();
+    advanceSeconds(1);
+    EXPECT_TRUE(log.contains("Entered beacon silence"));
+    EXPECT_EQ(listener->count("fading"), 1u);
+    EXPECT_EQ(listener->count("lost"), 1u);
+    const auto current = manager->getCurrentCalculatedLocation();
+    EXPECT_EQ(current.getType(), __ZLVCalculatedLocationType::Outdoor);
+    EXPECT_EQ(current.getState(), __ZLVCalculatedLocationState::Active);
+    EXPECT_NEAR(current.getLat(), 30.29, 1e-9);
+
+    // The next reading ends the silence at once and clears the flags without a notification.
+    log.clear();
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    settle();
+    EXPECT_TRUE(log.contains("Exited beacon silence"));
+    EXPECT_EQ(listener->count("fading"), 1u);
+    advanceSeconds(6);
+    EXPECT_EQ(listener->count("fading"), 2u) << "a new episode fades again";
+}
+
+TEST_F(PositionManagerTest, WithoutAnyReadingNothingFadesOrIsLost) {
+    manager->start();
+    advanceSeconds(70);
+    EXPECT_TRUE(listener->events().empty());
+}
+
+TEST_F(PositionManagerTest, AServiceStateIsRelayedOnlyWhenItChanges) {
+    manager->start();
+    locationSupplier->advertiseServiceState(__ZLVPositioningServiceState::Available);
+    locationSupplier->advertiseServiceState(__ZLVPositioningServiceState::Available);
+    locationSupplier->advertiseServiceState(__ZLVPositioningServiceState::BluetoothOff);
+    settle();
+    EXPECT_EQ(listener->events(), (std::vector<std::string>{"service 6", "service 2"}));
+    EXPECT_EQ(manager->getServiceState(), __ZLVPositioningServiceState::BluetoothOff);
+}
+
+TEST_F(PositionManagerTest, BackgroundDetachesTheSuppliersAndForegroundReattachesThem) {
+    foreground();
+    manager->start();
+    // A received invalid reading leaves its line: it shows whether the manager still listens.
+    const auto probe = [&] {
+        log.clear();
+        __ZLVBeaconData invalid(__ZLVRawBeaconData(__ZLVBeaconSource::CoreLocation, 1, 1,
+                                                   beacons.front().uuid, -60, {}, __ZLVTime::now()),
+                                __ZLVLocation(), true, {});
+        locationSupplier->advertiseBeaconData(invalid);
+        settle();
+        return log.contains("Beacon is invalid for positioning, will ignore");
+    };
+    EXPECT_TRUE(probe());
+
+    struct Case {
+        bool backgroundPositioning;
+        bool listensInBackground;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.backgroundPositioning);
+        configure("isBackgroundPositioningEnabled", c.backgroundPositioning);
+        settle();
+        appStateManager->onAppStateChanged(__ZLVNativeAppState::DidEnterBackground);
+        ASSERT_EQ(appStateManager->getAppState(), __ZLVAppState::Background);
+        settle();
+        EXPECT_EQ(probe(), c.listensInBackground);
+        foreground();
+        settle();
+        EXPECT_TRUE(probe());
+    }
+}
+
+TEST_F(PositionManagerTest, AnExternalLocationStopsTheManagerAndIsPublished) {
+    manager->start();
+    __ZLVCalculatedLocation invalid(
+        __ZLVLocation(__ZLVGeoPoint(30.29, 120.07), 0, sample_mall::kSiteId, ZLV::kUnset),
+        __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+        __ZLVCalculatedLocation::Accuracy(3.0), __ZLVCalculatedLocation::Heading(0.5),
+        __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High);
+    manager->feedExternalCalculatedLocation(invalid);
+    settle();
+    EXPECT_TRUE(log.contains("Calculated invalid indoor location"));
+    EXPECT_TRUE(listener->events().empty());
+
+    __ZLVCalculatedLocation valid(
+        __ZLVLocation(__ZLVGeoPoint(30.29, 120.07), 2, sample_mall::kSiteId, sample_mall::kBuildingId),
+        __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+        __ZLVCalculatedLocation::Accuracy(3.0), __ZLVCalculatedLocation::Heading(0.5),
+        __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High);
+    manager->feedExternalCalculatedLocation(valid);
+    settle();
+    EXPECT_EQ(listener->events(), (std::vector<std::string>{"level 2", "location"}));
+    EXPECT_EQ(manager->getCurrentCalculatedLocation().getLevelIndex(), 2);
+
+    // Stopped by the first external location: a reading no longer arrives.
+    log.clear();
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    settle();
+    EXPECT_FALSE(log.contains("Call ignored")) << "not even registered any more";
+    EXPECT_EQ(listener->events().size(), 2u);
+}
+
+TEST_F(PositionManagerTest, DuringTheWarmUpAFixIsNotPublished) {
+    manager->start();
+    advanceSeconds(4);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    EXPECT_TRUE(listener->events().empty());
+    advanceSeconds(2);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    EXPECT_EQ(listener->count("location"), 1u);
+}
+
+TEST_F(PositionManagerTest, OutdoorLocationsJoinTheOutdoorBuildingWhenOneIsSet) {
+    auto runtime = std::make_shared<__ZLVConfiguration>(true);
+    runtime->getPositionManagerConfiguration()->setInteger("outdoorBuildingInternalIdentifier",
+                                                           sample_mall::kBuildingId, false);
+    configurationManager->updateRuntimeConfiguration(runtime);
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    const auto locations = listener->locations();
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].getType(), __ZLVCalculatedLocationType::Outdoor);
+    EXPECT_EQ(locations[0].getBuildingId(), sample_mall::kBuildingId);
+    EXPECT_EQ(locations[0].getSiteId(), sample_mall::kSiteId);
+    EXPECT_EQ(locations[0].getLevelIndex(), 0);
+}
+
+// Raw positions and chosen beacons reach only debug listeners, the raw position before its location.
+class RecordingDebugListener : public __ZLVPositionManagerDebugListener {
+public:
+    void onPositionManagerCalculatedRawLocation(const __ZLVCalculatedLocation& location) override {
+        std::lock_guard lock(_mutex);
+        events.push_back("raw location " + std::to_string(static_cast<int>(location.getState())));
+    }
+    void onPositionManagerCalculatedRawPosition(const __ZLVRawPosition& position) override {
+        std::lock_guard lock(_mutex);
+        events.push_back("raw position " + std::to_string(position.getLevel()));
+    }
+    void onPositionManagerChosenBeacons(const std::vector<__ZLVInternalBeaconData>& beacons) override {
+        std::lock_guard lock(_mutex);
+        events.push_back("beacons " + std::to_string(beacons.size()));
+    }
+    std::vector<std::string> recorded() const {
+        std::lock_guard lock(_mutex);
+        return events;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> events;
+};
+
+TEST_F(PositionManagerTest, RawPositionsAndChosenBeaconsReachOnlyDebugListeners) {
+    auto debug = std::make_shared<RecordingDebugListener>();
+    manager->addListener(debug, listenerQueue);
+    configure("isFusionEnabled", true);
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    settle();
+    clock.advance(1000);
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.0, 3.0, 4.0));
+    manager->onRawPositionEngineChoseBeacons({});
+    settle();
+    // Fusion on: the raw position goes to the fusion engine, not to the plain listeners.
+    EXPECT_EQ(listener->count("location"), 0u);
+    EXPECT_EQ(debug->recorded(), (std::vector<std::string>{"raw position 1", "raw location 2", "beacons 0"}));
+}
+
+TEST_F(PositionManagerTest, InTransitionFixesNearTheSiteAreFedToFusionAsRawPositions) {
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    // A far beacon keeps the coverage low; a raw position makes the state Indoor.
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1), -95));
+    settle();
+    clock.advance(1000);
+    manager->onRawPositionEngineCalculatedPosition(
+        __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), 2.0, 3.0, 4.0));
+    settle();
+    const char* const kFed = "Sending raw GPS position to fusion engine";
+    struct Case {
+        double latitude;
+        double longitude;
+        double accuracy;
+        bool fed;
+        bool tooFar;
+    };
+    // The first fix turns Indoor with low coverage into Transition.
+    const Case cases[] = {{30.29, 120.07, 30.0, true, false},
+                          {30.29, 120.07, 30.5, false, false},
+                          {31.29, 121.07, 5.0, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accuracy);
+        log.clear();
+        locationSupplier->advertiseGpsLocation(
+            __ZLVGpsLocation(__ZLVTime::now(), c.latitude, c.longitude, c.accuracy));
+        settle();
+        EXPECT_EQ(log.contains(kFed), c.fed);
+        EXPECT_EQ(log.contains("Received GPS location is too far from the current site"), c.tooFar);
+    }
+    EXPECT_EQ(listener->count("location"), 0u) << "in Transition a fix is never published directly";
+}
+
+} // namespace
