@@ -266,4 +266,35 @@ TEST(PathManagerTest, AFailedRestartLeavesNoSessionAndThePausedTimer) {
     EXPECT_TRUE(f.manager->getQueue()->isTimerPaused());
 }
 
+TEST(PathManagerTest, AFinalStateOfAFormerSessionLeavesTheCurrentOneAlone) {
+    ManualClock clock;
+    PathManagerFixture f;
+    f.manager->start();
+    f.publish(-60);
+    const auto former = f.manager->startPathSession({f.at(40)});
+    const auto current = f.manager->startPathSession({f.at(20)});
+    ASSERT_TRUE(former);
+    ASSERT_TRUE(current);
+    f.manager->getQueue()->dispatchSync(
+        [&] { f.manager->onPathSessionUpdatedState(former, __ZLVPathSessionState::Aborted); });
+    EXPECT_FALSE(f.manager->getQueue()->isTimerPaused());
+    const auto watcher = std::make_shared<SessionWatcher>();
+    current->addListener(watcher, nullptr);
+    ASSERT_TRUE(watcher->awaitPaths(1));
+    clock.advanceMilliseconds(250); // still ticked
+    ASSERT_TRUE(watcher->awaitPaths(2));
+}
+
+TEST(PathManagerTest, ContentChangesUpdateOnlyCachedPathfinders) {
+    ManualClock clock;
+    PathManagerFixture f;
+    f.manager->start();
+    const auto site = f.sites->getSite(kSite);
+    f.manager->getQueue()->dispatchSync([&] {
+        f.manager->onGraphManagerChangedGraphForSite(site);
+        f.manager->onObstacleManagerChangedObstaclesForSite(site);
+    });
+    EXPECT_EQ(f.manager->pathfindersCreated, 0);
+}
+
 } // namespace
