@@ -289,6 +289,56 @@ TEST(PathSessionTest, APolygonDestinationWhoseRouteStartsInsideArrivesAtOnce) {
     }
 }
 
+// The live direction is derived from the route's first direction as the session is made.
+TEST(PathSessionTest, LiveDirectionTable) {
+    Corridor corridor;
+    struct Case {
+        const char* name;
+        __ZLVPathfindingMode mode;
+        bool heading;
+        std::string nodeType;
+        int32_t directionType;
+        double metres;
+        int32_t liveType;
+        int32_t messageType;
+        bool displayDistance;
+        std::string message; // empty: not checked
+    };
+    const Case cases[] = {
+        {"portal just ahead", __ZLVPathfindingMode::All, true, "lift-node", 8, 4.9, 2, 10, false, "Take it"},
+        {"portal at the sensitivity", __ZLVPathfindingMode::All, true, "lift-node", 8, 5.0, 0, 1, true,
+         "Follow the line to Elevator"},
+        {"turn at the turn distance", __ZLVPathfindingMode::All, true, "", 1, 3.0, 1, 3, false, "Take it"},
+        {"turn within anticipation", __ZLVPathfindingMode::All, true, "", 1, 6.0, 1, 3, true, "Take it"},
+        {"turn further on", __ZLVPathfindingMode::All, true, "", 1, 9.0, 0, 0, true, ""},
+        {"turn without a heading", __ZLVPathfindingMode::All, false, "", 1, 3.0, 0, 0, true, ""},
+        {"destination next", __ZLVPathfindingMode::All, true, "", 11, 20.0, 0, 2, true, ""},
+        {"accessible without a heading", __ZLVPathfindingMode::Accessible, false, "", 11, 20.0, 0, 19, false,
+         "Keep moving for the system to calibrate"},
+    };
+    for (const Case& c : cases) {
+        corridor.pathfinder->setPathfindingMode(c.mode);
+        const auto source = c.heading ? std::shared_ptr<__ZLVLocationAware>(corridor.user(0, 0, 1, 0))
+                                      : std::shared_ptr<__ZLVLocationAware>(corridor.at(0, 0));
+        auto path = std::make_shared<__ZLVPath>(nullptr);
+        path->setSource(source);
+        path->setDestination(corridor.at(30, 0));
+        path->setDirections(
+            {__ZLVPathDirection(*corridor.at(c.metres, 0), c.nodeType, c.directionType, "Take it",
+                                c.directionType == 1 ? 3 : 10, 0.0, c.metres, c.metres)});
+        const __ZLVLiveDirection live =
+            __ZLVPathSession(corridor.pathfinder, path, corridor.configurations, corridor.sites)
+                .getLiveDirection();
+        EXPECT_EQ(live.getType(), c.liveType) << c.name;
+        EXPECT_EQ(live.getMessageType(), c.messageType) << c.name;
+        EXPECT_EQ(live.getShouldDisplayDistance(), c.displayDistance) << c.name;
+        EXPECT_EQ(live.getTransition(), c.nodeType) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(live.getMessage(), c.message) << c.name;
+        }
+    }
+}
+
 // The sample mall, walked along a found route: the live directions follow the route's turns and the walk
 // ends in arrival.
 TEST(PathSessionTest, AWalkAlongARouteOfTheSampleMall) {
