@@ -5,27 +5,42 @@
 //                 [--environment dev|qa|pre|prod] [--device-id ID] [--language CODE] [--proxy URL]
 //                 [--log-level verbose|info|warning|error] [--seconds N]
 //   zelvor_sample --search QUERY [--resources DIR]
+//   zelvor_sample --route FROM --to TO [--resources DIR]
 //
 // With --search the sample does not log in: it loads the sample mall's points of interest from the
 // content folder of the resources (by default the repository's resources/sample-site) into a throwaway
 // cache, searches them as the engine does and lists the matches with their levels and walking
 // distances from the mall's centre on level 1.
 //
+// With --route the sample does not log in either: it reads the sample mall's site, routing graph,
+// obstacles and points of interest and prints the route between the two named places as turn-by-turn
+// directions with distances and walking times.
+//
 // The login credential of the environment is read from the environment variable ZELVOR_CLIENT_SECRET,
 // never from the command line (which other users of the machine can see). Without arguments the
 // sample uses its bundled defaults and stops after 10 seconds.
 #include "engine/content/__ZLVDataStorage.h"
+#include "engine/content/json/__ZLVJsonToGraphConverter.h"
+#include "engine/content/json/__ZLVJsonToObstacleConverter.h"
 #include "engine/content/json/__ZLVJsonToPoiConverter.h"
+#include "engine/content/json/__ZLVJsonToSitesConverter.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__Zelvor.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVSite.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/poi/__ZLVPoiManager.h"
+#include "engine/routing/__ZLVInternalGraphHelper.h"
+#include "engine/routing/__ZLVInternalPosition.h"
+#include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathManager.h"
+#include "engine/routing/__ZLVPathfinder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +71,8 @@ struct Options {
     bool logLevelGiven = false;
     // Search the sample mall for this text instead of starting the engine.
     std::optional<std::string> search;
+    std::optional<std::string> routeFrom;
+    std::optional<std::string> routeTo;
 };
 
 volatile std::sig_atomic_t gSignalled = 0;
@@ -71,6 +88,7 @@ void printUsage() {
         "                     [--language CODE] [--proxy URL] [--log-level verbose|info|warning|error]\n"
         "                     [--seconds N]\n"
         "       zelvor_sample --search QUERY [--resources DIR]\n"
+        "       zelvor_sample --route FROM --to TO [--resources DIR]\n"
         "The login credential is read from the environment variable ZELVOR_CLIENT_SECRET.\n"
         "Without arguments: bundled defaults, stopping after 10 seconds. Ctrl-C stops at any time.\n");
 }
@@ -126,6 +144,10 @@ std::optional<Options> parse(int argc, char** argv) {
             *text->second = value;
         } else if (option == "--search") {
             options.search = value;
+        } else if (option == "--route") {
+            options.routeFrom = value;
+        } else if (option == "--to") {
+            options.routeTo = value;
         } else if (option == "--environment" && environments.count(value)) {
             params.environment = environments.at(value);
         } else if (option == "--log-level" && levels.count(value)) {
@@ -223,6 +245,103 @@ int searchSampleMall(const std::string& query, const std::string& resources) {
     return 0;
 }
 
+// The sample mall's one site, for the route's level and building names.
+class SampleMallSites : public __ZLVSiteBuildingManager {
+public:
+    explicit SampleMallSites(std::shared_ptr<__ZLVSite> site)
+        : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
+    std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const override {
+        return siteIdentifier == _site->getInternalIdentifier() ? _site : nullptr;
+    }
+    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
+        for (const auto& building : _site->getBuildings()) {
+            if (building && building->getInternalIdentifier() == buildingIdentifier) {
+                return building;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<__ZLVSite> _site;
+};
+
+// Prints the route between two places of the sample mall, named by their titles, as directions.
+int routeSampleMall(const std::string& from, const std::string& to, const std::string& resources) {
+    const std::string content = resources + "/content/";
+    const std::string siteFolder = content + std::to_string(kSampleMallSite) + "/";
+    __ZLVJsonToSitesConverter sites;
+    __ZLVJsonToGraphConverter graphs;
+    __ZLVJsonToObstacleConverter obstacles;
+    __ZLVJsonToPoiConverter pois;
+    const JsonDocument poiDocument(readFile(siteFolder + "pois.json"));
+    if (!sites.convertJson(readFile(content + "sites.json"), ZLV::kUnset) || sites.getSites().empty() ||
+        !graphs.convertJson(readFile(siteFolder + "graphs.json"), kSampleMallSite) ||
+        !obstacles.convertJson(readFile(siteFolder + "obstacles.json"), kSampleMallSite) ||
+        !poiDocument.ok() || !pois.parseGlobalData(poiDocument.root())) {
+        std::fprintf(stderr, "cannot read the sample mall's content in %s\n", content.c_str());
+        return 1;
+    }
+    const std::shared_ptr<__ZLVSite> site = sites.getSites().front();
+    site->calculateBoundingBox();
+    const __ZLVGeoPoint centre = site->getCenter();
+
+    std::shared_ptr<__ZLVPoi> source;
+    std::shared_ptr<__ZLVPoi> destination;
+    auto poisBySite = pois.getPois();
+    for (const auto& poi : poisBySite[kSampleMallSite]) {
+        if (!source && poi->getTitle(false) == from) {
+            source = poi;
+        }
+        if (!destination && poi->getTitle(false) == to) {
+            destination = poi;
+        }
+    }
+    if (!source || !destination) {
+        std::fprintf(stderr, "no place named \"%s\" in the sample mall\n", (!source ? from : to).c_str());
+        return 1;
+    }
+
+    const auto siteBuildings = std::make_shared<SampleMallSites>(site);
+    __ZLVPathfinderHelper::Configurations configurations;
+    __ZLVPathfinderHelper::Obstacles byLevel;
+    const auto obstaclesBySite = obstacles.getObstacles();
+    if (const auto found = obstaclesBySite.find(kSampleMallSite); found != obstaclesBySite.end()) {
+        for (const __ZLVObstacle& obstacle : found->second) {
+            const __ZLVLocation location = obstacle.getLocation();
+            byLevel[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
+        }
+    }
+    for (const auto& building : site->getBuildings()) {
+        configurations[building->getInternalIdentifier()] = std::make_shared<__ZLVConfiguration>(false);
+    }
+    const auto siteGraphs = graphs.getSiteGraphs();
+    const auto graph = siteGraphs.find(kSampleMallSite);
+    __ZLVPathfinder pathfinder(graph != siteGraphs.end()
+                                   ? __ZLVInternalGraphHelper::toInternalSiteGraph(graph->second, centre)
+                                   : nullptr,
+                               __ZLVPathfinderHelper::getObstaclePolygons(byLevel, centre, configurations),
+                               configurations, __ZLVPathfindingMode::All, siteBuildings);
+    const auto internal =
+        pathfinder.findPath(__ZLVInternalPosition::fromLocation(source->getLocation(), centre),
+                            __ZLVInternalPosition::fromLocation(destination->getLocation(), centre),
+                            ZLV::kUnsetReal, __ZLVTime::now());
+    if (!internal) {
+        std::fprintf(stderr, "no route from \"%s\" to \"%s\"\n", from.c_str(), to.c_str());
+        return 1;
+    }
+    const auto path = __ZLVInternalGraphHelper::toPath(internal, source, destination, centre, siteBuildings);
+    std::printf("From %s (level %d) to %s (level %d): %.0f m, about %.0f min\n", from.c_str(),
+                source->getLocation().getLevelIndex(), to.c_str(), destination->getLocation().getLevelIndex(),
+                path->getWalkingDistance(), path->getTravelTime() / 60.0);
+    int step = 0;
+    for (const auto& direction : path->getDirections()) {
+        std::printf("  %2d. after %4.0f m (%3.0f s): %s\n", ++step, direction.getDistance(),
+                    direction.getDuration(), direction.getMessage().c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +351,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     __ZLVLogger::setMinimumLevel(options->logLevel);
+    if (options->routeFrom || options->routeTo) {
+        if (!options->routeFrom || !options->routeTo) {
+            printUsage();
+            return 2;
+        }
+        if (!options->logLevelGiven) {
+            __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+        }
+        const std::string resources = options->params.resourcesFolder.empty()
+                                          ? std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site"
+                                          : options->params.resourcesFolder;
+        return routeSampleMall(*options->routeFrom, *options->routeTo, resources);
+    }
     if (options->search) {
         // Only the sites' points of interest are loaded: the warning about the missing site objects is
         // noise unless a log level was asked for.
