@@ -25,6 +25,8 @@
 #include "engine/routing/__ZLVPathSession.h"
 #include "engine/routing/__ZLVPathfinder.h"
 
+#include "tests/support/SampleMall.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,26 +42,6 @@
 
 namespace {
 
-class PathSessionBenchSites : public __ZLVSiteBuildingManager {
-public:
-    explicit PathSessionBenchSites(std::shared_ptr<__ZLVSite> site)
-        : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
-    std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const override {
-        return siteIdentifier == _site->getInternalIdentifier() ? _site : nullptr;
-    }
-    std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
-        for (const auto& building : _site->getBuildings()) {
-            if (building->getInternalIdentifier() == buildingIdentifier) {
-                return building;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    std::shared_ptr<__ZLVSite> _site;
-};
-
 struct PathSessionBenchWalk {
     std::shared_ptr<__ZLVLocation> from;
     std::shared_ptr<__ZLVLocation> to;
@@ -68,61 +50,28 @@ struct PathSessionBenchWalk {
 
 struct PathSessionBenchMall {
     std::shared_ptr<__ZLVSite> site;
-    std::shared_ptr<PathSessionBenchSites> sites;
+    std::shared_ptr<sample_mall::Buildings> sites;
     __ZLVGeoPoint centre;
     std::shared_ptr<__ZLVPathfinder> pathfinder;
     __ZLVPathfinderHelper::Configurations configurations;
     std::vector<PathSessionBenchWalk> walks;
 };
 
-std::string pathSessionBenchText(const std::string& relativePath) {
-    std::ifstream in(std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/" + relativePath);
-    if (!in) {
-        throw std::runtime_error("cannot read " + relativePath);
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const PathSessionBenchMall& pathSessionBenchMall() {
     static const PathSessionBenchMall mall = [] {
         __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
         PathSessionBenchMall result;
-        __ZLVJsonToSitesConverter sites;
-        sites.convertJson(pathSessionBenchText("sites.json"), ZLV::kUnset);
-        result.site = sites.getSites().at(0);
-        result.site->calculateBoundingBox();
-        result.centre = result.site->getCenter();
-        result.sites = std::make_shared<PathSessionBenchSites>(result.site);
-        result.configurations = {{10, std::make_shared<__ZLVConfiguration>(false)}};
-
-        __ZLVJsonToGraphConverter graphs;
-        graphs.convertJson(pathSessionBenchText("1/graphs.json"), 1);
-        __ZLVJsonToObstacleConverter obstacles;
-        obstacles.convertJson(pathSessionBenchText("1/obstacles.json"), 1);
-        __ZLVPathfinderHelper::Obstacles byLevel;
-        const auto obstacleMap = obstacles.getObstacles();
-        for (const __ZLVObstacle& obstacle : obstacleMap.at(1)) {
-            const __ZLVLocation location = obstacle.getLocation();
-            byLevel[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
-        }
+        const sample_mall::Routing mall = sample_mall::routing();
+        result.site = mall.site;
+        result.centre = mall.centre;
+        result.sites = std::make_shared<sample_mall::Buildings>(result.site);
+        result.configurations = mall.configurations;
         result.pathfinder = std::make_shared<__ZLVPathfinder>(
-            __ZLVInternalGraphHelper::toInternalSiteGraph(graphs.getSiteGraphs().at(1), result.centre),
-            __ZLVPathfinderHelper::getObstaclePolygons(byLevel, result.centre, result.configurations),
-            result.configurations, __ZLVPathfindingMode::All, result.sites);
-
+            mall.graph, mall.obstacles, result.configurations, __ZLVPathfindingMode::All, result.sites);
         std::vector<__ZLVLocation> shops;
-        const JsonDocument pois(pathSessionBenchText("1/pois.json"));
-        for (const JsonEntry* member = pois.root().toNode(); member; member = member->next) {
-            if (std::string(member->key) != "features") {
-                continue;
-            }
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                const __ZLVPoi poi(feature->value);
-                if (poi.getTypeCode() == "shop") {
-                    shops.push_back(poi.getLocation());
-                }
+        for (const __ZLVPoi& poi : mall.pois) {
+            if (poi.getTypeCode() == "shop") {
+                shops.push_back(poi.getLocation());
             }
         }
         std::mt19937 random(31);

@@ -114,6 +114,16 @@ struct Routing {
     std::shared_ptr<__ZLVInternalSiteGraph> graph;
     __ZLVPathfinderHelper::ObstaclePolygons obstacles;
     std::vector<__ZLVPoi> pois; // in file order
+
+    // The location of the point of interest of that title (throws when the mall has none).
+    __ZLVLocation locationOf(const std::string& title) const {
+        for (const __ZLVPoi& poi : pois) {
+            if (poi.getTitle(false) == title) {
+                return poi.getLocation();
+            }
+        }
+        throw std::runtime_error("no point of interest titled " + title);
+    }
 };
 
 // Reads the mall's site, graph, obstacles and points of interest (throws when a reader refuses one).
@@ -164,6 +174,9 @@ class Buildings : public __ZLVSiteBuildingManager {
 public:
     explicit Buildings(std::shared_ptr<__ZLVSite> site)
         : __ZLVSiteBuildingManager(nullptr, {}), _site(std::move(site)) {}
+    std::shared_ptr<__ZLVSite> getSite(int32_t siteIdentifier) const override {
+        return siteIdentifier == _site->getInternalIdentifier() ? _site : nullptr;
+    }
     std::shared_ptr<__ZLVBuilding> getBuilding(int32_t buildingIdentifier) const override {
         for (const auto& building : _site->getBuildings()) {
             if (building->getInternalIdentifier() == buildingIdentifier) {

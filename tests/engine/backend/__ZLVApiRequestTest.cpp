@@ -176,7 +176,9 @@ TEST(ApiRequestTest, TransportFailuresMapToCodesAndTexts) {
 
 TEST(ApiRequestTest, AnswersMapToSuccessOrErrorForms) {
     const std::string doctype = "<!DOCTYPE HTML><html><body>portal</body></html>";
-    const std::string lateHtml = std::string(60, ' ') + "<html>";
+    // Appended rather than concatenated: GCC 12 at -O2 warns falsely (array-bounds) on the temporary.
+    std::string lateHtml(60, ' ');
+    lateHtml.append("<html>");
     struct Case {
         int status;
         std::string body;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "InternalGraphFixtures.h"
-#include "SampleMallRouting.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/model/__ZLVBuilding.h"
@@ -23,6 +22,7 @@
 #include "engine/routing/__ZLVPathfinder.h"
 #include "support/FakeSiteBuildingManager.h"
 #include "support/ManualClock.h"
+#include "support/SampleMall.h"
 
 namespace {
 
@@ -343,18 +343,16 @@ TEST(PathSessionTest, LiveDirectionTable) {
 // ends in arrival.
 TEST(PathSessionTest, AWalkAlongARouteOfTheSampleMall) {
     ManualClock clock;
-    const SampleMallRouting::Mall mall = SampleMallRouting::load();
-    const auto sites = std::make_shared<SampleMallRouting::Buildings>(mall.site);
-    const __ZLVGeoPoint centre = mall.site->getCenter();
-    __ZLVPathfinderHelper::Configurations configurations{{10, std::make_shared<__ZLVConfiguration>(false)}};
-    const auto pathfinder = std::make_shared<__ZLVPathfinder>(
-        __ZLVInternalGraphHelper::toInternalSiteGraph(mall.graph, centre),
-        __ZLVPathfinderHelper::getObstaclePolygons(mall.obstacles, centre, configurations), configurations,
-        __ZLVPathfindingMode::All, sites);
+    const sample_mall::Routing mall = sample_mall::routing();
+    const auto sites = std::make_shared<sample_mall::Buildings>(mall.site);
+    const __ZLVGeoPoint centre = mall.centre;
+    const auto configurations = mall.configurations;
+    const auto pathfinder = std::make_shared<__ZLVPathfinder>(mall.graph, mall.obstacles, configurations,
+                                                              __ZLVPathfindingMode::All, sites);
 
     // Two shops of one level.
-    const auto from = std::make_shared<__ZLVLocation>(mall.shops.at("MISSSIXTY"));
-    const auto to = std::make_shared<__ZLVLocation>(mall.shops.at("TOMMY HILFIGER"));
+    const auto from = std::make_shared<__ZLVLocation>(mall.locationOf("MISSSIXTY"));
+    const auto to = std::make_shared<__ZLVLocation>(mall.locationOf("TOMMY HILFIGER"));
     ASSERT_EQ(from->getLevelIndex(), to->getLevelIndex());
     const auto internal = pathfinder->findPath(__ZLVInternalPosition::fromLocation(*from, centre),
                                                __ZLVInternalPosition::fromLocation(*to, centre),
