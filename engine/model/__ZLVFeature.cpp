@@ -13,6 +13,7 @@
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVRecordSerializer.h"
 #include "engine/core/__ZLVStringHelper.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
 
 namespace {
 
@@ -150,6 +151,10 @@ bool __ZLVFeature::serialization(__ZLVSerializationOperation operation, std::ios
     return record.begin() && record.field("_fid", _fid) && record.field("_typeCode", _typeCode) &&
            record.field("_geometry", _geometry) && record.field("_location", _location) &&
            record.field("_eid", _eid) && record.field("_properties", _properties) && record.end();
+}
+
+void __ZLVFeature::populateLocation(__ZLVSiteBuildingManager& manager) {
+    manager.populateLocation(_location);
 }
 
 std::string __ZLVFeature::toString() const {

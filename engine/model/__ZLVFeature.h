@@ -73,6 +73,8 @@ public:
     bool operator==(const __ZLVFeature& other) const;
 
     __ZLVLocation getLocation() const override { return _location; }
+    // Fills the cached objects of the feature's location; the only change a shared feature may see.
+    void populateLocation(__ZLVSiteBuildingManager& manager) override;
     // Version word ("__ZLVFeature", 3), then _fid, _typeCode, _geometry (shared pointer), _location, _eid
     // and _properties.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;
