@@ -53,7 +53,7 @@ void __ZLVSiteBuildingManager::start() {
                 dataManager->addListener(
                     std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), _queue);
             }
-            ZLV_LOG_VERBOSE("SiteBuildingManager started");
+            ZLV_LOG_VERBOSE("SiteBuildingManager initialized");
         },
         [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
 }
@@ -72,7 +72,10 @@ void __ZLVSiteBuildingManager::stop() {
 }
 
 void __ZLVSiteBuildingManager::resetCache() {
-    _queue->dispatchSync([this] { reloadSites(); });
+    _queue->dispatchSync([this] {
+        reloadSites();
+        ZLV_LOG_VERBOSE("SiteBuildingManager cache reset");
+    });
 }
 
 void __ZLVSiteBuildingManager::reloadSites() {
