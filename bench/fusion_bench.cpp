@@ -11,38 +11,13 @@
 #include "engine/model/__ZLVBspTree.h"
 #include "engine/positioning/__ZLVFusionParticleFilter.h"
 
+#include "bench/support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
-
-namespace {
-
-std::atomic<int64_t> fusionBenchAllocations{0};
-
-} // namespace
-
-// Every heap allocation of the program is counted. GCC takes the replaced pair, inlined, for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    fusionBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -91,14 +66,14 @@ void FusionCorrection(benchmark::State& state) {
         walk.correct(filter);
         filter.updateWithoutMeasurement();
     }
-    const int64_t allocationsBefore = fusionBenchAllocations.load();
+    const int64_t allocationsBefore = benchAllocationCount();
     for (auto _ : state) {
         walk.correct(filter);
         benchmark::DoNotOptimize(filter.getAccuracy());
     }
     const double corrections = static_cast<double>(state.iterations());
     state.counters["allocs_per_correction"] =
-        static_cast<double>(fusionBenchAllocations.load() - allocationsBefore) / corrections;
+        static_cast<double>(benchAllocationCount() - allocationsBefore) / corrections;
 }
 
 // The reference: N draws by weight with std::discrete_distribution into a new list.
@@ -116,7 +91,7 @@ void StdDiscreteResampling(benchmark::State& state) {
         weights.push_back(p.getWeight());
     }
     std::mt19937 engine(5u);
-    const int64_t allocationsBefore = fusionBenchAllocations.load();
+    const int64_t allocationsBefore = benchAllocationCount();
     for (auto _ : state) {
         std::discrete_distribution<int> distribution(weights.begin(), weights.end());
         std::vector<__ZLVFusionParticle> resampled;
@@ -129,7 +104,7 @@ void StdDiscreteResampling(benchmark::State& state) {
     }
     const double rounds = static_cast<double>(state.iterations());
     state.counters["allocs_per_resampling"] =
-        static_cast<double>(fusionBenchAllocations.load() - allocationsBefore) / rounds;
+        static_cast<double>(benchAllocationCount() - allocationsBefore) / rounds;
 }
 
 } // namespace

@@ -10,40 +10,15 @@
 #include "engine/input/__ZLVInertialNavigator.h"
 #include "tests/support/PhoneWalks.h"
 
+#include "bench/support/AllocationCounter.h"
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<int64_t> motionBenchAllocations{0};
-
-} // namespace
-
-// Every heap allocation of the program is counted. GCC takes the replaced pair, inlined, for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    motionBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -328,26 +303,23 @@ std::vector<EigenSample> eigenSamples(const phone_walks::Walk& walk) {
     return result;
 }
 
-void BM_MotionPipelineZelvor(benchmark::State& state) {
-    const phone_walks::Walk& walk = walks()[static_cast<size_t>(state.range(0))];
-    state.SetLabel(walk.name);
+// Runs a fresh pipeline over the walk's samples per iteration (construction and destruction untimed)
+// and reports the time and heap allocations per sample and the distance walked.
+template <typename Make, typename Run>
+void runMotionPipeline(benchmark::State& state, size_t sampleCount, Make make, Run run) {
     int64_t allocations = 0;
     int64_t samples = 0;
     double distance = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto navigator = std::make_unique<__ZLVInertialNavigator>(nullptr);
+        auto pipeline = make();
         state.ResumeTiming();
-        const int64_t before = motionBenchAllocations.load(std::memory_order_relaxed);
-        for (const auto& sample : walk.withoutOrientation) {
-            navigator->onSensorDataUpdated(sample);
-        }
-        allocations += motionBenchAllocations.load(std::memory_order_relaxed) - before;
-        samples += static_cast<int64_t>(walk.withoutOrientation.size());
-        distance = navigator->getDistance();
-        benchmark::DoNotOptimize(navigator->getX());
+        const int64_t before = benchAllocationCount();
+        distance = run(*pipeline);
+        allocations += benchAllocationCount() - before;
+        samples += static_cast<int64_t>(sampleCount);
         state.PauseTiming();
-        navigator.reset();
+        pipeline.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(samples);
@@ -355,6 +327,21 @@ void BM_MotionPipelineZelvor(benchmark::State& state) {
         static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_sample"] = static_cast<double>(allocations) / static_cast<double>(samples);
     state.counters["distance_m"] = distance;
+}
+
+void BM_MotionPipelineZelvor(benchmark::State& state) {
+    const phone_walks::Walk& walk = walks()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(walk.name);
+    runMotionPipeline(
+        state, walk.withoutOrientation.size(),
+        [] { return std::make_unique<__ZLVInertialNavigator>(nullptr); },
+        [&walk](__ZLVInertialNavigator& navigator) {
+            for (const auto& sample : walk.withoutOrientation) {
+                navigator.onSensorDataUpdated(sample);
+            }
+            benchmark::DoNotOptimize(navigator.getX());
+            return navigator.getDistance();
+        });
 }
 
 void BM_MotionPipelineEigen(benchmark::State& state) {
@@ -375,30 +362,15 @@ void BM_MotionPipelineEigen(benchmark::State& state) {
             return;
         }
     }
-    int64_t allocations = 0;
-    int64_t samples = 0;
-    double distance = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto pipeline = std::make_unique<EigenMotionPipeline>();
-        state.ResumeTiming();
-        const int64_t before = motionBenchAllocations.load(std::memory_order_relaxed);
-        for (const auto& sample : input) {
-            pipeline->onSample(sample.accelerometer, sample.gyroscope, sample.time);
-        }
-        allocations += motionBenchAllocations.load(std::memory_order_relaxed) - before;
-        samples += static_cast<int64_t>(input.size());
-        distance = pipeline->distance();
-        benchmark::DoNotOptimize(pipeline->x());
-        state.PauseTiming();
-        pipeline.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(samples);
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_sample"] = static_cast<double>(allocations) / static_cast<double>(samples);
-    state.counters["distance_m"] = distance;
+    runMotionPipeline(
+        state, input.size(), [] { return std::make_unique<EigenMotionPipeline>(); },
+        [&input](EigenMotionPipeline& pipeline) {
+            for (const auto& sample : input) {
+                pipeline.onSample(sample.accelerometer, sample.gyroscope, sample.time);
+            }
+            benchmark::DoNotOptimize(pipeline.x());
+            return pipeline.distance();
+        });
 }
 
 // Not a speed: the quality figures of one walk, computed once.

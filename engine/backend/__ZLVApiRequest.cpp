@@ -104,7 +104,11 @@ curl_slist* __ZLVApiRequest::prepareHeaders() const {
     return buildHeaders(true);
 }
 
-curl_slist* __ZLVApiRequest::buildHeaders(bool withAuthorization) const {
+bool __ZLVApiRequest::addressesBackend(const std::string& fullUrl) const {
+    return _isRelative || (!_baseUrl.empty() && apiRequestOriginOf(fullUrl) == apiRequestOriginOf(_baseUrl));
+}
+
+curl_slist* __ZLVApiRequest::buildHeaders(bool withCredentials) const {
     curl_slist* headers = nullptr;
     const auto append = [&headers](const std::string& header) {
         if (curl_slist* longer = curl_slist_append(headers, header.c_str())) {
@@ -112,14 +116,14 @@ curl_slist* __ZLVApiRequest::buildHeaders(bool withAuthorization) const {
         }
     };
     // A line break in a value would end the header and start another one of the sender's choosing.
-    if (!_deviceIdentifier.empty()) {
+    if (withCredentials && !_deviceIdentifier.empty()) {
         if (apiRequestHasLineBreak(_deviceIdentifier)) {
             ZLV_LOG_ERROR("Device identifier holds a line break, not sending it");
         } else {
             append("deviceIdentifier: " + _deviceIdentifier);
         }
     }
-    if (withAuthorization && !_jwtToken.empty()) {
+    if (withCredentials && !_jwtToken.empty()) {
         if (apiRequestHasLineBreak(_jwtToken)) {
             ZLV_LOG_ERROR("Access token holds a line break, not sending it");
         } else {
@@ -201,7 +205,9 @@ std::shared_ptr<__ZLVApiResponse> __ZLVApiRequest::submit() {
     const std::string fullUrl = getFullUrl(_baseUrl);
     ZLV_LOG_VERBOSE("Submitting request to %s (baseUrl=%s, full=%s)", fullUrl.c_str(), _baseUrl.c_str(),
                     fullUrl.c_str());
-    curl_slist* headers = prepareHeaders();
+    // The device identifier and the bearer token go only to the backend's own origin: an absolute
+    // address elsewhere (a content server named by the backend's data) gets neither.
+    curl_slist* headers = buildHeaders(addressesBackend(fullUrl));
     std::string body;
     CURL* curl = setupCURLRequest(fullUrl, headers, &body);
     if (curl == nullptr) {
@@ -239,7 +245,7 @@ std::shared_ptr<__ZLVApiResponse> __ZLVApiRequest::submit() {
             break;
         }
         if (leavesOrigin) {
-            // The bearer token goes only where the request was addressed.
+            // The device identifier and the bearer token go only where the request was addressed.
             curl_slist* withoutToken = buildHeaders(false);
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, withoutToken);
             curl_slist_free_all(headers);

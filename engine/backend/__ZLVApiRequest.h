@@ -27,7 +27,9 @@ struct curl_slist;
 // contains "://") as it is. Only http and https are spoken. Redirects are followed (at most 25), a
 // POST staying a POST, but only to https (to http as well when the request itself went to http, as on
 // loopback), and a request with a body is never sent on to another host: such a redirect ends the
-// exchange with the redirect's status. The bearer token is never sent on to another host either.
+// exchange with the redirect's status. The device identifier and the bearer token are sent only to the
+// base address's origin (scheme, host and port): never to an absolute url elsewhere, never on to
+// another host.
 //
 // Every exchange fails as retryable when it receives less than one byte per second for the stall
 // time-out (a stalled connection must not hold a dispatcher slot for ever); connecting may take 90 s.
@@ -104,7 +106,11 @@ public:
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
 private:
-    curl_slist* buildHeaders(bool withAuthorization) const;
+    // Without credentials: no deviceIdentifier and no Authorization header.
+    curl_slist* buildHeaders(bool withCredentials) const;
+    // Whether `fullUrl` is the backend's: a relative url, or one with the base address's scheme, host and
+    // port.
+    bool addressesBackend(const std::string& fullUrl) const;
     void setupTls(void* curl) const;
 
     std::string _url;

@@ -191,3 +191,9 @@ nlohmann::json __ZLVFeature::toJson() const {
                           {"geometry", _geometry ? _geometry->toJson() : nlohmann::json(nullptr)},
                           {"properties", std::move(properties)}};
 }
+
+void __ZLVFeature::populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager) {
+    if (manager) {
+        manager->populateLocation(_location);
+    }
+}

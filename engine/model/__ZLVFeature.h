@@ -15,6 +15,8 @@
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVLocationAware.h"
 
+class __ZLVSiteBuildingManager;
+
 // The engine's GeoJSON feature: one thing on a site's map, with an identifier, a type code, a geometry,
 // a location, an optional external identifier and free properties. The common base of the content
 // records read from one GeoJSON feature each (mapped beacon, obstacle, graph node, ...): the feature
@@ -75,6 +77,8 @@ public:
     __ZLVLocation getLocation() const override { return _location; }
     // Fills the cached objects of the feature's location; the only change a shared feature may see.
     void populateLocation(__ZLVSiteBuildingManager& manager) override;
+    // As above; nothing happens without a manager.
+    void populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager);
     // Version word ("__ZLVFeature", 3), then _fid, _typeCode, _geometry (shared pointer), _location, _eid
     // and _properties.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;

@@ -41,3 +41,8 @@ __ZLVCalculatedLocation __ZLVPositionManager::getCurrentCalculatedLocation() con
     std::lock_guard lock(_locationMutex);
     return _currentCalculatedLocation;
 }
+
+__ZLVCalculatedLocation __ZLVPositionManager::getLastValidCalculatedLocation() const {
+    std::lock_guard lock(_lastValidLocationMutex);
+    return _lastValidCalculatedLocation;
+}

@@ -42,6 +42,9 @@ public:
     // A copy of the current calculated location, taken under `_locationMutex` without waiting on the
     // manager queue; every field unset until a position has been published.
     virtual __ZLVCalculatedLocation getCurrentCalculatedLocation() const;
+    // A copy of the last valid calculated location, taken under `_lastValidLocationMutex` without waiting
+    // on the manager queue; every field unset before the first valid position.
+    virtual __ZLVCalculatedLocation getLastValidCalculatedLocation() const;
 
 private:
     std::weak_ptr<__ZLVLocationDataSupplier> _locationDataSupplier;
@@ -55,4 +58,7 @@ private:
     // Guards `_currentCalculatedLocation`, which other managers read from their own threads.
     mutable std::mutex _locationMutex;
     __ZLVCalculatedLocation _currentCalculatedLocation;
+    // Guards `_lastValidCalculatedLocation`, read from other threads as the current one is.
+    mutable std::mutex _lastValidLocationMutex;
+    __ZLVCalculatedLocation _lastValidCalculatedLocation;
 };

@@ -148,7 +148,11 @@ bool __ZLVGraphNode::isComfortable() const {
 }
 
 bool __ZLVGraphNode::isInterBuildingPortal() const {
-    return graphNodeInterBuildingNames().count(getUserFriendlyPortalString(getTypeCode())) != 0;
+    return isInterBuildingPortalType(getTypeCode());
+}
+
+bool __ZLVGraphNode::isInterBuildingPortalType(const std::string& typeCode) {
+    return graphNodeInterBuildingNames().count(getUserFriendlyPortalString(typeCode)) != 0;
 }
 
 std::string __ZLVGraphNode::getUserFriendlyPortalString(const std::string& typeCode) {

@@ -42,6 +42,8 @@ public:
     // The portal joins buildings: its type's display name is Train, Metro, Shuttle, Bridge or
     // Inter-Building Portal.
     bool isInterBuildingPortal() const;
+    // The same test on a type code alone, for holders of a portal's type code (route nodes).
+    static bool isInterBuildingPortalType(const std::string& typeCode);
 
     // The display name of a portal type code: "-node" removed, then looked up by its letters in lower
     // case ("service-lift-node" and "skewed-lift" give "Elevator", "rotational-stairs-node" "Stairs",

@@ -7,6 +7,7 @@
 
 class __ZLVConfigurationManager;
 class __ZLVGraphManager;
+class __ZLVLocation;
 class __ZLVObstacleManager;
 class __ZLVPositionManager;
 class __ZLVSiteBuildingManager;
@@ -29,6 +30,14 @@ public:
     void stop();
 
     void onTimerTick() override;
+
+    // A walking distance estimate without routing, in metres: the geodesic distance between the two
+    // points plus, per level change, the distance walked in the time one takes (typicalLevelTransitionTime
+    // minutes x typicalWalkingSpeed metres per minute of the building's "PathManager" section). Within one
+    // building the level difference counts; otherwise each location counts its way to level 0 of its own
+    // building (nothing without building or level). ZLV::kUnsetReal, with a warning, when either location
+    // has no valid point. Runs on the caller's thread. Virtual so that tests can stand in distances.
+    virtual double getApproximateDistance(const __ZLVLocation& first, const __ZLVLocation& second) const;
 
 private:
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;

@@ -555,10 +555,12 @@ TEST(ApiRequestRedirectTest, AnotherHostGetsNoTokenAndNoBody) {
 
     __ZLVApiRequest get("/file", Method::Get, "", TaskType::Data);
     get.setBaseUrl(origin.baseUrl());
+    get.setDeviceIdentifier("device-1");
     get.setJwtToken("token.abc");
     EXPECT_EQ(get.submit()->getBody(), "{\"f\":1}");
     ASSERT_EQ(elsewhere.requests().size(), 1u);
     EXPECT_EQ(elsewhere.requests().front().header("Authorization"), "");
+    EXPECT_EQ(elsewhere.requests().front().header("deviceIdentifier"), "");
     EXPECT_EQ(elsewhere.requests().front().header("consumer"), "mobileSdk");
 
     __ZLVApiRequest post("/file", Method::Post, "{\"secret\":1}", TaskType::Data);
@@ -566,6 +568,31 @@ TEST(ApiRequestRedirectTest, AnotherHostGetsNoTokenAndNoBody) {
     const auto response = post.submit();
     EXPECT_EQ(response->getCode(), Code::Found);
     EXPECT_EQ(elsewhere.requests().size(), 1u);
+}
+
+// An absolute url (a content server named in the backend's data) gets the credentials only when it is
+// on the base address's origin: same scheme, host and port.
+TEST(ApiRequestRedirectTest, CredentialsGoOnlyToTheBaseOrigin) {
+    LoopbackBackend base;
+    LoopbackBackend other;
+    base.respond("GET", "/files/a.json", 200, "{}");
+    other.respond("GET", "/files/a.json", 200, "{}");
+    const auto send = [&base](const std::string& url) {
+        __ZLVApiRequest request(url, Method::Get, "", TaskType::Data);
+        request.setBaseUrl(base.baseUrl() + "/");
+        request.setDeviceIdentifier("device-1");
+        request.setJwtToken("token.abc");
+        EXPECT_EQ(request.submit()->getCode(), Code::OK) << url;
+    };
+    send(base.baseUrl() + "/files/a.json");
+    send(other.baseUrl() + "/files/a.json");
+    ASSERT_EQ(base.requests().size(), 1u);
+    EXPECT_EQ(base.requests().front().header("Authorization"), "Bearer token.abc");
+    EXPECT_EQ(base.requests().front().header("deviceIdentifier"), "device-1");
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests().front().header("Authorization"), "");
+    EXPECT_EQ(other.requests().front().header("deviceIdentifier"), "");
+    EXPECT_EQ(other.requests().front().header("consumer"), "mobileSdk");
 }
 
 TEST(ApiRequestLogTest, BodiesTokensAndConfidentialRepliesStayOutOfTheLog) {

@@ -2,43 +2,17 @@
 
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/TestTokens.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
-#include <algorithm>
 
 namespace {
 
 constexpr int64_t kNow = 1'700'000'000;
 
-// base64url without padding, by OpenSSL: the oracle the reader is checked against.
-std::string base64Url(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(length));
-    std::replace(out.begin(), out.end(), '+', '-');
-    std::replace(out.begin(), out.end(), '/', '_');
-    out.erase(std::remove(out.begin(), out.end(), '='), out.end());
-    return out;
-}
-
-std::string hmacSha256(const std::string& key, const std::string& data) {
-    unsigned char tag[32];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(data.data()), data.size(), tag, &length);
-    return std::string(reinterpret_cast<const char*>(tag), length);
-}
-
-std::string signedToken(const nlohmann::json& header, const nlohmann::json& payload, const std::string& key) {
-    const std::string signingInput = base64Url(header.dump()) + "." + base64Url(payload.dump());
-    return signingInput + "." + base64Url(hmacSha256(key, signingInput));
-}
+using TestTokens::base64Url;
+using TestTokens::signedToken;
 
 const nlohmann::json kHeader = {{"alg", "HS256"}, {"typ", "JWT"}};
 const std::string kKey = "0123456789abcdef0123456789abcdef";

@@ -5,40 +5,35 @@
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/content/__ZLVDataManagerConfiguration.h"
+#include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVTime.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/services/__ZLVAnalyticsData.h"
+#include "engine/services/__ZLVAnalyticsPathFindingData.h"
+#include "engine/services/__ZLVMaintenanceBeaconData.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/ManualClock.h"
+#include "support/TestTokens.h"
 #include "support/TestUserManager.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <ctime>
 #include <future>
+#include <numbers>
 
 namespace {
 
 using LoginResult = __ZLVResult<std::shared_ptr<__ZLVUserSession>>;
 
-std::string loginBase64Url(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(length));
-    std::replace(out.begin(), out.end(), '+', '-');
-    std::replace(out.begin(), out.end(), '/', '_');
-    out.erase(std::remove(out.begin(), out.end(), '='), out.end());
-    return out;
-}
-
-// The client does not check signatures, so any third part will do.
+// The client does not check signatures.
 std::string loginToken(int64_t expFromNow) {
-    return loginBase64Url(R"({"alg":"HS256","typ":"JWT"})") + "." +
-           loginBase64Url(
-               nlohmann::json{{"exp", static_cast<int64_t>(std::time(nullptr)) + expFromNow}}.dump()) +
-           ".c2ln";
+    return TestTokens::unsignedToken(static_cast<int64_t>(std::time(nullptr)) + expFromNow);
 }
 
 class LoginTest : public ::testing::Test {
@@ -239,6 +234,424 @@ TEST_F(LoginTest, RejectedTokenWithoutAUserManagerStillHoldsThePackage) {
         log.waitFor("Detected Unauthorized response, refreshing authentication", std::chrono::seconds(10)));
     EXPECT_TRUE(log.waitFor("Putting package on [auth] hold", std::chrono::seconds(10)));
     EXPECT_EQ(backend.requests().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+const __ZLVUuid kFirstPoi = __ZLVUuid::fromString("0f8fad5b-d9cb-469f-a165-70867728950e");
+const __ZLVUuid kSecondPoi = __ZLVUuid::fromString("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+constexpr const char* kGeofence = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+// A point with level 2 of building 20 of site 10, as its two GeoJSON members.
+const std::string kIndoorGeometry = R"("geometry":{"coordinates":[8.5,47.5],"type":"Point"})";
+const std::string kIndoorProperties = R"("properties":{"bid":20,"lvl":2,"sid":10})";
+
+struct ReportVerboseLogging {
+    ReportVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
+    ~ReportVerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
+};
+
+// The bodies in sorted order: packages of one priority may leave in any order.
+std::vector<std::string> sortedBodies(const std::vector<LoopbackBackend::RecordedRequest>& requests) {
+    std::vector<std::string> bodies;
+    for (const auto& request : requests) {
+        bodies.push_back(request.body);
+    }
+    std::sort(bodies.begin(), bodies.end());
+    return bodies;
+}
+
+__ZLVLocation indoorLocation() {
+    return __ZLVLocation(__ZLVGeoPoint(47.5, 8.5), 2, 10, 20);
+}
+
+__ZLVCalculatedLocation calculatedAt(const __ZLVLocation& location, double seconds, double heading) {
+    __ZLVCalculatedLocation calculated(
+        location, __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+        __ZLVCalculatedLocation::Accuracy(3.0), __ZLVCalculatedLocation::Heading(heading),
+        __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High);
+    calculated.setTimestamp(__ZLVTime::toTimePoint(seconds));
+    return calculated;
+}
+
+// The coordinator sends with the device identifier and a token, one package at a time; every report path
+// answers 200.
+class ReportTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        coordinator->stop();
+        auto section = std::make_shared<__ZLVDataManagerConfiguration>(true);
+        section->setFloat("networkCoordinatorDispatchPeriod", 0.01, false);
+        section->setFloat("networkCoordinatorFlushingPeriod", 0.02, false);
+        section->setInteger("networkCoordinatorCountPackageSlots", 1, false);
+        coordinator->updateConfiguration(section);
+        coordinator->start();
+        coordinator->setDeviceIdentifier("device-7");
+        coordinator->setJwtToken("token-1");
+        for (const char* path : {"/api/v8/mobile-sdk-analytics", "/api/v8/device-permissions/",
+                                 "/api/v8/beacons/all/statuses", "/api/v8/positions"}) {
+            backend.respond("POST", path, 200, "{}");
+        }
+        for (const char* event : {"enter", "exit"}) {
+            backend.respond("POST", std::string("/api/v8/geofences/") + kGeofence + "/events/" + event, 200,
+                            "{}");
+        }
+    }
+
+    // The recorded requests once `count` have arrived; a test failure when they do not come.
+    std::vector<LoopbackBackend::RecordedRequest> awaitRequests(size_t count) {
+        EXPECT_TRUE(backend.waitForRequests(count, std::chrono::seconds(10)))
+            << "expected " << count << " requests";
+        return backend.requests();
+    }
+
+    // The body's "timestampEpochSeconds" when it lies between `before` and now, else -1.
+    static int64_t nowStamp(const std::string& body, int64_t before) {
+        const auto value = nlohmann::json::parse(body, nullptr, false);
+        if (!value.is_object() || !value.contains("timestampEpochSeconds")) {
+            return -1;
+        }
+        const auto stamp = value["timestampEpochSeconds"].get<int64_t>();
+        return stamp >= before && stamp <= static_cast<int64_t>(std::time(nullptr)) ? stamp : -1;
+    }
+};
+
+TEST_F(ReportTest, AnalyticsGoesOutAsOneRequestPerActionAndSkipsARecordThatIsNotText) {
+    __ZLVAnalyticsData analytics;
+    {
+        // The navigation's duration runs on the wall clock; the monotonic one stays, so the coordinator's
+        // timer does not notice.
+        ManualClock clock(1'700'000'000'000'000, __ZLVSystemClock::instance().steadyMicroseconds());
+        analytics.addPoiSearchData("Café", true, calculatedAt(indoorLocation(), 1700000000.25, 0.0),
+                                   {kFirstPoi, kSecondPoi});
+        analytics.addPoiSearchData(std::string("bad \xff text"), false,
+                                   calculatedAt(indoorLocation(), 1.0, 0.0), {});
+        analytics.addPoiSearchData("shoes", false, calculatedAt(__ZLVLocation(), 1700000001.5, 0.0), {});
+        __ZLVAnalyticsPathFindingData navigation(kFirstPoi, true,
+                                                 calculatedAt(indoorLocation(), 1700000002.75, 0.0), "Café");
+        clock.stepSystemClock(65'900'000);
+        navigation.updateDuration();
+        analytics.addPathFindingData(navigation);
+    }
+    LogCapture log;
+    __ZLVNonVersionedRequests(coordinator).postAnalytics(analytics);
+    EXPECT_TRUE(log.contains("Skipping search analytics record that cannot be written"));
+    const auto requests = awaitRequests(3);
+    ASSERT_EQ(requests.size(), 3u);
+    const std::string first = kFirstPoi.toString();
+    // In sorted order.
+    const std::vector<std::string> bodies = {
+        R"({"action":"Browse","actionTimestampSeconds":1700000000.25,)" + kIndoorGeometry +
+            R"(,"keyword":"Café","poiIdentifier":")" + first + R"(",)" + kIndoorProperties + "}",
+        R"({"action":"NavigationComplete","actionDurationSeconds":65,"actionTimestampSeconds":1700000002.75,)" +
+            kIndoorGeometry + R"(,"keyword":"Café","poiIdentifier":")" + first + R"(",)" + kIndoorProperties +
+            "}",
+        R"({"action":"Search","actionTimestampSeconds":1700000001.5,"keyword":"shoes","results":[]})",
+    };
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/api/v8/mobile-sdk-analytics");
+        EXPECT_EQ(request.header("Authorization"), "Bearer token-1");
+    }
+    EXPECT_EQ(sortedBodies(requests), bodies);
+}
+
+TEST_F(ReportTest, DevicePermissionsSendOnlySetEntriesByTheirTexts) {
+    using Feature = __ZLVNativeFeature;
+    using State = __ZLVNativeFeatureState;
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    __ZLVNonVersionedRequests requests(coordinator);
+    // Nothing set: nothing sent.
+    requests.postNativeFeaturesState(
+        {{Feature::Location, static_cast<State>(0)}, {static_cast<Feature>(0), State::On}});
+    requests.postNativeFeaturesState({{Feature::ARSupport, State::Supported}});
+    requests.postNativeFeaturesState({{static_cast<Feature>(7), static_cast<State>(17)},
+                                      {Feature::Location, State::WhenInUse},
+                                      {Feature::BluetoothPermission, State::Denied}});
+    const auto recorded = awaitRequests(2);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].path, "/api/v8/device-permissions/");
+    const auto bodies = sortedBodies(recorded);
+    EXPECT_EQ(bodies[0], R"({"ARSupport":"supported","timestampEpochSeconds":)" +
+                             std::to_string(nowStamp(bodies[0], before)) + "}");
+    EXPECT_EQ(bodies[1],
+              R"({"bluetoothPermission":"denied","location":"whenInUse","timestampEpochSeconds":)" +
+                  std::to_string(nowStamp(bodies[1], before)) + R"(,"unknown":"unknown"})");
+}
+
+TEST(NativeFeatureTextsTest, EveryValueHasTheBackendsText) {
+    const std::vector<std::string> features = {"unknown",
+                                               "location",
+                                               "bluetooth",
+                                               "locationPermission",
+                                               "bluetoothPermission",
+                                               "notificationsPermission",
+                                               "ARSupport",
+                                               "unknown"};
+    for (size_t value = 0; value < features.size(); ++value) {
+        EXPECT_EQ(__ZLVNativeFeatureToString(static_cast<__ZLVNativeFeature>(value)), features[value])
+            << value;
+    }
+    EXPECT_STREQ(__ZLVNativeFeatureToString(static_cast<__ZLVNativeFeature>(-1)), "unknown");
+    const std::vector<std::string> states = {"unknown",
+                                             "notDetermined",
+                                             "off",
+                                             "on",
+                                             "whenInUse",
+                                             "always",
+                                             "unsupported",
+                                             "restricted",
+                                             "denied",
+                                             "resetting",
+                                             "bleCorrupted",
+                                             "provisional",
+                                             "deviceNotCompatible",
+                                             "osNotCompatible",
+                                             "supported",
+                                             "unknown",
+                                             "unknown",
+                                             "unknown",
+                                             "unknown",
+                                             "unknown",
+                                             "arCoreNotInstalled",
+                                             "arCoreUserDeclinedInstallation",
+                                             "apkTooOld",
+                                             "sdkTooOld",
+                                             "unknown"};
+    for (size_t value = 0; value < states.size(); ++value) {
+        EXPECT_EQ(__ZLVNativeFeatureStateToString(static_cast<__ZLVNativeFeatureState>(value)), states[value])
+            << value;
+    }
+    EXPECT_STREQ(__ZLVNativeFeatureStateToString(static_cast<__ZLVNativeFeatureState>(-3)), "unknown");
+}
+
+TEST_F(ReportTest, GeofenceEventsGoToTheirPathAndOnlyForAUuid) {
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    __ZLVNonVersionedRequests requests(coordinator);
+    LogCapture log;
+    for (const std::string& refused : {std::string("../../auth/token"), std::string("a/b"), std::string(""),
+                                       std::string(kGeofence) + "?x=1", std::string(kGeofence) + "#",
+                                       std::string(kGeofence).replace(8, 1, "/")}) {
+        requests.postGeofenceUpdate(refused, __ZLVGeofenceEventType::Enter);
+    }
+    EXPECT_EQ(log.count("Refusing geofence update: the geofence identifier is not a UUID"), 6u);
+    // Another geofence for the third event: the same path and body within one second would be a duplicate.
+    const std::string other = "3F2504E0-4F89-11D3-9A0C-0305E82C3302";
+    backend.respond("POST", "/api/v8/geofences/" + other + "/events/exit", 200, "{}");
+    requests.postGeofenceUpdate(kGeofence, __ZLVGeofenceEventType::Enter);
+    requests.postGeofenceUpdate(kGeofence, __ZLVGeofenceEventType::Exit);
+    requests.postGeofenceUpdate(other, static_cast<__ZLVGeofenceEventType>(5));
+    const auto recorded = awaitRequests(3);
+    ASSERT_EQ(recorded.size(), 3u);
+    std::vector<std::string> paths;
+    for (const auto& request : recorded) {
+        paths.push_back(request.path);
+        EXPECT_EQ(request.body,
+                  "{\"timestampEpochSeconds\":" + std::to_string(nowStamp(request.body, before)) + "}");
+    }
+    std::sort(paths.begin(), paths.end());
+    const std::string base = std::string("/api/v8/geofences/") + kGeofence + "/events/";
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/v8/geofences/" + other + "/events/exit", base + "enter",
+                                               base + "exit"}));
+}
+
+TEST_F(ReportTest, BeaconStatusesCarryTheirBytesAsHexDigits) {
+    __ZLVNonVersionedRequests requests(coordinator);
+    requests.postBeaconStatuses({});
+    __ZLVMaintenanceBeaconData seen;
+    seen.major = 65535;
+    seen.minor = 2;
+    seen.uniqueName = std::string("\x01\xAB\xFF", 3);
+    seen.firmware = std::string("\x02\x00", 2);
+    seen.batteryLevel = 87;
+    seen.timestamp = 1'700'000'000;
+    seen.advertisementInterval = 100;
+    seen.txPower = std::string("\xC5\x00", 2);
+    seen.location = indoorLocation();
+    seen.detectedFrom = __ZLVLocation(47.25, 8.25);
+    __ZLVMaintenanceBeaconData unplaced;
+    unplaced.uniqueName = "A";
+    requests.postBeaconStatuses({{"b-key", unplaced}, {"a-key", seen}});
+    const auto recorded = awaitRequests(1);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].path, "/api/v8/beacons/all/statuses");
+    EXPECT_EQ(
+        recorded[0].body,
+        R"([{"advertisementInterval":100,"batteryLevel":87,"beaconIdentifier":"01 ab ff",)"
+        R"("detectedFrom":{"geometry":{"coordinates":[8.25,47.25],"type":"Point"}},"firmware":"02 00",)" +
+            kIndoorGeometry + R"(,"major":65535,"minor":2,)" + kIndoorProperties +
+            R"(,"timestampUtcEpochSeconds":1700000000,"txPowerLevel":"c500"},)"
+            R"({"advertisementInterval":-999999,"batteryLevel":-999999,"beaconIdentifier":"41",)"
+            R"("detectedFrom":null,"firmware":"","major":0,"minor":0,"timestampUtcEpochSeconds":0,)"
+            R"("txPowerLevel":""}])");
+}
+
+TEST_F(ReportTest, PositionsGoOutWithTheDeviceIdentifierAndTheirHeadingInDegrees) {
+    __ZLVNonVersionedRequests requests(coordinator);
+    EXPECT_EQ(requests.postSavedLocations({}), 0u);
+    const std::vector<__ZLVCalculatedLocation> locations = {
+        calculatedAt(indoorLocation(), 1700000000.5, std::numbers::pi / 2),
+        calculatedAt(__ZLVLocation(47.25, 8.25), 1700000001.0, ZLV::kUnsetReal),
+        calculatedAt(__ZLVLocation(), 1700000002.125, -std::numbers::pi),
+    };
+    coordinator->setDeviceIdentifier("");
+    {
+        ReportVerboseLogging verbose;
+        LogCapture log;
+        EXPECT_EQ(requests.postSavedLocations(locations), 0u);
+        EXPECT_EQ(log.count("Device identifier is not available, cannot upload positions for now"), 1u);
+    }
+    coordinator->setDeviceIdentifier("device-7");
+    EXPECT_EQ(requests.postSavedLocations(locations), 3u);
+    const auto recorded = awaitRequests(1);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].path, "/api/v8/positions");
+    EXPECT_EQ(
+        recorded[0].body,
+        R"([{"deviceIdentifier":"device-7",)" + kIndoorGeometry + "," + kIndoorProperties +
+            R"(,"rotationDegrees":90.0,"timestampUtcEpochSeconds":1700000000.5},)"
+            R"({"deviceIdentifier":"device-7","geometry":{"coordinates":[8.25,47.25],"type":"Point"},)"
+            R"("rotationDegrees":-999999.0,"timestampUtcEpochSeconds":1700000001.0},)"
+            R"({"deviceIdentifier":"device-7","rotationDegrees":-180.0,"timestampUtcEpochSeconds":1700000002.125}])");
+}
+
+TEST_F(ReportTest, LocationSharingAsksForItsWindowAndPeerTypeAndHandsOnTheReadPositions) {
+    backend.route(
+        "GET", "/api/v8/location-sharing/positions",
+        [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                R"({"body":[{"deviceIdentifier":"d-1","userName":"Alice","lat":47.5,"lon":8.5,"level":1,)"
+                R"("rotation":90,"timestamp":1700000000,"buildingInternalIdentifier":20,"siteInternalIdentifier":10},)"
+                R"({"deviceIdentifier":"","userName":"Nobody"}]})",
+                "application/json");
+        });
+    struct Case {
+        __ZLVLocationSharingPeerType peerType;
+        int64_t lastNSeconds;
+        std::string query;
+    };
+    const std::vector<Case> cases = {
+        {__ZLVLocationSharingPeerType::Unknown, 60, "lastNSeconds=60"},
+        {__ZLVLocationSharingPeerType::Group, 300, "lastNSeconds=300&peerType=Group"},
+        {__ZLVLocationSharingPeerType::Geofence, 0, "lastNSeconds=0&peerType=Geofence"},
+        {__ZLVLocationSharingPeerType::All, -5, "lastNSeconds=-5&peerType=All"},
+    };
+    __ZLVNonVersionedRequests requests(coordinator);
+    for (size_t index = 0; index < cases.size(); ++index) {
+        std::promise<std::vector<__ZLVOnlineLocation>> answered;
+        auto future = answered.get_future();
+        LogCapture log;
+        requests.getLocationSharingLocations(cases[index].peerType, cases[index].lastNSeconds,
+                                             [&answered](const std::vector<__ZLVOnlineLocation>& locations) {
+                                                 answered.set_value(locations);
+                                             });
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        const auto locations = future.get();
+        EXPECT_EQ(log.count("device Identifier is empty, skipping"), 1u);
+        ASSERT_EQ(locations.size(), 1u);
+        EXPECT_EQ(locations[0].getDeviceIdentifier(), "d-1");
+        EXPECT_EQ(locations[0].getName(), "Alice");
+        EXPECT_DOUBLE_EQ(locations[0].getRotation(), std::numbers::pi / 2);
+        EXPECT_EQ(locations[0].getTimestamp(), 1700000000);
+        EXPECT_EQ(locations[0].getLocation(), __ZLVLocation(__ZLVGeoPoint(47.5, 8.5), 1, 10, 20));
+        const auto recorded = backend.requests();
+        ASSERT_EQ(recorded.size(), index + 1);
+        EXPECT_EQ(recorded[index].method, "GET");
+        EXPECT_EQ(recorded[index].path, "/api/v8/location-sharing/positions");
+        EXPECT_EQ(recorded[index].query, cases[index].query);
+        EXPECT_EQ(recorded[index].header("Authorization"), "Bearer token-1");
+    }
+
+    // A refused poll is logged and not handed on.
+    backend.respond("GET", "/api/v8/location-sharing/positions", 404, R"({"error":{"message":"gone"}})");
+    LogCapture log;
+    bool called = false;
+    requests.getLocationSharingLocations(
+        __ZLVLocationSharingPeerType::All, 60,
+        [&called](const std::vector<__ZLVOnlineLocation>&) { called = true; });
+    EXPECT_TRUE(log.waitFor("Failed to get locations response: ", std::chrono::seconds(10)));
+    EXPECT_FALSE(called);
+}
+
+TEST(OnlineLocationsTest, RepliesAreReadEntryByEntry) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::vector<std::string> devices;
+        size_t warnings;
+    };
+    const std::vector<Case> cases = {
+        {"empty body", R"({"body":[]})", {}, 0},
+        {"no body", R"({"data":[{"deviceIdentifier":"d-1"}]})", {}, 0},
+        {"an entry without device",
+         R"({"body":[{"deviceIdentifier":"d-1"},{"deviceIdentifier":""},{"deviceIdentifier":"d-3"}]})",
+         {"d-1", "d-3"},
+         1},
+        {"a wrong type ends the reading",
+         R"({"body":[{"deviceIdentifier":"d-1"},{"deviceIdentifier":"d-2","lat":"Alice's"},{"deviceIdentifier":"d-3"}]})",
+         {"d-1"},
+         1},
+        {"a device that is a number", R"({"body":[{"deviceIdentifier":7}]})", {}, 1},
+        {"an entry that is not an object", R"({"body":[{"deviceIdentifier":"d-1"},"Alice's"]})", {"d-1"}, 1},
+        {"body as an object, by key",
+         R"({"body":{"b":{"deviceIdentifier":"d-b"},"a":{"deviceIdentifier":"d-a"}}})",
+         {"d-a", "d-b"},
+         0},
+        {"not JSON", "Alice's position", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto locations = __ZLVNonVersionedRequests::parseOnlineLocations(c.reply);
+        std::vector<std::string> devices;
+        for (const auto& location : locations) {
+            devices.push_back(location.getDeviceIdentifier());
+        }
+        EXPECT_EQ(devices, c.devices);
+        size_t warnings = 0;
+        for (const auto& line : log.lines()) {
+            warnings += line.find("device Identifier is empty, skipping") != std::string::npos ||
+                        line.find("Failed to parse JSON data of " + std::to_string(c.reply.size()) +
+                                  " bytes") != std::string::npos;
+            // Other people's positions stay out of the log.
+            EXPECT_EQ(line.find("Alice"), std::string::npos) << line;
+        }
+        EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
+TEST(OnlineLocationsTest, MembersAreReadWithTheirDefaults) {
+    const auto one = [](const std::string& entry) {
+        const auto locations = __ZLVNonVersionedRequests::parseOnlineLocations(R"({"body":[)" + entry + "]}");
+        EXPECT_EQ(locations.size(), 1u) << entry;
+        return locations.empty() ? __ZLVOnlineLocation() : locations[0];
+    };
+    const auto bare = one(R"({"deviceIdentifier":"d"})");
+    EXPECT_FALSE(bare.getLocation().isGeoValid());
+    EXPECT_EQ(bare.getLocation().getLevelIndex(), -999999);
+    EXPECT_EQ(bare.getLocation().getSiteId(), -999999);
+    EXPECT_EQ(bare.getLocation().getBuildingId(), -999999);
+    EXPECT_EQ(bare.getRotation(), -999999.0);
+    EXPECT_EQ(bare.getTimestamp(), 0);
+    EXPECT_EQ(bare.getName(), "");
+    EXPECT_EQ(bare.getExternalUserIdentifier(), "");
+
+    EXPECT_EQ(one(R"({"deviceIdentifier":"d","userName":"u","assetIdentifier":"a"})").getName(), "u");
+    EXPECT_EQ(one(R"({"deviceIdentifier":"d","userName":null,"assetIdentifier":"a"})").getName(), "a");
+    EXPECT_EQ(one(R"({"deviceIdentifier":"d","externalUserId":"x-1"})").getExternalUserIdentifier(), "x-1");
+    EXPECT_DOUBLE_EQ(one(R"({"deviceIdentifier":"d","rotation":180})").getRotation(), std::numbers::pi);
+    EXPECT_DOUBLE_EQ(one(R"({"deviceIdentifier":"d","rotation":-45.0})").getRotation(),
+                     -std::numbers::pi / 4);
+    EXPECT_EQ(one(R"({"deviceIdentifier":"d","rotation":"north"})").getRotation(), -999999.0);
+    const auto placed = one(R"({"deviceIdentifier":"d","lat":47.5,"lon":8.5,"level":-1,)"
+                            R"("buildingInternalIdentifier":12.9,"siteInternalIdentifier":"s"})");
+    EXPECT_EQ(placed.getLocation().getLat(), 47.5);
+    EXPECT_EQ(placed.getLocation().getLon(), 8.5);
+    EXPECT_EQ(placed.getLocation().getLevelIndex(), -1);
+    EXPECT_EQ(placed.getLocation().getBuildingId(), 12);
+    EXPECT_EQ(placed.getLocation().getSiteId(), -999999);
 }
 
 } // namespace

@@ -5,12 +5,10 @@
 #include "engine/core/ZLVSerialization.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/TestTokens.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
-#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -18,22 +16,9 @@ namespace {
 
 constexpr int64_t kNow = 1'700'000'000;
 
-std::string base64Url(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(length));
-    std::replace(out.begin(), out.end(), '+', '-');
-    std::replace(out.begin(), out.end(), '/', '_');
-    out.erase(std::remove(out.begin(), out.end(), '='), out.end());
-    return out;
-}
-
 // Unsigned in effect: the session does not check signatures.
 std::string token(int64_t expOffset) {
-    return base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." +
-           base64Url(nlohmann::json{{"exp", kNow + expOffset}}.dump()) + ".c2ln";
+    return TestTokens::unsignedToken(kNow + expOffset);
 }
 
 __ZLVUserSession fromReply(const std::string& reply, const std::string& device = "device-1") {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/backend/__ZLVNetworkCoordinator.h"
+#include "engine/backend/__ZLVUserManager.h"
+#include "engine/backend/__ZLVUserSession.h"
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataStorage.h"
@@ -21,8 +24,11 @@
 #include "engine/poi/__ZLVPoiManager.h"
 #include "engine/routing/__ZLVGraphManager.h"
 #include "engine/routing/__ZLVObstacleManager.h"
+#include "support/CoordinatorUserManager.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackBackend.h"
 #include "support/TempFolder.h"
+#include "support/TestTokens.h"
 #include "support/TestUserManager.h"
 
 namespace {
@@ -699,6 +705,50 @@ TEST_F(ZelvorTest, DestructionDuringALoginWaitsForItAndNeverRuns) {
     login->release();
     destroyer.join();
     EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Off}));
+}
+
+TEST_F(ZelvorTest, TheEngineUserManagerLogsInAgainstTheLoopbackBackendAndTheEngineRuns) {
+    LoopbackBackend backend;
+    const std::string token = TestTokens::unsignedToken(static_cast<int64_t>(std::time(nullptr)) + 7200);
+    backend.respond("POST", "/api/v8/auth/token", 200, "{\"access_token\":\"" + token + "\"}");
+    // The user manager takes its login straight from the root's coordinator.
+    auto made = std::make_shared<std::shared_ptr<__ZLVNetworkCoordinator>>();
+    root = std::make_unique<__Zelvor>(
+        "8.4.0",
+        [made] {
+            *made = plainCoordinator();
+            return *made;
+        },
+        [made](auto, std::shared_ptr<__ZLVDataStorage> storage, auto) {
+            return std::make_shared<CoordinatorUserManager>(*made, std::move(storage));
+        });
+    log.clear();
+    __ZelvorParams params = startable();
+    params.baseUrl = backend.baseUrl();
+    params.deviceIdentifier = "device-7";
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Registering, State::Running}));
+    EXPECT_TRUE(log.contains("Authenticating for the first time"));
+    EXPECT_TRUE(log.contains("Successfully authenticated"));
+    size_t logins = 0;
+    for (const auto& request : backend.requests()) {
+        if (request.path == "/api/v8/auth/token") {
+            ++logins;
+            EXPECT_NE(request.body.find("\"client_secret\":\"qa-secret\""), std::string::npos);
+        }
+    }
+    EXPECT_EQ(logins, 1u);
+    const auto session = root->getUserManager()->getUserSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->getJwtToken(), token);
+    EXPECT_EQ(session->getDeviceIdentifier(), "device-7");
+    EXPECT_EQ(root->getNetworkCoordinator()->getDeviceIdentifier(), "device-7");
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("qa-secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
 }
 
 } // namespace

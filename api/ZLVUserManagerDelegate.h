@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class ZLVUserSession;
+
+// What an application implements to hear that the device's session or preferred language changed. The
+// user manager facade holds each delegate weakly: an application keeps its delegate alive for as long as
+// it wants to be told. Both messages are optional: the defaults do nothing.
+class ZLVUserManagerDelegate {
+public:
+    virtual ~ZLVUserManagerDelegate() = default;
+
+    // A new session; a dropped session is not reported.
+    virtual void onUserManagerSessionUpdatedTo(const std::shared_ptr<ZLVUserSession>& session) {
+        (void)session;
+    }
+    // The preferred language as the session carries it.
+    virtual void onUserManagerPreferredLanguageUpdatedTo(const std::string& language) { (void)language; }
+};

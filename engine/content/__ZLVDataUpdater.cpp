@@ -1,0 +1,310 @@
+#include "engine/content/__ZLVDataUpdater.h"
+
+#include "engine/content/__ZLVDataRetriever.h"
+#include "engine/content/__ZLVDataStorage.h"
+#include "engine/content/json/__ZLVJsonToBeaconConverter.h"
+#include "engine/content/json/__ZLVJsonToCodecConverter.h"
+#include "engine/content/json/__ZLVJsonToConfigurationConverter.h"
+#include "engine/content/json/__ZLVJsonToFeatureTypesConverter.h"
+#include "engine/content/json/__ZLVJsonToGeofenceConverter.h"
+#include "engine/content/json/__ZLVJsonToGraphConverter.h"
+#include "engine/content/json/__ZLVJsonToObstacleConverter.h"
+#include "engine/content/json/__ZLVJsonToPoiConverter.h"
+#include "engine/content/json/__ZLVJsonToSitesConverter.h"
+#include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVDispatchQueue.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/poi/__ZLVPoi.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kUpdaterWaitStepMicroseconds = 10'000;
+// The code of an update that ended in an unexpected exception: the cache, not the backend, failed.
+constexpr int32_t kUpdaterInternalErrorCode = 500;
+
+} // namespace
+
+struct __ZLVDataUpdater::State {
+    std::atomic<int32_t> pending{0};
+    // Touched only by jobs on the updater's queue.
+    bool offlineFailureLogged = false;
+    // Wakes waitUntilDone as soon as the last update ends; it re-checks every 10 ms in any case.
+    std::mutex idleMutex;
+    std::condition_variable idle;
+
+    void finishOne() {
+        std::lock_guard<std::mutex> lock(idleMutex);
+        --pending;
+        idle.notify_all();
+    }
+};
+
+namespace {
+
+// Steps 5 to 7 of an update, on the queue: the outcome to report. Never throws: an unexpected exception
+// becomes a failure, so that the update still ends with one callback.
+__ZLVDataManagementError updaterFinishUpdate(bool& offlineFailureLogged, __ZLVDataStorage& storage,
+                                             const __ZLVDataUpdater::ParseAndStoreFunction& parseAndStore,
+                                             __ZLVDataType type, bool online, int32_t siteId,
+                                             const __ZLVDataTypeVersions& versions, const std::string& text) {
+    std::string reason;
+    try {
+        __ZLVDataTypeVersions stored = storage.getVersions(siteId);
+        if (!ZLV::needsUpdate(stored, versions, type)) {
+            ZLV_LOG_WARNING("Data type = %s is already up to date for siteId = %d,",
+                            __ZLVDataTypeToString(type).c_str(), siteId);
+            return __ZLVDataManagementError("", 200);
+        }
+        reason = parseAndStore(storage, text, siteId);
+        if (reason.empty()) {
+            ZLV::mergeVersion(stored, versions, type);
+            storage.setVersions(siteId, stored);
+            return __ZLVDataManagementError("", 200);
+        }
+    } catch (const std::exception& exception) {
+        ZLV_LOG_ERROR("Updating %s data for siteId = %d failed: %s", __ZLVDataTypeToString(type).c_str(),
+                      siteId, exception.what());
+        return __ZLVDataManagementError(std::string("An exception occurred: ") + exception.what(),
+                                        kUpdaterInternalErrorCode);
+    }
+    if (!online && !offlineFailureLogged) {
+        offlineFailureLogged = true;
+        ZLV_LOG_ERROR(
+            "Failed to parse offline data, make sure your SDK and ZelvorContent.zip are up to date");
+    }
+    return __ZLVDataManagementError(reason, 200);
+}
+
+} // namespace
+
+__ZLVDataUpdater::__ZLVDataUpdater(std::shared_ptr<__ZLVDataStorage> storage,
+                                   std::shared_ptr<__ZLVDataRetriever> retriever,
+                                   std::shared_ptr<__ZLVDispatchQueue> queue)
+    : _retriever(std::move(retriever)), _storage(std::move(storage)), _queue(std::move(queue)),
+      _parseTable{
+          {__ZLVDataType::Graph, &__ZLVDataUpdater::parseAndStoreGraph},
+          {__ZLVDataType::Poi, &__ZLVDataUpdater::parseAndStorePoi},
+          {__ZLVDataType::Beacons, &__ZLVDataUpdater::parseAndStoreBeacons},
+          {__ZLVDataType::Obstacles, &__ZLVDataUpdater::parseAndStoreObstacles},
+          {__ZLVDataType::Configuration, &__ZLVDataUpdater::parseAndStoreConfiguration},
+          {__ZLVDataType::Geofence, &__ZLVDataUpdater::parseAndStoreGeofence},
+          {__ZLVDataType::Codec, &__ZLVDataUpdater::parseAndStoreCodec},
+          {__ZLVDataType::Sites, &__ZLVDataUpdater::parseAndStoreSites},
+          {__ZLVDataType::FeatureType, &__ZLVDataUpdater::parseAndStoreFeatureTypes},
+      },
+      _state(std::make_shared<State>()) {}
+
+__ZLVDataUpdater::~__ZLVDataUpdater() = default;
+
+void __ZLVDataUpdater::update(__ZLVDataType type, bool online, int32_t siteId,
+                              const __ZLVDataTypeVersions& versions,
+                              const __ZLVDataUpdaterCallback& callback) {
+    _queue->dispatchSync([&] {
+        if (_parseTable.count(type) == 0) {
+            callback(__ZLVDataManagementError("Unknown update type", 404));
+            return;
+        }
+        updateType(type, online, siteId, versions, callback);
+    });
+}
+
+void __ZLVDataUpdater::updateType(__ZLVDataType type, bool online, int32_t siteId,
+                                  const __ZLVDataTypeVersions& versions,
+                                  const __ZLVDataUpdaterCallback& callback) {
+    const auto found = _parseTable.find(type);
+    if (found == _parseTable.end()) {
+        callback(__ZLVDataManagementError("Unknown update type", 404));
+        return;
+    }
+    ++_state->pending;
+    // The answer comes on whatever thread the retriever answers on (a network thread online, this one
+    // offline); everything after it runs as a job on the queue. The job holds the updater's state weakly:
+    // an answer that arrives after the updater is gone is dropped.
+    std::weak_ptr<State> weakState = _state;
+    std::weak_ptr<__ZLVDispatchQueue> weakQueue = _queue;
+    std::shared_ptr<__ZLVDataStorage> storage = _storage;
+    ParseAndStoreFunction parseAndStore = found->second;
+    _retriever->getData(online, siteId, type, versions.getCdnUrl(),
+                        [=](const __ZLVDataManagementError& error, const std::string& text) {
+                            const auto queue = weakQueue.lock();
+                            if (!queue) {
+                                return;
+                            }
+                            queue->dispatch([=] {
+                                const auto state = weakState.lock();
+                                if (!state) {
+                                    return;
+                                }
+                                // Pending falls once the callback has returned, whatever happens in between.
+                                struct PendingGuard {
+                                    State& state;
+                                    ~PendingGuard() { state.finishOne(); }
+                                } guard{*state};
+
+                                if (!error.isEmpty()) {
+                                    callback(error);
+                                    return;
+                                }
+                                callback(updaterFinishUpdate(state->offlineFailureLogged, *storage,
+                                                             parseAndStore, type, online, siteId, versions,
+                                                             text));
+                            });
+                        });
+}
+
+void __ZLVDataUpdater::waitUntilDone() {
+    const __ZLVClock& clock = __ZLVClock::current();
+    std::unique_lock<std::mutex> lock(_state->idleMutex);
+    while (_state->pending.load() > 0) {
+        clock.waitUntil(_state->idle, lock, clock.steadyMicroseconds() + kUpdaterWaitStepMicroseconds);
+    }
+}
+
+int32_t __ZLVDataUpdater::pendingCount() const {
+    return _state->pending.load();
+}
+
+std::string __ZLVDataUpdater::parseAndStoreGraph(__ZLVDataStorage& storage, const std::string& text,
+                                                 int32_t siteId) {
+    __ZLVJsonToGraphConverter converter;
+    if (!converter.convertJson(text, siteId)) {
+        ZLV_LOG_WARNING("Failed to parse Graph JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Graph";
+    }
+    const auto graphs = converter.getSiteGraphs();
+    const auto found = graphs.find(siteId);
+    if (found == graphs.end() || !found->second) {
+        return "Graph for the updated site does not exist in response data";
+    }
+    storage.setGraph(siteId, found->second);
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStorePoi(__ZLVDataStorage& storage, const std::string& text,
+                                               int32_t siteId) {
+    __ZLVJsonToPoiConverter converter;
+    if (!converter.convertJson(text, siteId)) {
+        ZLV_LOG_WARNING("Failed to parse Poi JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Pois";
+    }
+    auto pois = converter.getPois();
+    const auto found = pois.find(siteId);
+    if (found == pois.end()) {
+        return "Pois for the updated site do not exist in response data";
+    }
+    // Stored in the order of their titles' search form (untranslated, separators kept), compared byte
+    // by byte; the key is computed once per point of interest.
+    std::vector<std::pair<std::string, std::shared_ptr<__ZLVPoi>>> keyed;
+    keyed.reserve(found->second.size());
+    for (const auto& poi : found->second) {
+        if (poi) {
+            keyed.emplace_back(poi->getNormalizedTitle(false), poi);
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::vector<std::shared_ptr<__ZLVPoi>> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& entry : keyed) {
+        sorted.push_back(std::move(entry.second));
+    }
+    storage.setPois(siteId, sorted);
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreBeacons(__ZLVDataStorage& storage, const std::string& text,
+                                                   int32_t /*siteId*/) {
+    __ZLVJsonToBeaconConverter converter;
+    if (!converter.convertJson(text, ZLV::kUnset)) {
+        ZLV_LOG_WARNING("Failed to parse Beacons JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Beacons";
+    }
+    storage.setMappedBeacons(converter.getBeacons());
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreObstacles(__ZLVDataStorage& storage, const std::string& text,
+                                                     int32_t siteId) {
+    __ZLVJsonToObstacleConverter converter;
+    if (!converter.convertJson(text, siteId)) {
+        ZLV_LOG_WARNING("Failed to parse Obstacles JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Obstacles";
+    }
+    const auto obstacles = converter.getObstacles();
+    const auto found = obstacles.find(siteId);
+    if (found == obstacles.end()) {
+        return "Obstacles for the updated site do not exist in response data";
+    }
+    storage.setObstacles(siteId, found->second);
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreConfiguration(__ZLVDataStorage& storage, const std::string& text,
+                                                         int32_t /*siteId*/) {
+    __ZLVJsonToConfigurationConverter converter;
+    if (!converter.convertJson(text, ZLV::kUnset)) {
+        ZLV_LOG_WARNING("Failed to parse Configuration JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Configuration";
+    }
+    storage.clearConfiguration();
+    storage.setGlobalConfiguration(converter.getGlobalConfiguration());
+    for (const auto& [site, configuration] : converter.getSiteConfigurations()) {
+        storage.setSiteConfiguration(site, configuration);
+    }
+    for (const auto& [key, configuration] : converter.getBuildingConfigurations()) {
+        storage.setBuildingConfiguration(key.first, key.second, configuration);
+    }
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreGeofence(__ZLVDataStorage& storage, const std::string& text,
+                                                    int32_t siteId) {
+    __ZLVJsonToGeofenceConverter converter;
+    if (!converter.convertJson(text, ZLV::kUnset)) {
+        ZLV_LOG_WARNING("Failed to parse Geofences JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Geofences";
+    }
+    storage.setGeofences(siteId, converter.getGeofences());
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreCodec(__ZLVDataStorage& storage, const std::string& text,
+                                                 int32_t /*siteId*/) {
+    __ZLVJsonToCodecConverter converter;
+    if (!converter.convertJson(text, ZLV::kUnset)) {
+        ZLV_LOG_WARNING("Failed to parse Codecs JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Codecs";
+    }
+    storage.setBeaconCodecs(converter.getCodecs());
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreSites(__ZLVDataStorage& storage, const std::string& text,
+                                                 int32_t /*siteId*/) {
+    __ZLVJsonToSitesConverter converter;
+    if (!converter.convertJson(text, ZLV::kUnset)) {
+        ZLV_LOG_WARNING("Failed to parse Sites JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for Sites";
+    }
+    storage.setSites(converter.getSites());
+    return {};
+}
+
+std::string __ZLVDataUpdater::parseAndStoreFeatureTypes(__ZLVDataStorage& storage, const std::string& text,
+                                                        int32_t /*siteId*/) {
+    __ZLVJsonToFeatureTypesConverter converter;
+    if (!converter.convertJson(text, ZLV::kUnset)) {
+        ZLV_LOG_WARNING("Failed to parse FeatureTypes JSON:\n%s", text.c_str());
+        return "Failed to parse JSON response for featureTypes";
+    }
+    storage.setFeatureTypes(converter.getFeatureTypes());
+    return {};
+}

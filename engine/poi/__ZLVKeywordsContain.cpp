@@ -1,0 +1,15 @@
+#include "engine/poi/__ZLVKeywordsContain.h"
+
+#include "engine/poi/__ZLVPoi.h"
+
+bool __ZLVKeywordsContain::match(const std::shared_ptr<__ZLVPoi>& poi, const std::string& word) const {
+    if (word.size() < 3) {
+        return false;
+    }
+    for (const std::string& keyword : poi->getKeywordsTranslated(useCurrentLanguage())) {
+        if (keyword.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,18 @@
+#include "engine/routing/__ZLVGraphManagerListenerWrapper.h"
+
+#include "api/ZLVGraphManagerDelegate.h"
+#include "api/model/ZLVSite.h"
+
+__ZLVGraphManagerListenerWrapper::__ZLVGraphManagerListenerWrapper(
+    const std::shared_ptr<ZLVGraphManagerDelegate>& listener)
+    : _listener(listener) {}
+
+void __ZLVGraphManagerListenerWrapper::onGraphManagerChangedGraphForSite(std::shared_ptr<__ZLVSite> site) {
+    const auto listener = _listener.lock();
+    if (!listener) {
+        return;
+    }
+    if (const auto model = ZLVSite::initWithSite(site)) {
+        listener->onGraphManagerChangedGraphForSite(model);
+    }
+}

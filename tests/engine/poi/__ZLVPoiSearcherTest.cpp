@@ -1,0 +1,166 @@
+#include "engine/poi/__ZLVPoiSearcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/model/__ZLVLocation.h"
+#include "engine/poi/__ZLVDescriptionContains.h"
+#include "engine/poi/__ZLVKeywordsContain.h"
+#include "engine/poi/__ZLVPoi.h"
+#include "engine/poi/__ZLVPoiContainer.h"
+#include "engine/poi/__ZLVPoiGroup.h"
+#include "engine/poi/__ZLVTitleContains.h"
+#include "engine/poi/__ZLVTitleExactMatch.h"
+#include "engine/poi/__ZLVTitleStartsWith.h"
+#include "engine/poi/__ZLVTitleWordsStartWith.h"
+#include "engine/poi/__ZLVTypeContains.h"
+#include "support/PoiFixtures.h"
+
+namespace {
+
+using PoiList = __ZLVPoiSearcher::PoiList;
+
+// The standard set with the stored-language predicates: M = 11.
+__ZLVPoiSearcher standardSearcher() {
+    return __ZLVPoiSearcher(
+        {std::make_shared<__ZLVTitleExactMatch>(0, true), std::make_shared<__ZLVTitleStartsWith>(1, true),
+         std::make_shared<__ZLVTitleWordsStartWith>(2, true), std::make_shared<__ZLVTitleContains>(3, true),
+         std::make_shared<__ZLVTitleExactMatch>(4, false), std::make_shared<__ZLVTitleStartsWith>(5, false),
+         std::make_shared<__ZLVTitleWordsStartWith>(6, false),
+         std::make_shared<__ZLVTitleContains>(7, false)},
+        {std::make_shared<__ZLVKeywordsContain>(6, true), std::make_shared<__ZLVDescriptionContains>(7, true),
+         std::make_shared<__ZLVTypeContains>(8, true), std::make_shared<__ZLVKeywordsContain>(9, false),
+         std::make_shared<__ZLVDescriptionContains>(10, false),
+         std::make_shared<__ZLVTypeContains>(11, false)});
+}
+
+// Bucket key -> titles, in bucket order.
+std::map<int32_t, std::vector<std::string>> bucketTitles(const __ZLVPoiSearcher::Buckets& buckets) {
+    std::map<int32_t, std::vector<std::string>> titles;
+    for (const auto& [key, pois] : buckets) {
+        for (const auto& poi : pois) {
+            titles[key].push_back(poi->getTitle(false));
+        }
+    }
+    return titles;
+}
+
+std::vector<std::string> groupTitles(const std::shared_ptr<__ZLVPoiContainer>& container) {
+    std::vector<std::string> titles;
+    for (const auto& group : container->getPoiGroupList()) {
+        titles.push_back(group->getTitle());
+    }
+    return titles;
+}
+
+TEST(PoiSearcherTest, MaxRankIsTheHighestRank) {
+    EXPECT_EQ(standardSearcher().getMaxRank(), 11);
+    EXPECT_EQ(__ZLVPoiSearcher({}, {}).getMaxRank(), 0);
+}
+
+TEST(PoiSearcherTest, EmptyQueriesAndListsGiveAnEmptyContainer) {
+    const auto searcher = standardSearcher();
+    const PoiList pois{PoiFixtures::make({"Coffee", "cafe"})};
+    for (const std::string& query :
+         {std::string(), std::string("   "), std::string(",,"), std::string("\xff")}) {
+        const auto container = searcher.searchPois(pois, query, false);
+        ASSERT_TRUE(container) << query;
+        EXPECT_TRUE(container->getPoiGroupList().empty()) << query;
+    }
+    EXPECT_TRUE(searcher.searchPois({}, "coffee", false)->getPoiGroupList().empty());
+}
+
+TEST(PoiSearcherTest, EachPassFillsItsBuckets) {
+    const auto searcher = standardSearcher();
+    const PoiList pois{
+        PoiFixtures::make({"Coffee", "cafe"}),
+        PoiFixtures::make({"Bakery", "shop", 46.05, 14.5, 3, 0, R"("keywords": ["coffee", "bread"])"}),
+        PoiFixtures::make({"North gate", "entrance"}),
+        PoiFixtures::make({"Gate shop", "shop"}),
+        PoiFixtures::make({"Cafe Nord", "cafe"}),
+        PoiFixtures::make({"Florist", "shop"}),
+    };
+    // coffee: title match in pass 1 (bucket 0); a keyword in pass 3 (2M + 1 + 6).
+    EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"coffee"}, false)),
+              (std::map<int32_t, std::vector<std::string>>{{0, {"Coffee"}}, {29, {"Bakery"}}}));
+    // the gate: the phrase matches no title; pass 2 drops the stop word and finds "gate" as the start
+    // of a title (M + 1 + 1) and of a title word (M + 1 + 2).
+    EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"the", "gate"}, false)),
+              (std::map<int32_t, std::vector<std::string>>{{13, {"Gate shop"}}, {14, {"North gate"}}}));
+    // cafe zzz: pass 2 ranks Cafe Nord by "cafe"; the types "cafe" only match in pass 4 (3M + 1 + 8).
+    EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"cafe", "zzz"}, false)),
+              (std::map<int32_t, std::vector<std::string>>{{13, {"Cafe Nord"}}, {42, {"Coffee"}}}));
+    // Only passes 1 and 3 with matchAllWordsOnly: nothing has both words.
+    EXPECT_TRUE(searcher.evaluate(pois, {"cafe", "zzz"}, true).empty());
+    EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"the", "gate"}, true)),
+              (std::map<int32_t, std::vector<std::string>>{}));
+    // Two short words: pass 2 has none left; pass 4 still ranks by "no", which only title predicates
+    // take: the start of a title (3M + 1 + 1) and of a title word (3M + 1 + 2).
+    EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"xy", "no"}, false)),
+              (std::map<int32_t, std::vector<std::string>>{{35, {"North gate"}}, {36, {"Cafe Nord"}}}));
+}
+
+TEST(PoiSearcherTest, ResultGroupsFollowTheBuckets) {
+    const auto searcher = standardSearcher();
+    const PoiList pois{
+        PoiFixtures::make({"Bakery", "shop", 46.05, 14.5, 3, 0, R"("keywords": ["coffee"])"}),
+        PoiFixtures::make({"Coffee", "cafe", 46.05, 14.5, 3, 0}),
+        PoiFixtures::make({"Coffee", "cafe", 46.06, 14.5, 4, 1}),
+        nullptr,
+    };
+    const auto container = searcher.searchPois(pois, "Coffee", false);
+    EXPECT_EQ(groupTitles(container), (std::vector<std::string>{"Coffee", "Bakery"}));
+    EXPECT_EQ(container->getPoiGroupList().front()->getPois().size(), 2u);
+    EXPECT_TRUE(container->getPois().empty());
+}
+
+// A bucket of `count` shops titled in ascending order whose latitudes descend: the comparison (by
+// latitude) reverses the title order when it is applied.
+std::vector<std::string> shopBucketOrder(int count) {
+    PoiList pois;
+    for (int i = 0; i < count; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "shop %02d", i);
+        pois.push_back(PoiFixtures::make({title, "shop", 46.0 + (count - i) * 0.001, 14.5}));
+    }
+    const auto byLatitude = [](const std::shared_ptr<__ZLVLocationAware>& first,
+                               const std::shared_ptr<__ZLVLocationAware>& second) {
+        return first->getLocation().getLat() < second->getLocation().getLat();
+    };
+    return groupTitles(standardSearcher().searchPois(pois, "shop", false, byLatitude));
+}
+
+TEST(PoiSearcherTest, OnlyBucketsOfUpTo50AreSortedByTheComparison) {
+    const std::vector<std::string> fifty = shopBucketOrder(50);
+    ASSERT_EQ(fifty.size(), 50u);
+    EXPECT_EQ(fifty.front(), "shop 49");
+    EXPECT_EQ(fifty.back(), "shop 00");
+    const std::vector<std::string> fiftyOne = shopBucketOrder(51);
+    ASSERT_EQ(fiftyOne.size(), 51u);
+    EXPECT_EQ(fiftyOne.front(), "shop 00");
+    EXPECT_EQ(fiftyOne.back(), "shop 50");
+}
+
+TEST(PoiSearcherTest, RankPoiTakesTheFirstAcceptingPredicate) {
+    const auto poi = PoiFixtures::make({"Cafe Nord", "cafe"});
+    const __ZLVPoiSearcher::PredicateList predicates{std::make_shared<__ZLVTitleExactMatch>(0, true),
+                                                     std::make_shared<__ZLVTitleWordsStartWith>(2, true),
+                                                     std::make_shared<__ZLVTitleContains>(3, true)};
+    EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, poi, {"nord"}, true), 2);
+    EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, poi, {"cfn"}, true), 3);
+    EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, poi, {"zzz"}, true), -1);
+    EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, nullptr, {"nord"}, true), -1);
+}
+
+TEST(PoiSearcherTest, SplitQueryKeepsEmptyPieces) {
+    EXPECT_EQ(__ZLVPoiSearcher::splitQuery("  Café   Nord "), (std::vector<std::string>{"cafe", "nord"}));
+    EXPECT_EQ(__ZLVPoiSearcher::splitQuery(""), (std::vector<std::string>{""}));
+    // A kept symbol after a blank of the query leaves an empty word between them.
+    EXPECT_EQ(__ZLVPoiSearcher::splitQuery("a +b"), (std::vector<std::string>{"a", "", "+", "b"}));
+}
+
+} // namespace

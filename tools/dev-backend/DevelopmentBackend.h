@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// The backend API the engine speaks, on 127.0.0.1, serving a site's content from a folder laid out as
+// the offline archive is (global files at the top, a site's files in a folder named by its identifier):
+// the login, the version records, the latest content of every type, the reporting endpoints and the
+// location-sharing positions. For development and the sample program, never for production: content
+// comes from files, reports are counted and the last position of each device is kept in memory.
+//
+// A login must name the configured client and secret; every other request needs a bearer token this
+// backend issued (HS256, signed with a key made at start, never written anywhere) and not expired.
+class DevelopmentBackend {
+public:
+    struct Options {
+        std::string contentFolder; // e.g. resources/sample-site/content
+        std::string clientId;      // the one client identifier accepted at login
+        std::string clientSecret;  // its secret; a backend without one refuses to start
+        std::string address = "127.0.0.1";
+        int port = 0; // 0: any free port
+        int64_t tokenLifetimeSeconds = 1800;
+    };
+
+    // What the backend has seen, for the summary of the program that runs it.
+    struct Counters {
+        int64_t logins = 0;
+        int64_t refusedLogins = 0;
+        int64_t unauthorised = 0;
+        int64_t contentRequests = 0;
+        std::map<std::string, int64_t> reports; // by endpoint
+    };
+
+    explicit DevelopmentBackend(Options options);
+    ~DevelopmentBackend();
+    DevelopmentBackend(const DevelopmentBackend&) = delete;
+    DevelopmentBackend& operator=(const DevelopmentBackend&) = delete;
+
+    // Binds and starts serving on a thread of its own; false with `error` when it cannot.
+    bool start(std::string& error);
+    // Stops serving; also done by the destructor.
+    void stop();
+
+    // "http://127.0.0.1:<port>", valid after start.
+    std::string baseUrl() const;
+    int port() const { return _port; }
+    Counters counters() const;
+
+private:
+    struct DevicePosition {
+        std::string body; // the last position entry the device posted, as JSON text
+        int64_t receivedAt = 0;
+    };
+
+    void login(const httplib::Request& request, httplib::Response& response);
+    bool authorised(const httplib::Request& request, httplib::Response& response);
+    void serveFile(const std::string& relativePath, httplib::Response& response);
+    void report(const std::string& endpoint, const httplib::Request& request, httplib::Response& response);
+    void postPositions(const httplib::Request& request, httplib::Response& response);
+    void getSharedPositions(const httplib::Request& request, httplib::Response& response);
+    std::string issueToken(int64_t now) const;
+    bool verifyToken(const std::string& token, int64_t now) const;
+
+    Options _options;
+    std::vector<uint8_t> _tokenKey;
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+    int _port = 0;
+    mutable std::mutex _mutex;
+    Counters _counters;
+    std::map<std::string, DevicePosition> _positions; // by device identifier
+};
