@@ -153,6 +153,10 @@ bool __ZLVFeature::serialization(__ZLVSerializationOperation operation, std::ios
            record.field("_eid", _eid) && record.field("_properties", _properties) && record.end();
 }
 
+void __ZLVFeature::populateLocation(__ZLVSiteBuildingManager& manager) {
+    manager.populateLocation(_location);
+}
+
 std::string __ZLVFeature::toString() const {
     std::ostringstream stream;
     stream << "{__ZLVFeature: ";

@@ -75,9 +75,9 @@ public:
     bool operator==(const __ZLVFeature& other) const;
 
     __ZLVLocation getLocation() const override { return _location; }
-    // Fills the cached site, building and level of the location from its identifiers
-    // (__ZLVSiteBuildingManager::populateLocation); nothing happens without a manager. Called by the
-    // owner of the record before it is shared.
+    // Fills the cached objects of the feature's location; the only change a shared feature may see.
+    void populateLocation(__ZLVSiteBuildingManager& manager) override;
+    // As above; nothing happens without a manager.
     void populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager);
     // Version word ("__ZLVFeature", 3), then _fid, _typeCode, _geometry (shared pointer), _location, _eid
     // and _properties.

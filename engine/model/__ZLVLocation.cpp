@@ -15,6 +15,7 @@
 #include "engine/model/__ZLVGeometricAlgorithms.h"
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ __ZLVLocation::__ZLVLocation(const __ZLVGeoPoint& geoPoint, const std::shared_pt
       _siteId(site ? site->getInternalIdentifier() : ZLV::kUnset),
       _buildingId(building ? building->getInternalIdentifier() : ZLV::kUnset), _site(site),
       _building(building), _level(level) {}
+
+void __ZLVLocation::populateLocation(__ZLVSiteBuildingManager& manager) {
+    manager.populateLocation(*this);
+}
 
 __ZLVLocation::__ZLVLocation(const JsonValue& value) {
     if (value.getTag() != JSON_OBJECT) {

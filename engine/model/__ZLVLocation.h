@@ -61,6 +61,7 @@ public:
     bool operator==(const __ZLVLocation& other) const;
 
     __ZLVLocation getLocation() const override { return *this; }
+    void populateLocation(__ZLVSiteBuildingManager& manager) override;
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;
     __ZLVSerializedType getSerializedType() const override { return __ZLVSerializedType::Location; }
     // {__ZLVLocation: geoPoint=<point text>, levelIndex=2, siteId=12, buildingId=3}

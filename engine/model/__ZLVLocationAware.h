@@ -7,6 +7,7 @@
 #include "engine/core/__ZLVSerializedType.h"
 
 class __ZLVLocation;
+class __ZLVSiteBuildingManager;
 
 // Everything that has a place: the location itself, content features, path nodes.
 class __ZLVLocationAware {
@@ -15,6 +16,10 @@ public:
 
     // The place of the object, as a plain location.
     virtual __ZLVLocation getLocation() const = 0;
+    // Fills the cached site, building and level of the object's own location from its identifiers
+    // (__ZLVSiteBuildingManager::populateLocation); the identifiers stay as they are. Waits for up to
+    // three lookups on the manager's queue.
+    virtual void populateLocation(__ZLVSiteBuildingManager& manager) = 0;
     // The versioned binary record (read for Deserialize, written for Serialize).
     virtual bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) = 0;
     virtual __ZLVSerializedType getSerializedType() const = 0;

@@ -9,60 +9,48 @@
 __ZLVSiteBuildingCache::__ZLVSiteBuildingCache(std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager)
     : _siteBuildingManager(std::move(siteBuildingManager)) {}
 
-std::shared_ptr<__ZLVSite> __ZLVSiteBuildingCache::getSite(int32_t siteId) {
-    if (siteId == ZLV::kUnset) {
+std::shared_ptr<__ZLVSite> __ZLVSiteBuildingCache::getSite(int32_t siteIdentifier) {
+    if (siteIdentifier == ZLV::kUnset || !_siteBuildingManager) {
         return nullptr;
     }
-    if (const auto found = _sites.find(siteId); found != _sites.end()) {
-        return found->second;
+    const auto [position, inserted] = _sites.try_emplace(siteIdentifier);
+    if (inserted) {
+        position->second = _siteBuildingManager->getSite(siteIdentifier);
     }
-    auto site = _siteBuildingManager ? _siteBuildingManager->getSite(siteId) : nullptr;
-    _sites.emplace(siteId, site);
-    return site;
+    return position->second;
 }
 
-std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingCache::getBuilding(int32_t buildingId) {
-    if (buildingId == ZLV::kUnset) {
+std::shared_ptr<__ZLVBuilding> __ZLVSiteBuildingCache::getBuilding(int32_t buildingIdentifier) {
+    if (buildingIdentifier == ZLV::kUnset || !_siteBuildingManager) {
         return nullptr;
     }
-    if (const auto found = _buildings.find(buildingId); found != _buildings.end()) {
-        return found->second;
+    const auto [position, inserted] = _buildings.try_emplace(buildingIdentifier);
+    if (inserted) {
+        position->second = _siteBuildingManager->getBuilding(buildingIdentifier);
     }
-    auto building = _siteBuildingManager ? _siteBuildingManager->getBuilding(buildingId) : nullptr;
-    _buildings.emplace(buildingId, building);
-    return building;
+    return position->second;
 }
 
-std::shared_ptr<__ZLVLevel> __ZLVSiteBuildingCache::getLevel(int32_t buildingId, int32_t levelIndex) {
-    if (buildingId == ZLV::kUnset || levelIndex == ZLV::kUnset) {
+std::shared_ptr<__ZLVLevel> __ZLVSiteBuildingCache::getLevel(int32_t buildingIdentifier, int32_t levelIndex) {
+    if (buildingIdentifier == ZLV::kUnset || levelIndex == ZLV::kUnset || !_siteBuildingManager) {
         return nullptr;
     }
-    const auto key = std::make_pair(buildingId, levelIndex);
-    if (const auto found = _levels.find(key); found != _levels.end()) {
-        return found->second;
+    const auto [position, inserted] = _levels.try_emplace({buildingIdentifier, levelIndex});
+    if (inserted) {
+        position->second = _siteBuildingManager->getLevel(buildingIdentifier, levelIndex);
     }
-    std::shared_ptr<__ZLVLevel> level;
-    if (const auto building = getBuilding(buildingId)) {
-        for (const auto& candidate : building->getLevels()) {
-            if (candidate && candidate->getIndex() == levelIndex) {
-                level = candidate;
-                break;
-            }
-        }
-    }
-    _levels.emplace(key, level);
-    return level;
+    return position->second;
 }
 
-int32_t __ZLVSiteBuildingCache::resolveSiteIdFromBuilding(int32_t buildingId) {
-    const auto building = getBuilding(buildingId);
-    const auto site = building ? building->getSite() : nullptr;
+int32_t __ZLVSiteBuildingCache::resolveSiteIdFromBuilding(int32_t buildingIdentifier) {
+    const std::shared_ptr<__ZLVBuilding> building = getBuilding(buildingIdentifier);
+    const std::shared_ptr<__ZLVSite> site = building ? building->getSite() : nullptr;
     return site ? site->getInternalIdentifier() : ZLV::kUnset;
 }
 
-__ZLVGeoPoint __ZLVSiteBuildingCache::getSiteCenter(int32_t siteId) {
-    const auto site = getSite(siteId);
-    return site ? site->getCenter() : __ZLVGeoPoint();
+__ZLVGeoPoint __ZLVSiteBuildingCache::getSiteCenter(int32_t siteIdentifier) {
+    const std::shared_ptr<__ZLVSite> site = getSite(siteIdentifier);
+    return site ? site->getCenter() : __ZLVGeoPoint(ZLV::kUnsetReal, ZLV::kUnsetReal);
 }
 
 void __ZLVSiteBuildingCache::clear() {

@@ -4,9 +4,6 @@
 
 #include "engine/core/ZLVSerializedTypeRegistry.h"
 #include "engine/core/__ZLVRecordSerializer.h"
-#include "engine/model/__ZLVBuilding.h"
-#include "engine/model/__ZLVLevel.h"
-#include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteBuildingManager.h"
 
 namespace {
@@ -27,27 +24,13 @@ __ZLVPathNode::__ZLVPathNode(const __ZLVLocation& location, const std::string& t
 
 void __ZLVPathNode::populateLocationObjects(__ZLVLocation& location,
                                             const std::shared_ptr<__ZLVSiteBuildingManager>& manager) {
-    if (!manager) {
-        return;
+    if (manager) {
+        manager->populateLocation(location);
     }
-    const std::shared_ptr<__ZLVSite> site = manager->getSite(location.getSiteId());
-    location.setSite(site);
-    if (!site) {
-        return;
-    }
-    for (const std::shared_ptr<__ZLVBuilding>& building : site->getBuildings()) {
-        if (!building || building->getInternalIdentifier() != location.getBuildingId()) {
-            continue;
-        }
-        location.setBuilding(building);
-        for (const std::shared_ptr<__ZLVLevel>& level : building->getLevels()) {
-            if (level && level->getIndex() == location.getLevelIndex()) {
-                location.setLevel(level);
-                break;
-            }
-        }
-        break;
-    }
+}
+
+void __ZLVPathNode::populateLocation(__ZLVSiteBuildingManager& manager) {
+    manager.populateLocation(_location);
 }
 
 void __ZLVPathNode::populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager) {

@@ -29,8 +29,10 @@ public:
 
     __ZLVLocation getLocation() const override { return _location; }
     // Fills the cached site, building and level of the location from its identifiers; those the manager
-    // does not know stay empty. Nothing happens without a manager.
-    virtual void populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager);
+    // does not know stay empty.
+    void populateLocation(__ZLVSiteBuildingManager& manager) override;
+    // As above; nothing happens without a manager.
+    void populateLocation(const std::shared_ptr<__ZLVSiteBuildingManager>& manager);
     // Version word ("__ZLVPathNode", 1), then _location, _typeCode, _portalGroupId and _travelTime.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) override;
     __ZLVSerializedType getSerializedType() const override { return __ZLVSerializedType::PathNode; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
 
 FakeSiteBuildingManager::FakeSiteBuildingManager() : __ZLVSiteBuildingManager(nullptr, {}) {}
@@ -48,12 +49,23 @@ std::shared_ptr<__ZLVSite> FakeSiteBuildingManager::getSite(int32_t siteIdentifi
     std::shared_ptr<__ZLVSite> site;
     _queue->dispatchSync([&] {
         std::lock_guard lock(_mutex);
+        ++_getSiteCount;
         const auto found = _sites.find(siteIdentifier);
         if (found != _sites.end()) {
             site = found->second;
         }
     });
     return site;
+}
+
+size_t FakeSiteBuildingManager::getSiteCount() const {
+    std::lock_guard lock(_mutex);
+    return _getSiteCount;
+}
+
+size_t FakeSiteBuildingManager::getLevelCount() const {
+    std::lock_guard lock(_mutex);
+    return _getLevelCount;
 }
 
 size_t FakeSiteBuildingManager::getBuildingCount() const {
@@ -77,4 +89,29 @@ std::shared_ptr<__ZLVBuilding> FakeSiteBuildingManager::getBuilding(int32_t buil
         }
     });
     return building;
+}
+
+std::shared_ptr<__ZLVLevel> FakeSiteBuildingManager::getLevel(int32_t buildingIdentifier,
+                                                              int32_t levelIndex) const {
+    std::shared_ptr<__ZLVLevel> level;
+    _queue->dispatchSync([&] {
+        std::lock_guard lock(_mutex);
+        ++_getLevelCount;
+        const auto siteFound = _buildingToSite.find(buildingIdentifier);
+        if (siteFound == _buildingToSite.end()) {
+            return;
+        }
+        for (const auto& building : _sites.at(siteFound->second)->getBuildings()) {
+            if (building->getInternalIdentifier() != buildingIdentifier) {
+                continue;
+            }
+            for (const auto& candidate : building->getLevels()) {
+                if (candidate->getIndex() == levelIndex) {
+                    level = candidate;
+                    return;
+                }
+            }
+        }
+    });
+    return level;
 }
