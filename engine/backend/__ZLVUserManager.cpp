@@ -15,25 +15,6 @@ namespace {
 
 constexpr const char* kUserManagerNoInternet = "No Internet";
 
-// The data manager answers connectivity and lends its request set; a data manager that does not offer
-// them yet counts as offline and without a login.
-template <typename DataManager> bool userManagerDataManagerHasInternet(DataManager* dataManager) {
-    if constexpr (requires { dataManager->hasInternet(); }) {
-        return dataManager != nullptr && dataManager->hasInternet();
-    } else {
-        return false;
-    }
-}
-
-template <typename DataManager>
-const __ZLVNonVersionedRequests* userManagerDataManagerRequests(DataManager* dataManager) {
-    if constexpr (requires { dataManager->getNonVersionedRequests(); }) {
-        return dataManager != nullptr ? &dataManager->getNonVersionedRequests() : nullptr;
-    } else {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 __ZLVUserManager::__ZLVUserManager(std::shared_ptr<__ZLVDataManager> dataManager,
@@ -55,11 +36,11 @@ void __ZLVUserManager::setClientSecret(const std::string& clientSecret) {
 }
 
 bool __ZLVUserManager::hasInternet() const {
-    return userManagerDataManagerHasInternet(_dataManager.get());
+    return _dataManager && _dataManager->hasInternet();
 }
 
 const __ZLVNonVersionedRequests* __ZLVUserManager::getNonVersionedRequests() const {
-    return userManagerDataManagerRequests(_dataManager.get());
+    return _dataManager ? &_dataManager->getNonVersionedRequests() : nullptr;
 }
 
 void __ZLVUserManager::setDeviceIdentifier(const std::string& deviceIdentifier) {

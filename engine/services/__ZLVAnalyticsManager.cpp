@@ -13,7 +13,6 @@
 #include "engine/poi/__ZLVPoiManager.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/routing/__ZLVPathManager.h"
-#include "engine/services/ZLVServiceRequests.h"
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVGeofence.h"
 #include "engine/services/__ZLVGeofenceEvent.h"
@@ -63,7 +62,7 @@ __ZLVAnalyticsManager::~__ZLVAnalyticsManager() {
 }
 
 const __ZLVNonVersionedRequests* __ZLVAnalyticsManager::getNonVersionedRequests() const {
-    return ZLV::serviceRequestsOf(_dataManager.get());
+    return _dataManager ? &_dataManager->getNonVersionedRequests() : nullptr;
 }
 
 void __ZLVAnalyticsManager::start() {

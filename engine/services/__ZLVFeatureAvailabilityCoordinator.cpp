@@ -7,7 +7,6 @@
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/ZLVUnset.h"
-#include "engine/services/ZLVServiceRequests.h"
 
 #include <cmath>
 #include <limits>
@@ -29,7 +28,7 @@ __ZLVFeatureAvailabilityCoordinator::__ZLVFeatureAvailabilityCoordinator(
       _configurationManager(std::move(configurationManager)) {}
 
 const __ZLVNonVersionedRequests* __ZLVFeatureAvailabilityCoordinator::getNonVersionedRequests() const {
-    return ZLV::serviceRequestsOf(_dataManager.get());
+    return _dataManager ? &_dataManager->getNonVersionedRequests() : nullptr;
 }
 
 __ZLVNativeFeatureState __ZLVFeatureAvailabilityCoordinator::getFeatureState(__ZLVNativeFeature feature) {

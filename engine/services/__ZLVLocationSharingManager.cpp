@@ -5,7 +5,6 @@
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/core/__ZLVLogger.h"
-#include "engine/services/ZLVServiceRequests.h"
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVLocationSharingConfiguration.h"
 
@@ -50,7 +49,7 @@ __ZLVLocationSharingManager::~__ZLVLocationSharingManager() {
 }
 
 const __ZLVNonVersionedRequests* __ZLVLocationSharingManager::getNonVersionedRequests() const {
-    return ZLV::serviceRequestsOf(_dataManager.get());
+    return _dataManager ? &_dataManager->getNonVersionedRequests() : nullptr;
 }
 
 void __ZLVLocationSharingManager::start() {

@@ -11,7 +11,6 @@
 #include "engine/input/__ZLVBeaconData.h"
 #include "engine/input/__ZLVLocationDataSupplier.h"
 #include "engine/positioning/__ZLVPositionManager.h"
-#include "engine/services/ZLVServiceRequests.h"
 
 #include <chrono>
 #include <limits>
@@ -38,7 +37,7 @@ __ZLVMaintenanceManager::~__ZLVMaintenanceManager() {
 }
 
 const __ZLVNonVersionedRequests* __ZLVMaintenanceManager::getNonVersionedRequests() const {
-    return ZLV::serviceRequestsOf(_dataManager.get());
+    return _dataManager ? &_dataManager->getNonVersionedRequests() : nullptr;
 }
 
 bool __ZLVMaintenanceManager::isPositioningEnabled() const {
