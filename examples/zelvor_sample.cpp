@@ -1,5 +1,10 @@
 // The sample program: starts the engine with parameters from the command line, prints every state
-// change and stops cleanly on Ctrl-C (SIGINT) or SIGTERM, or after --seconds.
+// change and every content event, and once the engine runs and the content is stored prints what the
+// enciphered cache holds; it stops cleanly on Ctrl-C (SIGINT) or SIGTERM, or after --seconds.
+//
+// Without --base-url the sample starts the development backend in-process on 127.0.0.1, serving the
+// bundled sample mall (resources/sample-site) with a client secret made for this run, so the whole
+// start needs no network beyond loopback.
 //
 //   zelvor_sample [--files DIR] [--resources DIR] [--base-url URL] [--client ID] [--qualifier TEXT]
 //                 [--environment dev|qa|pre|prod] [--device-id ID] [--language CODE] [--proxy URL]
@@ -16,10 +21,12 @@
 // obstacles and points of interest and prints the route between the two named places as turn-by-turn
 // directions with distances and walking times.
 //
-// The login credential of the environment is read from the environment variable ZELVOR_CLIENT_SECRET,
-// never from the command line (which other users of the machine can see). Without arguments the
-// sample uses its bundled defaults and stops after 10 seconds.
+// With --base-url the login credential of the environment is read from the environment variable
+// ZELVOR_CLIENT_SECRET, never from the command line (which other users of the machine can see).
+#include "engine/content/__ZLVDataManager.h"
+#include "engine/content/__ZLVDataManagerListener.h"
 #include "engine/content/__ZLVDataStorage.h"
+#include "engine/content/__ZLVDataType.h"
 #include "engine/content/json/__ZLVJsonToGraphConverter.h"
 #include "engine/content/json/__ZLVJsonToObstacleConverter.h"
 #include "engine/content/json/__ZLVJsonToPoiConverter.h"
@@ -27,20 +34,28 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__Zelvor.h"
 #include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVLocation.h"
+#include "engine/model/__ZLVMappedBeacon.h"
+#include "engine/model/__ZLVObstacle.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteBuildingManager.h"
+#include "engine/model/__ZLVSiteGraph.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/poi/__ZLVPoiManager.h"
+#include "engine/routing/__ZLVGraphNode.h"
 #include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVInternalPosition.h"
 #include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathManager.h"
 #include "engine/routing/__ZLVPathfinder.h"
+#include "engine/services/__ZLVGeofence.h"
+#include "tools/dev-backend/DevelopmentBackend.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,6 +70,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/utsname.h>
@@ -73,6 +89,8 @@ struct Options {
     std::optional<std::string> search;
     std::optional<std::string> routeFrom;
     std::optional<std::string> routeTo;
+    // Stop once the content is stored and summarised (the run without arguments).
+    bool runsUntilContent = false;
 };
 
 volatile std::sig_atomic_t gSignalled = 0;
@@ -90,14 +108,15 @@ void printUsage() {
         "       zelvor_sample --search QUERY [--resources DIR]\n"
         "       zelvor_sample --route FROM --to TO [--resources DIR]\n"
         "The login credential is read from the environment variable ZELVOR_CLIENT_SECRET.\n"
-        "Without arguments: bundled defaults, stopping after 10 seconds. Ctrl-C stops at any time.\n");
+        "Without --base-url the development backend serves the sample mall in-process. Without arguments\n"
+        "the sample stops once the content is stored (or after 60 s). Ctrl-C stops at any time.\n");
 }
 
 // The bundled defaults: a private folder under the system's temporary folder and the sample client.
 Options defaults() {
     Options options;
     options.params.internalFilesPath = (std::filesystem::temp_directory_path() / "zelvor-sample").string();
-    options.params.baseUrl = "https://backend.zelvor.example";
+    // No backend address: the development backend is started in-process (see main).
     options.params.clientIdentifier = "zelvor-sample";
     options.params.environment = __ZLVEnvironment::Production;
     struct utsname system {};
@@ -112,7 +131,10 @@ Options defaults() {
 std::optional<Options> parse(int argc, char** argv) {
     Options options = defaults();
     if (argc == 1) {
-        options.runFor = std::chrono::seconds(10);
+        options.runFor = std::chrono::seconds(60);
+        options.runsUntilContent = true;
+        // Content events and the summary are the output; the engine's own log only for warnings.
+        options.logLevel = __ZLVLogger::kWarning;
         return options;
     }
     const std::map<std::string, __ZLVEnvironment> environments = {{"dev", __ZLVEnvironment::Development},
@@ -344,6 +366,166 @@ int routeSampleMall(const std::string& from, const std::string& to, const std::s
 
 } // namespace
 
+// A client secret for this run only: 32 random bytes as hex.
+std::string sampleRunSecret() {
+    std::random_device device;
+    std::string secret;
+    for (int i = 0; i < 32; ++i) {
+        char byte[3];
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned>(device() & 0xff));
+        secret += byte;
+    }
+    return secret;
+}
+
+const char* sampleDataTypeName(__ZLVDataType type) {
+    switch (type) {
+    case __ZLVDataType::Poi:
+        return "points of interest";
+    case __ZLVDataType::Beacons:
+        return "beacons";
+    case __ZLVDataType::Obstacles:
+        return "obstacles";
+    case __ZLVDataType::Configuration:
+        return "configuration";
+    case __ZLVDataType::Graph:
+        return "graph";
+    case __ZLVDataType::Versions:
+        return "versions";
+    case __ZLVDataType::Geofence:
+        return "geofences";
+    case __ZLVDataType::Codec:
+        return "codecs";
+    case __ZLVDataType::Sites:
+        return "sites";
+    case __ZLVDataType::FeatureType:
+        return "feature types";
+    case __ZLVDataType::Zone:
+        break;
+    }
+    return "other";
+}
+
+std::string sampleSiteName(const std::shared_ptr<__ZLVSite>& site) {
+    if (!site || site->getInternalIdentifier() == ZLV::kUnset) {
+        return "global content";
+    }
+    return "site " + std::to_string(site->getInternalIdentifier()) +
+           (site->getTitle().empty() ? "" : " (" + site->getTitle() + ")");
+}
+
+// Prints a line per content event and tells the waiting thread when a site's online phase completes.
+class SampleContentEvents : public __ZLVDataManagerListener {
+public:
+    void onDataManagerStartDataManagementForSite(std::shared_ptr<__ZLVSite> site, bool online) override {
+        std::printf("Zelvor sample: content %s: %s phase started\n", sampleSiteName(site).c_str(),
+                    online ? "online" : "offline");
+    }
+    void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> site, __ZLVDataType type,
+                                               bool online, bool isSuccessful,
+                                               const std::vector<std::string>& errors) override {
+        std::printf("Zelvor sample: content %s: %s %s from %s%s%s\n", sampleSiteName(site).c_str(),
+                    sampleDataTypeName(type), isSuccessful ? "stored" : "FAILED",
+                    online ? "backend" : "archive", errors.empty() ? "" : ": ",
+                    errors.empty() ? "" : errors.front().c_str());
+    }
+    void onDataManagerReadyForSite(std::shared_ptr<__ZLVSite> site) override {
+        std::printf("Zelvor sample: content %s: ready\n", sampleSiteName(site).c_str());
+    }
+    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool isSuccessful, bool online,
+                                         const std::vector<std::string>& errors) override {
+        std::printf("Zelvor sample: content %s: %s phase %s%s%s\n", sampleSiteName(site).c_str(),
+                    online ? "online" : "offline", isSuccessful ? "complete" : "FAILED",
+                    errors.empty() ? "" : ": ", errors.empty() ? "" : errors.front().c_str());
+        if (!online) {
+            return;
+        }
+        std::lock_guard lock(_mutex);
+        _completed.insert(site ? site->getInternalIdentifier() : ZLV::kUnset);
+        _changed.notify_all();
+    }
+
+    // Waits until the online phase of `siteId` has completed, or `shouldStop` says so.
+    template <typename ShouldStop> bool waitForOnline(int32_t siteId, const ShouldStop& shouldStop) {
+        std::unique_lock lock(_mutex);
+        while (!_completed.count(siteId)) {
+            if (shouldStop()) {
+                return false;
+            }
+            _changed.wait_for(lock, std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::set<int32_t> _completed;
+};
+
+// Loads every site the global content names and prints what the enciphered cache then holds; false
+// when the engine was stopped first or no site arrived.
+template <typename ShouldStop> bool loadAndSummarise(__Zelvor& engine, const ShouldStop& shouldStop) {
+    const auto dataManager = engine.getDataManager();
+    const auto storage = engine.getDataStorage();
+    const auto sitesManager = engine.getSiteBuildingManager();
+    if (!dataManager || !storage || !sitesManager) {
+        return false;
+    }
+    auto events = std::make_shared<SampleContentEvents>();
+    const auto eventQueue = std::make_shared<__ZLVSerialDispatchQueue>("SampleContentEvents");
+    dataManager->addListener(events, eventQueue);
+    // The global content (with the list of sites) first, then every site's own content.
+    dataManager->loadDataForSite(ZLV::kUnset, false);
+    if (!events->waitForOnline(ZLV::kUnset, shouldStop)) {
+        dataManager->removeListener(events);
+        return false;
+    }
+    const auto sites = sitesManager->getSites();
+    for (const auto& site : sites) {
+        dataManager->loadDataForSite(site->getInternalIdentifier(), false);
+    }
+    for (const auto& site : sites) {
+        if (!events->waitForOnline(site->getInternalIdentifier(), shouldStop)) {
+            dataManager->removeListener(events);
+            return false;
+        }
+    }
+    eventQueue->dispatchSync([] {});
+    dataManager->removeListener(events);
+
+    std::printf("\nZelvor sample: the enciphered cache holds\n");
+    std::printf("  %-28s %8s %8s %8s %10s %10s %10s\n", "site", "levels", "POIs", "beacons", "obstacles",
+                "graph", "geofences");
+    for (const auto& site : sites) {
+        const int32_t id = site->getInternalIdentifier();
+        std::string levels;
+        size_t levelCount = 0;
+        for (const auto& building : site->getBuildings()) {
+            for (const auto& level : building->getLevels()) {
+                levels += (levels.empty() ? "" : " ") + level->getShortTitle();
+                ++levelCount;
+            }
+        }
+        size_t nodes = 0;
+        size_t links = 0;
+        if (const auto graph = storage->getGraph(id)) {
+            for (const auto& [fid, node] : graph->getNodes()) {
+                ++nodes;
+                links += node ? node->getNeighbors().size() : 0;
+            }
+        }
+        const std::string graph = std::to_string(nodes) + "/" + std::to_string(links);
+        std::printf("  %-28s %8zu %8zu %8zu %10zu %10s %10zu\n", sampleSiteName(site).c_str(), levelCount,
+                    storage->getPois(id).size(),
+                    storage->getMappedBeacons(id, ZLV::kUnset, ZLV::kUnset).size(),
+                    storage->getObstacles(id).size(), graph.c_str(), storage->getGeofences(id).size());
+        std::printf("  %-28s levels %s; graph is nodes/links\n", "", levels.c_str());
+    }
+    std::printf("  global geofences: %zu\n\n", storage->getGeofences(ZLV::kUnset).size());
+    return !sites.empty();
+}
+
 int main(int argc, char** argv) {
     std::optional<Options> options = parse(argc, argv);
     if (!options) {
@@ -375,7 +557,28 @@ int main(int argc, char** argv) {
                                           : options->params.resourcesFolder;
         return searchSampleMall(*options->search, resources);
     }
-    if (const char* secret = std::getenv("ZELVOR_CLIENT_SECRET")) {
+    // Without a backend address the development backend serves the sample mall on loopback, with a
+    // client secret made for this run only.
+    std::unique_ptr<DevelopmentBackend> backend;
+    if (options->params.baseUrl.empty()) {
+        if (options->params.resourcesFolder.empty()) {
+            options->params.resourcesFolder = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
+        }
+        DevelopmentBackend::Options served;
+        served.contentFolder = options->params.resourcesFolder + "/content";
+        served.clientId = options->params.clientIdentifier;
+        served.clientSecret = sampleRunSecret();
+        backend = std::make_unique<DevelopmentBackend>(served);
+        std::string error;
+        if (!backend->start(error)) {
+            std::fprintf(stderr, "zelvor_sample: the development backend did not start: %s\n", error.c_str());
+            return 1;
+        }
+        options->params.baseUrl = backend->baseUrl();
+        options->params.loginCredentials[options->params.environment] = served.clientSecret;
+        std::printf("Zelvor sample: development backend at %s serving %s\n", backend->baseUrl().c_str(),
+                    served.contentFolder.c_str());
+    } else if (const char* secret = std::getenv("ZELVOR_CLIENT_SECRET")) {
         options->params.loginCredentials[options->params.environment] = secret;
     }
 
@@ -409,17 +612,35 @@ int main(int argc, char** argv) {
 
     const auto deadline =
         std::chrono::steady_clock::now() + options->runFor.value_or(std::chrono::hours(24 * 365));
+    const auto shouldStop = [&] {
+        return gSignalled || std::chrono::steady_clock::now() >= deadline ||
+               (startFinished && lastState && isFinal(*lastState));
+    };
     {
         std::unique_lock lock(mutex);
         // The signal handler can only raise a flag, so the wait looks at it every 100 ms.
-        while (!gSignalled && std::chrono::steady_clock::now() < deadline &&
-               !(startFinished && lastState && isFinal(*lastState))) {
+        while (!shouldStop() && lastState != __ZelvorState::Running) {
+            changed.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+    bool summarised = false;
+    bool running = false;
+    {
+        std::lock_guard lock(mutex);
+        running = lastState == __ZelvorState::Running;
+    }
+    if (running) {
+        summarised = loadAndSummarise(engine, shouldStop);
+    }
+    if (!(summarised && options->runsUntilContent)) {
+        std::unique_lock lock(mutex);
+        while (!shouldStop()) {
             changed.wait_for(lock, std::chrono::milliseconds(100));
         }
     }
     if (gSignalled) {
         std::printf("Zelvor sample: stopping on signal\n");
-    } else if (std::chrono::steady_clock::now() >= deadline) {
+    } else if (std::chrono::steady_clock::now() >= deadline && !summarised) {
         std::printf("Zelvor sample: stopping after %lld s\n",
                     static_cast<long long>(options->runFor->count()));
     }

@@ -94,6 +94,7 @@ public:
         return locationDataSupplier;
     }
     std::shared_ptr<__ZLVSensorDataSupplier> getSensorDataSupplier() const { return sensorDataSupplier; }
+    std::shared_ptr<__ZLVDataStorage> getDataStorage() const { return dataStorage; }
     std::shared_ptr<__ZLVDataManager> getDataManager() const { return dataManager; }
     std::shared_ptr<__ZLVUserManager> getUserManager() const { return userManager; }
     std::shared_ptr<__ZLVGraphManager> getGraphManager() const { return graphManager; }
