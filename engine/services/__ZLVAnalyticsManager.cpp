@@ -13,6 +13,7 @@
 #include "engine/poi/__ZLVPoiManager.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/routing/__ZLVPathManager.h"
+#include "engine/routing/__ZLVPathSession.h"
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVGeofence.h"
 #include "engine/services/__ZLVGeofenceEvent.h"
@@ -244,6 +245,37 @@ void __ZLVAnalyticsManager::trackSearch(const std::shared_ptr<__ZLVPoiContainer>
         _lastSearchInput.clear();
         trackSearch(container, poiIdentifier, input);
         _lastSearchInput = input;
+    }
+}
+
+namespace {
+
+// The destination of a session when it is a point of interest; empty otherwise.
+std::shared_ptr<__ZLVPoi> analyticsDestinationPoi(const std::shared_ptr<__ZLVPathSession>& session) {
+    return session ? std::dynamic_pointer_cast<__ZLVPoi>(session->getDestination()) : nullptr;
+}
+
+} // namespace
+
+void __ZLVAnalyticsManager::onPathManagerStartedPathSession(std::shared_ptr<__ZLVPathSession> session) {
+    const auto poi = analyticsDestinationPoi(session);
+    if (!poi) {
+        return;
+    }
+    session->addListener(std::static_pointer_cast<__ZLVPathSessionListener>(shared_from_this()), _queue);
+    onNavigationStarted(poi->getFid());
+}
+
+void __ZLVAnalyticsManager::onPathSessionUpdatedState(std::shared_ptr<__ZLVPathSession> session,
+                                                      __ZLVPathSessionState state) {
+    const auto poi = analyticsDestinationPoi(session);
+    if (!poi) {
+        return;
+    }
+    if (state == __ZLVPathSessionState::Arrived) {
+        onNavigationArrived(poi->getFid());
+    } else if (state == __ZLVPathSessionState::Aborted) {
+        onNavigationAborted(poi->getFid());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/poi/__ZLVPoiManagerListener.h"
 #include "engine/positioning/__ZLVPositionManagerListener.h"
 #include "engine/routing/__ZLVPathManagerListener.h"
+#include "engine/routing/__ZLVPathSessionListener.h"
 #include "engine/services/__ZLVAnalyticsData.h"
 #include "engine/services/__ZLVAnalyticsManagerListener.h"
 #include "engine/services/__ZLVAppStateManagerListener.h"
@@ -49,6 +50,7 @@ class __ZLVAnalyticsManager
       public __ZLVConfigurationManagerListener,
       public __ZLVGeofenceManagerListener,
       public __ZLVPathManagerListener,
+      public __ZLVPathSessionListener,
       public __ZLVPoiManagerListener {
 public:
     __ZLVAnalyticsManager(std::shared_ptr<__ZLVDataManager> dataManager,
@@ -92,6 +94,11 @@ public:
     void onGeofenceManagerGeofenceEvent(const __ZLVGeofenceEvent& event) override;
     void onPoiManagerUpdatedSearchedPoi(std::shared_ptr<__ZLVPoiContainer> container, __ZLVUuid fid,
                                         std::string text) override;
+    // Navigations to points of interest: the manager listens to each such session (never unregistering)
+    // and records its start, arrival and abort; sessions to other destinations are ignored.
+    void onPathManagerStartedPathSession(std::shared_ptr<__ZLVPathSession> session) override;
+    void onPathSessionUpdatedState(std::shared_ptr<__ZLVPathSession> session,
+                                   __ZLVPathSessionState state) override;
 
 protected:
     // The request set the uploads go through: the data manager's; null (nothing uploaded) without one.

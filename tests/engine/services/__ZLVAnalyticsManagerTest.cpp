@@ -2,6 +2,10 @@
 // tracking, the upload at stop, position saving and geofence event uploads as the switches allow.
 #include "engine/services/__ZLVAnalyticsManager.h"
 
+#include "engine/model/__ZLVLocation.h"
+#include "engine/routing/__ZLVPath.h"
+#include "engine/routing/__ZLVPathSession.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -160,6 +164,37 @@ TEST_F(AnalyticsManagerTest, TypedSearchPickAndNavigationUploadAtStopInOrder) {
     EXPECT_EQ(sent[1].value("actionDurationSeconds", -1), 65);
     EXPECT_EQ(sent[1].value("keyword", ""), "caf");
     EXPECT_FALSE(storage->getAnalytics()) << "the stored record goes with the upload";
+}
+
+// Sessions to points of interest are followed through their states; other destinations are not.
+TEST_F(AnalyticsManagerTest, PathSessionsToPointsOfInterestAreRecorded) {
+    configure({{"AnalyticsManager", "isEnabled", true}});
+    manager->start();
+    const auto sessionTo = [](const std::shared_ptr<__ZLVLocationAware>& destination) {
+        auto path = std::make_shared<__ZLVPath>(nullptr);
+        path->setDestination(destination);
+        return std::make_shared<__ZLVPathSession>(nullptr, path, __ZLVPathSession::Configurations{}, nullptr);
+    };
+    const auto cafe = PoiFixtures::make({"Cafe", "food"});
+    const auto bakery = PoiFixtures::make({"Bakery", "food"});
+    const auto toCafe = sessionTo(cafe);
+    manager->onPathManagerStartedPathSession(toCafe);
+    manager->onPathSessionUpdatedState(toCafe, __ZLVPathSessionState::Arrived);
+    const auto toBakery = sessionTo(bakery);
+    manager->onPathManagerStartedPathSession(toBakery);
+    manager->onPathSessionUpdatedState(toBakery, __ZLVPathSessionState::Failed); // ignored
+    manager->onPathSessionUpdatedState(toBakery, __ZLVPathSessionState::Aborted);
+    manager->onPathManagerStartedPathSession(sessionTo(std::make_shared<__ZLVLocation>()));
+
+    const auto stored = storage->getAnalytics();
+    ASSERT_TRUE(stored);
+    const auto navigations = stored->getPathFindingData();
+    ASSERT_EQ(navigations.size(), 2u);
+    EXPECT_EQ(navigations[0].getPoiIdentifier(), cafe->getFid());
+    EXPECT_TRUE(navigations[0].isComplete());
+    EXPECT_EQ(navigations[1].getPoiIdentifier(), bakery->getFid());
+    EXPECT_FALSE(navigations[1].isComplete());
+    manager->stop();
 }
 
 TEST_F(AnalyticsManagerTest, OnlyALookupWithTheOpenSearchTextIsAPick) {
