@@ -180,9 +180,9 @@ void __ZLVDataManager::loadDataForSite(int32_t siteIdentifier, bool respectCache
         ZLV_LOG_VERBOSE("Offline data directory = %s", offlineDirectory.c_str());
         _sitesInProgress.insert(siteIdentifier);
         if (!offlineDirectory.empty()) {
-            startOfflineManagement(siteIdentifier);
+            startManagement(siteIdentifier, false);
         } else {
-            startOnlineManagement(siteIdentifier);
+            startManagement(siteIdentifier, true);
         }
     });
 }
@@ -242,82 +242,59 @@ bool __ZLVDataManager::isSiteCacheFresh(int32_t siteIdentifier) {
     return maximumAge > now - found->second;
 }
 
-void __ZLVDataManager::startOfflineManagement(int32_t siteIdentifier) {
-    _queue->dispatch([this, siteIdentifier] {
-        const std::string site = dataManagerSiteText(siteIdentifier);
-        ZLV_LOG_INFO("Offline data management started, getting offline versions for %s", site.c_str());
-        advertiseStartDataManagementForSite(siteIdentifier, false);
+// One phase of a site's cycle: the offline phase (the archive) hands over to the online phase (the
+// backend), which ends the cycle and, when nothing failed, marks the site as up to date.
+void __ZLVDataManager::startManagement(int32_t siteIdentifier, bool online) {
+    _queue->dispatch([this, siteIdentifier, online] {
+        const char* source = online ? "online" : "offline";
+        ZLV_LOG_INFO("%s data management started, getting %s versions for %s", online ? "Online" : "Offline",
+                     source, dataManagerSiteText(siteIdentifier).c_str());
+        advertiseStartDataManagementForSite(siteIdentifier, online);
+        // The online answer comes on the network coordinator's queue, possibly after this manager is gone.
         std::weak_ptr<__ZLVDispatchQueue> queue = _queue;
         _retriever->getVersions(
-            false, siteIdentifier, [this, queue, siteIdentifier](const VersionMap& versions) {
+            online, siteIdentifier, [this, queue, siteIdentifier, online](const VersionMap& versions) {
                 auto alive = queue.lock();
                 if (!alive) {
                     return;
                 }
-                alive->dispatch([this, siteIdentifier, versions] {
+                alive->dispatch([this, siteIdentifier, online, versions] {
                     const std::string site = dataManagerSiteText(siteIdentifier);
+                    const char* phase = online ? "Online" : "Offline";
                     if (versions.empty()) {
-                        ZLV_LOG_INFO("Offline data management completed for %s, no versions found",
+                        ZLV_LOG_INFO("%s data management completed for %s, no versions found", phase,
                                      site.c_str());
-                        advertiseCompleteAllForSite(siteIdentifier, false, false,
-                                                    {"Failed to get offline versions"});
-                        startOnlineManagement(siteIdentifier);
+                        advertiseCompleteAllForSite(
+                            siteIdentifier, false, online,
+                            {online ? "Failed to get online versions" : "Failed to get offline versions"});
+                        endManagementPhase(siteIdentifier, online, false);
                         return;
                     }
-                    ZLV_LOG_VERBOSE("Got offline versions for %s", site.c_str());
+                    ZLV_LOG_VERBOSE("Got %s versions for %s", online ? "online" : "offline", site.c_str());
                     startDataUpdatesWithVersions(
-                        siteIdentifier, false, versions, [this, siteIdentifier](const ErrorList& errors) {
-                            ZLV_LOG_INFO("Offline data management completed for %s, %d errors",
+                        siteIdentifier, online, versions,
+                        [this, siteIdentifier, online, phase](const ErrorList& errors) {
+                            ZLV_LOG_INFO("%s data management completed for %s, %d errors", phase,
                                          dataManagerSiteText(siteIdentifier).c_str(),
                                          static_cast<int>(errors.size()));
-                            advertiseCompleteAllForSite(siteIdentifier, errors.empty(), false,
+                            advertiseCompleteAllForSite(siteIdentifier, errors.empty(), online,
                                                         ZLV::errorsToStrings(errors));
-                            startOnlineManagement(siteIdentifier);
+                            endManagementPhase(siteIdentifier, online, !ZLV::containsFailure(errors));
                         });
                 });
             });
     });
 }
 
-void __ZLVDataManager::startOnlineManagement(int32_t siteIdentifier) {
-    _queue->dispatch([this, siteIdentifier] {
-        const std::string site = dataManagerSiteText(siteIdentifier);
-        ZLV_LOG_INFO("Online data management started, getting online versions for %s", site.c_str());
-        advertiseStartDataManagementForSite(siteIdentifier, true);
-        // The answer comes on the network coordinator's queue, possibly after this manager is gone.
-        std::weak_ptr<__ZLVDispatchQueue> queue = _queue;
-        _retriever->getVersions(
-            true, siteIdentifier, [this, queue, siteIdentifier](const VersionMap& versions) {
-                auto alive = queue.lock();
-                if (!alive) {
-                    return;
-                }
-                alive->dispatch([this, siteIdentifier, versions] {
-                    const std::string site = dataManagerSiteText(siteIdentifier);
-                    if (versions.empty()) {
-                        ZLV_LOG_INFO("Online data management completed for %s, no versions found",
-                                     site.c_str());
-                        advertiseCompleteAllForSite(siteIdentifier, false, true,
-                                                    {"Failed to get online versions"});
-                        _sitesInProgress.erase(siteIdentifier);
-                        return;
-                    }
-                    ZLV_LOG_VERBOSE("Got online versions for %s", site.c_str());
-                    startDataUpdatesWithVersions(
-                        siteIdentifier, true, versions, [this, siteIdentifier](const ErrorList& errors) {
-                            ZLV_LOG_INFO("Online data management completed for %s, %d errors",
-                                         dataManagerSiteText(siteIdentifier).c_str(),
-                                         static_cast<int>(errors.size()));
-                            advertiseCompleteAllForSite(siteIdentifier, errors.empty(), true,
-                                                        ZLV::errorsToStrings(errors));
-                            _sitesInProgress.erase(siteIdentifier);
-                            if (!ZLV::containsFailure(errors)) {
-                                markSiteAsCompleted(siteIdentifier);
-                            }
-                        });
-                });
-            });
-    });
+void __ZLVDataManager::endManagementPhase(int32_t siteIdentifier, bool online, bool updated) {
+    if (!online) {
+        startManagement(siteIdentifier, true);
+        return;
+    }
+    _sitesInProgress.erase(siteIdentifier);
+    if (updated) {
+        markSiteAsCompleted(siteIdentifier);
+    }
 }
 
 void __ZLVDataManager::startDataUpdatesWithVersions(int32_t siteIdentifier, bool online,

@@ -113,8 +113,10 @@ private:
 
     // All of these run on the manager queue.
     void takeConfiguration();
-    void startOfflineManagement(int32_t siteIdentifier);
-    void startOnlineManagement(int32_t siteIdentifier);
+    void startManagement(int32_t siteIdentifier, bool online);
+    // After a phase: the offline phase starts the online one; the online phase ends the cycle and marks
+    // the site as up to date when `updated`.
+    void endManagementPhase(int32_t siteIdentifier, bool online, bool updated);
     void startDataUpdatesWithVersions(int32_t siteIdentifier, bool online, const VersionMap& versions,
                                       const Completion& completion);
     void updateType(__ZLVDataType type, int32_t siteIdentifier, bool online,
