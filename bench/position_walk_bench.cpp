@@ -3,6 +3,7 @@
 // weighted centroid of the same readings. Reported as counters (metres, and the share of positions on
 // the walk's level); the time per iteration is that of ten whole walks on a clock that only moves when
 // told, so it says little.
+#include "engine/core/__ZLVClock.h"
 #include "tests/support/PositionWalkRun.h"
 #include "tests/support/WalkSimulator.h"
 
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -24,7 +27,9 @@ namespace {
 constexpr int kPositionWalkCount = 10;
 constexpr double kPositionWalkSeconds = 120.0;
 
-// Moves only when the walk says so; waiters re-check every millisecond of real time.
+// Moves only when the walk says so. After each move it waits (a few milliseconds at most) until every
+// thread that waits on it has looked at the new time once, so that the engines' timers keep pace with
+// the walk instead of falling behind and batching.
 class PositionWalkClock final : public __ZLVClock {
 public:
     PositionWalkClock() { __ZLVClock::install(this); }
@@ -33,23 +38,53 @@ public:
     int64_t steadyMicroseconds() const override { return _steady.load(); }
     void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                    int64_t deadlineMicroseconds) const override {
+        {
+            std::lock_guard seenLock(_seenMutex);
+            _seen[std::this_thread::get_id()] = _generation;
+        }
+        _seenChanged.notify_all();
         if (_steady.load() < deadlineMicroseconds) {
             cv.wait_for(lock, std::chrono::milliseconds(1));
         }
     }
     void advance(int64_t microseconds) {
+        std::unique_lock seenLock(_seenMutex);
+        ++_generation;
         _system += microseconds;
         _steady += microseconds;
+        const auto caughtUp = [&] {
+            for (const auto& [thread, generation] : _seen) {
+                if (generation != _generation) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (!_seenChanged.wait_for(seenLock, std::chrono::milliseconds(5), caughtUp)) {
+            // A thread that no longer waits on the clock (its queue ended or it waits elsewhere) drops out.
+            std::erase_if(_seen, [&](const auto& entry) { return entry.second != _generation; });
+        }
     }
 
 private:
     std::atomic<int64_t> _system{1'700'000'000'000'000};
     std::atomic<int64_t> _steady{1'000'000};
+    mutable std::mutex _seenMutex;
+    mutable std::condition_variable _seenChanged;
+    mutable std::unordered_map<std::thread::id, uint64_t> _seen;
+    uint64_t _generation = 0;
 };
 
 const walk_simulator::Mall& positionWalkMall() {
     static const walk_simulator::Mall mall;
     return mall;
+}
+
+// Walk `seed` (1..10), on the mall's levels in turn.
+walk_simulator::Walk positionWalk(const walk_simulator::Mall& mall, int seed) {
+    const auto levels = mall.levels();
+    return mall.walk(static_cast<uint32_t>(seed), kPositionWalkSeconds,
+                     levels[static_cast<size_t>(seed - 1) % levels.size()]);
 }
 
 void reportPositionWalkFigures(benchmark::State& state, const std::vector<double>& errors, size_t onLevel) {
@@ -75,7 +110,7 @@ void BM_PositionManagerWalks(benchmark::State& state) {
         for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
-            const auto walk = mall.walk(static_cast<uint32_t>(seed), kPositionWalkSeconds);
+            const auto walk = positionWalk(mall, seed);
             PositionWalkClock clock;
             const auto result = walk_simulator::runWalk(
                 mall, walk, fusion, [&](int64_t microseconds) { clock.advance(microseconds); },
@@ -97,7 +132,7 @@ void BM_PlainWeightedCentroidWalks(benchmark::State& state) {
         errors.clear();
         onLevel = 0;
         for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
-            const auto walk = mall.walk(static_cast<uint32_t>(seed), kPositionWalkSeconds);
+            const auto walk = positionWalk(mall, seed);
             for (const auto& ranging : walk.ranging) {
                 const auto estimate = walk_simulator::weightedCentroid(mall, ranging);
                 if (estimate.valid) {
@@ -112,5 +147,10 @@ void BM_PlainWeightedCentroidWalks(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PositionManagerWalks)->ArgName("fusion")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PositionManagerWalks)
+    ->ArgName("fusion")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_PlainWeightedCentroidWalks)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -39,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace walk_simulator {
@@ -63,6 +64,7 @@ private:
 struct WalkResult {
     std::vector<double> horizontalErrors; // metres, one per published indoor location during the walk
     size_t onWalkLevel = 0;               // of those, how many named the walk's level
+    std::vector<std::pair<double, __ZLVPoint>> estimates; // seconds into the walk, published point
     size_t published() const { return horizontalErrors.size(); }
 };
 
@@ -113,10 +115,9 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
     auto sensorSupplier = std::make_shared<__ZLVSensorDataSupplier>();
     auto listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("WalkSimulatorListenerQueue");
     auto listener = std::make_shared<PublishedLocations>();
-    auto manager =
-        std::make_shared<__ZLVPositionManager>(locationSupplier, sensorSupplier, siteBuildingManager,
-                                               configurationManager, appStateManager, obstacleManager,
-                                               graphManager);
+    auto manager = std::make_shared<__ZLVPositionManager>(locationSupplier, sensorSupplier,
+                                                          siteBuildingManager, configurationManager,
+                                                          appStateManager, obstacleManager, graphManager);
     manager->addListener(listener, listenerQueue);
     manager->start();
     const auto settle = [&] {
@@ -135,16 +136,18 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
     for (const InertialSample& sample : walk.inertial) {
         advance(static_cast<int64_t>(kInertialPeriod * 1e6));
         const auto now = __ZLVTime::now();
-        sensorSupplier->advertiseInertialData(
-            __ZLVInertialData(0, std::make_shared<const __ZLVVector3D>(sample.ax, sample.ay, sample.az), nullptr,
-                              std::make_shared<const __ZLVVector3D>(sample.gx, sample.gy, sample.gz), nullptr,
-                              now));
+        sensorSupplier->advertiseInertialData(__ZLVInertialData(
+            0, std::make_shared<const __ZLVVector3D>(sample.ax, sample.ay, sample.az), nullptr,
+            std::make_shared<const __ZLVVector3D>(sample.gx, sample.gy, sample.gz), nullptr, now));
         if (nextRanging < walk.ranging.size() &&
-            sample.seconds + kInertialPeriod >= static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {
+            sample.seconds + kInertialPeriod >=
+                static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {
             for (const Reading& reading : walk.ranging[nextRanging].readings) {
                 const __ZLVRawBeaconData raw(__ZLVBeaconSource::CoreLocation, reading.beacon->major,
-                                             reading.beacon->minor, reading.beacon->uuid, reading.rssi, {}, now);
-                locationSupplier->advertiseBeaconData(__ZLVBeaconData(raw, reading.beacon->location, true, {}));
+                                             reading.beacon->minor, reading.beacon->uuid, reading.rssi, {},
+                                             now);
+                locationSupplier->advertiseBeaconData(
+                    __ZLVBeaconData(raw, reading.beacon->location, true, {}));
             }
             ++nextRanging;
         }
@@ -162,10 +165,10 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
             continue;
         }
         const double t = std::chrono::duration<double>(location.getTimestamp() - start).count();
-        const __ZLVPoint estimate =
-            __ZLVConversionHelper::toInternalCoordinates(__ZLVGeoPoint(location.getLat(), location.getLon()),
-                                                         reference);
+        const __ZLVPoint estimate = __ZLVConversionHelper::toInternalCoordinates(
+            __ZLVGeoPoint(location.getLat(), location.getLon()), reference);
         result.horizontalErrors.push_back(estimate.distanceTo(walk.positionAt(t)));
+        result.estimates.emplace_back(t, estimate);
         if (location.getLevelIndex() == walk.level) {
             ++result.onWalkLevel;
         }

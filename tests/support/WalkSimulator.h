@@ -199,7 +199,10 @@ public:
         // Inertial samples: the phone turns towards the direction of travel at a bounded rate.
         std::normal_distribution<double> accelerometerNoise(0.0, kAccelerometerNoise);
         std::normal_distribution<double> gyroscopeNoise(0.0, kGyroscopeNoise);
-        const double bias = std::uniform_real_distribution<double>(-kGyroscopeBiasRange, kGyroscopeBiasRange)(random);
+        const double bias =
+            (kGyroscopeBiasRange > 0
+                 ? std::uniform_real_distribution<double>(-kGyroscopeBiasRange, kGyroscopeBiasRange)(random)
+                 : 0.0);
         double heading = walk.bearingAt(0.0);
         for (double t = 0.0; t <= seconds; t += kInertialPeriod) {
             const double wanted = ZLV::angleDifference(heading, walk.bearingAt(t + kInertialPeriod));
@@ -231,7 +234,8 @@ public:
                 const double distance = std::max(0.5, std::hypot(flat, floors * kLevelHeight));
                 double loss = a + b * std::log10(distance) + floors * kFloorAttenuation + shadowing(random);
                 if (floors == 0) {
-                    loss += kWallAttenuation * static_cast<double>(wallsCrossed(level, here, _beaconPoints[i]));
+                    loss +=
+                        kWallAttenuation * static_cast<double>(wallsCrossed(level, here, _beaconPoints[i]));
                 }
                 if (-loss >= kHearingThreshold) {
                     ranging.readings.push_back({&_beacons[i], static_cast<int32_t>(std::lround(-loss))});
