@@ -27,54 +27,6 @@ namespace {
 constexpr int kPositionWalkCount = 10;
 constexpr double kPositionWalkSeconds = 120.0;
 
-// Moves only when the walk says so. After each move it waits (a few milliseconds at most) until every
-// thread that waits on it has looked at the new time once, so that the engines' timers keep pace with
-// the walk instead of falling behind and batching.
-class PositionWalkClock final : public __ZLVClock {
-public:
-    PositionWalkClock() { __ZLVClock::install(this); }
-    ~PositionWalkClock() override { __ZLVClock::install(nullptr); }
-    int64_t systemMicroseconds() const override { return _system.load(); }
-    int64_t steadyMicroseconds() const override { return _steady.load(); }
-    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                   int64_t deadlineMicroseconds) const override {
-        {
-            std::lock_guard seenLock(_seenMutex);
-            _seen[std::this_thread::get_id()] = _generation;
-        }
-        _seenChanged.notify_all();
-        if (_steady.load() < deadlineMicroseconds) {
-            cv.wait_for(lock, std::chrono::milliseconds(1));
-        }
-    }
-    void advance(int64_t microseconds) {
-        std::unique_lock seenLock(_seenMutex);
-        ++_generation;
-        _system += microseconds;
-        _steady += microseconds;
-        const auto caughtUp = [&] {
-            for (const auto& [thread, generation] : _seen) {
-                if (generation != _generation) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        if (!_seenChanged.wait_for(seenLock, std::chrono::milliseconds(5), caughtUp)) {
-            // A thread that no longer waits on the clock (its queue ended or it waits elsewhere) drops out.
-            std::erase_if(_seen, [&](const auto& entry) { return entry.second != _generation; });
-        }
-    }
-
-private:
-    std::atomic<int64_t> _system{1'700'000'000'000'000};
-    std::atomic<int64_t> _steady{1'000'000};
-    mutable std::mutex _seenMutex;
-    mutable std::condition_variable _seenChanged;
-    mutable std::unordered_map<std::thread::id, uint64_t> _seen;
-    uint64_t _generation = 0;
-};
-
 const walk_simulator::Mall& positionWalkMall() {
     static const walk_simulator::Mall mall;
     return mall;
@@ -111,7 +63,7 @@ void BM_PositionManagerWalks(benchmark::State& state) {
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
             const auto walk = positionWalk(mall, seed);
-            PositionWalkClock clock;
+            walk_simulator::PacedClock clock;
             const auto result = walk_simulator::runWalk(
                 mall, walk, fusion, [&](int64_t microseconds) { clock.advance(microseconds); },
                 (folder / "cache.db").string());

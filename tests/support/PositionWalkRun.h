@@ -3,14 +3,15 @@
 // Runs one simulated walk (WalkSimulator.h) through a position manager wired to the real suppliers,
 // configuration, app-state, obstacle and graph managers over the sample mall, and compares every
 // published location with where the walker truly was at its timestamp. Header-only apart from
-// FakeSiteBuildingManager.cpp, which the including program links; the caller installs a clock that moves
-// only when told (the `advance` callback) and names a folder for the storage file.
+// FakeSiteBuildingManager.cpp, which the including program links; the caller installs a PacedClock (below)
+// and moves it through the `advance` callback, and names a folder for the storage file.
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/content/json/__ZLVJsonToGraphConverter.h"
 #include "engine/content/json/__ZLVJsonToObstacleConverter.h"
+#include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
@@ -34,15 +35,65 @@
 #include "tests/support/WalkSimulator.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace walk_simulator {
+
+// A clock that moves only when the walk says so. After each move it waits (5 ms of real time at most)
+// until every thread that waits on it has looked at the new time once, so that the engines' timers keep
+// pace with the walk instead of falling behind and catching up in batches. A thread that misses a move
+// (its queue ended, or it now waits for work rather than time) is waited for again only once it waits
+// on the clock again. Installed for its lifetime.
+class PacedClock final : public __ZLVClock {
+public:
+    PacedClock() { __ZLVClock::install(this); }
+    ~PacedClock() override { __ZLVClock::install(nullptr); }
+    int64_t systemMicroseconds() const override { return _system.load(); }
+    int64_t steadyMicroseconds() const override { return _steady.load(); }
+    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                   int64_t deadlineMicroseconds) const override {
+        {
+            std::lock_guard seenLock(_seenMutex);
+            _seen[std::this_thread::get_id()] = _generation;
+        }
+        _seenChanged.notify_all();
+        if (_steady.load() < deadlineMicroseconds) {
+            cv.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+    void advance(int64_t microseconds) {
+        std::unique_lock seenLock(_seenMutex);
+        ++_generation;
+        _system += microseconds;
+        _steady += microseconds;
+        const auto caughtUp = [&] {
+            return std::all_of(_seen.begin(), _seen.end(),
+                               [&](const auto& entry) { return entry.second == _generation; });
+        };
+        if (!_seenChanged.wait_for(seenLock, std::chrono::milliseconds(5), caughtUp)) {
+            std::erase_if(_seen, [&](const auto& entry) { return entry.second != _generation; });
+        }
+    }
+
+private:
+    std::atomic<int64_t> _system{1'700'000'000'000'000};
+    std::atomic<int64_t> _steady{1'000'000};
+    mutable std::mutex _seenMutex;
+    mutable std::condition_variable _seenChanged;
+    mutable std::unordered_map<std::thread::id, uint64_t> _seen;
+    uint64_t _generation = 0;
+};
 
 // Every published location, in arrival order.
 class PublishedLocations : public __ZLVPositionManagerListener {

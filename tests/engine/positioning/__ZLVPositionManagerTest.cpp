@@ -573,7 +573,8 @@ TEST(PositionManagerWalkTest, AShortSimulatedWalkIsPositionedOnItsLevelNearTheWa
     const auto walk = mall.walk(3, 40.0, 1);
     for (const bool fusion : {true, false}) {
         SCOPED_TRACE(fusion ? "fusion on" : "fusion off");
-        ManualClock clock;
+        // Not the manual clock: the paced one keeps the engines' timer threads in step with the walk.
+        walk_simulator::PacedClock clock;
         TempFolder folder;
         const auto result = walk_simulator::runWalk(
             mall, walk, fusion, [&](int64_t microseconds) { clock.advance(microseconds); },
