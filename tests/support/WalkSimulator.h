@@ -47,7 +47,7 @@ constexpr double kGyroscopeBiasRange = 0.02; // rad/s: the bias about the vertic
 constexpr double kMaximumTurnRate = 2.5;     // rad/s: how fast the walker turns at a corner
 
 struct Reading {
-    const sample_mall::Beacon* beacon;
+    const sample_mall::Beacon* beacon; // one of the Mall's: a walk lives no longer than its Mall
     int32_t rssi;
 };
 
