@@ -37,9 +37,11 @@
 #include "support/FakeSiteBuildingManager.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/PositionWalkRun.h"
 #include "support/SampleMall.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
+#include "support/WalkSimulator.h"
 
 namespace {
 
@@ -560,6 +562,33 @@ TEST_F(PositionManagerTest, InTransitionFixesNearTheSiteAreFedToFusionAsRawPosit
         EXPECT_EQ(log.contains("Received GPS location is too far from the current site"), c.tooFar);
     }
     EXPECT_EQ(listener->count("location"), 0u) << "in Transition a fix is never published directly";
+}
+
+// End to end: a short seeded walk along a level's corridors, heard and felt as the simulator makes it,
+// is published on the walk's level and near the walker, with fusion on and off. A check that the pipeline
+// runs, not a tuning target: the bounds are several times the error a working pipeline shows.
+TEST(PositionManagerWalkTest, AShortSimulatedWalkIsPositionedOnItsLevelNearTheWalker) {
+    TestWatchdog watchdog{std::chrono::seconds(120)};
+    const walk_simulator::Mall mall;
+    const auto walk = mall.walk(3, 40.0, 1);
+    for (const bool fusion : {true, false}) {
+        SCOPED_TRACE(fusion ? "fusion on" : "fusion off");
+        // Not the manual clock: the paced one keeps the engines' timer threads in step with the walk.
+        walk_simulator::PacedClock clock;
+        TempFolder folder;
+        const auto result = walk_simulator::runWalk(
+            mall, walk, fusion, [&](int64_t microseconds) { clock.advance(microseconds); },
+            folder.file("cache.db"));
+        ASSERT_GE(result.published(), 20u) << "about one position a second once the readings are in";
+        EXPECT_GE(static_cast<double>(result.onWalkLevel), 0.9 * static_cast<double>(result.published()));
+        // With fusion the positions depend on how far the fusion thread keeps up with the paced clock,
+        // which a loaded machine slows: its accuracy is the benchmark's to report, not this test's.
+        if (!fusion) {
+            const auto figures = walk_simulator::errorFigures(result.horizontalErrors);
+            EXPECT_LT(figures.median, 15.0);
+            EXPECT_LT(figures.mean, 20.0);
+        }
+    }
 }
 
 } // namespace

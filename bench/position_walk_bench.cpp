@@ -1,0 +1,108 @@
+// Positioning accuracy on simulated walks through the sample mall (resources/sample-site): ten seeded
+// two-minute corridor walks run through the position manager with fusion on and off, beside a plain
+// weighted centroid of the same readings. Reported as counters (metres, and the share of positions on
+// the walk's level); the time per iteration is that of ten whole walks on a clock that only moves when
+// told, so it says little.
+#include "engine/core/__ZLVClock.h"
+#include "tests/support/PositionWalkRun.h"
+#include "tests/support/WalkSimulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPositionWalkCount = 10;
+constexpr double kPositionWalkSeconds = 120.0;
+
+const walk_simulator::Mall& positionWalkMall() {
+    static const walk_simulator::Mall mall;
+    return mall;
+}
+
+// Walk `seed` (1..10), on the mall's levels in turn.
+walk_simulator::Walk positionWalk(const walk_simulator::Mall& mall, int seed) {
+    const auto levels = mall.levels();
+    return mall.walk(static_cast<uint32_t>(seed), kPositionWalkSeconds,
+                     levels[static_cast<size_t>(seed - 1) % levels.size()]);
+}
+
+void reportPositionWalkFigures(benchmark::State& state, const std::vector<double>& errors, size_t onLevel) {
+    const auto figures = walk_simulator::errorFigures(errors);
+    state.counters["mean_m"] = figures.mean;
+    state.counters["median_m"] = figures.median;
+    state.counters["p90_m"] = figures.p90;
+    state.counters["level_accuracy"] =
+        errors.empty() ? 0.0 : static_cast<double>(onLevel) / static_cast<double>(errors.size());
+    state.counters["positions"] = static_cast<double>(errors.size());
+}
+
+void BM_PositionManagerWalks(benchmark::State& state) {
+    const bool fusion = state.range(0) != 0;
+    const auto& mall = positionWalkMall();
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("zelvor-position-walk-" + std::to_string(::getpid()) + "-" + std::to_string(fusion));
+    std::vector<double> errors;
+    size_t onLevel = 0;
+    for (auto _ : state) {
+        errors.clear();
+        onLevel = 0;
+        for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            const auto walk = positionWalk(mall, seed);
+            walk_simulator::PacedClock clock;
+            const auto result = walk_simulator::runWalk(
+                mall, walk, fusion, [&](int64_t microseconds) { clock.advance(microseconds); },
+                (folder / "cache.db").string());
+            errors.insert(errors.end(), result.horizontalErrors.begin(), result.horizontalErrors.end());
+            onLevel += result.onWalkLevel;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    reportPositionWalkFigures(state, errors, onLevel);
+}
+
+// The reference: a plain weighted centroid of each second's readings, on the strongest reading's level.
+void BM_PlainWeightedCentroidWalks(benchmark::State& state) {
+    const auto& mall = positionWalkMall();
+    std::vector<double> errors;
+    size_t onLevel = 0;
+    for (auto _ : state) {
+        errors.clear();
+        onLevel = 0;
+        for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
+            const auto walk = positionWalk(mall, seed);
+            for (const auto& ranging : walk.ranging) {
+                const auto estimate = walk_simulator::weightedCentroid(mall, ranging);
+                if (estimate.valid) {
+                    errors.push_back(estimate.point.distanceTo(walk.positionAt(ranging.second)));
+                    onLevel += estimate.level == walk.level ? 1 : 0;
+                }
+            }
+        }
+    }
+    reportPositionWalkFigures(state, errors, onLevel);
+}
+
+} // namespace
+
+BENCHMARK(BM_PositionManagerWalks)
+    ->ArgName("fusion")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlainWeightedCentroidWalks)->Iterations(1)->Unit(benchmark::kMillisecond);
