@@ -50,6 +50,27 @@
 
 namespace walk_simulator {
 
+// Adds the mall's site to `manager`: its building, outlined by the box of the mapped beacons, with the
+// levels -1 to 4.
+inline void addSampleMallSite(FakeSiteBuildingManager& manager,
+                              const std::vector<sample_mall::Beacon>& beacons) {
+    auto site = manager.addSite(sample_mall::kSiteId, {sample_mall::kBuildingId});
+    auto building = manager.getBuilding(sample_mall::kBuildingId);
+    double south = 90, north = -90, west = 180, east = -180;
+    for (const auto& beacon : beacons) {
+        south = std::min(south, beacon.location.getLat());
+        north = std::max(north, beacon.location.getLat());
+        west = std::min(west, beacon.location.getLon());
+        east = std::max(east, beacon.location.getLon());
+    }
+    building->setGeometry(
+        __ZLVGeoPolygon({{south, west}, {south, east}, {north, east}, {north, west}, {south, west}}));
+    for (int32_t index = -1; index <= 4; ++index) {
+        building->addLevel(std::make_shared<__ZLVLevel>(index, "L", "Level", building, ""));
+    }
+    site->calculateBoundingBox();
+}
+
 // A clock that moves only when the walk says so. After each move it waits (5 ms of real time at most)
 // until every thread that waits on it has looked at the new time once, so that the engines' timers keep
 // pace with the walk instead of falling behind and catching up in batches. A thread that misses a move
@@ -135,21 +156,7 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
     storage->setGraph(sample_mall::kSiteId, graphs.getSiteGraphs().at(sample_mall::kSiteId));
 
     auto siteBuildingManager = std::make_shared<FakeSiteBuildingManager>();
-    auto site = siteBuildingManager->addSite(sample_mall::kSiteId, {sample_mall::kBuildingId});
-    auto building = siteBuildingManager->getBuilding(sample_mall::kBuildingId);
-    double south = 90, north = -90, west = 180, east = -180;
-    for (const auto& beacon : mall.beacons()) {
-        south = std::min(south, beacon.location.getLat());
-        north = std::max(north, beacon.location.getLat());
-        west = std::min(west, beacon.location.getLon());
-        east = std::max(east, beacon.location.getLon());
-    }
-    building->setGeometry(
-        __ZLVGeoPolygon({{south, west}, {south, east}, {north, east}, {north, west}, {south, west}}));
-    for (int32_t index = -1; index <= 4; ++index) {
-        building->addLevel(std::make_shared<__ZLVLevel>(index, "L", "Level", building, ""));
-    }
-    site->calculateBoundingBox();
+    addSampleMallSite(*siteBuildingManager, mall.beacons());
 
     auto configurationManager = std::make_shared<__ZLVConfigurationManager>(storage, siteBuildingManager, "");
     auto runtime = std::make_shared<__ZLVConfiguration>(true);

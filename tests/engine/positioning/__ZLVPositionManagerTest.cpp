@@ -94,21 +94,7 @@ class PositionManagerTest : public ::testing::Test {
 protected:
     PositionManagerTest() {
         // The mall's site, with its building and levels, its outline spanning the mapped beacons.
-        auto site = siteBuildingManager->addSite(sample_mall::kSiteId, {sample_mall::kBuildingId});
-        auto building = siteBuildingManager->getBuilding(sample_mall::kBuildingId);
-        double south = 90, north = -90, west = 180, east = -180;
-        for (const auto& beacon : beacons) {
-            south = std::min(south, beacon.location.getLat());
-            north = std::max(north, beacon.location.getLat());
-            west = std::min(west, beacon.location.getLon());
-            east = std::max(east, beacon.location.getLon());
-        }
-        building->setGeometry(
-            __ZLVGeoPolygon({{south, west}, {south, east}, {north, east}, {north, west}, {south, west}}));
-        for (int32_t index = -1; index <= 4; ++index) {
-            building->addLevel(std::make_shared<__ZLVLevel>(index, "L", "Level", building, ""));
-        }
-        site->calculateBoundingBox();
+        walk_simulator::addSampleMallSite(*siteBuildingManager, beacons);
 
         manager = std::make_shared<__ZLVPositionManager>(locationSupplier, sensorSupplier,
                                                          siteBuildingManager, configurationManager,
