@@ -503,7 +503,10 @@ template <typename ShouldStop> bool loadAndSummarise(__Zelvor& engine, const Sho
         size_t levelCount = 0;
         for (const auto& building : site->getBuildings()) {
             for (const auto& level : building->getLevels()) {
-                levels += (levels.empty() ? "" : " ") + level->getShortTitle();
+                if (!levels.empty()) {
+                    levels += ' ';
+                }
+                levels += level->getShortTitle();
                 ++levelCount;
             }
         }
