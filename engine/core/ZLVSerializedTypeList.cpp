@@ -1,5 +1,7 @@
 #include "engine/core/ZLVSerializedTypeRegistry.h"
 
+#include "ar/engine/__ZLVARPath.h"
+#include "ar/engine/__ZLVARPathNode.h"
 #include "engine/backend/__ZLVApiRequest.h"
 #include "engine/backend/__ZLVNetworkPackage.h"
 #include "engine/configuration/__ZLVConfiguration.h"
@@ -101,5 +103,8 @@ void ZLV::serialized_type_detail::registerSerializedTypeList() {
     registerSerializedType<__ZLVPathNode, __ZLVLocationAware>(T::PathNode);
     // Paths have no stored form; the code serves the generic equality. A path is never made empty.
     registerSerializedType<__ZLVPath>(T::Path, nullptr);
+    // Augmented-reality paths, likewise, have no stored form; their nodes have.
+    registerSerializedType<__ZLVARPath>(T::ARPath, nullptr);
+    registerSerializedType<__ZLVARPathNode, __ZLVPathNode, __ZLVLocationAware>(T::ARPathNode);
     registerSerializedType<__ZLVJsonBeaconCodec, __ZLVBeaconCodecInterface>(T::JsonBeaconCodec);
 }

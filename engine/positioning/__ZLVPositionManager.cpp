@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVConversionHelper.h"
@@ -28,6 +27,7 @@
 #include "engine/positioning/__ZLVFusionEngine.h"
 #include "engine/positioning/__ZLVFusionPosition.h"
 #include "engine/positioning/__ZLVInternalBeaconData.h"
+#include "engine/positioning/__ZLVInternalCalculatedLocation.h"
 #include "engine/positioning/__ZLVPositionManagerDebugListener.h"
 #include "engine/positioning/__ZLVRawPositionEngine.h"
 #include "engine/routing/__ZLVGraphManager.h"
@@ -71,7 +71,7 @@ __ZLVPositionManager::__ZLVPositionManager(std::weak_ptr<__ZLVLocationDataSuppli
       _configuration(positionManagerInitialConfiguration(_configurationManager)),
       _siteBuildingCache(_siteBuildingManager), _currentBuildingId(ZLV::kUnset), _currentSiteId(ZLV::kUnset),
       _lastRawPosition(__ZLVRawPosition::kBeaconType, __ZLVTime::now()), _heading(ZLV::kUnsetReal),
-      _compassHeading(ZLV::kUnsetReal) {
+      _compassHeading(ZLV::kUnsetReal), _lastProcessedBuildingId(ZLV::kUnset) {
     _rawPositionEngine =
         std::make_shared<__ZLVRawPositionEngine>(_configuration->getPositionManagerConfiguration(), this);
     _fusionEngine = std::make_shared<__ZLVFusionEngine>(_configuration, this);
@@ -90,6 +90,8 @@ void __ZLVPositionManager::stopQueue() {
     __ZLVPeriodicManagerBase::stopQueue();
     _rawPositionEngine->stopQueue();
     _fusionEngine->stopQueue();
+    std::lock_guard lock(_arMutex);
+    _arCoordinator.reset();
 }
 
 // ---- Life cycle -------------------------------------------------------------------------------------
@@ -190,7 +192,7 @@ void __ZLVPositionManager::registerWithSuppliers(bool location, bool sensors) {
 }
 
 void __ZLVPositionManager::resetState() {
-    _lastProcessedLocation = __ZLVCalculatedLocation();
+    setLastProcessedLocation(__ZLVCalculatedLocation());
     setCurrentCalculatedLocation(_lastProcessedLocation);
     setLastValidCalculatedLocation(_lastProcessedLocation);
     _lastRawPosition = __ZLVRawPosition(__ZLVRawPosition::kBeaconType, __ZLVTime::now());
@@ -359,7 +361,7 @@ void __ZLVPositionManager::checkAndUpdateBeaconSilenceState() {
             _gpsCalculatedLocation = makeGpsCalculatedLocation();
             processCalculatedLocation(_gpsCalculatedLocation);
         } else {
-            _lastProcessedLocation = __ZLVCalculatedLocation();
+            setLastProcessedLocation(__ZLVCalculatedLocation());
             setCurrentCalculatedLocation(_lastProcessedLocation);
             advertiseCurrentCalculatedLocation();
         }
@@ -403,7 +405,7 @@ void __ZLVPositionManager::checkAndUpdateGpsSilenceState() {
     _gpsCalculatedLocation = __ZLVCalculatedLocation();
     ZLV_LOG_VERBOSE("Entered GPS silence");
     if (!_lastRawPosition.isValid()) {
-        _lastProcessedLocation = __ZLVCalculatedLocation();
+        setLastProcessedLocation(__ZLVCalculatedLocation());
         setCurrentCalculatedLocation(_lastProcessedLocation);
         advertiseCurrentCalculatedLocation();
     }
@@ -817,7 +819,7 @@ void __ZLVPositionManager::processCalculatedLocation(__ZLVCalculatedLocation loc
         advertiseDetectedPositionLevelChange(location.getBuildingId(), location.getLevelIndex());
     }
     location = feedLocationToAr(location);
-    _lastProcessedLocation = location;
+    setLastProcessedLocation(location);
     setCurrentCalculatedLocation(location);
     setLastValidCalculatedLocation(location);
     advertiseCurrentCalculatedLocation();
@@ -833,9 +835,145 @@ void __ZLVPositionManager::assignOutdoorBuilding(__ZLVCalculatedLocation& locati
     location.setBuildingId(outdoorBuildingId);
 }
 
+void __ZLVPositionManager::setLastProcessedLocation(const __ZLVCalculatedLocation& location) {
+    _lastProcessedLocation = location;
+    _lastProcessedBuildingId.store(location.getBuildingId());
+}
+
+// ---- Augmented reality ------------------------------------------------------------------------------
+
+void __ZLVPositionManager::setArCoordinatorFactory(ArCoordinatorFactory factory) {
+    std::lock_guard lock(_arMutex);
+    _arCoordinatorFactory = std::move(factory);
+}
+
+std::shared_ptr<__ZLVARCoordinator> __ZLVPositionManager::currentArCoordinator() const {
+    std::lock_guard lock(_arMutex);
+    return _arCoordinator;
+}
+
+std::shared_ptr<__ZLVARCoordinator> __ZLVPositionManager::makeArCoordinator(int32_t buildingId) {
+    if (buildingId == ZLV::kUnset) {
+        ZLV_LOG_WARNING("Cannot initialize ARCoordinator for invalid building");
+        return nullptr;
+    }
+    const int32_t siteId = _siteBuildingCache.resolveSiteIdFromBuilding(buildingId);
+    const __ZLVGeoPoint reference = _siteBuildingCache.getSiteCenter(siteId);
+    __ZLVARCoordinator::BspTrees trees;
+    if (_obstacleManager) {
+        trees = __ZLVPolygonHelper::createBspTrees(
+            _obstacleManager->getObstaclesForBuilding(siteId, buildingId), reference);
+    }
+    ZLV_LOG_VERBOSE("Initializing ARCoordinator for buildingId = %d", buildingId);
+    std::shared_ptr<__ZLVConfiguration> configuration =
+        _configurationManager ? _configurationManager->getConfiguration(buildingId) : nullptr;
+    if (!configuration) {
+        configuration = _configuration;
+    }
+    const __ZLVConfiguration::Section section = configuration->getAugmentingRealityConfiguration();
+    ArCoordinatorFactory factory;
+    {
+        std::lock_guard lock(_arMutex);
+        factory = _arCoordinatorFactory;
+    }
+    if (factory) {
+        return factory(buildingId, section, std::move(trees));
+    }
+    return std::make_shared<__ZLVARCoordinator>(section, std::move(trees));
+}
+
+bool __ZLVPositionManager::initializeArCoordinator(int32_t buildingId) {
+    // Made before the mutex is taken: making it waits on the obstacle, site-building and configuration
+    // managers' queues.
+    auto coordinator = makeArCoordinator(buildingId);
+    const bool made = coordinator != nullptr;
+    std::lock_guard lock(_arMutex);
+    _arCoordinator = std::move(coordinator);
+    return made;
+}
+
+void __ZLVPositionManager::onARControllerChangedState(__ZLVARControllerState state) {
+    if (state == __ZLVARControllerState::Stopped) {
+        ZLV_LOG_VERBOSE("Destroying ARCoordinator");
+        std::lock_guard lock(_arMutex);
+        _arCoordinator.reset();
+    } else if (state == __ZLVARControllerState::Started) {
+        const int32_t buildingId = _lastProcessedBuildingId.load();
+        if (!initializeArCoordinator(buildingId)) {
+            ZLV_LOG_WARNING("Cannot initialize ARCoordinator for buildingId = %d, won't start AR session",
+                            buildingId);
+        }
+    }
+}
+
+void __ZLVPositionManager::onARControllerUpdatedCameraTransform(const __ZLVARCameraTransform& transform,
+                                                                double timestamp,
+                                                                __ZLVARTrackingState trackingState,
+                                                                __ZLVARTrackingStateReason reason) {
+    if (trackingState != __ZLVARTrackingState::Normal) {
+        return;
+    }
+    const auto coordinator = currentArCoordinator();
+    if (!coordinator) {
+        ZLV_LOG_WARNING(
+            "ARCoordinator is not initialized yet, possibly missed ARController started callback");
+        return;
+    }
+    const double floorX = transform.getFloorX();
+    const double floorY = transform.getFloorY();
+    ZLV_LOG_VERBOSE("Passing AR position update to ARCoordinator: <%f, %f>, state/reason: <%d, %d>", floorX,
+                    floorY, static_cast<int>(trackingState), static_cast<int>(reason));
+    coordinator->addARPosition(floorX, floorY, transform.getPitchCompensatedYaw(), timestamp);
+}
+
+__ZLVAffineTransform __ZLVPositionManager::getArTransform() const {
+    const auto coordinator = currentArCoordinator();
+    return coordinator ? coordinator->getTransform() : __ZLVAffineTransform();
+}
+
 __ZLVCalculatedLocation __ZLVPositionManager::feedLocationToAr(const __ZLVCalculatedLocation& location) {
-    // No augmented-reality session corrects locations yet.
-    return location;
+    auto coordinator = currentArCoordinator();
+    if (!coordinator || !location.isValid()) {
+        return location;
+    }
+    if (location.getBuildingId() != _lastProcessedLocation.getBuildingId()) {
+        if (!initializeArCoordinator(location.getBuildingId())) {
+            ZLV_LOG_WARNING("Cannot reinitialize ARCoordinator for new buildingId = %d, stopping AR session",
+                            location.getBuildingId());
+            return location;
+        }
+        coordinator = currentArCoordinator();
+    }
+    const __ZLVGeoPoint reference = _siteBuildingCache.getSiteCenter(location.getSiteId());
+    if (!reference.isValid()) {
+        ZLV_LOG_WARNING("Conversion reference is not valid, won't feed location to AR");
+        return location;
+    }
+    const __ZLVInternalCalculatedLocation internal =
+        __ZLVConversionHelper::toInternalCalculatedLocation(location, reference);
+    ZLV_LOG_VERBOSE("Passing Zelvor position update to ARCoordinator: <%f, %f> %f rad.",
+                    internal.position.getX(), internal.position.getY(), internal.getHeading());
+    coordinator->addZelvorLocation(internal, __ZLVTime::toSeconds(location.getTimestamp()));
+
+    const __ZLVPoint correctedPoint = coordinator->getCorrectedZelvorPosition();
+    const double correctedInternalHeading = coordinator->getCorrectedZelvorHeading();
+    const double headingSpread = coordinator->getHeadingSpread();
+    const __ZLVGeoPoint corrected = __ZLVConversionHelper::toExternalCoordinates(correctedPoint, reference);
+    const double correctedHeading = correctedInternalHeading == ZLV::kUnsetReal
+                                        ? ZLV::kUnsetReal
+                                        : __ZLVConversionHelper::toExternalHeading(correctedInternalHeading);
+    ZLV_LOG_VERBOSE("AR-corrected Zelvor position: <%f, %f>, heading: %f, heading spread: %f",
+                    corrected.getLat(), corrected.getLon(), correctedHeading, headingSpread);
+
+    __ZLVCalculatedLocation arLocation = location;
+    arLocation.setGeoPoint(corrected);
+    arLocation.setHeading(correctedHeading);
+    arLocation.setHeadingAccuracy(headingSpread);
+    advertiseCalculatedARLocation(arLocation);
+    advertiseCalculatedFusionLocation(location);
+    // Until the coordinator's estimate exists its corrected position is unset: the location goes out
+    // as it came.
+    return arLocation.isValid() ? arLocation : location;
 }
 
 void __ZLVPositionManager::feedExternalCalculatedLocation(const __ZLVCalculatedLocation& location) {
@@ -945,6 +1083,22 @@ void __ZLVPositionManager::advertiseChosenBeacons(const std::vector<__ZLVInterna
     advertiseToAllListeners([beacons](__ZLVPositionManagerListener* listener) {
         if (auto* debug = dynamic_cast<__ZLVPositionManagerDebugListener*>(listener)) {
             debug->onPositionManagerChosenBeacons(beacons);
+        }
+    });
+}
+
+void __ZLVPositionManager::advertiseCalculatedARLocation(const __ZLVCalculatedLocation& location) {
+    advertiseToAllListeners([location](__ZLVPositionManagerListener* listener) {
+        if (auto* debug = dynamic_cast<__ZLVPositionManagerDebugListener*>(listener)) {
+            debug->onPositionManagerCalculatedARLocation(location);
+        }
+    });
+}
+
+void __ZLVPositionManager::advertiseCalculatedFusionLocation(const __ZLVCalculatedLocation& location) {
+    advertiseToAllListeners([location](__ZLVPositionManagerListener* listener) {
+        if (auto* debug = dynamic_cast<__ZLVPositionManagerDebugListener*>(listener)) {
+            debug->onPositionManagerCalculatedFusionLocation(location);
         }
     });
 }

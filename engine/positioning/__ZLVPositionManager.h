@@ -1,12 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "ar/engine/__ZLVARControllerListener.h"
+#include "ar/engine/__ZLVARCoordinator.h"
+#include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManagerListener.h"
+#include "engine/core/__ZLVAffineTransform.h"
 #include "engine/core/__ZLVPeriodicManagerBase.h"
 #include "engine/input/__ZLVGpsLocation.h"
 #include "engine/input/__ZLVLocationDataListener.h"
@@ -27,7 +32,6 @@
 class __ZLVAppStateManager;
 class __ZLVBeaconCoverageEstimator;
 class __ZLVBuildingEstimator;
-class __ZLVConfiguration;
 class __ZLVConfigurationManager;
 class __ZLVFusionEngine;
 class __ZLVFusionPosition;
@@ -56,11 +60,21 @@ class __ZLVTransform2D;
 // clock set back or forward neither freezes nor rushes them. Sample and position timestamps are on the
 // system clock, as their sources stamp them.
 //
+// Augmented reality: while the AR session runs (from the AR controller's Started to its Stopped), an AR
+// coordinator bound to the building of the last processed location aligns the camera's floor plane with
+// the site. Every published location is fed to it first and replaced by its corrected location once it
+// has one; every normally tracked camera pose is fed to it. A published location on another building
+// re-creates it for that building.
+//
 // Concurrency: one timer queue ("PositionManagerQueue") runs every job and the tick. The suppliers and
 // managers deliver their events there because the manager registers with that queue; the engine
-// callbacks only copy their argument and post it there. Everything but the two locations below is
-// touched only on that queue. `_locationMutex` and `_lastValidLocationMutex` each guard one record and
-// are held only while it is copied; never both at once.
+// callbacks only copy their argument and post it there; the AR controller's callbacks run there because
+// the engine root registers the manager with that queue. Everything but the two locations, the AR
+// coordinator and the last processed building below is touched only on that queue. `_locationMutex`
+// and `_lastValidLocationMutex` each guard one record and are held only while it is copied; never both
+// at once. `_arMutex` guards the coordinator pointer (and the factory) and is held only while the pointer
+// is read or replaced: the coordinator is made (obstacle trees, content and configuration lookups that
+// wait on other managers' queues) before the mutex is taken, and called through a copy of the pointer.
 class __ZLVPositionManager
     : public __ZLVPeriodicManagerBase<__ZLVPositionManager, __ZLVPositionManagerListener>,
       public __ZLVLocationDataListener,
@@ -109,6 +123,16 @@ public:
     // A copy of the last valid calculated location, taken under `_lastValidLocationMutex` without waiting
     // on the manager queue; the default calculated location before the first valid position.
     virtual __ZLVCalculatedLocation getLastValidCalculatedLocation() const;
+    // From the site's planar frame (metres east and north of the site centre) to the AR floor plane: the
+    // AR coordinator's estimate, or the identity while there is no coordinator or no estimate. Any thread.
+    virtual __ZLVAffineTransform getArTransform() const;
+
+    // Makes the AR coordinator for a building (its id, its augmented-reality section, its obstacles' wall
+    // trees per level). Tests install a stand-in; the default makes the real coordinator.
+    using ArCoordinatorFactory = std::function<std::shared_ptr<__ZLVARCoordinator>(
+        int32_t buildingId, __ZLVConfiguration::Section configuration, __ZLVARCoordinator::BspTrees trees)>;
+    // Used from the next coordinator made on; an empty factory restores the default.
+    void setArCoordinatorFactory(ArCoordinatorFactory factory);
 
     // Engine callbacks: on the engines' queues; each posts a copy of its argument to the manager queue.
     void onRawPositionEngineCalculatedPosition(const __ZLVRawPosition& position) override;
@@ -129,6 +153,14 @@ public:
     void onGraphManagerChangedGraphForSite(std::shared_ptr<__ZLVSite> site) override;
     void onAppStateManagerChangedState(__ZLVAppState appState, __ZLVPerformanceMode performanceMode) override;
     void onSiteBuildingManagerDataChanged() override;
+
+    // AR controller events, on the manager queue (the manager must be registered with it). Started makes
+    // the coordinator for the building of the last processed location, Stopped drops it. A camera pose is
+    // fed to the coordinator only while tracking is Normal; others are dropped silently.
+    void onARControllerChangedState(__ZLVARControllerState state) override;
+    void onARControllerUpdatedCameraTransform(const __ZLVARCameraTransform& transform, double timestamp,
+                                              __ZLVARTrackingState trackingState,
+                                              __ZLVARTrackingStateReason reason) override;
 
     // The indoor/outdoor state and the calculated-location type share these numbers.
     enum IndoorOutdoorState : int32_t {
@@ -172,6 +204,12 @@ private:
     void assignOutdoorBuilding(__ZLVCalculatedLocation& location);
     // The augmented-reality correction; the location unchanged while there is none.
     __ZLVCalculatedLocation feedLocationToAr(const __ZLVCalculatedLocation& location);
+    // Makes the coordinator for the building (without holding the AR mutex) and installs it; false, with
+    // the coordinator dropped, for an unset building.
+    bool initializeArCoordinator(int32_t buildingId);
+    std::shared_ptr<__ZLVARCoordinator> makeArCoordinator(int32_t buildingId);
+    std::shared_ptr<__ZLVARCoordinator> currentArCoordinator() const;
+    void setLastProcessedLocation(const __ZLVCalculatedLocation& location);
     void handleExternalCalculatedLocation(const __ZLVCalculatedLocation& location);
     void populateLocationObjects(__ZLVCalculatedLocation& location);
     void setCurrentCalculatedLocation(__ZLVCalculatedLocation location);
@@ -185,6 +223,8 @@ private:
     void advertiseRawPosition(const __ZLVRawPosition& position);
     void advertiseChosenBeacons(const std::vector<__ZLVInternalBeaconData>& beacons);
     void advertiseFusionState(const __ZLVTransform2D& transform);
+    void advertiseCalculatedARLocation(const __ZLVCalculatedLocation& location);
+    void advertiseCalculatedFusionLocation(const __ZLVCalculatedLocation& location);
 
     // Items of the configuration in force.
     double positionFloat(const char* key) const;
@@ -217,7 +257,7 @@ private:
     int32_t _currentSiteId;
     __ZLVGeoPoint _siteCenter;
     __ZLVPositioningServiceState _serviceState = __ZLVPositioningServiceState::Unknown;
-    __ZLVCalculatedLocation _lastProcessedLocation;
+    __ZLVCalculatedLocation _lastProcessedLocation; // set through setLastProcessedLocation
     __ZLVRawPosition _lastRawPosition;
     __ZLVGpsLocation _lastGpsLocation;
     __ZLVCalculatedLocation _gpsCalculatedLocation;
@@ -239,4 +279,9 @@ private:
     __ZLVCalculatedLocation _currentCalculatedLocation; // guarded by _locationMutex
     mutable std::mutex _lastValidLocationMutex;
     __ZLVCalculatedLocation _lastValidCalculatedLocation; // guarded by _lastValidLocationMutex
+    // The building of _lastProcessedLocation, readable off the manager queue.
+    std::atomic<int32_t> _lastProcessedBuildingId;
+    mutable std::mutex _arMutex;
+    std::shared_ptr<__ZLVARCoordinator> _arCoordinator; // guarded by _arMutex; empty while no AR session
+    ArCoordinatorFactory _arCoordinatorFactory;         // guarded by _arMutex
 };

@@ -19,8 +19,8 @@ constexpr CodeCase kCodeCases[] = {
     {20, true}, {22, false}, {33, false}, {34, true},  {35, true}, {36, true},  {37, true},  {38, true},
     {39, true}, {40, false}, {41, true},  {42, true},  {43, true}, {44, true},  {45, true},  {46, true},
     {47, true}, {48, true},  {49, true},  {53, true},  {54, true}, {56, true},  {57, false}, {58, true},
-    {59, true}, {60, true},  {61, true},  {62, false}, {63, true}, {64, false}, {67, true},  {68, true},
-    {69, true}, {70, true},  {71, true},
+    {59, true}, {60, true},  {61, true},  {62, false}, {63, true}, {64, false}, {65, false}, {66, true},
+    {67, true}, {68, true},  {69, true},  {70, true},  {71, true},
 };
 
 TEST(SerializedTypeListTest, EveryCodeResolvesInAProgramThatLinksOnlyTheLibrary) {

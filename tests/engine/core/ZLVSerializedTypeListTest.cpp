@@ -3,6 +3,7 @@
 // another order must fail here, not on a user's device.
 #include "engine/core/ZLVSerializedTypeRegistry.h"
 
+#include "ar/engine/__ZLVARPathNode.h"
 #include "engine/backend/__ZLVApiRequest.h"
 #include "engine/backend/__ZLVNetworkPackage.h"
 #include "engine/configuration/__ZLVConfiguration.h"
@@ -455,6 +456,15 @@ std::vector<StoredForm> storedForms() {
             "eb1c4f80a70d17998aa3a23e66666666660647400000000000002d40020000000c000000030000003d1837b6"
             "09000000000000006c6966742d6e6f6465346197da5c4b4a3c2e1d8f5ac4b3a291807f6e9d0000000000003e"
             "40"),
+        form<__ZLVARPathNode>(
+            "__ZLVARPathNode", 1, T::ARPathNode,
+            [] {
+                return std::make_shared<__ZLVARPathNode>(
+                    __ZLVPathNode(__ZLVLocation(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3), "lift-node",
+                                  __ZLVUuid("5a8f1d2e-3c4a-4b5c-9d6e-7f8091a2b3c4"), 30.0),
+                    __ZLVARLocation(1.5, -2.25, 0.0));
+            },
+            ""),
         form<__ZLVLevel>(
             "__ZLVLevel", 4, T::Level, [] { return level(); },
             "7694948d020000003d1837b602000000000000004c323d1837b60c000000000000005365636f6e6420666c6f"
@@ -686,7 +696,8 @@ std::vector<StoredForm> storedForms() {
 // generic factory, only).
 const std::set<T> kWithoutStoredForm = {
     T::Geometry, T::PathDirection, T::BeaconCodecInterface, T::BeaconCodecOperation,
-    T::PoiGroup, T::PoiContainer,  T::GeofenceEvent,        T::Path};
+    T::PoiGroup, T::PoiContainer,  T::GeofenceEvent,        T::Path,
+    T::ARPath};
 
 // Forms holding hash maps of several entries. A hash map is stored in its own iteration order, which
 // the map read back need not repeat, so their rewrite may order those entries differently: it must be
