@@ -3,6 +3,11 @@
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/positioning/__ZLVPositionManagerDebugListener.h"
 
+#include "ar/engine/__ZLVARController.h"
+#include "ar/engine/__ZLVARCoordinator.h"
+#include "engine/core/__ZLVConversionHelper.h"
+#include "engine/positioning/__ZLVInternalCalculatedLocation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -575,6 +580,259 @@ TEST(PositionManagerWalkTest, AShortSimulatedWalkIsPositionedOnItsLevelNearTheWa
             EXPECT_LT(figures.mean, 20.0);
         }
     }
+}
+
+// ---- Augmented-reality coupling ---------------------------------------------------------------------
+
+// Stands in for the coordinator's estimate: records what it is fed and answers a corrected position,
+// heading, spread and transform the test chooses (unset until chosen, as before the estimate exists).
+class StandInARCoordinator : public __ZLVARCoordinator {
+public:
+    StandInARCoordinator(int32_t buildingId, __ZLVConfiguration::Section section, BspTrees trees)
+        : __ZLVARCoordinator(std::move(section), std::move(trees)), buildingId(buildingId) {}
+
+    void addZelvorLocation(const __ZLVInternalCalculatedLocation& location, double timestamp) override {
+        std::lock_guard lock(_mutex);
+        _zelvorLocations.push_back(location.position.getPoint());
+        _zelvorTimestamps.push_back(timestamp);
+    }
+    void addARPosition(double floorX, double floorY, double yaw, double timestamp) override {
+        std::lock_guard lock(_mutex);
+        _arPositions.push_back({floorX, floorY, yaw, timestamp});
+    }
+    __ZLVPoint getCorrectedZelvorPosition() override {
+        std::lock_guard lock(_mutex);
+        return _corrected;
+    }
+    double getCorrectedZelvorHeading() override { return 0.25; }
+    double getHeadingSpread() override { return 0.05; }
+    __ZLVAffineTransform getTransform() override { return __ZLVAffineTransform(3.0, 4.0, 0.5, 1.0); }
+
+    void correctTo(const __ZLVPoint& point) {
+        std::lock_guard lock(_mutex);
+        _corrected = point;
+    }
+    std::vector<__ZLVPoint> zelvorLocations() const {
+        std::lock_guard lock(_mutex);
+        return _zelvorLocations;
+    }
+    std::vector<std::vector<double>> arPositions() const {
+        std::lock_guard lock(_mutex);
+        return _arPositions;
+    }
+
+    const int32_t buildingId;
+
+private:
+    mutable std::mutex _mutex;
+    __ZLVPoint _corrected{ZLV::kUnsetReal, ZLV::kUnsetReal};
+    std::vector<__ZLVPoint> _zelvorLocations;
+    std::vector<double> _zelvorTimestamps;
+    std::vector<std::vector<double>> _arPositions;
+};
+
+// Slots 11 and 12.
+class RecordingARDebugListener : public __ZLVPositionManagerDebugListener {
+public:
+    void onPositionManagerCalculatedARLocation(const __ZLVCalculatedLocation& location) override {
+        std::lock_guard lock(_mutex);
+        arLocations.push_back(location);
+    }
+    void onPositionManagerCalculatedFusionLocation(const __ZLVCalculatedLocation& location) override {
+        std::lock_guard lock(_mutex);
+        fusionLocations.push_back(location);
+    }
+    std::vector<__ZLVCalculatedLocation> ar() const {
+        std::lock_guard lock(_mutex);
+        return arLocations;
+    }
+    std::vector<__ZLVCalculatedLocation> fused() const {
+        std::lock_guard lock(_mutex);
+        return fusionLocations;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<__ZLVCalculatedLocation> arLocations;
+    std::vector<__ZLVCalculatedLocation> fusionLocations;
+};
+
+// The manager as the engine root wires it: a listener of a real AR controller on its own queue. Every
+// coordinator it makes is a stand-in, kept here in making order.
+class PositionManagerARTest : public PositionManagerTest {
+protected:
+    PositionManagerARTest() {
+        manager->setArCoordinatorFactory([this](int32_t buildingId, __ZLVConfiguration::Section section,
+                                                __ZLVARCoordinator::BspTrees trees) {
+            auto made =
+                std::make_shared<StandInARCoordinator>(buildingId, std::move(section), std::move(trees));
+            std::lock_guard lock(coordinatorsMutex);
+            coordinators.push_back(made);
+            return made;
+        });
+        arController->addListener(manager, manager->getQueue());
+        manager->addListener(debugListener, listenerQueue);
+    }
+    ~PositionManagerARTest() override { arController->stopQueue(); }
+
+    std::vector<std::shared_ptr<StandInARCoordinator>> made() {
+        std::lock_guard lock(coordinatorsMutex);
+        return coordinators;
+    }
+
+    // Indoors on level 1 of the mall with fusion off, so raw positions are published as they come.
+    void indoors() {
+        configure("isFusionEnabled", false);
+        foreground();
+        manager->start();
+        advanceSeconds(6);
+        locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+        settle();
+    }
+    void publishRawPosition(double x, double y) {
+        clock.advance(1000);
+        manager->onRawPositionEngineCalculatedPosition(
+            __ZLVRawPosition(__ZLVRawPosition::kBeaconType, 1, __ZLVTime::now(), x, y, 4.0));
+        settle();
+    }
+    void arSession(__ZLVARControllerState state) {
+        arController->advertiseARControllerState(state);
+        settle();
+    }
+    void pose(double floorX, double floorY, __ZLVARTrackingState state) {
+        // Floor y is minus AR z.
+        arController->advertiseARCameraTransform(
+            __ZLVARCameraTransform(1, 0, 0, floorX, 0, 1, 0, 1.4, 0, 0, 1, -floorY, 0, 0, 0, 1),
+            1700000000.25, state, __ZLVARTrackingStateReason::None);
+        settle();
+    }
+    __ZLVGeoPoint siteCenter() const {
+        return siteBuildingManager->getSite(sample_mall::kSiteId)->getCenter();
+    }
+
+    std::shared_ptr<__ZLVARController> arController =
+        std::make_shared<__ZLVARController>(nullptr, manager, nullptr);
+    std::shared_ptr<RecordingARDebugListener> debugListener = std::make_shared<RecordingARDebugListener>();
+    std::mutex coordinatorsMutex;
+    std::vector<std::shared_ptr<StandInARCoordinator>> coordinators;
+};
+
+TEST_F(PositionManagerARTest, ACorrectedPointIsPublishedInsteadOfTheFusedOneOnceTheCoordinatorHasIt) {
+    indoors();
+    publishRawPosition(2.0, 3.0);
+    EXPECT_TRUE(manager->getArTransform().isIdentity()) << "no coordinator yet";
+    arSession(__ZLVARControllerState::Started);
+    const auto coordinators = made();
+    ASSERT_EQ(coordinators.size(), 1u);
+    EXPECT_EQ(coordinators[0]->buildingId, sample_mall::kBuildingId);
+    EXPECT_FALSE(manager->getArTransform().isIdentity());
+
+    // Before its estimate exists the fused location goes out as it is; both debug slots still fire.
+    publishRawPosition(2.5, 3.0);
+    auto published = listener->locations();
+    ASSERT_EQ(published.size(), 2u);
+    const auto fused = published.back();
+    EXPECT_NEAR(__ZLVConversionHelper::toInternalCoordinates(fused.getGeoPoint(), siteCenter()).getX(), 2.5,
+                1e-6);
+    ASSERT_EQ(debugListener->fused().size(), 1u);
+    EXPECT_EQ(debugListener->fused()[0], fused);
+    ASSERT_EQ(debugListener->ar().size(), 1u);
+    EXPECT_FALSE(debugListener->ar()[0].isGeoValid());
+    ASSERT_EQ(coordinators[0]->zelvorLocations().size(), 1u);
+    EXPECT_NEAR(coordinators[0]->zelvorLocations()[0].getX(), 2.5, 1e-6);
+    EXPECT_NEAR(coordinators[0]->zelvorLocations()[0].getY(), 3.0, 1e-6);
+
+    // With the estimate: the corrected point, heading and spread go out; the rest of the location stays.
+    coordinators[0]->correctTo(__ZLVPoint(7.0, -1.0));
+    publishRawPosition(3.0, 3.0);
+    published = listener->locations();
+    ASSERT_EQ(published.size(), 3u);
+    const auto corrected = published.back();
+    const __ZLVPoint planar =
+        __ZLVConversionHelper::toInternalCoordinates(corrected.getGeoPoint(), siteCenter());
+    EXPECT_NEAR(planar.getX(), 7.0, 1e-6);
+    EXPECT_NEAR(planar.getY(), -1.0, 1e-6);
+    EXPECT_NEAR(corrected.getHeading(), __ZLVConversionHelper::toExternalHeading(0.25), 1e-12);
+    EXPECT_DOUBLE_EQ(corrected.getHeadingAccuracy(), 0.05);
+    EXPECT_DOUBLE_EQ(corrected.getAccuracy(), 4.0);
+    EXPECT_EQ(corrected.getLevelIndex(), 1);
+    EXPECT_EQ(corrected.getBuildingId(), sample_mall::kBuildingId);
+    EXPECT_EQ(manager->getCurrentCalculatedLocation().getGeoPoint(), corrected.getGeoPoint());
+    ASSERT_EQ(debugListener->ar().size(), 2u);
+    EXPECT_EQ(debugListener->ar()[1].getGeoPoint(), corrected.getGeoPoint());
+    ASSERT_EQ(debugListener->fused().size(), 2u);
+    EXPECT_NEAR(
+        __ZLVConversionHelper::toInternalCoordinates(debugListener->fused()[1].getGeoPoint(), siteCenter())
+            .getX(),
+        3.0, 1e-6);
+
+    // The session stopping drops the coordinator: the transform is the identity again.
+    arSession(__ZLVARControllerState::Stopped);
+    EXPECT_TRUE(manager->getArTransform().isIdentity());
+    EXPECT_TRUE(log.contains("Destroying ARCoordinator"));
+}
+
+TEST_F(PositionManagerARTest, OnlyNormallyTrackedPosesReachTheCoordinatorAndOthersAreDroppedSilently) {
+    indoors();
+    publishRawPosition(2.0, 3.0);
+    arSession(__ZLVARControllerState::Started);
+    ASSERT_EQ(made().size(), 1u);
+    log.clear();
+    pose(1.0, 2.0, __ZLVARTrackingState::Limited);
+    pose(1.0, 2.0, __ZLVARTrackingState::NotAvailable);
+    EXPECT_TRUE(made()[0]->arPositions().empty());
+    EXPECT_TRUE(log.lines().empty());
+
+    pose(1.5, -2.0, __ZLVARTrackingState::Normal);
+    const auto fed = made()[0]->arPositions();
+    ASSERT_EQ(fed.size(), 1u);
+    const __ZLVARCameraTransform sent(1, 0, 0, 1.5, 0, 1, 0, 1.4, 0, 0, 1, 2.0, 0, 0, 0, 1);
+    EXPECT_EQ(fed[0], (std::vector<double>{1.5, -2.0, sent.getPitchCompensatedYaw(), 1700000000.25}));
+    EXPECT_TRUE(log.contains("Passing AR position update to ARCoordinator"));
+}
+
+TEST_F(PositionManagerARTest, AStartBeforeAnyLocationMakesNoCoordinatorAndPosesWarn) {
+    arSession(__ZLVARControllerState::Started);
+    EXPECT_TRUE(made().empty());
+    EXPECT_EQ(log.count("Cannot initialize ARCoordinator for invalid building"), 1u);
+    EXPECT_EQ(log.count("Cannot initialize ARCoordinator for buildingId = -999999, won't start AR session"),
+              1u);
+    pose(1.0, 2.0, __ZLVARTrackingState::Normal);
+    EXPECT_EQ(
+        log.count("ARCoordinator is not initialized yet, possibly missed ARController started callback"), 1u);
+    EXPECT_TRUE(manager->getArTransform().isIdentity());
+}
+
+TEST_F(PositionManagerARTest, APublishedLocationOnAnotherBuildingRecreatesTheCoordinatorFirst) {
+    // Outdoor fixes are assigned to the configured outdoor building: two buildings of a second site.
+    siteBuildingManager->addSite(2, {20, 21});
+    const auto outdoorBuilding = [&](int32_t buildingId) {
+        auto runtime = std::make_shared<__ZLVConfiguration>(true);
+        runtime->getPositionManagerConfiguration()->setInteger("outdoorBuildingInternalIdentifier",
+                                                               buildingId, false);
+        configurationManager->updateRuntimeConfiguration(runtime);
+        settle();
+    };
+    outdoorBuilding(20);
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+    settle();
+    ASSERT_EQ(listener->locations().size(), 1u);
+    ASSERT_EQ(listener->locations()[0].getBuildingId(), 20);
+    arSession(__ZLVARControllerState::Started);
+
+    outdoorBuilding(21);
+    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.2901, 120.07, 8.0));
+    settle();
+    const auto coordinators = made();
+    ASSERT_EQ(coordinators.size(), 2u);
+    EXPECT_EQ(coordinators[0]->buildingId, 20);
+    EXPECT_EQ(coordinators[1]->buildingId, 21);
+    EXPECT_TRUE(coordinators[0]->zelvorLocations().empty()) << "the old building's coordinator is not fed";
+    // The second site has no outline, so no centre to convert about: the new coordinator is not fed either.
+    EXPECT_TRUE(log.contains("Conversion reference is not valid, won't feed location to AR"));
+    EXPECT_FALSE(manager->getArTransform().isIdentity());
 }
 
 } // namespace
