@@ -1,5 +1,6 @@
 #include "platform/ar/ZLVReplayARSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
@@ -12,6 +13,8 @@ namespace {
 constexpr size_t kReplayRecordingNumbers = 19;
 constexpr int32_t kReplayHighestTrackingState = 2;
 constexpr int32_t kReplayHighestTrackingStateReason = 4;
+// Metres: a frame this close to a leg's end is the next leg's first.
+constexpr double kReplayLengthTolerance = 1e-9;
 
 // The numbers of one line, blanks and commas alike separating them; false for a token that is not a
 // finite number.
@@ -161,12 +164,14 @@ ZLVReplayARSession::generateWalk(const std::vector<std::pair<double, double>>& w
         }
         dx = (x1 - x0) / length;
         dy = (y1 - y0) / length;
+        // Places counted from the leg's start, so rounding does not add a frame at its end.
         double along = carried;
-        for (; along < length; along += step) {
+        for (int frame = 1; along < length - kReplayLengthTolerance; ++frame) {
             frames.push_back(
                 replayWalkFrame(nextTimestamp(), x0 + dx * along, y0 + dy * along, dx, dy, height));
+            along = carried + step * frame;
         }
-        carried = along - length;
+        carried = std::max(0.0, along - length);
     }
     if (!frames.empty()) {
         frames.push_back(replayWalkFrame(nextTimestamp(), waypoints.back().first, waypoints.back().second, dx,
