@@ -9,6 +9,7 @@
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVBspTree.h"
+#include "engine/model/__ZLVLine.h"
 #include "engine/model/__ZLVPolygonHelper.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -233,13 +235,135 @@ TEST(ARCoordinatorTest, AnEmptyWallMapIsReportedOnceAtConstruction) {
 
 TEST(ARCoordinatorTest, TheTimerRunsTheCyclesEveryPeriod) {
     ManualClock clock;
-    LogCapture log;
     __ZLVARCoordinator coordinator(arSection({{"calculationPeriodInSeconds", 0.5}}), {}, __ZLVRandom(1));
     standStill(coordinator, 0.0, 6.0);
     coordinator.addZelvorLocation(location(2.0, 2.0), kStart + 6.0);
     clock.advanceMilliseconds(500);
-    ASSERT_TRUE(log.waitFor("AR filter transform", std::chrono::seconds(10))) << "no cycle ran";
+    // The cycle runs on the coordinator's own thread: look until its estimate appears, for a few seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (coordinator.getHeadingSpread() == ZLV::kUnsetReal && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_NE(coordinator.getHeadingSpread(), ZLV::kUnsetReal) << "no cycle ran within 10 s";
     EXPECT_LT(coordinator.getCorrectedZelvorPosition().distanceTo({2.0, 2.0}), 0.5);
+}
+
+// The user walks the mall's corridors (true positions in the site frame). The camera track is that walk
+// rotated by `cameraRotation` and shifted, without noise; the calculated locations come ten times a
+// second (as the fusion engine publishes them) with normal noise of 2 m and, when `knownHeading`, an
+// accurate heading (noise 0.1 rad). Camera poses come ten times a second, cycles twice a second.
+// The mall's walls are left out: where a corridor runs close to a wall the cloud is cut on that side and
+// its average moves away from the wall by up to a metre or two. The next test shows the walls at work.
+struct WalkAlignment {
+    double rotationError; // radians: the transform's rotation against the camera's
+    double offsetError;   // metres: the true position mapped into the camera plane against the camera
+    double positionError; // metres: the corrected position against the true one
+    double headingError;  // radians
+};
+
+WalkAlignment alignWalk(uint32_t seed, bool knownHeading, double seconds) {
+    static const walk_simulator::Mall mall;
+    const walk_simulator::Walk walk = mall.walk(seed, seconds);
+    const double cameraRotation = 1.2;
+    const __ZLVPoint cameraShift(4.0, -3.0);
+    std::mt19937 random(seed);
+    std::normal_distribution<double> positionNoise(0.0, 2.0);
+    std::normal_distribution<double> headingNoise(0.0, 0.1);
+    __ZLVARCoordinator coordinator(arSection(), {}, __ZLVRandom(seed));
+    const __ZLVPoint start = walk.positionAt(0.0);
+    const auto camera = [&](double t) {
+        return (walk.positionAt(t) - start).rotated(cameraRotation) + cameraShift;
+    };
+
+    const int steps = static_cast<int>(std::lround(seconds * 10.0));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = i * 0.1;
+        const __ZLVPoint c = camera(t);
+        coordinator.addARPosition(c.getX(), c.getY(), ZLV::normalizeAngle(walk.bearingAt(t) + cameraRotation),
+                                  kStart + t);
+        const __ZLVPoint p = walk.positionAt(t);
+        const double heading =
+            knownHeading ? ZLV::normalizeAngle(walk.bearingAt(t) + headingNoise(random)) : ZLV::kUnsetReal;
+        coordinator.addZelvorLocation(location(p.getX() + positionNoise(random),
+                                               p.getY() + positionNoise(random), heading,
+                                               knownHeading ? 1 : 0, walk.level),
+                                      kStart + t);
+        if (i % 5 == 0) {
+            coordinator.processData();
+        }
+    }
+    const double end = steps * 0.1;
+    const __ZLVAffineTransform siteToCamera = coordinator.getTransform();
+    return {std::abs(ZLV::angleDifference(siteToCamera.transformAngle(0.0), cameraRotation)),
+            siteToCamera.apply(walk.positionAt(end)).distanceTo(camera(end)),
+            coordinator.getCorrectedZelvorPosition().distanceTo(walk.positionAt(end)),
+            std::abs(ZLV::angleDifference(coordinator.getCorrectedZelvorHeading(), walk.bearingAt(end)))};
+}
+
+TEST(ARCoordinatorTest, CameraPosesOfAWalkRotatedAndShiftedAgainstThePositionsAreAligned) {
+    struct Case {
+        uint32_t seed;
+        bool knownHeading;
+        double offsetTolerance;
+    };
+    // Without a heading the cloud starts with rotations over the whole circle, so fewer particles lie
+    // near the right one and the estimate settles more slowly.
+    const Case cases[] = {{1, true, 0.5}, {2, true, 0.5}, {3, true, 0.5}, {1, false, 1.5}, {2, false, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "walk " << c.seed << (c.knownHeading ? ", heading" : ", no heading"));
+        // 5 s until the filter starts, then a minute and a half.
+        const WalkAlignment a = alignWalk(c.seed, c.knownHeading, 95.0);
+        EXPECT_LT(a.rotationError, ZLV::toRadians(5.0));
+        EXPECT_LT(a.headingError, ZLV::toRadians(5.0));
+        EXPECT_LT(a.offsetError, c.offsetTolerance);
+        EXPECT_LT(a.positionError, c.offsetTolerance);
+    }
+}
+
+// An L-shaped dead-end corridor, 3 m wide, cut out of solid space: 0 <= y <= 6 up its stem (x = 0) and
+// 0 <= x <= 4 along its foot (y = 6). The user walks the L to its end and back, 1 m/s; the calculated
+// locations only say "somewhere near (1, 4)", so they cannot tell which way the camera plane is turned.
+// Only the walls can: a hypothesis that turns the L walks through them.
+TEST(ARCoordinatorTest, StepsThroughWallsArePenalisedSoTheWallsFindTheRotation) {
+    const __ZLVMultiPolygon solid{
+        __ZLVPolygon({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}},
+                     {{{-1.5, -1.5}, {1.5, -1.5}, {1.5, 4.5}, {5.5, 4.5}, {5.5, 7.5}, {-1.5, 7.5}}})};
+    const __ZLVARCoordinator::BspTrees trees{{kLevel, std::make_shared<__ZLVBspTree>(solid, AsGiven)}};
+    const double cameraRotation = 2.0;
+    for (const bool withWalls : {true, false}) {
+        for (const uint32_t seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << (withWalls ? "walls" : "no walls") << ", seed " << seed);
+            __ZLVARCoordinator coordinator(arSection(), withWalls ? trees : __ZLVARCoordinator::BspTrees{},
+                                           __ZLVRandom(seed));
+            std::mt19937 random(seed);
+            std::normal_distribution<double> noise(0.0, 1.0);
+            __ZLVPoint site;
+            for (int i = 0; i <= 650; ++i) {
+                const double t = i * 0.1;
+                const double phase = std::fmod(t, 20.0);
+                const double along = phase < 10.0 ? phase : 20.0 - phase;
+                site = along < 6.0 ? __ZLVPoint(0.0, along) : __ZLVPoint(along - 6.0, 6.0);
+                const double bearing = (along < 6.0 ? ZLV::kPi / 2 : 0.0) + (phase < 10.0 ? 0.0 : ZLV::kPi);
+                const __ZLVPoint camera = site.rotated(cameraRotation) + __ZLVPoint(-2.0, 5.0);
+                coordinator.addARPosition(camera.getX(), camera.getY(),
+                                          ZLV::normalizeAngle(bearing + cameraRotation), kStart + t);
+                coordinator.addZelvorLocation(location(1.0 + noise(random), 4.0 + noise(random)), kStart + t);
+                if (i % 5 == 0) {
+                    coordinator.processData();
+                }
+            }
+            if (withWalls) {
+                EXPECT_LT(std::abs(ZLV::angleDifference(coordinator.getTransform().transformAngle(0.0),
+                                                        cameraRotation)),
+                          ZLV::toRadians(10.0));
+                EXPECT_LT(coordinator.getHeadingSpread(), 0.3);
+                EXPECT_LT(coordinator.getCorrectedZelvorPosition().distanceTo(site), 0.5);
+            } else {
+                EXPECT_GT(coordinator.getHeadingSpread(), 1.2);
+            }
+        }
+    }
 }
 
 } // namespace
