@@ -193,22 +193,16 @@ TEST(PathSessionTest, PointDestinationArrivesWithinTheThreshold) {
         const auto recorder = corridor.listen(session);
         session->recalculatePath(__ZLVTime::now());
         corridor.flush();
-        // The live direction's own type depends on the short route's first instruction; its kind is what
-        // counts here.
-        Events events = recorder->take();
-        for (std::string& event : events) {
-            if (event.rfind("live ", 0) == 0 && event != "live 3") {
-                event = "live";
-            }
-        }
+        // The short route's first instruction lies within the turn distance, so it is announced as a turn.
+        const Events events = recorder->take();
         if (c.arrives) {
-            EXPECT_EQ(events, (Events{"state 1", "live", "path", "live 3", "state 3"})) << c.metres;
+            EXPECT_EQ(events, (Events{"state 1", "live 1", "path", "live 3", "state 3"})) << c.metres;
             EXPECT_EQ(session->getState(), State::Arrived);
             EXPECT_EQ(session->getLiveDirection().getMessageType(), 14);
             session->abort(); // final: nothing changes
             EXPECT_EQ(session->getState(), State::Arrived);
         } else {
-            EXPECT_EQ(events, (Events{"state 1", "live", "path"})) << c.metres;
+            EXPECT_EQ(events, (Events{"state 1", "live 1", "path"})) << c.metres;
             EXPECT_EQ(session->getState(), State::Active);
         }
     }
