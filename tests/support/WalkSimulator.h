@@ -10,9 +10,11 @@
 //
 // The platform's rotation rate and attitude come out of its own sensor fusion, which estimates and
 // removes the gyroscope's bias; what is left is a small residual bias, under which the attitude's yaw
-// drifts slowly (drawn in +-kResidualGyroscopeBiasRange, about 0.1 degrees a second at most). A raw
-// gyroscope's bias is ten times that; `Sensors::platformAttitude` false leaves the attitude out, as a
-// device without it would, and then the engine integrates the rotation rate itself.
+// drifts slowly (drawn in +-kResidualGyroscopeBiasRange, about 0.1 degrees a second at most; over the
+// three real walks of tests/fixtures/walks the phone's rotation rate about the vertical, integrated,
+// parts from the phone's absolute yaw by 0.0006 to 0.0018 rad/s). An uncalibrated gyroscope's bias may
+// be ten times that; `Sensors` can leave the attitude out, as a device without it would, and then the
+// engine integrates the rotation rate itself.
 //
 // Everything random comes from one seed. Header-only, so that the benchmark programs can walk the mall
 // too; the including program defines ZELVOR_SOURCE_DIR.
