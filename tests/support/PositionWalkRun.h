@@ -13,6 +13,7 @@
 #include "engine/content/json/__ZLVJsonToObstacleConverter.h"
 #include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/__ZLVQuaternion.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVVector3D.h"
@@ -196,7 +197,11 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
         const auto now = __ZLVTime::now();
         sensorSupplier->advertiseInertialData(__ZLVInertialData(
             0, std::make_shared<const __ZLVVector3D>(sample.ax, sample.ay, sample.az), nullptr,
-            std::make_shared<const __ZLVVector3D>(sample.gx, sample.gy, sample.gz), nullptr, now));
+            std::make_shared<const __ZLVVector3D>(sample.gx, sample.gy, sample.gz),
+            sample.hasAttitude
+                ? std::make_shared<const __ZLVQuaternion>(sample.qw, sample.qx, sample.qy, sample.qz)
+                : nullptr,
+            now));
         if (nextRanging < walk.ranging.size() &&
             sample.seconds + kInertialPeriod >=
                 static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {

@@ -4,9 +4,20 @@
 // held flat, its screen up and its top pointing where the person walks. Produces what the phone would
 // hear and feel: 1 Hz beacon ranging with log-distance path loss (the engine's own signal-strength
 // distance, inverted), log-normal shadowing, an attenuation per wall crossed and per floor between, and
-// 50 Hz inertial samples (a step-shaped vertical acceleration, a gyroscope turning with the walk, with
-// noise and a constant bias). Everything random comes from one seed. Header-only, so that the benchmark
-// programs can walk the mall too; the including program defines ZELVOR_SOURCE_DIR.
+// 50 Hz device-motion samples as the platform delivers them: a step-shaped vertical acceleration, the
+// rotation rate, and the device attitude in a frame whose z axis is vertical and whose x axis is
+// arbitrary (a random yaw offset, fixed for the walk).
+//
+// The platform's rotation rate and attitude come out of its own sensor fusion, which estimates and
+// removes the gyroscope's bias; what is left is a small residual bias, under which the attitude's yaw
+// drifts slowly (drawn in +-kResidualGyroscopeBiasRange, about 0.1 degrees a second at most; over the
+// three real walks of tests/fixtures/walks the phone's rotation rate about the vertical, integrated,
+// parts from the phone's absolute yaw by 0.0006 to 0.0018 rad/s). An uncalibrated gyroscope's bias may
+// be ten times that; `Sensors` can leave the attitude out, as a device without it would, and then the
+// engine integrates the rotation rate itself.
+//
+// Everything random comes from one seed. Header-only, so that the benchmark programs can walk the mall
+// too; the including program defines ZELVOR_SOURCE_DIR.
 
 #include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVConversionHelper.h"
@@ -30,21 +41,24 @@
 
 namespace walk_simulator {
 
-constexpr double kWalkingSpeed = 1.3;        // m/s
-constexpr double kStepFrequency = 1.8;       // steps per second (0.72 m steps)
-constexpr double kShadowingSigma = 4.0;      // dB
-constexpr double kWallAttenuation = 4.0;     // dB per obstacle edge crossed
-constexpr double kFloorAttenuation = 15.0;   // dB per floor between phone and beacon
-constexpr double kLevelHeight = 4.5;         // m
-constexpr double kHearingThreshold = -95.0;  // dBm: weaker readings are not heard
-constexpr int kPowerLevel = 4;               // the mall's beacons and the engine's default
-constexpr double kInertialPeriod = 0.02;     // s (50 Hz)
-constexpr double kGravity = 9.80665;         // m/s^2
-constexpr double kStepAmplitude = 2.5;       // m/s^2, vertical
-constexpr double kAccelerometerNoise = 0.05; // m/s^2 per axis
-constexpr double kGyroscopeNoise = 0.01;     // rad/s per axis
-constexpr double kGyroscopeBiasRange = 0.02; // rad/s: the bias about the vertical is drawn in +-this
-constexpr double kMaximumTurnRate = 2.5;     // rad/s: how fast the walker turns at a corner
+constexpr double kWalkingSpeed = 1.3;                 // m/s
+constexpr double kStepFrequency = 1.8;                // steps per second (0.72 m steps)
+constexpr double kShadowingSigma = 4.0;               // dB
+constexpr double kWallAttenuation = 4.0;              // dB per obstacle edge crossed
+constexpr double kFloorAttenuation = 15.0;            // dB per floor between phone and beacon
+constexpr double kLevelHeight = 4.5;                  // m
+constexpr double kHearingThreshold = -95.0;           // dBm: weaker readings are not heard
+constexpr int kPowerLevel = 4;                        // the mall's beacons and the engine's default
+constexpr double kInertialPeriod = 0.02;              // s (50 Hz)
+constexpr double kGravity = 9.80665;                  // m/s^2
+constexpr double kStepAmplitude = 2.5;                // m/s^2, vertical
+constexpr double kAccelerometerNoise = 0.05;          // m/s^2 per axis
+constexpr double kGyroscopeNoise = 0.01;              // rad/s per axis
+constexpr double kResidualGyroscopeBiasRange = 0.002; // rad/s, about the vertical, after the platform's
+                                                      // calibration
+constexpr double kRawGyroscopeBiasRange = 0.02;       // rad/s, an uncalibrated gyroscope's
+constexpr double kAttitudeNoise = 0.005;              // rad, of the attitude's yaw
+constexpr double kMaximumTurnRate = 2.5;              // rad/s: how fast the walker turns at a corner
 
 struct Reading {
     const sample_mall::Beacon* beacon; // one of the Mall's: a walk lives no longer than its Mall
@@ -61,6 +75,14 @@ struct InertialSample {
     double seconds; // since the walk began
     double ax, ay, az;
     double gx, gy, gz;
+    bool hasAttitude;      // false when the walk's sensors deliver none
+    double qw, qx, qy, qz; // device to reference frame (z up, x arbitrary)
+};
+
+// What the phone's motion sensors deliver.
+struct Sensors {
+    bool platformAttitude = true;                   // the platform's attitude comes with every sample
+    double biasRange = kResidualGyroscopeBiasRange; // rad/s: the bias about the vertical is drawn in +-this
 };
 
 struct Walk {
@@ -163,7 +185,7 @@ public:
     }
 
     // A walk of `seconds` on `level` (any level with corridors when `level` is ZLV::kUnset).
-    Walk walk(uint32_t seed, double seconds, int32_t level = ZLV::kUnset) const {
+    Walk walk(uint32_t seed, double seconds, int32_t level = ZLV::kUnset, const Sensors& sensors = {}) const {
         std::mt19937 random(seed);
         Walk walk;
         walk.seconds = seconds;
@@ -200,21 +222,41 @@ public:
         std::normal_distribution<double> accelerometerNoise(0.0, kAccelerometerNoise);
         std::normal_distribution<double> gyroscopeNoise(0.0, kGyroscopeNoise);
         const double bias =
-            (kGyroscopeBiasRange > 0
-                 ? std::uniform_real_distribution<double>(-kGyroscopeBiasRange, kGyroscopeBiasRange)(random)
+            (sensors.biasRange > 0
+                 ? std::uniform_real_distribution<double>(-sensors.biasRange, sensors.biasRange)(random)
                  : 0.0);
+        // The attitude draws from a generator of its own, so that the walk and its ranging do not depend
+        // on whether an attitude is delivered.
+        std::mt19937 attitudeRandom(seed ^ 0x5bd1e995u);
+        std::normal_distribution<double> attitudeNoise(0.0, kAttitudeNoise);
+        const double yawOffset = std::uniform_real_distribution<double>(-ZLV::kPi, ZLV::kPi)(attitudeRandom);
         double heading = walk.bearingAt(0.0);
+        double yaw = heading + yawOffset; // where the attitude says the phone's top points
         for (double t = 0.0; t <= seconds; t += kInertialPeriod) {
             const double wanted = ZLV::angleDifference(heading, walk.bearingAt(t + kInertialPeriod));
             const double limit = kMaximumTurnRate * kInertialPeriod;
             const double turn = std::clamp(wanted, -limit, limit);
             heading += turn;
+            yaw += turn + bias * kInertialPeriod;
             const double phase = 2.0 * ZLV::kPi * kStepFrequency * t;
-            walk.inertial.push_back({t, accelerometerNoise(random),
-                                     0.5 * std::cos(phase) + accelerometerNoise(random),
-                                     kGravity + kStepAmplitude * std::sin(phase) + accelerometerNoise(random),
-                                     gyroscopeNoise(random), gyroscopeNoise(random),
-                                     turn / kInertialPeriod + bias + gyroscopeNoise(random)});
+            InertialSample sample{t,
+                                  accelerometerNoise(random),
+                                  0.5 * std::cos(phase) + accelerometerNoise(random),
+                                  kGravity + kStepAmplitude * std::sin(phase) + accelerometerNoise(random),
+                                  gyroscopeNoise(random),
+                                  gyroscopeNoise(random),
+                                  turn / kInertialPeriod + bias + gyroscopeNoise(random),
+                                  sensors.platformAttitude,
+                                  1.0,
+                                  0.0,
+                                  0.0,
+                                  0.0};
+            // A phone lying flat whose top (its y axis) points at `yaw`: a turn about the vertical by
+            // yaw - pi/2.
+            const double half = 0.5 * (yaw + attitudeNoise(attitudeRandom) - 0.5 * ZLV::kPi);
+            sample.qw = std::cos(half);
+            sample.qz = std::sin(half);
+            walk.inertial.push_back(sample);
         }
 
         // Ranging once a second, from where the walker is at the end of that second.

@@ -5,6 +5,7 @@
 #include "engine/input/__ZLVInertialData.h"
 #include "support/LogCapture.h"
 #include "support/PhoneWalks.h"
+#include "support/WalkSimulator.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
@@ -229,6 +230,54 @@ TEST(InertialNavigatorTest, RealPhoneWalksArePlausible) {
             << name;
     }
     EXPECT_NEAR(detected / walked, 1.0, 0.3);
+}
+
+// The simulated mall walk that the positioning benchmark runs, fed to a navigator as the platform would
+// feed it: with the platform's attitude (whose yaw zero is arbitrary and drifts under the residual bias),
+// and with the rotation rate alone, which the navigator integrates itself. On every straight stretch the
+// heading must lie at one fixed offset from the walker's bearing (a mirrored or wrongly signed attitude
+// would turn it the other way at each corner), and the track must be about as long as the walk.
+TEST(InertialNavigatorTest, FollowsASimulatedMallWalk) {
+    const walk_simulator::Mall mall;
+    struct Case {
+        const char* name;
+        walk_simulator::Sensors sensors;
+    };
+    const Case cases[] = {{"platform attitude", {}}, {"rotation rate alone, no bias", {false, 0.0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const walk_simulator::Walk walk = mall.walk(5, 60.0, 1, c.sensors);
+        __ZLVInertialNavigator navigator(nullptr);
+        double offset = ZLV::kUnsetReal;
+        double largestDeviation = 0.0;
+        double trackLength = 0.0;
+        for (const walk_simulator::InertialSample& s : walk.inertial) {
+            const double x = navigator.getX();
+            const double y = navigator.getY();
+            navigator.onSensorDataUpdated(__ZLVInertialData(
+                0, std::make_shared<const __ZLVVector3D>(s.ax, s.ay, s.az), nullptr,
+                std::make_shared<const __ZLVVector3D>(s.gx, s.gy, s.gz),
+                s.hasAttitude ? std::make_shared<const __ZLVQuaternion>(s.qw, s.qx, s.qy, s.qz) : nullptr,
+                navigatorTime(static_cast<int64_t>(std::llround(s.seconds * 1e6)))));
+            trackLength += std::hypot(navigator.getX() - x, navigator.getY() - y);
+            // Two seconds after a corner the phone has finished turning.
+            if (!navigator.isInitialized() || walk.bearingAt(s.seconds - 2.0) != walk.bearingAt(s.seconds)) {
+                continue;
+            }
+            const double difference = ZLV::angleDifference(walk.bearingAt(s.seconds), navigator.getHeading());
+            if (offset == ZLV::kUnsetReal) {
+                offset = difference;
+            }
+            largestDeviation =
+                std::max(largestDeviation, std::fabs(ZLV::angleDifference(offset, difference)));
+        }
+        ASSERT_NE(offset, ZLV::kUnsetReal);
+        // A residual bias of at most 0.002 rad/s turns the yaw by 0.12 rad in a minute, plus the noise.
+        EXPECT_LT(largestDeviation, 0.2);
+        const double walked = walk_simulator::kWalkingSpeed * walk.seconds;
+        EXPECT_GT(trackLength, 0.85 * walked);
+        EXPECT_LT(trackLength, 1.15 * walked);
+    }
 }
 
 } // namespace
