@@ -1,7 +1,8 @@
 // Positioning accuracy on simulated walks through the sample mall (resources/sample-site): ten seeded
 // two-minute corridor walks run through the position manager with fusion on and off, beside a plain
 // weighted centroid of the same readings. Reported as counters (metres, and the share of positions on
-// the walk's level); the time per iteration is that of ten whole walks on a clock that only moves when
+// the walk's level), over whole walks and over what follows each walk's first 40 s (by then fusion has
+// usually found the rotation of the dead-reckoning track it starts without); the time per iteration is that of ten whole walks on a clock that only moves when
 // told, so it says little.
 #include "engine/core/__ZLVClock.h"
 #include "tests/support/PositionWalkRun.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kPositionWalkCount = 10;
 constexpr double kPositionWalkSeconds = 120.0;
+constexpr double kPositionWalkSettledAfter = 40.0; // seconds into a walk
 
 const walk_simulator::Mall& positionWalkMall() {
     static const walk_simulator::Mall mall;
@@ -39,7 +41,11 @@ walk_simulator::Walk positionWalk(const walk_simulator::Mall& mall, int seed) {
                      levels[static_cast<size_t>(seed - 1) % levels.size()]);
 }
 
-void reportPositionWalkFigures(benchmark::State& state, const std::vector<double>& errors, size_t onLevel) {
+void reportPositionWalkFigures(benchmark::State& state, const std::vector<double>& errors, size_t onLevel,
+                               const std::vector<double>& settledErrors) {
+    const auto settled = walk_simulator::errorFigures(settledErrors);
+    state.counters["after40s_mean_m"] = settled.mean;
+    state.counters["after40s_median_m"] = settled.median;
     const auto figures = walk_simulator::errorFigures(errors);
     state.counters["mean_m"] = figures.mean;
     state.counters["median_m"] = figures.median;
@@ -55,9 +61,11 @@ void BM_PositionManagerWalks(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("zelvor-position-walk-" + std::to_string(::getpid()) + "-" + std::to_string(fusion));
     std::vector<double> errors;
+    std::vector<double> settledErrors;
     size_t onLevel = 0;
     for (auto _ : state) {
         errors.clear();
+        settledErrors.clear();
         onLevel = 0;
         for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
             std::filesystem::remove_all(folder);
@@ -69,32 +77,43 @@ void BM_PositionManagerWalks(benchmark::State& state) {
                 (folder / "cache.db").string());
             errors.insert(errors.end(), result.horizontalErrors.begin(), result.horizontalErrors.end());
             onLevel += result.onWalkLevel;
+            for (const auto& [seconds, point] : result.estimates) {
+                if (seconds >= kPositionWalkSettledAfter) {
+                    settledErrors.push_back(point.distanceTo(walk.positionAt(seconds)));
+                }
+            }
         }
     }
     std::filesystem::remove_all(folder);
-    reportPositionWalkFigures(state, errors, onLevel);
+    reportPositionWalkFigures(state, errors, onLevel, settledErrors);
 }
 
 // The reference: a plain weighted centroid of each second's readings, on the strongest reading's level.
 void BM_PlainWeightedCentroidWalks(benchmark::State& state) {
     const auto& mall = positionWalkMall();
     std::vector<double> errors;
+    std::vector<double> settledErrors;
     size_t onLevel = 0;
     for (auto _ : state) {
         errors.clear();
+        settledErrors.clear();
         onLevel = 0;
         for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
             const auto walk = positionWalk(mall, seed);
             for (const auto& ranging : walk.ranging) {
                 const auto estimate = walk_simulator::weightedCentroid(mall, ranging);
                 if (estimate.valid) {
-                    errors.push_back(estimate.point.distanceTo(walk.positionAt(ranging.second)));
+                    const double error = estimate.point.distanceTo(walk.positionAt(ranging.second));
+                    errors.push_back(error);
+                    if (ranging.second >= kPositionWalkSettledAfter) {
+                        settledErrors.push_back(error);
+                    }
                     onLevel += estimate.level == walk.level ? 1 : 0;
                 }
             }
         }
     }
-    reportPositionWalkFigures(state, errors, onLevel);
+    reportPositionWalkFigures(state, errors, onLevel, settledErrors);
 }
 
 } // namespace
