@@ -25,6 +25,7 @@
 #include "engine/routing/__ZLVPathSession.h"
 #include "engine/services/__ZLVFeatureAvailabilityCoordinator.h"
 #include "support/LogCapture.h"
+#include "support/SettablePositionManager.h"
 #include "support/TestWatchdog.h"
 
 namespace {
@@ -56,25 +57,6 @@ public:
 
 private:
     ConfigurationPointer _configuration;
-};
-
-// A position manager with no collaborators whose site-to-AR transform the test sets.
-class FixedTransformPositionManager : public __ZLVPositionManager {
-public:
-    FixedTransformPositionManager()
-        : __ZLVPositionManager({}, {}, nullptr, nullptr, nullptr, nullptr, nullptr) {}
-    void setTransform(const __ZLVAffineTransform& transform) {
-        std::lock_guard lock(_mutex);
-        _transform = transform;
-    }
-    __ZLVAffineTransform getArTransform() const override {
-        std::lock_guard lock(_mutex);
-        return _transform;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    __ZLVAffineTransform _transform;
 };
 
 class RecordingARListener : public __ZLVARControllerListener {
@@ -162,8 +144,7 @@ protected:
     }
 
     TestWatchdog watchdog{std::chrono::seconds(60)};
-    std::shared_ptr<FixedTransformPositionManager> positionManager =
-        std::make_shared<FixedTransformPositionManager>();
+    std::shared_ptr<SettablePositionManager> positionManager = std::make_shared<SettablePositionManager>();
     std::shared_ptr<FixedFeatureAvailability> features;
     std::shared_ptr<__ZLVARController> controller;
     std::shared_ptr<RecordingARListener> listener = std::make_shared<RecordingARListener>();

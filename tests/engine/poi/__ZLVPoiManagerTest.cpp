@@ -34,6 +34,7 @@
 #include "support/LogCapture.h"
 #include "support/PoiFixtures.h"
 #include "support/RecordingDataManager.h"
+#include "support/SettablePositionManager.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -47,26 +48,6 @@ constexpr int32_t kFixtureSite = 12;
 constexpr int32_t kFixtureBuilding = 3;
 // Points of interest in this building have no distance the path manager can give.
 constexpr int32_t kUnreachableBuilding = 99;
-
-// The position manager's last valid location, set by the test.
-class PoiManagerTestPositionManager : public __ZLVPositionManager {
-public:
-    PoiManagerTestPositionManager()
-        : __ZLVPositionManager({}, {}, nullptr, nullptr, nullptr, nullptr, nullptr) {}
-
-    void setLastValid(const __ZLVCalculatedLocation& location) {
-        std::lock_guard lock(_mutex);
-        _lastValid = location;
-    }
-    __ZLVCalculatedLocation getLastValidCalculatedLocation() const override {
-        std::lock_guard lock(_mutex);
-        return _lastValid;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    __ZLVCalculatedLocation _lastValid;
-};
 
 // The real estimate, counted; the unset answer for the unreachable building and NaN for level 7.
 class PoiManagerTestPathManager : public __ZLVPathManager {
@@ -228,8 +209,7 @@ protected:
         std::make_shared<PoiManagerTestConfigurationManager>();
     std::shared_ptr<FakeSiteBuildingManager> siteBuildingManager =
         std::make_shared<FakeSiteBuildingManager>();
-    std::shared_ptr<PoiManagerTestPositionManager> positionManager =
-        std::make_shared<PoiManagerTestPositionManager>();
+    std::shared_ptr<SettablePositionManager> positionManager = std::make_shared<SettablePositionManager>();
     std::shared_ptr<PoiManagerTestPathManager> pathManager = std::make_shared<PoiManagerTestPathManager>();
     std::shared_ptr<PoiManagerTestListener> listener = std::make_shared<PoiManagerTestListener>();
     std::shared_ptr<__ZLVSite> mallSite;

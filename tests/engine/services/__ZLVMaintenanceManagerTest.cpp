@@ -23,31 +23,13 @@
 #include "support/FakeSiteBuildingManager.h"
 #include "support/ManualClock.h"
 #include "support/ReportBackend.h"
+#include "support/SettablePositionManager.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 const __ZLVUuid kMaintenanceUuidA("f7826da6-4fa2-4e98-8024-bc5b71e0893e");
 const __ZLVUuid kMaintenanceUuidB("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
-
-// The device's current position, as the test sets it.
-class MaintenanceTestPositionManager : public __ZLVPositionManager {
-public:
-    MaintenanceTestPositionManager()
-        : __ZLVPositionManager({}, {}, nullptr, nullptr, nullptr, nullptr, nullptr) {}
-    void setCurrent(const __ZLVCalculatedLocation& location) {
-        std::lock_guard lock(_mutex);
-        _current = location;
-    }
-    __ZLVCalculatedLocation getCurrentCalculatedLocation() const override {
-        std::lock_guard lock(_mutex);
-        return _current;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    __ZLVCalculatedLocation _current;
-};
 
 class LoopbackMaintenanceManager : public __ZLVMaintenanceManager {
 public:
@@ -106,8 +88,7 @@ protected:
     ReportBackend reports;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
     std::shared_ptr<__ZLVConfigurationManager> configurationManager;
-    std::shared_ptr<MaintenanceTestPositionManager> positionManager =
-        std::make_shared<MaintenanceTestPositionManager>();
+    std::shared_ptr<SettablePositionManager> positionManager = std::make_shared<SettablePositionManager>();
     std::shared_ptr<LoopbackMaintenanceManager> manager;
 };
 
