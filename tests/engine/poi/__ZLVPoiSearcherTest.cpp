@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/__ZLVValue.h"
@@ -193,6 +194,39 @@ TEST(PoiSearcherTest, ChangesBetweenSearchesReachTheNextSearch) {
     EXPECT_EQ(found("boulangerie"), Titles{});
     EXPECT_EQ(found("pastry"), Titles{"Pastry Shop"});
     EXPECT_EQ(found("bakery"), Titles{});
+}
+
+TEST(PoiSearcherTest, SearchesDuringLanguageChangesLeaveNoStaleTexts) {
+    // Searches on several threads keep the shared records' texts while the language flips under them;
+    // texts made under a language that changed while they were made must not answer afterwards.
+    const auto searcher = standardSearcher();
+    const auto chain = std::make_shared<__ZLVTranslatorComposite>(
+        std::vector<std::shared_ptr<__ZLVTranslator>>{std::make_shared<__ZLVTranslatorSimple>()});
+    PoiList pois;
+    for (int i = 0; i < 20; ++i) {
+        pois.push_back(PoiFixtures::make({"Bakery " + std::to_string(i), "shop", 46.05, 14.5, 3, 0,
+                                          R"("translations": {"de": {"name": "Bäckerei"}})"}));
+        pois.back()->setTranslator(chain);
+    }
+    std::vector<std::thread> searches;
+    for (int thread = 0; thread < 3; ++thread) {
+        searches.emplace_back([&] {
+            for (int round = 0; round < 30; ++round) {
+                searcher.searchPois(pois, "backerei", false);
+            }
+        });
+    }
+    for (int round = 0; round < 60; ++round) {
+        chain->onUserManagerPreferredLanguageUpdated(round % 2 == 0 ? "de" : "en");
+    }
+    for (auto& search : searches) {
+        search.join();
+    }
+    chain->onUserManagerPreferredLanguageUpdated("en");
+    EXPECT_TRUE(groupTitles(searcher.searchPois(pois, "backerei", false)).empty());
+    chain->onUserManagerPreferredLanguageUpdated("de");
+    EXPECT_EQ(groupTitles(searcher.searchPois(pois, "backerei", false)),
+              std::vector<std::string>{"Bäckerei"});
 }
 
 TEST(PoiSearcherTest, APredicateWithOnlyItsOwnRuleIsAskedWithThePoi) {
