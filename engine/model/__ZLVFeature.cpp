@@ -1,6 +1,7 @@
 #include "engine/model/__ZLVFeature.h"
 #include "engine/core/ZLVUnset.h"
 
+#include <atomic>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,12 +18,18 @@
 
 namespace {
 
+// The next record revision; shared by every feature so that two contents never share a number.
+uint64_t featureNextRevision() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kFeatureVersionWord = ZLV::versionWord("__ZLVFeature", 3);
 
 } // namespace
 
-__ZLVFeature::__ZLVFeature(const JsonValue& value) : _location(value) {
+__ZLVFeature::__ZLVFeature(const JsonValue& value) : _location(value), _revision(featureNextRevision()) {
     // The location has refused anything but an object.
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
         if (__ZLVStringHelper::isContentKey(member->key, "properties")) {
@@ -41,7 +48,7 @@ __ZLVFeature::__ZLVFeature(const __ZLVUuid& fid, const std::string& typeCode,
                            const std::shared_ptr<__ZLVGeometry>& geometry, const __ZLVLocation& location,
                            const std::string& eid, const PropertyMap& properties)
     : _fid(fid), _typeCode(typeCode), _geometry(geometry), _location(location), _eid(eid),
-      _properties(properties) {}
+      _properties(properties), _revision(featureNextRevision()) {}
 
 void __ZLVFeature::parseProperties(const JsonValue& value) {
     if (value.getTag() != JSON_OBJECT) {
@@ -98,6 +105,7 @@ __ZLVFeature::PropertyMap __ZLVFeature::getExtraData() const {
 
 void __ZLVFeature::setProperty(const std::string& key, const __ZLVValue& value) {
     _properties.insert_or_assign(key, value);
+    _revision = featureNextRevision();
 }
 
 bool __ZLVFeature::isValid() const {
@@ -147,6 +155,10 @@ bool __ZLVFeature::operator==(const __ZLVFeature& other) const {
 }
 
 bool __ZLVFeature::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        // Reading may replace any part, even when it fails half-way.
+        _revision = featureNextRevision();
+    }
     __ZLVRecordSerializer record(operation, stream, kFeatureVersionWord);
     return record.begin() && record.field("_fid", _fid) && record.field("_typeCode", _typeCode) &&
            record.field("_geometry", _geometry) && record.field("_location", _location) &&

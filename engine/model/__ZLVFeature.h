@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     // The members of the map value under "extra"; empty when "extra" is missing or not a map.
     PropertyMap getExtraData() const;
     void setProperty(const std::string& key, const __ZLVValue& value);
+    // A number that changes whenever the record's content is replaced or changed (read, property set):
+    // what a derived record made from that content stays right while the number stands. Copies take it
+    // along, since they hold the same content; numbers are never reused within the process.
+    uint64_t getRevision() const { return _revision; }
 
     // Identifier not nil, type code not empty, a geometry, and a valid point.
     bool isValid() const;
@@ -102,4 +107,5 @@ private:
     __ZLVLocation _location;
     std::string _eid; // external identifier; empty when the content gives none
     PropertyMap _properties;
+    uint64_t _revision = 0; // 0 for the empty record; see getRevision
 };

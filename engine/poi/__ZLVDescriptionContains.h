@@ -12,6 +12,7 @@ public:
     using __ZLVPredicateInterface::__ZLVPredicateInterface;
 
     bool match(const std::shared_ptr<__ZLVPoi>& poi, const std::string& word) const override;
+    bool matchTexts(const __ZLVPoiSearchTexts& texts, const std::string& word) const override;
 
 private:
     // Words of this many bytes or fewer are refused.

@@ -90,8 +90,48 @@ std::string __ZLVPoi::getImageUrl() const {
     return propertyText("imageUrl");
 }
 
+std::shared_ptr<const __ZLVPoi::SearchTexts> __ZLVPoi::getSearchTexts(bool translate) const {
+    // Both read before the texts are made: a change while they are made leaves them under the old
+    // numbers, so the next request makes them again.
+    const uint64_t revision = getRevision();
+    const uint64_t changeCount = translate ? __ZLVTranslator::getChangeCount() : 0;
+    if (auto kept = _searchTexts.find(translate, revision, changeCount)) {
+        return kept;
+    }
+    auto texts = std::make_shared<SearchTexts>();
+    texts->title = getTitle(translate);
+    texts->normalizedTitle = __ZLVTranslator::searchForm(texts->title);
+    texts->normalizedDescription = getNormalizedDescription(translate);
+    texts->normalizedType = getNormalizedType(translate);
+    texts->keywords = getKeywordsTranslated(translate);
+    _searchTexts.store(translate, revision, changeCount, texts);
+    return texts;
+}
+
+std::shared_ptr<const __ZLVPoi::SearchTexts>
+__ZLVPoi::SearchTextsCache::find(bool translate, uint64_t revision, uint64_t changeCount) {
+    std::lock_guard lock(_mutex);
+    const Entry& entry = _entries[translate];
+    if (entry.texts && entry.revision == revision && entry.changeCount == changeCount) {
+        return entry.texts;
+    }
+    return nullptr;
+}
+
+void __ZLVPoi::SearchTextsCache::store(bool translate, uint64_t revision, uint64_t changeCount,
+                                       std::shared_ptr<const SearchTexts> texts) {
+    std::lock_guard lock(_mutex);
+    _entries[translate] = Entry{std::move(texts), revision, changeCount};
+}
+
+void __ZLVPoi::SearchTextsCache::clear() {
+    std::lock_guard lock(_mutex);
+    _entries = {};
+}
+
 void __ZLVPoi::setTranslator(std::shared_ptr<__ZLVTranslator> translator) {
     _translator = std::move(translator);
+    _searchTexts.clear();
 }
 
 bool __ZLVPoi::operator==(const __ZLVPoi& other) const {
@@ -107,6 +147,9 @@ std::string __ZLVPoi::toString() const {
 }
 
 bool __ZLVPoi::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    if (operation == __ZLVSerializationOperation::Deserialize) {
+        _searchTexts.clear();
+    }
     __ZLVRecordSerializer record(operation, stream, kPoiVersionWord);
     return record.begin() && record.base(__ZLVFeature::serialization(operation, stream)) &&
            record.field("_translations", _translations) && record.end();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,8 +24,14 @@ class __ZLVTranslator;
 // answer the search form (__ZLVTranslator::searchForm). Absent properties read as empty texts, lists
 // and maps.
 //
-// Concurrency: no lock. setTranslator is called while the POI manager loads the records, before they
-// are shared; afterwards any thread may read, and translator calls take the translator's own lock.
+// The search reads its texts through getSearchTexts, which keeps them once made: while the record's
+// content (__ZLVFeature::getRevision), its translator and, for translated texts, every translator's
+// answers (__ZLVTranslator::getChangeCount) stay as they were, the kept texts are what the accessors
+// answer; after any change they are made again on the next request.
+//
+// Concurrency: setTranslator is called while the POI manager loads the records, before they are shared;
+// afterwards any thread may read, and translator calls take the translator's own lock. The kept search
+// texts have a lock of their own, never held while the translator is called.
 class __ZLVPoi : public __ZLVFeature {
 public:
     // The empty record that is read into.
@@ -51,6 +60,18 @@ public:
     std::string getIconUrl() const;
     std::string getImageUrl() const;
 
+    // The texts the search reads, in one language choice: each what the accessor of the same name
+    // answers with the same flag. Shared and never changed; a change of the record or of a translator
+    // gives new ones.
+    struct SearchTexts {
+        std::string title;                 // getTitle
+        std::string normalizedTitle;       // getNormalizedTitle
+        std::string normalizedDescription; // getNormalizedDescription
+        std::string normalizedType;        // getNormalizedType
+        std::vector<std::string> keywords; // getKeywordsTranslated
+    };
+    std::shared_ptr<const SearchTexts> getSearchTexts(bool translate) const;
+
     void setTranslator(std::shared_ptr<__ZLVTranslator> translator);
     __ZLVTranslationData getTranslations() const { return _translations; }
 
@@ -67,6 +88,34 @@ private:
     // The stored text of a property; empty when absent or not a text.
     std::string propertyText(const std::string& key) const;
 
+    // The texts getSearchTexts made, [0] as stored and [1] translated, with the revision and change count
+    // they were made under. A copy of the record starts without any; assigning or setting a translator
+    // drops them.
+    class SearchTextsCache {
+    public:
+        SearchTextsCache() = default;
+        SearchTextsCache(const SearchTextsCache&) {}
+        SearchTextsCache& operator=(const SearchTextsCache&) {
+            clear();
+            return *this;
+        }
+
+        std::shared_ptr<const SearchTexts> find(bool translate, uint64_t revision, uint64_t changeCount);
+        void store(bool translate, uint64_t revision, uint64_t changeCount,
+                   std::shared_ptr<const SearchTexts> texts);
+        void clear();
+
+    private:
+        struct Entry {
+            std::shared_ptr<const SearchTexts> texts;
+            uint64_t revision = 0;
+            uint64_t changeCount = 0;
+        };
+        std::mutex _mutex;
+        std::array<Entry, 2> _entries; // guarded by _mutex
+    };
+
     __ZLVTranslationData _translations;
     std::shared_ptr<__ZLVTranslator> _translator; // empty until the POI manager sets it; not stored
+    mutable SearchTextsCache _searchTexts;        // not stored, not compared
 };

@@ -35,8 +35,9 @@ __ZLVPoiGroup::__ZLVPoiGroup(const PoiList& pois, __ZLVLocationComparison compar
     _description = first.getDescription(true);
     const std::string normalizedType = first.getNormalizedType(true);
     for (const auto& member : pois) {
-        const std::string title = member->getTitle(true);
-        if (title != _title || member->getNormalizedType(true) != normalizedType) {
+        const auto texts = member->getSearchTexts(true);
+        const std::string& title = texts->title;
+        if (title != _title || texts->normalizedType != normalizedType) {
             ZLV_LOG_WARNING(
                 "Tried initialising a poi group with different pois, created group is invalid (%s vs %s)",
                 title.c_str(), _title.c_str());

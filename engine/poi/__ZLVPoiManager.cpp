@@ -373,14 +373,17 @@ __ZLVPoiManager::PoiList __ZLVPoiManager::getPoiList(int32_t siteId, const TypeL
         }
         const std::shared_ptr<__ZLVBuilding> levelBuilding = level ? level->getBuilding() : nullptr;
         for (const auto& poi : _poisBySite.at(siteId).pois) {
-            const __ZLVLocation location = poi->getLocation();
-            if (building && location.getBuildingId() != building->getInternalIdentifier()) {
-                continue;
-            }
-            if (level &&
-                (!levelBuilding || location.getBuildingId() != levelBuilding->getInternalIdentifier() ||
-                 location.getLevelIndex() != level->getIndex())) {
-                continue;
+            // The location is a copy: made only when a building or level asks for it.
+            if (building || level) {
+                const __ZLVLocation location = poi->getLocation();
+                if (building && location.getBuildingId() != building->getInternalIdentifier()) {
+                    continue;
+                }
+                if (level &&
+                    (!levelBuilding || location.getBuildingId() != levelBuilding->getInternalIdentifier() ||
+                     location.getLevelIndex() != level->getIndex())) {
+                    continue;
+                }
             }
             if (!terms.empty() && !terms.contains(poi->getNormalizedType(true)) &&
                 !terms.contains(poi->getTypeCode())) {

@@ -5,6 +5,7 @@
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
+#include "engine/poi/__ZLVPoiSearchTexts.h"
 #include "engine/poi/__ZLVPoiUtils.h"
 #include "engine/poi/__ZLVPredicateInterface.h"
 #include "engine/poi/__ZLVTranslator.h"
@@ -21,20 +22,22 @@ __ZLVPoiSearcher::PredicateList poiSearcherWithoutEmpty(const __ZLVPoiSearcher::
     return kept;
 }
 
+// The points of interest still to rank, each with the texts this search made of it.
+using PoiSearcherPending = std::vector<const __ZLVPoiSearchTexts*>;
+
 // One ranking pass: ranked points of interest go to bucket `offset` + rank, the others are returned in
 // their order for the next pass.
-__ZLVPoiSearcher::PoiList poiSearcherPass(__ZLVPoiSearcher::Buckets& buckets,
-                                          const __ZLVPoiSearcher::PoiList& pois,
-                                          const __ZLVPoiSearcher::PredicateList& predicates,
-                                          const std::vector<std::string>& words, bool requireAll,
-                                          int32_t offset) {
-    __ZLVPoiSearcher::PoiList remainder;
-    for (const auto& poi : pois) {
-        const int32_t rank = __ZLVPoiSearcher::rankPoi(predicates, poi, words, requireAll);
+PoiSearcherPending poiSearcherPass(__ZLVPoiSearcher::Buckets& buckets, const PoiSearcherPending& pending,
+                                   const __ZLVPoiSearcher::PredicateList& predicates,
+                                   const std::vector<std::string>& words, bool requireAll, int32_t offset) {
+    PoiSearcherPending remainder;
+    remainder.reserve(pending.size());
+    for (const __ZLVPoiSearchTexts* texts : pending) {
+        const int32_t rank = __ZLVPoiSearcher::rankPoi(predicates, *texts, words, requireAll);
         if (rank >= 0) {
-            buckets[offset + rank].push_back(poi);
+            buckets[offset + rank].push_back(texts->getPoi());
         } else {
-            remainder.push_back(poi);
+            remainder.push_back(texts);
         }
     }
     return remainder;
@@ -64,8 +67,13 @@ int32_t __ZLVPoiSearcher::rankPoi(const PredicateList& predicates, const std::sh
     if (!poi) {
         return -1;
     }
+    return rankPoi(predicates, __ZLVPoiSearchTexts(poi), words, requireAll);
+}
+
+int32_t __ZLVPoiSearcher::rankPoi(const PredicateList& predicates, const __ZLVPoiSearchTexts& texts,
+                                  const std::vector<std::string>& words, bool requireAll) {
     for (const auto& predicate : predicates) {
-        if (predicate->matchWords(poi, words, requireAll)) {
+        if (predicate->matchWords(texts, words, requireAll)) {
             return predicate->getRank();
         }
     }
@@ -75,19 +83,19 @@ int32_t __ZLVPoiSearcher::rankPoi(const PredicateList& predicates, const std::sh
 __ZLVPoiSearcher::Buckets __ZLVPoiSearcher::evaluate(PoiList pois, const std::vector<std::string>& words,
                                                      bool matchAllWordsOnly) const {
     std::erase(pois, nullptr);
-    // Titles are read once, not once per comparison: translating takes the translator's lock.
-    std::vector<std::pair<std::string, std::shared_ptr<__ZLVPoi>>> titled;
-    titled.reserve(pois.size());
+    // Every text a predicate reads is made once for the whole search (titles for the sort too: translating
+    // takes the translator's lock). The texts stay where they are built; the passes hand on pointers.
+    std::vector<__ZLVPoiSearchTexts> searchTexts;
+    searchTexts.reserve(pois.size());
+    PoiSearcherPending remainder;
+    remainder.reserve(pois.size());
     for (auto& poi : pois) {
-        titled.emplace_back(poi->getTitle(true), std::move(poi));
+        remainder.push_back(&searchTexts.emplace_back(std::move(poi)));
     }
-    std::sort(titled.begin(), titled.end(),
-              [](const auto& first, const auto& second) { return first.first < second.first; });
-    PoiList remainder;
-    remainder.reserve(titled.size());
-    for (auto& entry : titled) {
-        remainder.push_back(std::move(entry.second));
-    }
+    std::sort(remainder.begin(), remainder.end(),
+              [](const __ZLVPoiSearchTexts* first, const __ZLVPoiSearchTexts* second) {
+                  return first->getTitle(true) < second->getTitle(true);
+              });
 
     Buckets buckets;
     const int32_t maxRank = _maxRank;

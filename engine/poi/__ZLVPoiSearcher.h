@@ -10,6 +10,7 @@
 
 class __ZLVPoi;
 class __ZLVPoiContainer;
+class __ZLVPoiSearchTexts;
 class __ZLVPredicateInterface;
 
 // Answers a free-text query over a list of points of interest. Each point of interest is ranked by the
@@ -49,6 +50,9 @@ public:
     Buckets evaluate(PoiList pois, const std::vector<std::string>& words, bool matchAllWordsOnly) const;
     // The rank of the first predicate of `predicates` that accepts, or -1 (also for an empty poi).
     static int32_t rankPoi(const PredicateList& predicates, const std::shared_ptr<__ZLVPoi>& poi,
+                           const std::vector<std::string>& words, bool requireAll);
+    // The same on the texts a search made of one point of interest.
+    static int32_t rankPoi(const PredicateList& predicates, const __ZLVPoiSearchTexts& texts,
                            const std::vector<std::string>& words, bool requireAll);
 
     const PredicateList& getPrimaryPredicates() const { return _primaryPredicates; }

@@ -14,7 +14,9 @@ std::vector<std::shared_ptr<__ZLVPoiGroup>> groupPois(const PoiList& pois,
     std::unordered_map<std::string, size_t> orderByKey;
     std::vector<PoiList> members;
     for (const auto& poi : pois) {
-        const std::string key = poi->getTitle(true) + "\t" + poi->getNormalizedType(true);
+        // The kept search texts: a search groups what it has just ranked, without translating again.
+        const auto texts = poi->getSearchTexts(true);
+        const std::string key = texts->title + "\t" + texts->normalizedType;
         const auto [entry, added] = orderByKey.try_emplace(key, members.size());
         if (added) {
             members.emplace_back();

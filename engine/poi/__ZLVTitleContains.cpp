@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/poi/__ZLVPoi.h"
+#include "engine/poi/__ZLVPoiSearchTexts.h"
 
 namespace {
 
@@ -98,9 +98,25 @@ std::optional<TitleContainsMatch> titleContainsSearch(std::string_view pattern, 
     return own;
 }
 
+// Whether the pattern's bytes occur in order in the text. The search's first walk takes each pattern
+// byte at its first occurrence, and every other alignment starts further on, so without such an order
+// nothing can match: most titles are refused here without building any position list.
+bool titleContainsIsSubsequence(std::string_view pattern, std::string_view text) {
+    size_t patternAt = 0;
+    for (size_t textAt = 0; patternAt < pattern.size() && textAt < text.size(); ++textAt) {
+        if (titleContainsLower(pattern[patternAt]) == titleContainsLower(text[textAt])) {
+            ++patternAt;
+        }
+    }
+    return patternAt >= pattern.size();
+}
+
 } // namespace
 
 bool __ZLVTitleContains::fuzzyScore(const std::string& word, const std::string& text, int& score) {
+    if (word.empty() || !titleContainsIsSubsequence(word, text)) {
+        return false;
+    }
     int calls = 0;
     const std::optional<TitleContainsMatch> found = titleContainsSearch(word, 0, text, 0, {}, calls);
     if (!found) {
@@ -111,7 +127,11 @@ bool __ZLVTitleContains::fuzzyScore(const std::string& word, const std::string& 
 }
 
 bool __ZLVTitleContains::match(const std::shared_ptr<__ZLVPoi>& poi, const std::string& word) const {
+    return matchTexts(__ZLVPoiSearchTexts(poi), word);
+}
+
+bool __ZLVTitleContains::matchTexts(const __ZLVPoiSearchTexts& texts, const std::string& word) const {
     int score = 0;
-    return !word.empty() && fuzzyScore(word, poi->getNormalizedTitle(useCurrentLanguage()), score) &&
+    return !word.empty() && fuzzyScore(word, texts.getNormalizedTitle(useCurrentLanguage()), score) &&
            score > 100;
 }

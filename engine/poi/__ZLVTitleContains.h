@@ -14,6 +14,7 @@ public:
     using __ZLVPredicateInterface::__ZLVPredicateInterface;
 
     bool match(const std::shared_ptr<__ZLVPoi>& poi, const std::string& word) const override;
+    bool matchTexts(const __ZLVPoiSearchTexts& texts, const std::string& word) const override;
 
     // The best score of `word` in `text`; false when the word's bytes do not occur in order (ASCII letter
     // case ignored) or the search gave up.

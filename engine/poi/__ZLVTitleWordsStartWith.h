@@ -9,4 +9,5 @@ public:
     using __ZLVPredicateInterface::__ZLVPredicateInterface;
 
     bool match(const std::shared_ptr<__ZLVPoi>& poi, const std::string& word) const override;
+    bool matchTexts(const __ZLVPoiSearchTexts& texts, const std::string& word) const override;
 };

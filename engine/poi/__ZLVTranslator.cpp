@@ -1,10 +1,16 @@
 #include "engine/poi/__ZLVTranslator.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/__ZLVStringHelper.h"
 
 namespace {
+
+std::atomic<uint64_t>& translatorChangeCounter() {
+    static std::atomic<uint64_t> counter{0};
+    return counter;
+}
 
 bool translatorIsAsciiLetters(const std::string& text) {
     for (const char c : text) {
@@ -38,6 +44,15 @@ std::string translatorToUpper(std::string text) {
 void __ZLVTranslator::onUserManagerPreferredLanguageUpdated(const std::string& language) {
     std::lock_guard lock(_mutex);
     _language = canonicalLanguage(language);
+    countChange();
+}
+
+uint64_t __ZLVTranslator::getChangeCount() {
+    return translatorChangeCounter().load();
+}
+
+void __ZLVTranslator::countChange() {
+    translatorChangeCounter().fetch_add(1);
 }
 
 std::string __ZLVTranslator::searchForm(const std::string& text, bool keepSymbols) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -68,8 +69,17 @@ public:
     // any other piece after "_". Pieces may come separated by "-", "_" or "_#" in any order.
     static std::string canonicalLanguage(const std::string& code);
 
+    // How many changes of language or dictionary all translators together have seen. Whatever any
+    // translator answered while the count stood at n, it still answers while the count is n; records
+    // keep their translated texts under the count.
+    static uint64_t getChangeCount();
+
 protected:
     __ZLVTranslator() = default;
+
+    // Called by every operation that can change a translator's answers, AFTER the change is made (a
+    // reader that sees the new count must see the change).
+    static void countChange();
 
     std::recursive_mutex _mutex;
     std::string _language = kInitialLanguage; // guarded by _mutex

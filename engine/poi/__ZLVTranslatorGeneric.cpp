@@ -11,6 +11,7 @@ void __ZLVTranslatorGeneric::extendField(const std::string& defaultText, const s
         return;
     }
     _normalizedDictionary[searchForm(defaultText)][languageKey][key] = searchForm(translatedText);
+    countChange();
 }
 
 const std::string* __ZLVTranslatorGeneric::find(const Dictionary& dictionary, const std::string& defaultText,

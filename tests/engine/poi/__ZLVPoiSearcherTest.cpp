@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/__ZLVValue.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/poi/__ZLVDescriptionContains.h"
 #include "engine/poi/__ZLVKeywordsContain.h"
@@ -17,6 +19,9 @@
 #include "engine/poi/__ZLVTitleExactMatch.h"
 #include "engine/poi/__ZLVTitleStartsWith.h"
 #include "engine/poi/__ZLVTitleWordsStartWith.h"
+#include "engine/poi/__ZLVTranslatorComposite.h"
+#include "engine/poi/__ZLVTranslatorGeneric.h"
+#include "engine/poi/__ZLVTranslatorSimple.h"
 #include "engine/poi/__ZLVTypeContains.h"
 #include "support/PoiFixtures.h"
 
@@ -154,6 +159,88 @@ TEST(PoiSearcherTest, RankPoiTakesTheFirstAcceptingPredicate) {
     EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, poi, {"cfn"}, true), 3);
     EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, poi, {"zzz"}, true), -1);
     EXPECT_EQ(__ZLVPoiSearcher::rankPoi(predicates, nullptr, {"nord"}, true), -1);
+}
+
+TEST(PoiSearcherTest, ChangesBetweenSearchesReachTheNextSearch) {
+    // The same records searched again after a language change, a dictionary extension and a property
+    // change: texts kept from the earlier search must not answer.
+    const auto searcher = standardSearcher();
+    const auto bakery = PoiFixtures::make(
+        {"Bakery", "shop", 46.05, 14.5, 3, 0, R"("translations": {"de": {"name": "Bäckerei"}})"});
+    const auto generic = std::make_shared<__ZLVTranslatorGeneric>();
+    const auto chain = std::make_shared<__ZLVTranslatorComposite>(
+        std::vector<std::shared_ptr<__ZLVTranslator>>{std::make_shared<__ZLVTranslatorSimple>(), generic});
+    chain->onUserManagerPreferredLanguageUpdated("en");
+    bakery->setTranslator(chain);
+    const PoiList pois{bakery, PoiFixtures::make({"Bank", "service"})};
+    const auto found = [&](const std::string& query) {
+        return groupTitles(searcher.searchPois(pois, query, false));
+    };
+    using Titles = std::vector<std::string>;
+
+    EXPECT_EQ(found("bakery"), Titles{"Bakery"});
+    EXPECT_EQ(found("backerei"), Titles{});
+    chain->onUserManagerPreferredLanguageUpdated("de");
+    EXPECT_EQ(found("backerei"), Titles{"Bäckerei"});
+    // The stored title still answers, under the translated one.
+    EXPECT_EQ(found("bakery"), Titles{"Bäckerei"});
+
+    chain->onUserManagerPreferredLanguageUpdated("fr");
+    EXPECT_EQ(found("boulangerie"), Titles{});
+    generic->extendField("Bakery", "fr", "name", "Boulangerie");
+    EXPECT_EQ(found("boulangerie"), Titles{"Boulangerie"});
+
+    bakery->setProperty("name", __ZLVValue("Pastry Shop"));
+    EXPECT_EQ(found("boulangerie"), Titles{});
+    EXPECT_EQ(found("pastry"), Titles{"Pastry Shop"});
+    EXPECT_EQ(found("bakery"), Titles{});
+}
+
+TEST(PoiSearcherTest, SearchesDuringLanguageChangesLeaveNoStaleTexts) {
+    // Searches on several threads keep the shared records' texts while the language flips under them;
+    // texts made under a language that changed while they were made must not answer afterwards.
+    const auto searcher = standardSearcher();
+    const auto chain = std::make_shared<__ZLVTranslatorComposite>(
+        std::vector<std::shared_ptr<__ZLVTranslator>>{std::make_shared<__ZLVTranslatorSimple>()});
+    PoiList pois;
+    for (int i = 0; i < 20; ++i) {
+        pois.push_back(PoiFixtures::make({"Bakery " + std::to_string(i), "shop", 46.05, 14.5, 3, 0,
+                                          R"("translations": {"de": {"name": "Bäckerei"}})"}));
+        pois.back()->setTranslator(chain);
+    }
+    std::vector<std::thread> searches;
+    for (int thread = 0; thread < 3; ++thread) {
+        searches.emplace_back([&] {
+            for (int round = 0; round < 30; ++round) {
+                searcher.searchPois(pois, "backerei", false);
+            }
+        });
+    }
+    for (int round = 0; round < 60; ++round) {
+        chain->onUserManagerPreferredLanguageUpdated(round % 2 == 0 ? "de" : "en");
+    }
+    for (auto& search : searches) {
+        search.join();
+    }
+    chain->onUserManagerPreferredLanguageUpdated("en");
+    EXPECT_TRUE(groupTitles(searcher.searchPois(pois, "backerei", false)).empty());
+    chain->onUserManagerPreferredLanguageUpdated("de");
+    EXPECT_EQ(groupTitles(searcher.searchPois(pois, "backerei", false)),
+              std::vector<std::string>{"Bäckerei"});
+}
+
+TEST(PoiSearcherTest, APredicateWithOnlyItsOwnRuleIsAskedWithThePoi) {
+    // A predicate that overrides only match (no search texts) still ranks, with the record itself.
+    struct BuildingThree : __ZLVPredicateInterface {
+        using __ZLVPredicateInterface::__ZLVPredicateInterface;
+        bool match(const std::shared_ptr<__ZLVPoi>& poi, const std::string& word) const override {
+            return word == "three" && poi->getLocation().getBuildingId() == 3;
+        }
+    };
+    const __ZLVPoiSearcher searcher({std::make_shared<BuildingThree>(0, true)}, {});
+    const PoiList pois{PoiFixtures::make({"Here", "shop", 46.05, 14.5, 3}),
+                       PoiFixtures::make({"There", "shop", 46.05, 14.5, 4})};
+    EXPECT_EQ(groupTitles(searcher.searchPois(pois, "three", false)), std::vector<std::string>{"Here"});
 }
 
 TEST(PoiSearcherTest, SplitQueryKeepsEmptyPieces) {

@@ -119,6 +119,65 @@ TEST(PoiTest, TranslatedTexts) {
     EXPECT_EQ(read->getKeywordsTranslated(true), (std::vector<std::string>{"coffee", "tea - room", ""}));
 }
 
+// The kept search texts of both language choices are what the accessors answer now.
+void expectSearchTextsAsAccessors(const __ZLVPoi& record, const std::string& step) {
+    for (const bool translate : {false, true}) {
+        const auto texts = record.getSearchTexts(translate);
+        ASSERT_TRUE(texts) << step;
+        EXPECT_EQ(texts->title, record.getTitle(translate)) << step << " " << translate;
+        EXPECT_EQ(texts->normalizedTitle, record.getNormalizedTitle(translate)) << step << " " << translate;
+        EXPECT_EQ(texts->normalizedDescription, record.getNormalizedDescription(translate))
+            << step << " " << translate;
+        EXPECT_EQ(texts->normalizedType, record.getNormalizedType(translate)) << step << " " << translate;
+        EXPECT_EQ(texts->keywords, record.getKeywordsTranslated(translate)) << step << " " << translate;
+    }
+}
+
+TEST(PoiTest, KeptSearchTextsFollowEveryChange) {
+    // Each step changes what the accessors answer after the texts were kept; stale texts show as a
+    // difference.
+    const auto read = rfcPoi();
+    expectSearchTextsAsAccessors(*read, "no translator");
+
+    auto simple = std::make_shared<__ZLVTranslatorSimple>();
+    auto generic = std::make_shared<__ZLVTranslatorGeneric>();
+    auto chain = std::make_shared<__ZLVTranslatorComposite>(
+        std::vector<std::shared_ptr<__ZLVTranslator>>{simple, generic});
+    chain->onUserManagerPreferredLanguageUpdated("es");
+    read->setTranslator(chain);
+    expectSearchTextsAsAccessors(*read, "translator set");
+    EXPECT_EQ(read->getSearchTexts(true)->title, "Cafetería");
+
+    chain->onUserManagerPreferredLanguageUpdated("fr");
+    expectSearchTextsAsAccessors(*read, "language changed");
+    EXPECT_EQ(read->getSearchTexts(true)->title, "Corner Café");
+
+    generic->extendField("Corner Café", "fr", "name", "Café du Coin");
+    generic->extendField("coffee-shop", "fr", "type", "Salon de thé");
+    expectSearchTextsAsAccessors(*read, "dictionary extended");
+    EXPECT_EQ(read->getSearchTexts(true)->normalizedTitle, "cafe du coin");
+    EXPECT_EQ(read->getSearchTexts(true)->normalizedType, "salon de the");
+
+    read->setProperty("name", __ZLVValue("Tea Room"));
+    read->setProperty("keywords", __ZLVValue(std::vector<__ZLVValue>{__ZLVValue("Scones")}));
+    expectSearchTextsAsAccessors(*read, "properties set");
+    EXPECT_EQ(read->getSearchTexts(false)->normalizedTitle, "tea room");
+    EXPECT_EQ(read->getSearchTexts(true)->keywords, std::vector<std::string>{"scones"});
+
+    *read = *poi(R"(, "translations": {"fr": {"name": "Boutique"}})");
+    expectSearchTextsAsAccessors(*read, "assigned");
+    read->setTranslator(chain);
+    expectSearchTextsAsAccessors(*read, "assigned, translator set");
+    EXPECT_EQ(read->getSearchTexts(true)->title, "Boutique");
+
+    // Read over in place: the stored record replaces the one whose texts were kept.
+    std::stringstream stream;
+    ASSERT_TRUE(rfcPoi()->serialization(__ZLVSerializationOperation::Serialize, stream));
+    ASSERT_TRUE(read->serialization(__ZLVSerializationOperation::Deserialize, stream));
+    expectSearchTextsAsAccessors(*read, "read over");
+    EXPECT_EQ(read->getSearchTexts(false)->normalizedDescription, "hot drinks");
+}
+
 TEST(PoiTest, DamagedContentDoesNotFailTheRecord) {
     LogCapture log;
     // A translation array holding an object, and a title that is not well-formed UTF-8 (a lone

@@ -9,6 +9,7 @@
 #include "engine/poi/__ZLVDescriptionContains.h"
 #include "engine/poi/__ZLVKeywordsContain.h"
 #include "engine/poi/__ZLVPoi.h"
+#include "engine/poi/__ZLVPoiSearchTexts.h"
 #include "engine/poi/__ZLVTitleContains.h"
 #include "engine/poi/__ZLVTitleExactMatch.h"
 #include "engine/poi/__ZLVTitleStartsWith.h"
@@ -83,6 +84,14 @@ const std::vector<PredicateCase> kPredicateCases = {
 TEST(PredicateInterfaceTest, EachRuleAcceptsAndRefusesItsWords) {
     for (const PredicateCase& c : kPredicateCases) {
         EXPECT_EQ(makePredicate(c.kind)->match(cafeNord(), c.word), c.accepted) << c.name << ": " << c.word;
+    }
+}
+
+TEST(PredicateInterfaceTest, TextsOfOneSearchGiveTheSameAnswers) {
+    // One set of texts asked by every rule in turn, as a search asks it.
+    const __ZLVPoiSearchTexts texts(cafeNord());
+    for (const PredicateCase& c : kPredicateCases) {
+        EXPECT_EQ(makePredicate(c.kind)->matchTexts(texts, c.word), c.accepted) << c.name << ": " << c.word;
     }
 }
 
