@@ -105,7 +105,7 @@ struct Options {
     std::optional<std::string> search;
     std::optional<std::string> routeFrom;
     std::optional<std::string> routeTo;
-    // Stop once the content is stored and summarised (the run without arguments).
+    // Stop once the content is stored and summarised and the walk shown (the run without arguments).
     bool runsUntilContent = false;
 };
 
@@ -125,7 +125,8 @@ void printUsage() {
         "       zelvor_sample --route FROM --to TO [--resources DIR]\n"
         "The login credential is read from the environment variable ZELVOR_CLIENT_SECRET.\n"
         "Without --base-url the development backend serves the sample mall in-process. Without arguments\n"
-        "the sample stops once the content is stored (or after 60 s). Ctrl-C stops at any time.\n");
+        "the sample stops once the content is stored and a simulated walk of the mall has been shown (or\n"
+        "after 60 s). Ctrl-C stops at any time.\n");
 }
 
 // The bundled defaults: a private folder under the system's temporary folder and the sample client.
