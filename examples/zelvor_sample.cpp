@@ -636,7 +636,8 @@ bool walkSampleMall(__Zelvor& engine, const std::string& folder, const ShouldSto
     std::fflush(stdout);
     // The engine's suppliers run already (the position manager listens to them since the engine
     // started), so the services are switched on here, as the platform does once they are available.
-    printer->begin(__ZLVTime::now());
+    const __ZLVTime::TimePoint walkStart = __ZLVTime::now();
+    printer->begin(walkStart);
     ranging->start();
     motion->start();
     bool finished = false;
@@ -655,10 +656,13 @@ bool walkSampleMall(__Zelvor& engine, const std::string& folder, const ShouldSto
     locationSupplier->setNativeSupplier({});
     sensorSupplier->setNativeSupplier(nullptr);
 
-    const auto figures = walk_simulator::errorFigures(printer->errors());
-    std::printf("Zelvor sample: %zu positions in %.0f s; distance from the true point: mean %.1f m, median "
-                "%.1f m\n\n",
-                printer->errors().size(), walk.seconds, figures.mean, figures.median);
+    const double walked =
+        std::min(walk.seconds, std::chrono::duration<double>(__ZLVTime::now() - walkStart).count());
+    const auto errors = printer->errors();
+    const auto figures = walk_simulator::errorFigures(errors);
+    std::printf("Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean %.1f m, "
+                "median %.1f m\n\n",
+                errors.size(), walked, finished ? "" : " (walk cut short)", figures.mean, figures.median);
     return finished;
 }
 
