@@ -117,6 +117,9 @@ TEST(WalkReplayTest, TheRangingIsDecodedByTheMallsLookupCodecInTheWalksOrder) {
     supplier->addListener(listener, listener->queue);
     settleWalkReplayGlobalQueue(); // the supplier's start, which switches the ranging on
     EXPECT_TRUE(ranging->replay().isRunning());
+    // Each second's readings are heard by its end.
+    ASSERT_TRUE(pacer->waitForWaitAt(1.0)) << "the ranging did not wait for the end of the first second";
+    EXPECT_TRUE(listener->beacons().empty());
     pacer->allowAll();
     ASSERT_TRUE(ranging->replay().waitUntilFinished(std::chrono::seconds(5))) << "the ranging did not finish";
 
