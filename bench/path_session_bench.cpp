@@ -25,7 +25,7 @@
 #include "engine/routing/__ZLVPathSession.h"
 #include "engine/routing/__ZLVPathfinder.h"
 
-#include "tests/support/SampleMall.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 #include <benchmark/benchmark.h>
 

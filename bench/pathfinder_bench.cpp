@@ -20,7 +20,7 @@
 #include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVPathfinder.h"
 
-#include "tests/support/SampleMall.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 #include <benchmark/benchmark.h>
 

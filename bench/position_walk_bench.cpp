@@ -2,11 +2,11 @@
 // two-minute corridor walks run through the position manager with fusion on and off, beside a plain
 // weighted centroid of the same readings. Reported as counters (metres, and the share of positions on
 // the walk's level), over whole walks and over what follows each walk's first 40 s (by then fusion has
-// usually found the rotation of the dead-reckoning track it starts without); the time per iteration is that of ten whole walks on a clock that only moves when
-// told, so it says little.
+// usually found the rotation of the dead-reckoning track it starts without); the time per iteration is that
+// of ten whole walks on a clock that only moves when told, so it says little.
 #include "engine/core/__ZLVClock.h"
 #include "tests/support/PositionWalkRun.h"
-#include "tests/support/WalkSimulator.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "engine/model/__ZLVBspTree.h"
 #include "engine/model/__ZLVPolygonHelper.h"
 #include "engine/positioning/__ZLVRawPositionEngine.h"
-#include "tests/support/SampleMall.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 #include <benchmark/benchmark.h>
 

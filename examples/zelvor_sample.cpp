@@ -2,6 +2,11 @@
 // change and every content event, and once the engine runs and the content is stored prints what the
 // enciphered cache holds; it stops cleanly on Ctrl-C (SIGINT) or SIGTERM, or after --seconds.
 //
+// Without arguments it then walks the sample mall: stand-ins for the platform's Bluetooth ranging and
+// motion services replay a simulated walk along one level's corridors in real time (tools/walk-simulator),
+// the engine turns the readings into positions, and each second's first position is printed with its
+// distance from where the walker truly was.
+//
 // Without --base-url the sample starts the development backend in-process on 127.0.0.1, serving the
 // bundled sample mall (resources/sample-site) with a client secret made for this run, so the whole
 // start needs no network beyond loopback.
@@ -33,10 +38,15 @@
 #include "engine/content/json/__ZLVJsonToSitesConverter.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVConversionHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
+#include "engine/core/__ZLVTime.h"
 #include "engine/core/__Zelvor.h"
+#include "engine/input/__ZLVLocationDataSupplier.h"
+#include "engine/input/__ZLVSensorDataSupplier.h"
 #include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVMappedBeacon.h"
@@ -48,14 +58,20 @@
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/poi/__ZLVPoiManager.h"
+#include "engine/positioning/__ZLVPositionManager.h"
+#include "engine/positioning/__ZLVPositionManagerListener.h"
 #include "engine/routing/__ZLVGraphNode.h"
 #include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVInternalPosition.h"
 #include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathManager.h"
 #include "engine/routing/__ZLVPathfinder.h"
+#include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVGeofence.h"
+#include "engine/services/__ZLVNativeAppState.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
+#include "tools/walk-simulator/WalkReplay.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,7 +105,7 @@ struct Options {
     std::optional<std::string> search;
     std::optional<std::string> routeFrom;
     std::optional<std::string> routeTo;
-    // Stop once the content is stored and summarised (the run without arguments).
+    // Stop once the content is stored and summarised and the walk shown (the run without arguments).
     bool runsUntilContent = false;
 };
 
@@ -109,7 +125,8 @@ void printUsage() {
         "       zelvor_sample --route FROM --to TO [--resources DIR]\n"
         "The login credential is read from the environment variable ZELVOR_CLIENT_SECRET.\n"
         "Without --base-url the development backend serves the sample mall in-process. Without arguments\n"
-        "the sample stops once the content is stored (or after 60 s). Ctrl-C stops at any time.\n");
+        "the sample stops once the content is stored and a simulated walk of the mall has been shown (or\n"
+        "after 60 s). Ctrl-C stops at any time.\n");
 }
 
 // The bundled defaults: a private folder under the system's temporary folder and the sample client.
@@ -529,6 +546,126 @@ template <typename ShouldStop> bool loadAndSummarise(__Zelvor& engine, const Sho
     return !sites.empty();
 }
 
+// The walk shown without arguments: its seed, length (s) and level.
+constexpr uint32_t kSampleWalkSeed = 29; // a walk that gets about 23 m away from where it starts
+constexpr double kSampleWalkSeconds = 25.0;
+constexpr int32_t kSampleWalkLevel = 1;
+
+// Prints the first indoor position the engine publishes in each second of the walk, with its distance
+// from the walker's true point at the position's time, and keeps those distances.
+class SampleWalkPrinter : public __ZLVPositionManagerListener {
+public:
+    SampleWalkPrinter(walk_simulator::Walk walk, const __ZLVGeoPoint& reference)
+        : _walk(std::move(walk)), _reference(reference) {}
+
+    void begin(__ZLVTime::TimePoint start) {
+        std::lock_guard lock(_mutex);
+        _start = start;
+        _begun = true;
+    }
+
+    void onPositionManagerCalculatedLocation(const __ZLVCalculatedLocation& location) override {
+        std::lock_guard lock(_mutex);
+        if (!_begun || location.getType() != __ZLVCalculatedLocationType::Indoor ||
+            location.getTimestamp() < _start) {
+            return;
+        }
+        const double t = std::chrono::duration<double>(location.getTimestamp() - _start).count();
+        const int second = static_cast<int>(t);
+        if (second <= _lastSecond || t > _walk.seconds) {
+            return;
+        }
+        _lastSecond = second;
+        const __ZLVPoint estimate = __ZLVConversionHelper::toInternalCoordinates(
+            __ZLVGeoPoint(location.getLat(), location.getLon()), _reference);
+        const double error = estimate.distanceTo(_walk.positionAt(t));
+        _errors.push_back(error);
+        std::printf("  %4.1f s  level %d  %.6f, %.6f  accuracy %4.1f m  off by %4.1f m\n", t,
+                    location.getLevelIndex(), location.getLat(), location.getLon(), location.getAccuracy(),
+                    error);
+        std::fflush(stdout);
+    }
+
+    std::vector<double> errors() const {
+        std::lock_guard lock(_mutex);
+        return _errors;
+    }
+
+private:
+    const walk_simulator::Walk _walk;
+    const __ZLVGeoPoint _reference;
+    mutable std::mutex _mutex; // guards the fields below
+    __ZLVTime::TimePoint _start{};
+    bool _begun = false;
+    int _lastSecond = -1;
+    std::vector<double> _errors;
+};
+
+// Tells the engine the app is active and replays a walk of the mall from the content folder `folder`
+// through stand-ins for the platform's ranging and motion services; prints the positions and how far
+// they were off. False when the walk could not be made or the engine was stopped first.
+template <typename ShouldStop>
+bool walkSampleMall(__Zelvor& engine, const std::string& folder, const ShouldStop& shouldStop) {
+    const auto locationSupplier = engine.getLocationDataSupplier();
+    const auto sensorSupplier = engine.getSensorDataSupplier();
+    const auto positionManager = engine.getPositionManager();
+    const auto appStateManager = engine.getAppStateManager();
+    if (!locationSupplier || !sensorSupplier || !positionManager || !appStateManager) {
+        return false;
+    }
+    std::optional<walk_simulator::Mall> mall;
+    try {
+        mall.emplace(folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zelvor_sample: cannot walk the sample mall: %s\n", error.what());
+        return false;
+    }
+    const walk_simulator::Walk walk = mall->walk(kSampleWalkSeed, kSampleWalkSeconds, kSampleWalkLevel);
+    const auto ranging = std::make_shared<walk_simulator::WalkBeaconRanging>(walk, locationSupplier);
+    const auto motion = std::make_shared<walk_simulator::WalkMotion>(walk, sensorSupplier);
+    locationSupplier->setNativeSupplier(ranging);
+    sensorSupplier->setNativeSupplier(motion);
+    appStateManager->onAppStateChanged(__ZLVNativeAppState::DidBecomeActive);
+
+    const auto printer = std::make_shared<SampleWalkPrinter>(walk, mall->reference());
+    const auto printerQueue = std::make_shared<__ZLVSerialDispatchQueue>("SampleWalkPrinter");
+    positionManager->addListener(printer, printerQueue);
+    std::printf("Zelvor sample: walking level %d for %.0f s (simulated beacon ranging at 1 Hz, motion at "
+                "50 Hz, seed %u)\n",
+                walk.level, walk.seconds, kSampleWalkSeed);
+    std::fflush(stdout);
+    // The engine's suppliers run already (the position manager listens to them since the engine
+    // started), so the services are switched on here, as the platform does once they are available.
+    const __ZLVTime::TimePoint walkStart = __ZLVTime::now();
+    printer->begin(walkStart);
+    ranging->start();
+    motion->start();
+    bool finished = false;
+    while (!shouldStop()) {
+        if (motion->replay().waitUntilFinished(std::chrono::milliseconds(100)) &&
+            ranging->replay().waitUntilFinished(std::chrono::milliseconds(0))) {
+            finished = true;
+            break;
+        }
+    }
+    ranging->stop();
+    motion->stop();
+    positionManager->getQueue()->dispatchSync([] {});
+    printerQueue->dispatchSync([] {});
+    positionManager->removeListener(printer);
+    locationSupplier->setNativeSupplier({});
+    sensorSupplier->setNativeSupplier(nullptr);
+
+    const double walked =
+        std::min(walk.seconds, std::chrono::duration<double>(__ZLVTime::now() - walkStart).count());
+    const auto errors = printer->errors();
+    const auto figures = walk_simulator::errorFigures(errors);
+    std::printf("Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean %.1f m, "
+                "median %.1f m\n\n",
+                errors.size(), walked, finished ? "" : " (walk cut short)", figures.mean, figures.median);
+    return finished;
+}
+
 int main(int argc, char** argv) {
     std::optional<Options> options = parse(argc, argv);
     if (!options) {
@@ -634,6 +771,9 @@ int main(int argc, char** argv) {
     }
     if (running) {
         summarised = loadAndSummarise(engine, shouldStop);
+    }
+    if (summarised && options->runsUntilContent && !options->params.resourcesFolder.empty()) {
+        walkSampleMall(engine, options->params.resourcesFolder + "/content", shouldStop);
     }
     if (!(summarised && options->runsUntilContent)) {
         std::unique_lock lock(mutex);

@@ -33,7 +33,7 @@
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVNativeAppState.h"
 #include "tests/support/FakeSiteBuildingManager.h"
-#include "tests/support/WalkSimulator.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 #include <algorithm>
 #include <atomic>
