@@ -13,7 +13,7 @@
 #include "engine/model/__ZLVPolygonHelper.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
-#include "support/WalkSimulator.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/input/__ZLVInertialData.h"
 #include "support/LogCapture.h"
 #include "support/PhoneWalks.h"
-#include "support/WalkSimulator.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>

@@ -43,10 +43,10 @@
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/PositionWalkRun.h"
-#include "support/SampleMall.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
-#include "support/WalkSimulator.h"
+#include "tools/walk-simulator/SampleMall.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 namespace {
 

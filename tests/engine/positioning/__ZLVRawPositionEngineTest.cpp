@@ -16,7 +16,7 @@
 #include "engine/positioning/__ZLVRawPositionEngineListener.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
-#include "support/SampleMall.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 #include <gtest/gtest.h>
 

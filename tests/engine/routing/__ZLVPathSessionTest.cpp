@@ -22,7 +22,7 @@
 #include "engine/routing/__ZLVPathfinder.h"
 #include "support/FakeSiteBuildingManager.h"
 #include "support/ManualClock.h"
-#include "support/SampleMall.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/routing/__ZLVPathfinder.h"
 
-#include "support/SampleMall.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 #include <gtest/gtest.h>
 
