@@ -195,13 +195,7 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
     for (const InertialSample& sample : walk.inertial) {
         advance(static_cast<int64_t>(kInertialPeriod * 1e6));
         const auto now = __ZLVTime::now();
-        sensorSupplier->advertiseInertialData(__ZLVInertialData(
-            0, std::make_shared<const __ZLVVector3D>(sample.ax, sample.ay, sample.az), nullptr,
-            std::make_shared<const __ZLVVector3D>(sample.gx, sample.gy, sample.gz),
-            sample.hasAttitude
-                ? std::make_shared<const __ZLVQuaternion>(sample.qw, sample.qx, sample.qy, sample.qz)
-                : nullptr,
-            now));
+        sensorSupplier->advertiseInertialData(sample.toInertialData(now));
         if (nextRanging < walk.ranging.size() &&
             sample.seconds + kInertialPeriod >=
                 static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {

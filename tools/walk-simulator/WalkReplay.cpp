@@ -71,14 +71,7 @@ void WalkMotion::deliver(size_t index) {
     if (!supplier) {
         return;
     }
-    const InertialSample& sample = _samples[index];
-    supplier->advertiseInertialData(__ZLVInertialData(
-        0, std::make_shared<const __ZLVVector3D>(sample.ax, sample.ay, sample.az), nullptr,
-        std::make_shared<const __ZLVVector3D>(sample.gx, sample.gy, sample.gz),
-        sample.hasAttitude
-            ? std::make_shared<const __ZLVQuaternion>(sample.qw, sample.qx, sample.qy, sample.qz)
-            : nullptr,
-        __ZLVTime::now()));
+    supplier->advertiseInertialData(_samples[index].toInertialData(__ZLVTime::now()));
 }
 
 } // namespace walk_simulator

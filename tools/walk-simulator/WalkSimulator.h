@@ -21,6 +21,10 @@
 
 #include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/__ZLVQuaternion.h"
+#include "engine/core/__ZLVTime.h"
+#include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVInertialData.h"
 #include "engine/model/__ZLVBspTree.h"
 #include "engine/model/__ZLVLine.h"
 #include "engine/model/__ZLVPoint.h"
@@ -77,6 +81,14 @@ struct InertialSample {
     double gx, gy, gz;
     bool hasAttitude;      // false when the walk's sensors deliver none
     double qw, qx, qy, qz; // device to reference frame (z up, x arbitrary)
+
+    // The sample as the platform hands it to the engine, stamped `timestamp`.
+    __ZLVInertialData toInertialData(__ZLVTime::TimePoint timestamp) const {
+        return __ZLVInertialData(
+            0, std::make_shared<const __ZLVVector3D>(ax, ay, az), nullptr,
+            std::make_shared<const __ZLVVector3D>(gx, gy, gz),
+            hasAttitude ? std::make_shared<const __ZLVQuaternion>(qw, qx, qy, qz) : nullptr, timestamp);
+    }
 };
 
 // What the phone's motion sensors deliver.
