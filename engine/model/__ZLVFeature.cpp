@@ -29,13 +29,13 @@ constexpr uint32_t kFeatureVersionWord = ZLV::versionWord("__ZLVFeature", 3);
 
 } // namespace
 
-__ZLVFeature::__ZLVFeature(const JsonValue& value) : _location(value), _revision(featureNextRevision()) {
-    // The location has refused anything but an object.
+__ZLVFeature::__ZLVFeature(const JsonValue& value)
+    : _location(value, _geometry), _revision(featureNextRevision()) {
+    // The location has refused anything but an object, and has read the geometry (it throws when any
+    // "geometry" fails to read, so the one it hands back is the last one).
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
         if (__ZLVStringHelper::isContentKey(member->key, "properties")) {
             parseProperties(member->value);
-        } else if (__ZLVStringHelper::isContentKey(member->key, "geometry")) {
-            _geometry = __ZLVGeometry::fromJson(member->value);
         }
     }
     if (!isValid()) {

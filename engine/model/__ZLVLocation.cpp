@@ -54,16 +54,26 @@ void __ZLVLocation::populateLocation(__ZLVSiteBuildingManager& manager) {
 }
 
 __ZLVLocation::__ZLVLocation(const JsonValue& value) {
+    std::shared_ptr<__ZLVGeometry> geometry;
+    parseFeature(value, geometry);
+}
+
+__ZLVLocation::__ZLVLocation(const JsonValue& value, std::shared_ptr<__ZLVGeometry>& geometry) {
+    parseFeature(value, geometry);
+}
+
+void __ZLVLocation::parseFeature(const JsonValue& value, std::shared_ptr<__ZLVGeometry>& lastGeometry) {
     if (value.getTag() != JSON_OBJECT) {
         throw __ZLVJsonDataError("Not a JSON object, cannot parse location");
     }
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
         if (__ZLVStringHelper::isContentKey(member->key, "geometry")) {
-            const std::shared_ptr<__ZLVGeometry> geometry = __ZLVGeometry::fromJson(member->value);
+            std::shared_ptr<__ZLVGeometry> geometry = __ZLVGeometry::fromJson(member->value);
             if (!geometry) {
                 throw __ZLVJsonDataError("Failed to parse location geometry");
             }
             _geoPoint = placeOf(*geometry);
+            lastGeometry = std::move(geometry);
         } else if (__ZLVStringHelper::isContentKey(member->key, "properties")) {
             // GeoJSON allows null properties: a feature without them.
             if (member->value.getTag() == JSON_NULL) {

@@ -11,6 +11,7 @@
 class __ZLVSite;
 class __ZLVBuilding;
 class __ZLVLevel;
+class __ZLVGeometry;
 
 // A place on the earth, optionally pinned to a site, a building and a level of the building.
 //
@@ -31,6 +32,9 @@ public:
     // the geometry's enclosing circle) and the "sid", "bid" and "lvl" of its "properties" (names trimmed,
     // without case). Throws __ZLVJsonDataError.
     explicit __ZLVLocation(const JsonValue& value);
+    // As above, and hands back the geometry read for the place (the last "geometry"; left as it was when
+    // there is none), so that a feature holding both need not read it twice.
+    __ZLVLocation(const JsonValue& value, std::shared_ptr<__ZLVGeometry>& geometry);
 
     __ZLVGeoPoint getGeoPoint() const { return _geoPoint; }
     double getLat() const { return _geoPoint.getLat(); } // degrees
@@ -68,6 +72,8 @@ public:
     std::string toString() const override;
 
 private:
+    // Reads a GeoJSON feature (see the JSON constructor); the last geometry read goes to `lastGeometry`.
+    void parseFeature(const JsonValue& value, std::shared_ptr<__ZLVGeometry>& lastGeometry);
     __ZLVGeoPoint _geoPoint;
     int32_t _levelIndex = ZLV::kUnset;
     int32_t _siteId = ZLV::kUnset;
