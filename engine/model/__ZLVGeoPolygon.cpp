@@ -69,6 +69,13 @@ void __ZLVGeoPolygon::parseCoordinates(const JsonValue& value) {
     std::vector<std::vector<__ZLVGeoPoint>> rings;
     forEachElement(value, kNotArray, [&rings](const JsonValue& ringValue) {
         std::vector<__ZLVGeoPoint>& ring = rings.emplace_back();
+        if (ringValue.getTag() == JSON_ARRAY) {
+            size_t vertices = 0;
+            for (const JsonEntry* element = ringValue.toNode(); element; element = element->next) {
+                ++vertices;
+            }
+            ring.reserve(vertices);
+        }
         forEachElement(ringValue, kNotArray, [&ring](const JsonValue& vertex) {
             const __ZLVGeoPoint& point = ring.emplace_back(vertex);
             // A vertex out of range (or with a coordinate missing) would become the sentinel far away in

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <vector>
 
 namespace {
 
@@ -72,6 +72,8 @@ namespace {
 // long, a negative or NaN precision.
 constexpr double kMaxInitialCells = 4096;
 constexpr int kMaxCells = 200000;
+// Cells whose storage a thread keeps between two searches.
+constexpr size_t kPoleKeptCells = 65536;
 
 constexpr double kSqrt2 = 1.4142135623730951;
 
@@ -195,10 +197,17 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     const long nx = static_cast<long>(std::ceil(width / cellSize));
     const long ny = static_cast<long>(std::ceil(height / cellSize));
 
-    std::priority_queue<Cell> queue;
+    // A max-heap of cells (as a priority queue keeps it) in storage kept per thread: every feature read
+    // searches its label point, and fresh storage for each search cost more than the search itself.
+    thread_local std::vector<Cell> queue;
+    queue.clear();
+    const auto push = [&rings](const __ZLVPoint& centre, double halfSize) {
+        queue.emplace_back(centre, halfSize, rings);
+        std::push_heap(queue.begin(), queue.end());
+    };
     for (long i = 0; i < nx; ++i) {
         for (long j = 0; j < ny; ++j) {
-            queue.emplace(__ZLVPoint(minX + i * cellSize + h, minY + j * cellSize + h), h, rings);
+            push(__ZLVPoint(minX + i * cellSize + h, minY + j * cellSize + h), h);
         }
     }
     int cells = static_cast<int>(queue.size());
@@ -210,8 +219,9 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     }
 
     while (!queue.empty()) {
-        const Cell cell = queue.top();
-        queue.pop();
+        std::pop_heap(queue.begin(), queue.end());
+        const Cell cell = queue.back();
+        queue.pop_back();
         if (cell.d > best.d) {
             best = cell;
         }
@@ -226,11 +236,15 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
         h = cell.h / 2;
         const double cx = cell.centre.getX();
         const double cy = cell.centre.getY();
-        queue.emplace(__ZLVPoint(cx - h, cy - h), h, rings);
-        queue.emplace(__ZLVPoint(cx + h, cy - h), h, rings);
-        queue.emplace(__ZLVPoint(cx - h, cy + h), h, rings);
-        queue.emplace(__ZLVPoint(cx + h, cy + h), h, rings);
+        push(__ZLVPoint(cx - h, cy - h), h);
+        push(__ZLVPoint(cx + h, cy - h), h);
+        push(__ZLVPoint(cx - h, cy + h), h);
+        push(__ZLVPoint(cx + h, cy + h), h);
         cells += 4;
+    }
+    // An unusually long search does not keep its storage for the life of the thread.
+    if (queue.capacity() > kPoleKeptCells) {
+        std::vector<Cell>().swap(queue);
     }
     return best.centre;
 }
