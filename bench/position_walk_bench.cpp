@@ -41,32 +41,41 @@ walk_simulator::Walk positionWalk(const walk_simulator::Mall& mall, int seed) {
                      levels[static_cast<size_t>(seed - 1) % levels.size()]);
 }
 
-void reportPositionWalkFigures(benchmark::State& state, const std::vector<double>& errors, size_t onLevel,
-                               const std::vector<double>& settledErrors) {
-    const auto settled = walk_simulator::errorFigures(settledErrors);
-    state.counters["after40s_mean_m"] = settled.mean;
-    state.counters["after40s_median_m"] = settled.median;
-    const auto figures = walk_simulator::errorFigures(errors);
-    state.counters["mean_m"] = figures.mean;
-    state.counters["median_m"] = figures.median;
-    state.counters["p90_m"] = figures.p90;
-    state.counters["level_accuracy"] =
-        errors.empty() ? 0.0 : static_cast<double>(onLevel) / static_cast<double>(errors.size());
-    state.counters["positions"] = static_cast<double>(errors.size());
-}
+// The errors of one engine's positions over the walks, whole and after each walk's settling time.
+struct PositionWalkTally {
+    std::vector<double> errors;
+    std::vector<double> settledErrors;
+    size_t onLevel = 0;
+
+    void add(double secondsIntoWalk, double error) {
+        errors.push_back(error);
+        if (secondsIntoWalk >= kPositionWalkSettledAfter) {
+            settledErrors.push_back(error);
+        }
+    }
+
+    void report(benchmark::State& state) const {
+        const auto settled = walk_simulator::errorFigures(settledErrors);
+        state.counters["after40s_mean_m"] = settled.mean;
+        state.counters["after40s_median_m"] = settled.median;
+        const auto figures = walk_simulator::errorFigures(errors);
+        state.counters["mean_m"] = figures.mean;
+        state.counters["median_m"] = figures.median;
+        state.counters["p90_m"] = figures.p90;
+        state.counters["level_accuracy"] =
+            errors.empty() ? 0.0 : static_cast<double>(onLevel) / static_cast<double>(errors.size());
+        state.counters["positions"] = static_cast<double>(errors.size());
+    }
+};
 
 void BM_PositionManagerWalks(benchmark::State& state) {
     const bool fusion = state.range(0) != 0;
     const auto& mall = positionWalkMall();
     const auto folder = std::filesystem::temp_directory_path() /
                         ("zelvor-position-walk-" + std::to_string(::getpid()) + "-" + std::to_string(fusion));
-    std::vector<double> errors;
-    std::vector<double> settledErrors;
-    size_t onLevel = 0;
+    PositionWalkTally tally;
     for (auto _ : state) {
-        errors.clear();
-        settledErrors.clear();
-        onLevel = 0;
+        tally = {};
         for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
@@ -75,45 +84,34 @@ void BM_PositionManagerWalks(benchmark::State& state) {
             const auto result = walk_simulator::runWalk(
                 mall, walk, fusion, [&](int64_t microseconds) { clock.advance(microseconds); },
                 (folder / "cache.db").string());
-            errors.insert(errors.end(), result.horizontalErrors.begin(), result.horizontalErrors.end());
-            onLevel += result.onWalkLevel;
-            for (const auto& [seconds, point] : result.estimates) {
-                if (seconds >= kPositionWalkSettledAfter) {
-                    settledErrors.push_back(point.distanceTo(walk.positionAt(seconds)));
-                }
+            for (size_t i = 0; i < result.estimates.size(); ++i) {
+                tally.add(result.estimates[i].first, result.horizontalErrors[i]);
             }
+            tally.onLevel += result.onWalkLevel;
         }
     }
     std::filesystem::remove_all(folder);
-    reportPositionWalkFigures(state, errors, onLevel, settledErrors);
+    tally.report(state);
 }
 
 // The reference: a plain weighted centroid of each second's readings, on the strongest reading's level.
 void BM_PlainWeightedCentroidWalks(benchmark::State& state) {
     const auto& mall = positionWalkMall();
-    std::vector<double> errors;
-    std::vector<double> settledErrors;
-    size_t onLevel = 0;
+    PositionWalkTally tally;
     for (auto _ : state) {
-        errors.clear();
-        settledErrors.clear();
-        onLevel = 0;
+        tally = {};
         for (int seed = 1; seed <= kPositionWalkCount; ++seed) {
             const auto walk = positionWalk(mall, seed);
             for (const auto& ranging : walk.ranging) {
                 const auto estimate = walk_simulator::weightedCentroid(mall, ranging);
                 if (estimate.valid) {
-                    const double error = estimate.point.distanceTo(walk.positionAt(ranging.second));
-                    errors.push_back(error);
-                    if (ranging.second >= kPositionWalkSettledAfter) {
-                        settledErrors.push_back(error);
-                    }
-                    onLevel += estimate.level == walk.level ? 1 : 0;
+                    tally.add(ranging.second, estimate.point.distanceTo(walk.positionAt(ranging.second)));
+                    tally.onLevel += estimate.level == walk.level ? 1 : 0;
                 }
             }
         }
     }
-    reportPositionWalkFigures(state, errors, onLevel, settledErrors);
+    tally.report(state);
 }
 
 } // namespace
