@@ -636,25 +636,25 @@ class RecordingARDebugListener : public __ZLVPositionManagerDebugListener {
 public:
     void onPositionManagerCalculatedARLocation(const __ZLVCalculatedLocation& location) override {
         std::lock_guard lock(_mutex);
-        arLocations.push_back(location);
+        _arLocations.push_back(location);
     }
     void onPositionManagerCalculatedFusionLocation(const __ZLVCalculatedLocation& location) override {
         std::lock_guard lock(_mutex);
-        fusionLocations.push_back(location);
+        _fusionLocations.push_back(location);
     }
     std::vector<__ZLVCalculatedLocation> ar() const {
         std::lock_guard lock(_mutex);
-        return arLocations;
+        return _arLocations;
     }
     std::vector<__ZLVCalculatedLocation> fused() const {
         std::lock_guard lock(_mutex);
-        return fusionLocations;
+        return _fusionLocations;
     }
 
 private:
     mutable std::mutex _mutex;
-    std::vector<__ZLVCalculatedLocation> arLocations;
-    std::vector<__ZLVCalculatedLocation> fusionLocations;
+    std::vector<__ZLVCalculatedLocation> _arLocations;
+    std::vector<__ZLVCalculatedLocation> _fusionLocations;
 };
 
 // The manager as the engine root wires it: a listener of a real AR controller on its own queue. Every
