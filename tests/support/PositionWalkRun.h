@@ -17,6 +17,7 @@
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVBarometerData.h"
 #include "engine/input/__ZLVBeaconData.h"
 #include "engine/input/__ZLVInertialData.h"
 #include "engine/input/__ZLVLocationDataSupplier.h"
@@ -73,13 +74,16 @@ inline void addSampleMallSite(FakeSiteBuildingManager& manager,
 }
 
 // A clock that moves only when the walk says so. After each move it waits (5 ms of real time at most)
-// until every thread that waits on it has looked at the new time once, so that the engines' timers keep
-// pace with the walk instead of falling behind and catching up in batches. A thread that misses a move
-// (its queue ended, or it now waits for work rather than time) is waited for again only once it waits
-// on the clock again. Installed for its lifetime.
+// until every other thread that waits on it has looked at the new time once, so that the engines' timers
+// keep pace with the walk instead of falling behind and catching up in batches. The thread that moves the
+// clock is never waited for, even when it waits on the clock itself (a dispatchSync between moves). A
+// thread that misses a move (its queue ended, or it now waits for work rather than time) is counted in
+// missedMoves and waited for again only once it waits on the clock again. Installed for its lifetime.
 class PacedClock final : public __ZLVClock {
 public:
-    PacedClock() { __ZLVClock::install(this); }
+    explicit PacedClock(int64_t systemMicroseconds = 1'700'000'000'000'000) : _system(systemMicroseconds) {
+        __ZLVClock::install(this);
+    }
     ~PacedClock() override { __ZLVClock::install(nullptr); }
     int64_t systemMicroseconds() const override { return _system.load(); }
     int64_t steadyMicroseconds() const override { return _steady.load(); }
@@ -87,7 +91,9 @@ public:
                    int64_t deadlineMicroseconds) const override {
         {
             std::lock_guard seenLock(_seenMutex);
-            _seen[std::this_thread::get_id()] = _generation;
+            if (std::this_thread::get_id() != _mover) {
+                _seen[std::this_thread::get_id()] = _generation;
+            }
         }
         _seenChanged.notify_all();
         if (_steady.load() < deadlineMicroseconds) {
@@ -96,6 +102,8 @@ public:
     }
     void advance(int64_t microseconds) {
         std::unique_lock seenLock(_seenMutex);
+        _mover = std::this_thread::get_id();
+        _seen.erase(_mover);
         ++_generation;
         _system += microseconds;
         _steady += microseconds;
@@ -104,17 +112,25 @@ public:
                                [&](const auto& entry) { return entry.second == _generation; });
         };
         if (!_seenChanged.wait_for(seenLock, std::chrono::milliseconds(5), caughtUp)) {
-            std::erase_if(_seen, [&](const auto& entry) { return entry.second != _generation; });
+            _missedMoves += static_cast<uint64_t>(
+                std::erase_if(_seen, [&](const auto& entry) { return entry.second != _generation; }));
         }
+    }
+    // How many times a thread that waited on the clock had not looked at a move within its 5 ms.
+    uint64_t missedMoves() const {
+        std::lock_guard seenLock(_seenMutex);
+        return _missedMoves;
     }
 
 private:
-    std::atomic<int64_t> _system{1'700'000'000'000'000};
+    std::atomic<int64_t> _system;
     std::atomic<int64_t> _steady{1'000'000};
     mutable std::mutex _seenMutex;
     mutable std::condition_variable _seenChanged;
     mutable std::unordered_map<std::thread::id, uint64_t> _seen;
+    std::thread::id _mover;
     uint64_t _generation = 0;
+    uint64_t _missedMoves = 0;
 };
 
 // Every published location, in arrival order.
@@ -141,52 +157,105 @@ struct WalkResult {
     size_t published() const { return horizontalErrors.size(); }
 };
 
+// The position manager over the sample mall's walls and graph, wired to the real suppliers,
+// configuration, app-state, obstacle and graph managers, started, with the app active. Walks hand their
+// readings to the two suppliers as the platform layer would and read what the manager published.
+class PositionManagerRig {
+public:
+    // `outline`: the beacons whose box outlines the building. `configure` may change the runtime
+    // configuration's position-manager values before the manager starts.
+    PositionManagerRig(const std::vector<sample_mall::Beacon>& outline, bool fusion,
+                       const std::string& storagePath,
+                       const std::function<void(__ZLVConfigurationSection&)>& configure = {}) {
+        static const std::string kWalkStorageKey("walk-simulator-storage-key-32by!", 32);
+        _storage = std::make_shared<__ZLVDataStorage>();
+        _storage->init(storagePath, kWalkStorageKey);
+
+        // The mall's obstacles and graph, stored as the content update would store them.
+        __ZLVJsonToObstacleConverter obstacles;
+        obstacles.convertJson(sample_mall::readText("1/obstacles.json"), sample_mall::kSiteId);
+        _storage->setObstacles(sample_mall::kSiteId, obstacles.getObstacles().at(sample_mall::kSiteId));
+        __ZLVJsonToGraphConverter graphs;
+        graphs.convertJson(sample_mall::readText("1/graphs.json"), sample_mall::kSiteId);
+        _storage->setGraph(sample_mall::kSiteId, graphs.getSiteGraphs().at(sample_mall::kSiteId));
+
+        _siteBuildingManager = std::make_shared<FakeSiteBuildingManager>();
+        addSampleMallSite(*_siteBuildingManager, outline);
+
+        _configurationManager =
+            std::make_shared<__ZLVConfigurationManager>(_storage, _siteBuildingManager, "");
+        auto runtime = std::make_shared<__ZLVConfiguration>(true);
+        runtime->getPositionManagerConfiguration()->setBoolean("isFusionEnabled", fusion, false);
+        if (configure) {
+            configure(*runtime->getPositionManagerConfiguration());
+        }
+        _configurationManager->updateRuntimeConfiguration(runtime);
+        _appStateManager = std::make_shared<__ZLVAppStateManager>(_configurationManager);
+        _appStateManager->onAppStateChanged(__ZLVNativeAppState::DidBecomeActive);
+        _obstacleManager =
+            std::make_shared<__ZLVObstacleManager>(_storage, std::weak_ptr<__ZLVDataManager>());
+        _graphManager = std::make_shared<__ZLVGraphManager>(_storage, std::weak_ptr<__ZLVDataManager>());
+        _obstacleManager->hasContentForSite(sample_mall::kSiteId);
+        _graphManager->hasContentForSite(sample_mall::kSiteId);
+        _locationSupplier =
+            std::make_shared<__ZLVLocationDataSupplier>(_configurationManager, _siteBuildingManager, nullptr);
+        _sensorSupplier = std::make_shared<__ZLVSensorDataSupplier>();
+        _listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("WalkSimulatorListenerQueue");
+        _listener = std::make_shared<PublishedLocations>();
+        _manager = std::make_shared<__ZLVPositionManager>(_locationSupplier, _sensorSupplier,
+                                                          _siteBuildingManager, _configurationManager,
+                                                          _appStateManager, _obstacleManager, _graphManager);
+        _manager->addListener(_listener, _listenerQueue);
+        _manager->start();
+    }
+    ~PositionManagerRig() {
+        _manager->stop();
+        _manager->stopQueue();
+        _listenerQueue->stop();
+    }
+    PositionManagerRig(const PositionManagerRig&) = delete;
+    PositionManagerRig& operator=(const PositionManagerRig&) = delete;
+
+    // A beacon reading at the location the beacon is mapped to, received now.
+    void hearBeacon(uint16_t major, uint16_t minor, const __ZLVUuid& uuid, int32_t rssi,
+                    const __ZLVLocation& location) {
+        const __ZLVRawBeaconData raw(__ZLVBeaconSource::CoreLocation, major, minor, uuid, rssi, {},
+                                     __ZLVTime::now());
+        _locationSupplier->advertiseBeaconData(__ZLVBeaconData(raw, location, true, {}));
+    }
+    void feelMotion(const __ZLVInertialData& sample) { _sensorSupplier->advertiseInertialData(sample); }
+    void feelAltitude(const __ZLVBarometerData& sample) { _sensorSupplier->advertiseBarometerData(sample); }
+
+    // Waits until the manager and the listener have handled everything handed to them so far.
+    void settle() {
+        _manager->getQueue()->dispatchSync([] {});
+        _listenerQueue->dispatchSync([] {});
+    }
+    std::vector<__ZLVCalculatedLocation> published() const { return _listener->locations(); }
+    __ZLVPositionManager& manager() { return *_manager; }
+
+private:
+    std::shared_ptr<__ZLVDataStorage> _storage;
+    std::shared_ptr<FakeSiteBuildingManager> _siteBuildingManager;
+    std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
+    std::shared_ptr<__ZLVAppStateManager> _appStateManager;
+    std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
+    std::shared_ptr<__ZLVGraphManager> _graphManager;
+    std::shared_ptr<__ZLVLocationDataSupplier> _locationSupplier;
+    std::shared_ptr<__ZLVSensorDataSupplier> _sensorSupplier;
+    std::shared_ptr<__ZLVSerialDispatchQueue> _listenerQueue;
+    std::shared_ptr<PublishedLocations> _listener;
+    std::shared_ptr<__ZLVPositionManager> _manager;
+};
+
 // `advance` moves the installed clock by that many microseconds.
 inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
                           const std::function<void(int64_t)>& advance, const std::string& storagePath) {
-    static const std::string kWalkStorageKey("walk-simulator-storage-key-32by!", 32);
-    auto storage = std::make_shared<__ZLVDataStorage>();
-    storage->init(storagePath, kWalkStorageKey);
-
-    // The mall's obstacles and graph, stored as the content update would store them.
-    __ZLVJsonToObstacleConverter obstacles;
-    obstacles.convertJson(sample_mall::readText("1/obstacles.json"), sample_mall::kSiteId);
-    storage->setObstacles(sample_mall::kSiteId, obstacles.getObstacles().at(sample_mall::kSiteId));
-    __ZLVJsonToGraphConverter graphs;
-    graphs.convertJson(sample_mall::readText("1/graphs.json"), sample_mall::kSiteId);
-    storage->setGraph(sample_mall::kSiteId, graphs.getSiteGraphs().at(sample_mall::kSiteId));
-
-    auto siteBuildingManager = std::make_shared<FakeSiteBuildingManager>();
-    addSampleMallSite(*siteBuildingManager, mall.beacons());
-
-    auto configurationManager = std::make_shared<__ZLVConfigurationManager>(storage, siteBuildingManager, "");
-    auto runtime = std::make_shared<__ZLVConfiguration>(true);
-    runtime->getPositionManagerConfiguration()->setBoolean("isFusionEnabled", fusion, false);
-    configurationManager->updateRuntimeConfiguration(runtime);
-    auto appStateManager = std::make_shared<__ZLVAppStateManager>(configurationManager);
-    appStateManager->onAppStateChanged(__ZLVNativeAppState::DidBecomeActive);
-    auto obstacleManager = std::make_shared<__ZLVObstacleManager>(storage, std::weak_ptr<__ZLVDataManager>());
-    auto graphManager = std::make_shared<__ZLVGraphManager>(storage, std::weak_ptr<__ZLVDataManager>());
-    obstacleManager->hasContentForSite(sample_mall::kSiteId);
-    graphManager->hasContentForSite(sample_mall::kSiteId);
-    auto locationSupplier =
-        std::make_shared<__ZLVLocationDataSupplier>(configurationManager, siteBuildingManager, nullptr);
-    auto sensorSupplier = std::make_shared<__ZLVSensorDataSupplier>();
-    auto listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("WalkSimulatorListenerQueue");
-    auto listener = std::make_shared<PublishedLocations>();
-    auto manager = std::make_shared<__ZLVPositionManager>(locationSupplier, sensorSupplier,
-                                                          siteBuildingManager, configurationManager,
-                                                          appStateManager, obstacleManager, graphManager);
-    manager->addListener(listener, listenerQueue);
-    manager->start();
-    const auto settle = [&] {
-        manager->getQueue()->dispatchSync([] {});
-        listenerQueue->dispatchSync([] {});
-    };
+    PositionManagerRig rig(mall.beacons(), fusion, storagePath);
     // Past the indoor/outdoor warm-up, the phone lying still.
     for (int second = 0; second < 6; ++second) {
         advance(1'000'000);
-        settle();
+        rig.settle();
     }
 
     const __ZLVTime::TimePoint start = __ZLVTime::now();
@@ -194,30 +263,26 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
     size_t index = 0;
     for (const InertialSample& sample : walk.inertial) {
         advance(static_cast<int64_t>(kInertialPeriod * 1e6));
-        const auto now = __ZLVTime::now();
-        sensorSupplier->advertiseInertialData(sample.toInertialData(now));
+        rig.feelMotion(sample.toInertialData(__ZLVTime::now()));
         if (nextRanging < walk.ranging.size() &&
             sample.seconds + kInertialPeriod >=
                 static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {
             for (const Reading& reading : walk.ranging[nextRanging].readings) {
-                const __ZLVRawBeaconData raw(__ZLVBeaconSource::CoreLocation, reading.beacon->major,
-                                             reading.beacon->minor, reading.beacon->uuid, reading.rssi, {},
-                                             now);
-                locationSupplier->advertiseBeaconData(
-                    __ZLVBeaconData(raw, reading.beacon->location, true, {}));
+                rig.hearBeacon(reading.beacon->major, reading.beacon->minor, reading.beacon->uuid,
+                               reading.rssi, reading.beacon->location);
             }
             ++nextRanging;
         }
         // Lets the engines' timer threads keep pace with the clock.
         if (++index % 5 == 0) {
-            settle();
+            rig.settle();
         }
     }
-    settle();
+    rig.settle();
 
     WalkResult result;
     const auto& reference = mall.reference();
-    for (const auto& location : listener->locations()) {
+    for (const auto& location : rig.published()) {
         if (location.getType() != __ZLVCalculatedLocationType::Indoor || location.getTimestamp() < start) {
             continue;
         }
@@ -230,10 +295,6 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
             ++result.onWalkLevel;
         }
     }
-
-    manager->stop();
-    manager->stopQueue();
-    listenerQueue->stop();
     return result;
 }
 
