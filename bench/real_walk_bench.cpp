@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,9 +43,17 @@ const std::vector<sample_mall::Beacon>& realWalkOutline() {
     return beacons;
 }
 
+// ZELVOR_REAL_WALKS_OUTPUT names a folder that keeps the positions written for the scorer; otherwise
+// they go to a temporary folder removed at the end.
+const char* realWalkKeptOutput() {
+    return std::getenv("ZELVOR_REAL_WALKS_OUTPUT");
+}
+
 std::filesystem::path realWalkWorkFolder() {
     static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zelvor-real-walks-" + std::to_string(::getpid()));
+        realWalkKeptOutput()
+            ? std::filesystem::path(realWalkKeptOutput())
+            : std::filesystem::temp_directory_path() / ("zelvor-real-walks-" + std::to_string(::getpid()));
     return folder;
 }
 
@@ -221,6 +230,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printRealWalkTable();
-    std::filesystem::remove_all(realWalkWorkFolder());
+    std::filesystem::remove_all(realWalkWorkFolder() / "storage");
+    if (!realWalkKeptOutput()) {
+        std::filesystem::remove_all(realWalkWorkFolder());
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/__ZLVQuaternion.h"
 #include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVAttitudeReference.h"
 #include "engine/input/__ZLVSensorData.h"
 
 #include <memory>
@@ -15,15 +16,18 @@
 //   magnetometer   magnetic field (never filled on this platform)
 //   gyroscope      rotation rate about the device's x, y and z axes (rad/s)
 //   orientation    device to reference frame (z vertical up, x fixed while updates run), (w, x, y, z)
+// and, set by the motion source, what is known of the orientation's reference frame (by default its x
+// axis is arbitrary).
 class __ZLVInertialData : public __ZLVSensorData {
 public:
     __ZLVInertialData(int32_t type, std::shared_ptr<const __ZLVVector3D> accelerometer,
                       std::shared_ptr<const __ZLVVector3D> magnetometer,
                       std::shared_ptr<const __ZLVVector3D> gyroscope,
-                      std::shared_ptr<const __ZLVQuaternion> orientation, __ZLVTime::TimePoint timestamp)
+                      std::shared_ptr<const __ZLVQuaternion> orientation, __ZLVTime::TimePoint timestamp,
+                      const __ZLVAttitudeReference& attitudeReference = {})
         : __ZLVSensorData(type, timestamp), _accelerometer(std::move(accelerometer)),
           _magnetometer(std::move(magnetometer)), _gyroscope(std::move(gyroscope)),
-          _orientation(std::move(orientation)) {}
+          _orientation(std::move(orientation)), _attitudeReference(attitudeReference) {}
     ~__ZLVInertialData() override = default;
 
     __ZLVInertialData(const __ZLVInertialData&) = default;
@@ -33,6 +37,7 @@ public:
     std::shared_ptr<const __ZLVVector3D> getMagnetometer() const { return _magnetometer; }
     std::shared_ptr<const __ZLVVector3D> getGyroscope() const { return _gyroscope; }
     std::shared_ptr<const __ZLVQuaternion> getOrientation() const { return _orientation; }
+    const __ZLVAttitudeReference& getAttitudeReference() const { return _attitudeReference; }
 
     // The members without copying their references (no reference-count traffic on the hot path).
     const std::shared_ptr<const __ZLVVector3D>& accelerometer() const { return _accelerometer; }
@@ -49,4 +54,5 @@ private:
     std::shared_ptr<const __ZLVVector3D> _magnetometer;
     std::shared_ptr<const __ZLVVector3D> _gyroscope;
     std::shared_ptr<const __ZLVQuaternion> _orientation;
+    __ZLVAttitudeReference _attitudeReference;
 };

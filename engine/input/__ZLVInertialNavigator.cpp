@@ -61,6 +61,7 @@ void __ZLVInertialNavigator::onSensorDataUpdated(const __ZLVInertialData& data) 
     }
     if (orientationUsable) {
         _orientation = data.orientation();
+        _attitudeReference = data.getAttitudeReference();
     } else {
         _gyroscope = data.gyroscope();
     }

@@ -3,6 +3,7 @@
 #include "engine/core/__ZLVQuaternion.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVAttitudeReference.h"
 #include "engine/input/__ZLVKalmanFilter.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@ class __ZLVStepDetector;
 // Dead reckoning from motion samples: a heading, a walking speed and a running planar displacement.
 //
 // Frame: the reference frame of the device attitude (z up; x fixed while the platform's updates run, or
-// chosen by the attitude estimator's first sample when the samples bring no orientation). The heading
+// chosen by the attitude estimator's first sample when the samples bring no orientation). When the
+// samples say that frame is referenced to north, getAttitudeReference tells where its x axis points;
+// the estimator's own frame is never referenced. The heading
 // (radians) is the angle of the walking direction from that frame's x axis towards its y axis; the
 // displacement (x, y) is in metres along those axes, a running total since construction.
 //
@@ -51,6 +54,9 @@ public:
     double getY() const { return _y; }
     // Heading (radians); ZLV::kUnsetReal before the first one.
     double getHeading() const { return _heading; }
+    // The reference of the frame the heading is in: that of the last sample whose orientation was used,
+    // none while the attitude estimator supplies the attitude.
+    const __ZLVAttitudeReference& getAttitudeReference() const { return _attitudeReference; }
     bool isInitialized() const { return _initialized; }
     // Walking speed (metres per second), never negative; 0 until the speed filter's first correction.
     double getSpeed() const { return _speed; }
@@ -80,6 +86,7 @@ private:
     // Device orientation class (1 to 4) that the landscape-aware heading keeps between samples.
     int32_t _deviceOrientationIndex = 0;
     std::shared_ptr<const __ZLVQuaternion> _attitude;
+    __ZLVAttitudeReference _attitudeReference;
     double _speed = 0.0;
     double _heading;
     double _distance = 0.0;

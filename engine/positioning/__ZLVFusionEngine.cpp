@@ -1,6 +1,7 @@
 #include "engine/positioning/__ZLVFusionEngine.h"
 
 #include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/core/ZLVMath.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVTimerDispatchQueue.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,24 @@ int fusionEngineRatio(const __ZLVConfiguration& configuration, const char* key, 
         return 1;
     }
     return static_cast<int>(std::min(rounded, 1e9));
+}
+
+// How far a north-referenced heading may be off when its source gives no accuracy: the magnetometer
+// indoors, next to steel and motors, is commonly 10 to 30 degrees off.
+constexpr double kFusionDefaultReferencedHeadingAccuracy = 0.35;
+
+// The rotation from the navigator's frame onto the site frame (x east, y north) that the navigator's
+// attitude reference implies, and its spread; unset values when the frame is arbitrary.
+std::pair<double, double> fusionEngineRotationPrior(const __ZLVInertialNavigator& navigator) {
+    const __ZLVAttitudeReference& reference = navigator.getAttitudeReference();
+    if (!reference.isNorthReferenced()) {
+        return {ZLV::kUnsetReal, ZLV::kUnsetReal};
+    }
+    const double accuracy = reference.headingAccuracy;
+    return {ZLV::normalizeAngle(reference.xAxisDirection),
+            accuracy != ZLV::kUnsetReal && accuracy > 0.0 && std::isfinite(accuracy)
+                ? accuracy
+                : kFusionDefaultReferencedHeadingAccuracy};
 }
 
 } // namespace
@@ -185,6 +205,12 @@ void __ZLVFusionEngine::processMeasurements(__ZLVTime::TimePoint now) {
             }
             return;
         }
+        const auto [priorRotation, priorSpread] = fusionEngineRotationPrior(*_inertialNavigator);
+        if (priorRotation != ZLV::kUnsetReal) {
+            _particleFilter->setRotationPrior(priorRotation, priorSpread);
+        } else {
+            _particleFilter->clearRotationPrior();
+        }
         const double dt = __ZLVTime::toSeconds(now - _lastCorrectionTime);
         _particleFilter->predict(_inertialNavigator->getX(), _inertialNavigator->getY(),
                                  _inertialNavigator->getHeading(), dt);
@@ -201,10 +227,20 @@ void __ZLVFusionEngine::processMeasurements(__ZLVTime::TimePoint now) {
             return;
         }
         ZLV_LOG_VERBOSE("Initializing fusion filter");
+        // A navigator frame referenced to north gives the rotation up to the reference's accuracy;
+        // otherwise it may be anything.
+        const double navigatorHeading = _inertialNavigator->getHeading();
+        const auto [priorRotation, priorSpread] = fusionEngineRotationPrior(*_inertialNavigator);
+        const double heading = priorRotation != ZLV::kUnsetReal
+                                   ? ZLV::normalizeAngle(navigatorHeading + priorRotation)
+                                   : ZLV::kUnsetReal;
         _particleFilter = std::make_shared<__ZLVFusionParticleFilter>(
             _configuration, _bspTrees, __ZLVPoint(_pendingRawPosition->getX(), _pendingRawPosition->getY()),
-            __ZLVPoint(_inertialNavigator->getX(), _inertialNavigator->getY()), _random, ZLV::kUnsetReal,
-            _inertialNavigator->getHeading());
+            __ZLVPoint(_inertialNavigator->getX(), _inertialNavigator->getY()), _random, heading,
+            navigatorHeading, priorSpread);
+        if (priorRotation != ZLV::kUnsetReal) {
+            _particleFilter->setRotationPrior(priorRotation, priorSpread);
+        }
         if (_configuration->getPositionManagerConfiguration()->getBoolean("isPortalDetectionEnabled")) {
             _portalDetector = std::make_shared<__ZLVPortalActivityDetector>(
                 _configuration, _portalNodes, std::weak_ptr<__ZLVPortalDetectorListener>(_particleFilter));
@@ -244,11 +280,15 @@ void __ZLVFusionEngine::calculateFusionPosition() {
     double x = point.getX();
     double y = point.getY();
     if (_lastFusionPosition.getX() != ZLV::kUnsetReal && _lastFusionPosition.getY() != ZLV::kUnsetReal) {
+        // The smoothing damps the filter's corrections, not the walk: the last output first moves as the
+        // navigator moved since then, so a walker is not trailed by the smoothing's time constant.
+        const __ZLVPoint walked = point - transform.apply(_lastOutputNavigatorPoint);
         const double c = section->getFloat(hasValidHeading ? "fusionSmoothingCoefficient"
                                                            : "fusionICSmoothingCoefficient");
-        x = c * x + (1.0 - c) * _lastFusionPosition.getX();
-        y = c * y + (1.0 - c) * _lastFusionPosition.getY();
+        x = c * x + (1.0 - c) * (_lastFusionPosition.getX() + walked.getX());
+        y = c * y + (1.0 - c) * (_lastFusionPosition.getY() + walked.getY());
     }
+    _lastOutputNavigatorPoint = __ZLVPoint(_inertialNavigator->getX(), _inertialNavigator->getY());
     _lastFusionPosition = __ZLVFusionPosition(_level, hasValidHeading, __ZLVTime::now(), x, y, _accuracy,
                                               heading, headingAccuracy);
     if (_listener) {

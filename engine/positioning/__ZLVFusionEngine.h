@@ -3,6 +3,7 @@
 #include "engine/core/__ZLVRandom.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVUuid.h"
+#include "engine/model/__ZLVPoint.h"
 #include "engine/positioning/__ZLVFusionPosition.h"
 
 #include <cstdint>
@@ -35,7 +36,9 @@ class __ZLVTimerDispatchQueue;
 // the newest pending raw position or, without one, by walls only), and every
 // fusionEngineOutputPeriod maps the navigator's current point through the
 // filter's average transform, smooths it and reports it: between corrections
-// the output follows the dead-reckoning track. When portal detection is
+// the output follows the dead-reckoning track. The smoothing blends the new
+// point with the last output moved by the walk since then, so it damps the
+// filter's corrections without trailing a walker. When portal detection is
 // enabled, a portal activity detector made with the filter feeds it portal
 // usage from barometer samples and raw positions.
 //
@@ -103,6 +106,7 @@ private:
     int _correctionRatio = 10;
     double _processPeriod = 0.1; // seconds, as the timer runs
     __ZLVFusionPosition _lastFusionPosition;
+    __ZLVPoint _lastOutputNavigatorPoint; // the navigator's point at the last output
     double _accuracy;
     int32_t _level;
     __ZLVTime::TimePoint _lastCorrectionTime{};

@@ -18,6 +18,11 @@ namespace {
 // is far from the measurement or blocked.
 constexpr double kParticleFilterWeightFloor = 1e-9;
 
+// How fast dead reckoning drifts from the true track, as a share of the distance walked: a step length
+// off by 5-10 % and a heading off by about 10 degrees (0.17 rad) put the track some 20 % of its length
+// away from where the walker is.
+constexpr double kFusionUncorrectedDriftRatio = 0.2;
+
 std::shared_ptr<__ZLVConfigurationSection>
 particleFilterSection(const std::shared_ptr<__ZLVConfiguration>& configuration) {
     return configuration->getPositionManagerConfiguration();
@@ -39,7 +44,7 @@ __ZLVFusionParticleFilter::__ZLVFusionParticleFilter(std::shared_ptr<__ZLVConfig
                                                      const BspTrees& bspTrees, const __ZLVPoint& rawPoint,
                                                      const __ZLVPoint& navigatorPoint,
                                                      const __ZLVRandom& random, double heading,
-                                                     double navigatorHeading)
+                                                     double navigatorHeading, double headingSpread)
     : _configuration(configuration ? std::move(configuration) : std::make_shared<__ZLVConfiguration>(false)),
       _section(particleFilterSection(_configuration)),
       _distanceSigmaItem(_section->getKey("fusionDistanceSigma", true)),
@@ -63,8 +68,37 @@ __ZLVFusionParticleFilter::__ZLVFusionParticleFilter(std::shared_ptr<__ZLVConfig
     _particles.reserve(total);
     _resampled.reserve(total);
     _cumulativeWeights.reserve(total);
-    generateParticles(_particleCount, rawPoint, _initialErrors, heading, 1.0);
+    __ZLVFusionParticleErrors initialErrors = _initialErrors;
+    if (heading != ZLV::kUnsetReal && headingSpread != ZLV::kUnsetReal && headingSpread >= 0.0) {
+        initialErrors.rotation = headingSpread;
+    }
+    generateParticles(_particleCount, rawPoint, initialErrors, heading, 1.0);
     calculateAverageParticle();
+}
+
+void __ZLVFusionParticleFilter::setRotationPrior(double rotation, double spread) {
+    if (!std::isfinite(rotation) || !(spread > 0.0) || !std::isfinite(spread)) {
+        clearRotationPrior();
+        return;
+    }
+    _priorRotation = rotation;
+    _priorSpread = spread;
+}
+
+void __ZLVFusionParticleFilter::clearRotationPrior() {
+    _priorRotation = ZLV::kUnsetReal;
+    _priorSpread = ZLV::kUnsetReal;
+}
+
+double __ZLVFusionParticleFilter::rotationPriorFactor(const __ZLVFusionParticle& particle) const {
+    if (_priorSpread == ZLV::kUnsetReal) {
+        return 1.0;
+    }
+    // Within the spread every rotation is as good: the prior keeps the cloud near the heading without
+    // pulling it onto a reference that may be some degrees off.
+    const double excess =
+        std::abs(ZLV::normalizeAngle(particle.getTransform().getRotation() - _priorRotation)) - _priorSpread;
+    return excess > 0.0 ? std::exp(-excess * excess / (2.0 * _priorSpread * _priorSpread)) : 1.0;
 }
 
 __ZLVFusionParticleFilter::~__ZLVFusionParticleFilter() = default;
@@ -97,10 +131,18 @@ void __ZLVFusionParticleFilter::generateParticles(int n, const __ZLVPoint& centr
 
 void __ZLVFusionParticleFilter::predict(double navigatorX, double navigatorY, double navigatorHeading,
                                         double dt) {
-    _navigatorPoint = __ZLVPoint(navigatorX, navigatorY);
+    const __ZLVPoint navigatorPoint(navigatorX, navigatorY);
+    __ZLVFusionParticleErrors errors = _predictionErrors;
+    if (_correctionsWithoutMeasurement > 0 && dt > 0.0) {
+        // The particle noise is errors.translation x dt: this adds the drift of the unseen walk.
+        const double drift = kFusionUncorrectedDriftRatio * navigatorPoint.distanceTo(_navigatorPoint) *
+                             std::sqrt(static_cast<double>(_correctionsWithoutMeasurement));
+        errors.translation += drift / dt;
+    }
+    _navigatorPoint = navigatorPoint;
     _navigatorHeading = navigatorHeading;
     for (__ZLVFusionParticle& particle : _particles) {
-        particle.predict(_navigatorPoint, _predictionErrors, _random, navigatorHeading, dt);
+        particle.predict(_navigatorPoint, errors, _random, navigatorHeading, dt);
     }
 }
 
@@ -112,6 +154,7 @@ void __ZLVFusionParticleFilter::update(int32_t level, double x, double y) {
         return;
     }
     _level = level;
+    _correctionsWithoutMeasurement = 0;
     const __ZLVBspTree* tree = treeForLevel(level);
     const double sigma = _section->getFloat(_distanceSigmaItem);
     const double obstacleMultiplier = _section->getFloat(_obstacleMultiplierItem);
@@ -121,8 +164,9 @@ void __ZLVFusionParticleFilter::update(int32_t level, double x, double y) {
     const bool checkPortals = _portalActive && !_nearbyPortals.empty();
 
     for (__ZLVFusionParticle& particle : _particles) {
-        double weight =
-            particle.getWeight() * ZLV::gaussian(particle.getPosition().distanceTo(measurement), 0.0, sigma);
+        double weight = particle.getWeight() *
+                        ZLV::gaussian(particle.getPosition().distanceTo(measurement), 0.0, sigma) *
+                        rotationPriorFactor(particle);
         if (isLineBlocked(tree, particle.getPreviousPosition(), particle.getPosition())) {
             weight *= obstacleMultiplier;
         }
@@ -150,10 +194,11 @@ void __ZLVFusionParticleFilter::update(int32_t level, double x, double y) {
 }
 
 void __ZLVFusionParticleFilter::updateWithoutMeasurement() {
+    ++_correctionsWithoutMeasurement;
     const __ZLVBspTree* tree = treeForLevel(_level);
     const double obstacleMultiplier = _section->getFloat(_obstacleMultiplierItem);
     for (__ZLVFusionParticle& particle : _particles) {
-        double weight = particle.getWeight();
+        double weight = particle.getWeight() * rotationPriorFactor(particle);
         if (isLineBlocked(tree, particle.getPreviousPosition(), particle.getPosition())) {
             weight *= obstacleMultiplier;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVRandom.h"
 #include "engine/model/__ZLVPoint.h"
 #include "engine/positioning/__ZLVFusionParticle.h"
@@ -32,6 +33,17 @@ class __ZLVConfigurationSection;
 // the mean position (accuracy, metres) and the circular standard deviation of the headings (heading
 // accuracy, radians, never NaN).
 //
+// When the motion source references the navigator's frame to north, the owner sets a rotation prior:
+// the rotation that frame implies and its spread. An update then also weights each particle by how far
+// its rotation lies beyond that spread (a normal density of the excess), so the cloud keeps to the
+// heading the phone knows while beacons and walls choose within it; no prior, no such weight.
+//
+// Between raw positions the dead-reckoning error grows with the distance walked: every correction
+// without a raw position adds, on top of the prediction noise, translation noise of
+// kFusionUncorrectedDriftRatio x the distance walked x the square root of the number of corrections since
+// the last raw position, so the cloud's spread (and the accuracy derived from it) grows about in
+// proportion to the distance walked unseen.
+//
 // Settings come from the position-manager section: the counts and noise spreads at construction, the
 // weighting factors at every update. N is at least 1 and I at least 0 (others are clamped, with a
 // warning). Once the particle lists have reached their final size a correction allocates nothing.
@@ -46,9 +58,11 @@ public:
     // N particles around `rawPoint` (site frame) that map `navigatorPoint` onto it, up to the initial
     // translation noise. `heading` (radians, site frame) is the heading to start from; ZLV::kUnsetReal
     // spreads the rotations uniformly over the circle. `navigatorHeading` is the navigator's own.
+    // `headingSpread` (radians) is how far `heading` may be off; unset, the initial rotation error.
     __ZLVFusionParticleFilter(std::shared_ptr<__ZLVConfiguration> configuration, const BspTrees& bspTrees,
                               const __ZLVPoint& rawPoint, const __ZLVPoint& navigatorPoint,
-                              const __ZLVRandom& random, double heading, double navigatorHeading);
+                              const __ZLVRandom& random, double heading, double navigatorHeading,
+                              double headingSpread = ZLV::kUnsetReal);
     ~__ZLVFusionParticleFilter() override;
 
     __ZLVFusionParticleFilter(const __ZLVFusionParticleFilter&) = delete;
@@ -64,6 +78,10 @@ public:
     // needed, recalculates the average.
     void updateWithoutMeasurement();
     void updateBspTrees(const BspTrees& bspTrees) { _bspTrees = bspTrees; }
+    // The rotation (radians, navigator frame onto site frame) that the frame's reference implies, and
+    // how far it may be off (radians, above 0); weights every later update.
+    void setRotationPrior(double rotation, double spread);
+    void clearRotationPrior();
 
     __ZLVFusionParticle getAverageParticle() const { return _averageParticle; }
     // Weighted mean distance of the particles from their mean position (metres).
@@ -95,6 +113,8 @@ private:
     void drawParticles(double weight);
     void calculateAverageParticle();
     const __ZLVBspTree* treeForLevel(int32_t level) const;
+    // The weight factor of the rotation prior for a particle (1 within the spread or without a prior).
+    double rotationPriorFactor(const __ZLVFusionParticle& particle) const;
     static bool isLineBlocked(const __ZLVBspTree* tree, const __ZLVPoint& from, const __ZLVPoint& to);
 
     std::shared_ptr<__ZLVConfiguration> _configuration;
@@ -119,6 +139,9 @@ private:
     int32_t _level;
     __ZLVPoint _navigatorPoint;
     double _navigatorHeading;
+    double _priorRotation = ZLV::kUnsetReal;
+    double _priorSpread = ZLV::kUnsetReal;
+    int _correctionsWithoutMeasurement = 0;
     bool _portalActive = false;
     std::vector<__ZLVInternalPosition> _nearbyPortals;
     __ZLVFusionParticle _averageParticle;

@@ -280,7 +280,14 @@ void __ZLVPositionManager::updateGraph() {
     }
     const auto internalGraph = __ZLVInternalGraphHelper::toInternalSiteGraph(graph, _siteCenter);
     if (internalGraph) {
-        _fusionEngine->updatePortalNodes(internalGraph->getPortalNodesForBuilding(_currentBuildingId));
+        const auto portals = internalGraph->getPortalNodesForBuilding(_currentBuildingId);
+        _fusionEngine->updatePortalNodes(portals);
+        __ZLVRawPositionEngine::PortalPositions portalPositions;
+        for (const auto& [identifier, portal] : portals) {
+            const __ZLVInternalPosition position = portal->getPosition();
+            portalPositions[position.getLevelIndex()].push_back(position.getPoint());
+        }
+        _rawPositionEngine->updatePortalPositions(portalPositions);
     }
 }
 

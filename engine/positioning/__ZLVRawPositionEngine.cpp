@@ -48,6 +48,7 @@ constexpr int32_t kRawEngineEdgeSearchRadiusItem = 52;
 constexpr int32_t kRawEngineEdgePullItem = 53;
 constexpr int32_t kRawEngineBarometerSigmaBaseItem = 93;
 constexpr int32_t kRawEngineBarometerSigmaMultiplierItem = 94;
+constexpr int32_t kRawEnginePortalRadiusItem = 83;
 
 // The catalogue's typicalLevelHeight, used when the configured one is not above 0.
 constexpr double kRawEngineDefaultLevelHeight = 3.0;
@@ -57,6 +58,16 @@ constexpr double kRawEngineInitialLevelCovariance = 100.0;
 constexpr double kRawEngineCoverageDistanceFactor = -0.1;
 // A level farther than this (level units) from the float level is never taken as the nearest one.
 constexpr double kRawEngineNearestLevelLimit = 999.0;
+// How long after the first level decision the level follows the readings' accumulated evidence freely:
+// nobody changes floors within the first seconds of a walk, while a few readings of another floor can
+// still outweigh the own floor's at the very first tick.
+constexpr double kRawEngineLevelPlacementSeconds = 10.0;
+// The barometer proves a move between levels once the altitude has changed by this share of a level's
+// height since the level was set (pressure noise and drift stay well below it).
+constexpr double kRawEngineLevelAltitudeEvidenceShare = 0.5;
+// How long a stay near a stair, lift or escalator counts as a possible way to another level: about a
+// ride plus the time the readings need to tell the new level.
+constexpr double kRawEngineLevelPortalEvidenceSeconds = 30.0;
 // Visibility polygons approximate circles with this many vertices.
 constexpr int kRawEngineCircleVertices = 20;
 // Edge correction probes this many directions, each both ways.
@@ -122,7 +133,7 @@ __ZLVRawPositionEngine::__ZLVRawPositionEngine(std::shared_ptr<__ZLVConfiguratio
       _lastRawPosition(__ZLVRawPosition::kBeaconType, __ZLVTime::now()),
       _beacons(_configuration->getFloat(kRawEngineHistoryTimespanItem)), _currentLevel(ZLV::kUnset),
       _floatLevel(ZLV::kUnsetReal), _latestAltitude(ZLV::kUnsetReal),
-      _altitudeAtLastLevelUpdate(ZLV::kUnsetReal) {
+      _altitudeAtLastLevelUpdate(ZLV::kUnsetReal), _altitudeAtLevelChange(ZLV::kUnsetReal) {
     resetLevelFilter();
     _queue = std::make_shared<__ZLVTimerDispatchQueue>(
         kRawEngineQueueName, __ZLVTime::toDuration(_configuration->getFloat(kRawEngineCalculationPeriodItem)),
@@ -168,6 +179,15 @@ void __ZLVRawPositionEngine::feedBeaconData(const __ZLVInternalBeaconData& beaco
         if (!_started) {
             return;
         }
+        // After a silence long enough to hide a ride between levels, the level is placed afresh.
+        if (rawEngineIsSet(_lastReadingTime) && rawEngineIsSet(_placementStartTime) &&
+            __ZLVTime::toSeconds(beacon.getTimestamp() - _lastReadingTime) >
+                kRawEngineLevelPortalEvidenceSeconds) {
+            _placementStartTime = {};
+        }
+        if (!rawEngineIsSet(_lastReadingTime) || beacon.getTimestamp() > _lastReadingTime) {
+            _lastReadingTime = beacon.getTimestamp();
+        }
         _beacons.addBeacon(beacon);
         ++_measurementCount;
         if (!rawEngineIsSet(_firstReadingTime)) {
@@ -189,6 +209,10 @@ void __ZLVRawPositionEngine::updatePolygons(const LevelPolygons& polygons) {
         _levelPolygons = polygons;
         clearBeaconCaches();
     });
+}
+
+void __ZLVRawPositionEngine::updatePortalPositions(const PortalPositions& portals) {
+    _queue->dispatch([this, portals] { _portalPoints = portals; });
 }
 
 void __ZLVRawPositionEngine::updateBspTrees(const LevelBspTrees& trees) {
@@ -231,6 +255,11 @@ void __ZLVRawPositionEngine::resetOnQueue() {
     _latestAltitude = ZLV::kUnsetReal;
     _altitudeAtLastLevelUpdate = ZLV::kUnsetReal;
     _lastLevelUpdateTime = {};
+    _placementStartTime = {};
+    _placementScores.clear();
+    _lastReadingTime = {};
+    _altitudeAtLevelChange = ZLV::kUnsetReal;
+    _lastNearPortalTime = {};
     _tickTime = {};
     _firstReadingTime = {};
     std::lock_guard lock(_resetMutex);
@@ -264,6 +293,7 @@ void __ZLVRawPositionEngine::process(__ZLVTime::TimePoint now) {
     _beacons.removeExpiredBeacons();
     calculateLevel();
     calculatePosition();
+    notePortalProximity();
     if (_listener) {
         _listener->onRawPositionEngineCalculatedPosition(_lastRawPosition);
         _listener->onRawPositionEngineChoseBeacons(_chosenBeacons);
@@ -358,31 +388,78 @@ void __ZLVRawPositionEngine::calculateLevel() {
         return;
     }
     const auto candidate = static_cast<int32_t>(std::round(_floatLevel));
-    if (_currentLevel == ZLV::kUnset) {
-        int32_t newLevel = ZLV::kUnset;
-        if (probabilities.count(candidate) != 0) {
-            newLevel = candidate;
-        } else {
-            double bestDistance = kRawEngineNearestLevelLimit;
-            for (const auto& [level, probability] : probabilities) {
-                const double distance = std::abs(level - _floatLevel);
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    newLevel = level;
-                }
+    if (_currentLevel == ZLV::kUnset || !rawEngineIsSet(_placementStartTime) || isPlacingLevel()) {
+        // Placement: the level with the most evidence over the first seconds, whatever the way there.
+        if (!rawEngineIsSet(_placementStartTime)) {
+            _placementStartTime = _tickTime;
+            _placementScores.clear();
+        }
+        for (const auto& [level, probability] : probabilities) {
+            _placementScores[level] += probability;
+        }
+        int32_t placed = ZLV::kUnset;
+        double bestScore = 0.0;
+        for (const auto& [level, score] : _placementScores) {
+            if (score > bestScore) {
+                bestScore = score;
+                placed = level;
             }
         }
-        if (newLevel != ZLV::kUnset) {
-            ZLV_LOG_VERBOSE("Changing level (%d -> %d)", _currentLevel, newLevel);
-            _currentLevel = newLevel;
+        if (placed != ZLV::kUnset && placed != _currentLevel) {
+            ZLV_LOG_VERBOSE("Changing level (%d -> %d)", _currentLevel, placed);
+            _currentLevel = placed;
+            _altitudeAtLevelChange = _latestAltitude;
         }
         return;
     }
     const double grace = _configuration->getFloat(kRawEngineLevelGraceItem);
     if (candidate != _currentLevel && probabilities.count(candidate) != 0 &&
-        std::abs(_floatLevel - _currentLevel) > grace && mostProbableLevel == candidate) {
+        std::abs(_floatLevel - _currentLevel) > grace && mostProbableLevel == candidate &&
+        hasLevelChangeEvidence()) {
         ZLV_LOG_VERBOSE("Changing level (%d -> %d)", _currentLevel, candidate);
         _currentLevel = candidate;
+        _altitudeAtLevelChange = _latestAltitude;
+        _lastNearPortalTime = {};
+    }
+}
+
+bool __ZLVRawPositionEngine::isPlacingLevel() const {
+    return rawEngineIsSet(_placementStartTime) &&
+           __ZLVTime::toSeconds(_tickTime - _placementStartTime) < kRawEngineLevelPlacementSeconds;
+}
+
+bool __ZLVRawPositionEngine::hasLevelChangeEvidence() {
+    if (_latestAltitude != ZLV::kUnsetReal) {
+        // A barometer tells a ride between levels from an atrium's crosstalk by itself.
+        if (_altitudeAtLevelChange == ZLV::kUnsetReal) {
+            _altitudeAtLevelChange = _latestAltitude;
+        }
+        return std::abs(_latestAltitude - _altitudeAtLevelChange) >=
+               kRawEngineLevelAltitudeEvidenceShare * levelHeight();
+    }
+    if (_portalPoints.empty()) {
+        // A building without a routing graph offers no other evidence than the readings.
+        return true;
+    }
+    return rawEngineIsSet(_lastNearPortalTime) &&
+           __ZLVTime::toSeconds(_tickTime - _lastNearPortalTime) <= kRawEngineLevelPortalEvidenceSeconds;
+}
+
+void __ZLVRawPositionEngine::notePortalProximity() {
+    if (!_lastRawPosition.isValid()) {
+        return;
+    }
+    const auto portals = _portalPoints.find(_lastRawPosition.getLevel());
+    if (portals == _portalPoints.end()) {
+        return;
+    }
+    const double radius = _configuration->getFloat(kRawEnginePortalRadiusItem);
+    const __ZLVPoint position(_lastRawPosition.getX(), _lastRawPosition.getY());
+    for (const __ZLVPoint& portal : portals->second) {
+        if (position.distanceTo(portal) <= radius) {
+            _lastNearPortalTime = _tickTime;
+            return;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/positioning/__ZLVInternalBeaconData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -25,9 +26,19 @@ class __ZLVTimerDispatchQueue;
 // site's planar frame (x metres east, y metres north of the site's reference point): the level first
 // (a one-dimensional Kalman filter over a height, level index x typicalLevelHeight metres, predicted by
 // the barometer and corrected by the probability-weighted mean level of the readings, changed only past
-// a hysteresis), then the weighted centroid of the chosen beacons of that level, w = recency weight /
-// distance^2, with the weighted root-mean-square spread of the beacons as its accuracy and the step from
-// the previous position cut to maxWalkingSpeed x period.
+// a hysteresis and only with evidence of a move between levels, see below), then the weighted centroid of the
+// chosen beacons of that level, w = recency weight / distance^2, with the weighted root-mean-square spread of
+// the beacons as its accuracy and the step from the previous position cut to maxWalkingSpeed x period.
+//
+// Levels: readings cross floors (through an atrium, a stairwell, thin slabs), so they alone never move
+// a decided level. For the first kRawEngineLevelPlacementSeconds after the first decision the level is
+// the one whose probabilities, summed over the ticks so far, are the largest: a walk is placed on its
+// level by the evidence of its first seconds. Afterwards a change also needs evidence that the phone
+// went between levels: with a barometer, an altitude change of half a level height since the level was
+// set; without one, a raw position within portalRegionRadiusInMeters of a stair, lift or escalator of
+// the current level in the last kRawEngineLevelPortalEvidenceSeconds; in a building without portals,
+// none (the readings decide, as they must). After kRawEngineLevelPortalEvidenceSeconds without a reading
+// the phone may have gone anywhere: the next readings place the level afresh.
 //
 // Optionally (isBeaconClusteringEnabled) the chosen beacons are the heaviest group whose visibility
 // polygons (a 20-gon of beaconClusterRadius metres cut by the level's obstacles) share an area, and
@@ -53,6 +64,8 @@ public:
     using LevelPolygons = std::unordered_map<int, __ZLVMultiPolygon>;
     using LevelBspTrees = std::unordered_map<int, std::shared_ptr<__ZLVBspTree>>;
     using Beacons = std::vector<__ZLVInternalBeaconData>;
+    // Level index -> the points (planar frame) of the building's stairs, lifts and escalators.
+    using PortalPositions = std::unordered_map<int, std::vector<__ZLVPoint>>;
 
     // `configuration`: the "PositionManager" section (the catalogue's defaults when empty). `listener` must
     // outlive the engine (or its queue, see stopQueue); it may be null.
@@ -79,6 +92,8 @@ public:
     // the planar frame. Each empties both per-beacon caches.
     void updatePolygons(const LevelPolygons& polygons);
     void updateBspTrees(const LevelBspTrees& trees);
+    // The portals of the current building; they survive resets.
+    void updatePortalPositions(const PortalPositions& portals);
 
     // Any thread. 0 before the first reset.
     __ZLVTime::TimePoint getLastResetTime() const;
@@ -144,6 +159,11 @@ private:
     void resetLevelFilter();
     void clearBeaconCaches();
     double levelHeight(); // metres, above 0
+    bool isPlacingLevel() const;
+    // Whether the phone may have gone to another level since the current one was set (see the class).
+    bool hasLevelChangeEvidence();
+    // Notes the tick's time when its raw position lies near a portal of its level.
+    void notePortalProximity();
     // The beacon's point as the centroid and the accuracy take it.
     __ZLVPoint contributedPoint(const __ZLVInternalBeaconData& beacon, bool edgeCorrection);
 
@@ -169,6 +189,12 @@ private:
     double _altitudeAtLastLevelUpdate;           // metres
     __ZLVTime::TimePoint _lastLevelUpdateTime{}; // 0: none since the last reset
     bool _levelHeightWarned = false;             // the fallback height is reported once per configuration
+    __ZLVTime::TimePoint _placementStartTime{};  // 0: no placement since the last reset or long silence
+    __ZLVTime::TimePoint _lastReadingTime{};     // the newest reading's time stamp
+    std::map<int32_t, double> _placementScores;  // level -> summed probabilities while placing
+    double _altitudeAtLevelChange;               // metres; unset without a barometer
+    __ZLVTime::TimePoint _lastNearPortalTime{};  // 0: not near a portal of the current level
+    PortalPositions _portalPoints;               // survives resets
 
     // Obstacle geometry of the current building; survives resets.
     LevelPolygons _levelPolygons;

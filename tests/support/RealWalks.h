@@ -11,6 +11,7 @@
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVUuid.h"
 #include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVAttitudeReference.h"
 #include "engine/input/__ZLVInertialData.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
@@ -90,6 +91,9 @@ inline std::vector<std::vector<std::string>> readRows(const std::filesystem::pat
     return rows;
 }
 
+// The rotation vector's frame: x east, y north (magnetic), z up; its accuracy is not recorded.
+inline const __ZLVAttitudeReference kEastNorthUp{0.0, ZLV::kUnsetReal};
+
 inline __ZLVTime::TimePoint fromMilliseconds(int64_t milliseconds) {
     return __ZLVTime::TimePoint(__ZLVTime::Duration(milliseconds * 1000));
 }
@@ -158,7 +162,8 @@ private:
             auto orientation = std::make_shared<const __ZLVQuaternion>(
                 std::stod(q.at(4)), std::stod(q.at(1)), std::stod(q.at(2)), std::stod(q.at(3)));
             walk.samples.emplace_back(0, std::move(accelerometer), nullptr, std::move(gyroscope),
-                                      std::move(orientation), fromMilliseconds(std::stoll(r.at(0))));
+                                      std::move(orientation), fromMilliseconds(std::stoll(r.at(0))),
+                                      kEastNorthUp);
         }
         const auto timeOf = [](const __ZLVInertialData& sample) {
             return static_cast<int64_t>(sample.getTimestamp().time_since_epoch().count() / 1000);

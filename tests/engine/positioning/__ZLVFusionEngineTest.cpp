@@ -7,6 +7,7 @@
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/core/ZLVMath.h"
 #include "engine/core/__ZLVTransform2D.h"
+#include "engine/input/__ZLVAttitudeReference.h"
 #include "engine/input/__ZLVInertialData.h"
 #include "engine/input/__ZLVInertialNavigator.h"
 #include "engine/input/__ZLVRawPosition.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -65,14 +67,15 @@ struct RecordingFusionListener : __ZLVFusionEngineListener {
     }
 };
 
-// The phone lies flat, turned 0.3 rad; after half a second it walks at two steps per second.
-__ZLVInertialData walkingSample(int index) {
+// The phone lies flat, turned 0.3 rad in its attitude's frame (described by `reference`); after half a
+// second it walks at two steps per second.
+__ZLVInertialData walkingSample(int index, const __ZLVAttitudeReference& reference = {}) {
     const double t = index * 0.02;
     const double acceleration = t >= 0.5 ? -1.5 * std::cos(4.0 * ZLV::kPi * t) : 0.0;
     return __ZLVInertialData(
         0, std::make_shared<const __ZLVVector3D>(0.0, 0.0, kFusionTestGravity + acceleration), nullptr,
         nullptr, std::make_shared<const __ZLVQuaternion>(std::cos(0.15), 0.0, 0.0, std::sin(0.15)),
-        __ZLVTime::TimePoint(__ZLVTime::Duration(1'700'000'000'000'000 + int64_t{index} * 20000)));
+        __ZLVTime::TimePoint(__ZLVTime::Duration(1'700'000'000'000'000 + int64_t{index} * 20000)), reference);
 }
 
 class FusionEngineTest : public ::testing::Test {
@@ -88,9 +91,9 @@ protected:
     }
 
     // Feeds the next `count` walking samples to the engine and the twin.
-    void walk(int count) {
+    void walk(int count, const __ZLVAttitudeReference& reference = {}) {
         for (int i = 0; i < count; ++i, ++sampleIndex) {
-            const __ZLVInertialData sample = walkingSample(sampleIndex);
+            const __ZLVInertialData sample = walkingSample(sampleIndex, reference);
             engine->feedSensorData(sample);
             twin->onSensorDataUpdated(sample);
         }
@@ -224,19 +227,116 @@ TEST_F(FusionEngineTest, ACorrectionUsesTheNewestRawPositionAndTheTimeSinceTheLa
                 expected.getAverageParticle().getTransform().getRotation(), 1e-12);
 }
 
-TEST_F(FusionEngineTest, OutputsAreSmoothedAfterTheFirst) {
+// The smoothing damps corrections, not the walk: the last output is first moved as the navigator moved,
+// then blended with the new point (0.1 of it).
+TEST_F(FusionEngineTest, OutputsAreSmoothedAfterTheFirstWithoutTrailingTheWalk) {
     makeEngine();
     engine->start();
-    walk(2);
+    walk(100); // under way: the speed filter has had its first correction
     engine->feedRawPosition(raw(10.0, 0.0, 0));
     tick();
+    const __ZLVPoint navigatorAtFirst(twin->getX(), twin->getY());
     walk(50);
     tick();
     ASSERT_EQ(listener.positionCount(), 2u);
     const __ZLVFusionPosition first = listener.positionAt(0);
-    const __ZLVPoint mapped = listener.lastState().apply(__ZLVPoint(twin->getX(), twin->getY()));
-    EXPECT_NEAR(listener.lastPosition().getX(), 0.1 * mapped.getX() + 0.9 * first.getX(), 1e-9);
-    EXPECT_NEAR(listener.lastPosition().getY(), 0.1 * mapped.getY() + 0.9 * first.getY(), 1e-9);
+    const __ZLVTransform2D transform = listener.lastState();
+    const __ZLVPoint mapped = transform.apply(__ZLVPoint(twin->getX(), twin->getY()));
+    const __ZLVPoint walked = mapped - transform.apply(navigatorAtFirst);
+    ASSERT_GT(std::hypot(walked.getX(), walked.getY()), 0.5) << "the navigator walked";
+    EXPECT_NEAR(listener.lastPosition().getX(), 0.1 * mapped.getX() + 0.9 * (first.getX() + walked.getX()),
+                1e-9);
+    EXPECT_NEAR(listener.lastPosition().getY(), 0.1 * mapped.getY() + 0.9 * (first.getY() + walked.getY()),
+                1e-9);
+}
+
+// Raw positions along the navigator's own track turned by `rotation` (what the navigator's frame is
+// turned by against the site frame) and moved 20 m east: the track the filter has to find.
+class FusionEngineTrackTest : public FusionEngineTest {
+protected:
+    // Walks `seconds` (ten ticks each), with a raw position on the true track every second unless
+    // `silent`; returns the outputs' largest distance from the true point.
+    double walkSeconds(int seconds, double rotation, const __ZLVAttitudeReference& reference,
+                       bool silent = false) {
+        double worst = 0.0;
+        for (int second = 0; second < seconds; ++second) {
+            for (int step = 0; step < 10; ++step) {
+                walk(5, reference);
+                if (step == 9 && !silent) {
+                    const __ZLVPoint truth = trueTrack(rotation);
+                    engine->feedRawPosition(raw(truth.getX(), truth.getY(), 1));
+                }
+                tick();
+                worst = std::max(
+                    worst, listener.lastPosition().getY() == ZLV::kUnsetReal
+                               ? 0.0
+                               : trueTrack(rotation).distanceTo(__ZLVPoint(listener.lastPosition().getX(),
+                                                                           listener.lastPosition().getY())));
+            }
+        }
+        return worst;
+    }
+    __ZLVPoint trueTrack(double rotation) const {
+        return __ZLVTransform2D(20.0, 0.0, rotation, 1.0).apply(__ZLVPoint(twin->getX(), twin->getY()));
+    }
+    void startWalking(double rotation, const __ZLVAttitudeReference& reference) {
+        makeEngine();
+        engine->start();
+        walk(30, reference);
+        const __ZLVPoint truth = trueTrack(rotation);
+        engine->feedRawPosition(raw(truth.getX(), truth.getY(), 1));
+        tick();
+        ASSERT_EQ(listener.stateCount(), 1u);
+    }
+};
+
+// A phone whose attitude is referenced to north tells the filter the rotation of its track up to the
+// reference's accuracy: the rotation is found within three seconds, whichever way the frame's x axis
+// points. An arbitrary frame leaves the whole circle open for much longer.
+TEST_F(FusionEngineTrackTest, ANorthReferencedHeadingFindsTheTrackRotationWithinSeconds) {
+    struct Case {
+        const char* name;
+        __ZLVAttitudeReference reference;
+        double rotation; // of the navigator's frame against the site frame
+        bool converged;
+    };
+    const std::vector<Case> cases = {
+        {"East-North-Up frame", {0.0, ZLV::kUnsetReal}, 0.0, true},
+        {"x axis north, accuracy 0.2 rad", {ZLV::kPi / 2, 0.2}, ZLV::kPi / 2, true},
+        {"arbitrary frame", {}, 2.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sampleIndex = 0;
+        listener.positions.clear();
+        listener.states.clear();
+        startWalking(c.rotation, c.reference);
+        walkSeconds(3, c.rotation, c.reference);
+        const __ZLVFusionPosition last = listener.lastPosition();
+        EXPECT_EQ(last.hasValidHeading(), c.converged);
+        if (c.converged) {
+            EXPECT_LT(std::abs(ZLV::angleDifference(listener.lastState().getRotation(), c.rotation)), 0.2);
+            EXPECT_LT(last.getHeadingAccuracy(), 0.5);
+        } else {
+            EXPECT_GT(last.getHeadingAccuracy(), 0.5);
+        }
+    }
+}
+
+// Twenty seconds without a raw position: dead reckoning carries on, and the accuracy it publishes grows
+// with the distance walked unseen, so that it still covers the true point.
+TEST_F(FusionEngineTrackTest, ABeaconGapGrowsThePublishedAccuracy) {
+    const __ZLVAttitudeReference enu{0.0, ZLV::kUnsetReal};
+    startWalking(0.0, enu);
+    walkSeconds(15, 0.0, enu);
+    const double before = listener.lastPosition().getAccuracy();
+    const double worstInGap = walkSeconds(20, 0.0, enu, true);
+    const double after = listener.lastPosition().getAccuracy();
+    EXPECT_GT(after, before + 3.0) << before;
+    EXPECT_LT(worstInGap, after);
+    // The raw positions come back: the accuracy shrinks again.
+    walkSeconds(20, 0.0, enu);
+    EXPECT_LT(listener.lastPosition().getAccuracy(), after);
 }
 
 TEST_F(FusionEngineTest, ResetDropsTheFilterAndMovesTheLastResetTimeOn) {

@@ -407,11 +407,12 @@ TEST_F(RawPositionEngineTest, TheLevelChangesOnlyPastTheGraceThresholdAndOnAMost
         feed({reading(1, 0, 0, 2, 2.0, 0.0), reading(2, 4, 0, 2, 2.0, 0.0)});
         tick(0.0);
         ASSERT_EQ(engine->getCurrentLevel(), 2);
-        // Nine seconds on, the F2 readings have expired and one F3 beacon is heard 40 m away: its
-        // coverage (e^-4) is below 0.1, so the barometer alone moves the float level.
+        // Eleven seconds on (past the first seconds' placement), the F2 readings have expired and one F3
+        // beacon is heard 40 m away: its coverage (e^-4) is below 0.1, so the barometer alone moves the
+        // float level; the altitude change is the evidence of a move between levels.
         altitude((c.floatLevel - engine->getFloatLevel()) * 3.0);
-        feed({reading(3, 0, 0, 3, 40.0, 9.0)});
-        tick(9.0);
+        feed({reading(3, 0, 0, 3, 40.0, 11.0)});
+        tick(11.0);
         EXPECT_NEAR(engine->getFloatLevel(), c.floatLevel, 1e-12);
         EXPECT_EQ(engine->getCurrentLevel(), c.expected);
     }
@@ -431,11 +432,11 @@ TEST_F(RawPositionEngineTest, ABarometricRiseOfOneLevelHeightPredictsTheNextLeve
         ASSERT_NEAR(engine->getFloatLevel(), x / 3.0, 1e-12);
         ASSERT_EQ(engine->getCurrentLevel(), 1);
 
-        // Far F2 beacons only: no beacon correction, the state moves by the altitude change with process
-        // noise (0.1 + 0.1 x 3)^2 = 0.16 (0.01 without a change).
+        // Past the first seconds' placement, far F2 beacons only: no beacon correction, the state moves by
+        // the altitude change with process noise (0.1 + 0.1 x 3)^2 = 0.16 (0.01 without a change).
         altitude(rise);
-        feed({reading(3, 0, 0, 2, 40.0, 9.0)});
-        tick(9.0);
+        feed({reading(3, 0, 0, 2, 40.0, 11.0)});
+        tick(11.0);
         x += rise;
         p += std::pow(0.1 + 0.1 * rise, 2);
         EXPECT_NEAR(engine->getFloatLevel(), x / 3.0, 1e-12);
@@ -443,12 +444,89 @@ TEST_F(RawPositionEngineTest, ABarometricRiseOfOneLevelHeightPredictsTheNextLeve
 
         // Near F2 beacons at the next tick: predict with no change (0.01), then correct towards 2 x 3 m
         // with gain p / (p + 1); the covariance carried over shows the 0.16.
-        feed({reading(4, 0, 0, 2, 2.0, 10.0), reading(5, 4, 0, 2, 2.0, 10.0)});
-        tick(10.0);
+        feed({reading(4, 0, 0, 2, 2.0, 12.0), reading(5, 4, 0, 2, 2.0, 12.0)});
+        tick(12.0);
         p += 0.01;
         x += p / (p + 1.0) * (6.0 - x);
         EXPECT_NEAR(engine->getFloatLevel(), x / 3.0, 1e-12);
     }
+}
+
+// Readings cross floors (an atrium, a stairwell): after the first seconds they alone never move the
+// level; a barometer's rise, or a stay near a stair or lift of the level, must say that the phone went
+// between levels. A building without stairs and lifts offers nothing but the readings.
+TEST_F(RawPositionEngineTest, AfterTheFirstSecondsTheLevelChangesOnlyWithEvidenceOfAMoveBetweenLevels) {
+    struct Case {
+        const char* name;
+        bool portals;          // the building has stairs and lifts
+        double portalX;        // metres east of the F2 beacons, where its F2 stair stands
+        double altitudeChange; // metres, after the first seconds; NaN: no barometer
+        int32_t expected;      // the level a minute of F3 readings leaves
+    };
+    const double none = std::nan("");
+    const std::vector<Case> cases = {
+        {"atrium, no barometer, stairs far away", true, 50.0, none, 2},
+        {"no barometer, walked past the stairs", true, 5.0, none, 3},
+        {"barometer rose one level", true, 50.0, 3.0, 3},
+        {"barometer stayed, though near the stairs", true, 5.0, 0.0, 2},
+        {"no stairs or lifts in the building", false, 0.0, none, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configuration = std::make_shared<__ZLVPositionManagerConfiguration>(true);
+        reportAtOnce();
+        makeEngine();
+        if (c.portals) {
+            engine->updatePortalPositions(
+                {{2, {__ZLVPoint(c.portalX, 0.0)}}, {3, {__ZLVPoint(c.portalX, 0.0)}}});
+        }
+        if (!std::isnan(c.altitudeChange)) {
+            altitude(0.0);
+        }
+        // The first seconds on F2.
+        for (int second = 0; second <= 10; ++second) {
+            feed({reading(1, 0, 0, 2, 2.0, second), reading(2, 0, 0, 2, 2.0, second)});
+            tick(second);
+        }
+        ASSERT_EQ(engine->getCurrentLevel(), 2);
+        if (!std::isnan(c.altitudeChange)) {
+            altitude(c.altitudeChange);
+        }
+        // A minute of strong F3 readings only.
+        for (int second = 11; second <= 70; ++second) {
+            feed({reading(3, 0, 0, 3, 1.0, second), reading(4, 0, 0, 3, 1.0, second)});
+            tick(second);
+        }
+        EXPECT_GT(engine->getFloatLevel(), 2.8);
+        EXPECT_EQ(engine->getCurrentLevel(), c.expected);
+    }
+}
+
+// The first tick's readings may favour another floor; the first seconds' sum decides. After a silence
+// long enough to hide a ride between levels, the level is placed afresh.
+TEST_F(RawPositionEngineTest, AWalkIsPlacedOnTheLevelWithTheMostEvidenceOfItsFirstSeconds) {
+    reportAtOnce();
+    makeEngine();
+    engine->updatePortalPositions({{3, {__ZLVPoint(100.0, 0.0)}}, {4, {__ZLVPoint(100.0, 0.0)}}});
+    // First tick: one near F4 beacon through the atrium outweighs the F3 ones.
+    feed({reading(1, 0, 0, 4, 1.0, 0.0), reading(2, 0, 0, 3, 3.0, 0.0), reading(3, 0, 0, 3, 3.0, 0.0)});
+    tick(0.0);
+    EXPECT_EQ(engine->getCurrentLevel(), 4);
+    for (int second = 1; second <= 9; ++second) {
+        feed({reading(2, 0, 0, 3, 1.5, second), reading(3, 0, 0, 3, 1.5, second)});
+        tick(second);
+    }
+    EXPECT_EQ(engine->getCurrentLevel(), 3);
+    // After the first seconds the F4 beacon alone does not move it back.
+    for (int second = 10; second <= 25; ++second) {
+        feed({reading(1, 0, 0, 4, 1.0, second)});
+        tick(second);
+    }
+    EXPECT_EQ(engine->getCurrentLevel(), 3);
+    // Forty seconds without a reading, then F4 readings: placed on F4 at once.
+    feed({reading(1, 0, 0, 4, 1.0, 66.0), reading(4, 0, 0, 4, 1.0, 66.0)});
+    tick(66.0);
+    EXPECT_EQ(engine->getCurrentLevel(), 4);
 }
 
 TEST_F(RawPositionEngineTest, ALevelHeightNotAboveZeroFallsBackToThreeMetres) {
