@@ -105,6 +105,20 @@ std::string rawEngineProbabilitiesText(const std::map<int32_t, double>& probabil
     return text.str();
 }
 
+// The level whose value is the largest and above 0; on equal values the smallest index; unset when no
+// value is above 0.
+int32_t rawEngineLargest(const std::map<int32_t, double>& values) {
+    double best = 0.0;
+    int32_t level = ZLV::kUnset;
+    for (const auto& [index, value] : values) {
+        if (value > best) {
+            best = value;
+            level = index;
+        }
+    }
+    return level;
+}
+
 struct RawEngineEnvelope {
     double minX = std::numeric_limits<double>::infinity();
     double minY = std::numeric_limits<double>::infinity();
@@ -330,14 +344,9 @@ void __ZLVRawPositionEngine::calculateLevel() {
     const std::map<int32_t, double> probabilities(unordered.begin(), unordered.end());
     ZLV_LOG_VERBOSE("Level probabilities: %s", rawEngineProbabilitiesText(probabilities).c_str());
 
-    double bestProbability = 0.0;
-    int32_t mostProbableLevel = ZLV::kUnset;
+    const int32_t mostProbableLevel = rawEngineLargest(probabilities);
     double expectedLevel = 0.0;
     for (const auto& [level, probability] : probabilities) {
-        if (probability > bestProbability) {
-            bestProbability = probability;
-            mostProbableLevel = level;
-        }
         expectedLevel += level * probability;
     }
     if (mostProbableLevel == ZLV::kUnset) {
@@ -397,14 +406,7 @@ void __ZLVRawPositionEngine::calculateLevel() {
         for (const auto& [level, probability] : probabilities) {
             _placementScores[level] += probability;
         }
-        int32_t placed = ZLV::kUnset;
-        double bestScore = 0.0;
-        for (const auto& [level, score] : _placementScores) {
-            if (score > bestScore) {
-                bestScore = score;
-                placed = level;
-            }
-        }
+        const int32_t placed = rawEngineLargest(_placementScores);
         if (placed != ZLV::kUnset && placed != _currentLevel) {
             ZLV_LOG_VERBOSE("Changing level (%d -> %d)", _currentLevel, placed);
             _currentLevel = placed;
