@@ -276,6 +276,9 @@ void __ZLVPositionManager::updateGraph() {
     const auto graph = _graphManager->getGraphForSite(_currentSiteId);
     if (!graph) {
         ZLV_LOG_WARNING("Couldn't find graph for site (id: %d)", _currentSiteId);
+        // The portals of a building left behind must not stand for this one's.
+        _fusionEngine->updatePortalNodes({});
+        _rawPositionEngine->updatePortalPositions({});
         return;
     }
     const auto internalGraph = __ZLVInternalGraphHelper::toInternalSiteGraph(graph, _siteCenter);
