@@ -1,18 +1,56 @@
-#include "FullDiskVfs.h"
+#include "support/FullDiskVfs.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
 
 namespace {
 
 struct FullDiskFile {
     sqlite3_file base;
     sqlite3_file* real;
+    // The shared-memory index of a database file ("<name>-shm"); empty for other files.
+    std::string* shmPath;
 };
 
 sqlite3_vfs gFullDiskVfs;
-std::atomic<bool> gFailNextWrite{false};
+
+struct FullDiskState {
+    std::mutex mutex;
+    std::optional<int64_t> room; // bytes that still fit; none: unlimited
+    bool failNext = false;
+    int64_t written = 0;
+    std::vector<int64_t> writeEnds;
+    int64_t refusals = 0;
+};
+
+FullDiskState& fullDiskState() {
+    static FullDiskState state;
+    return state;
+}
+
+// Takes `bytes` of room; false (counted as a refusal) when they do not fit.
+bool fullDiskTake(int64_t bytes, bool recordWrite) {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    if (state.failNext || (state.room && *state.room < bytes)) {
+        state.failNext = false;
+        ++state.refusals;
+        return false;
+    }
+    if (state.room) {
+        *state.room -= bytes;
+    }
+    if (recordWrite) {
+        state.written += bytes;
+        state.writeEnds.push_back(state.written);
+    }
+    return true;
+}
 
 sqlite3_vfs* fullDiskBelow() {
     return static_cast<sqlite3_vfs*>(gFullDiskVfs.pAppData);
@@ -22,13 +60,15 @@ sqlite3_file* fullDiskReal(sqlite3_file* f) {
 }
 
 int fullDiskClose(sqlite3_file* f) {
+    delete reinterpret_cast<FullDiskFile*>(f)->shmPath;
+    reinterpret_cast<FullDiskFile*>(f)->shmPath = nullptr;
     return fullDiskReal(f)->pMethods->xClose(fullDiskReal(f));
 }
 int fullDiskRead(sqlite3_file* f, void* out, int n, sqlite3_int64 offset) {
     return fullDiskReal(f)->pMethods->xRead(fullDiskReal(f), out, n, offset);
 }
 int fullDiskWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 offset) {
-    if (gFailNextWrite.exchange(false)) {
+    if (!fullDiskTake(n, true)) {
         return SQLITE_FULL;
     }
     return fullDiskReal(f)->pMethods->xWrite(fullDiskReal(f), in, n, offset);
@@ -61,6 +101,17 @@ int fullDiskDevice(sqlite3_file* f) {
     return fullDiskReal(f)->pMethods->xDeviceCharacteristics(fullDiskReal(f));
 }
 int fullDiskShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    const std::string* shmPath = reinterpret_cast<FullDiskFile*>(f)->shmPath;
+    if (extend && shmPath) {
+        std::error_code error;
+        const auto present = std::filesystem::file_size(*shmPath, error);
+        const int64_t needed = (static_cast<int64_t>(region) + 1) * size;
+        const int64_t growth = needed - (error ? 0 : static_cast<int64_t>(present));
+        if (growth > 0 && !fullDiskTake(growth, false)) {
+            *out = nullptr;
+            return SQLITE_IOERR_SHMSIZE;
+        }
+    }
     return fullDiskReal(f)->pMethods->xShmMap(fullDiskReal(f), region, size, extend, out);
 }
 int fullDiskShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -98,12 +149,16 @@ int fullDiskOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, 
     shim->base.pMethods = nullptr;
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     shim->real->pMethods = nullptr;
+    shim->shmPath = nullptr;
     const int rc = fullDiskBelow()->xOpen(fullDiskBelow(), name, shim->real, flags, outFlags);
     if (rc != SQLITE_OK) {
         if (shim->real->pMethods) {
             shim->real->pMethods->xClose(shim->real);
         }
         return rc;
+    }
+    if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
+        shim->shmPath = new std::string(std::string(name) + "-shm");
     }
     const int version = shim->real->pMethods->iVersion;
     shim->base.pMethods = &kFullDiskMethods[version < 1 ? 0 : version > 3 ? 2 : version - 1];
@@ -193,8 +248,43 @@ const bool kFullDiskVfsRegistered = registerFullDiskVfs();
 
 } // namespace
 
+void FullDiskVfs::limitRoom(int64_t bytes) {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    state.room = bytes;
+}
+
 void FullDiskVfs::failNextWrite() {
-    gFailNextWrite = true;
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    state.failNext = true;
+}
+
+void FullDiskVfs::unlimitRoom() {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    state.room.reset();
+    state.failNext = false;
+}
+
+void FullDiskVfs::startRecording() {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    state.written = 0;
+    state.writeEnds.clear();
+    state.refusals = 0;
+}
+
+std::vector<int64_t> FullDiskVfs::writeEnds() {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    return state.writeEnds;
+}
+
+int64_t FullDiskVfs::refusals() {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    return state.refusals;
 }
 
 bool FullDiskVfs::isInstalled() {
