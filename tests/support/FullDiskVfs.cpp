@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@ struct FullDiskFile {
     sqlite3_file* real;
     // The shared-memory index of a database file ("<name>-shm"); empty for other files.
     std::string* shmPath;
+    int openFlags;
 };
 
 sqlite3_vfs gFullDiskVfs;
@@ -25,19 +27,33 @@ struct FullDiskState {
     bool failNext = false;
     int64_t written = 0;
     std::vector<int64_t> writeEnds;
+    std::vector<int64_t> commitPoints;
+    int64_t databaseWrites = 0;
+    int64_t lastDatabaseWriteStart = -1;
     int64_t refusals = 0;
 };
+
+// A write-ahead log's frame header: 24 bytes after the 32-byte log header; bytes 4 to 7 (big-endian) are
+// the database size after a commit, 0 in the other frames of a transaction.
+bool fullDiskIsCommitFrame(const FullDiskFile* file, const void* in, int n, sqlite3_int64 offset) {
+    if (!(file->openFlags & SQLITE_OPEN_WAL) || n != 24 || offset < 32) {
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(in);
+    return (bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0;
+}
 
 FullDiskState& fullDiskState() {
     static FullDiskState state;
     return state;
 }
 
-// Takes `bytes` of room; false (counted as a refusal) when they do not fit.
-bool fullDiskTake(int64_t bytes, bool recordWrite) {
+// Takes `bytes` of room for a write (`file` set) or an index growth; false (counted as a refusal) when
+// they do not fit.
+bool fullDiskTake(int64_t bytes, const FullDiskFile* file = nullptr, bool commit = false) {
     FullDiskState& state = fullDiskState();
     std::lock_guard lock(state.mutex);
-    if (state.failNext || (state.room && *state.room < bytes)) {
+    if ((state.failNext && file) || (state.room && *state.room < bytes)) {
         state.failNext = false;
         ++state.refusals;
         return false;
@@ -45,7 +61,16 @@ bool fullDiskTake(int64_t bytes, bool recordWrite) {
     if (state.room) {
         *state.room -= bytes;
     }
-    if (recordWrite) {
+    if (file && bytes > 0) {
+        if (commit) {
+            state.commitPoints.push_back(state.written);
+        }
+        if (file->openFlags & SQLITE_OPEN_MAIN_DB) {
+            if (state.databaseWrites++ == 0) {
+                state.commitPoints.push_back(state.written);
+            }
+            state.lastDatabaseWriteStart = state.written;
+        }
         state.written += bytes;
         state.writeEnds.push_back(state.written);
     }
@@ -68,7 +93,14 @@ int fullDiskRead(sqlite3_file* f, void* out, int n, sqlite3_int64 offset) {
     return fullDiskReal(f)->pMethods->xRead(fullDiskReal(f), out, n, offset);
 }
 int fullDiskWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 offset) {
-    if (!fullDiskTake(n, true)) {
+    const auto* file = reinterpret_cast<const FullDiskFile*>(f);
+    // Only what grows a file takes room: a write over bytes the file has already is an overwrite.
+    sqlite3_int64 size = 0;
+    if (fullDiskReal(f)->pMethods->xFileSize(fullDiskReal(f), &size) != SQLITE_OK) {
+        size = 0;
+    }
+    const int64_t growth = std::max<int64_t>(0, offset + n - size);
+    if (!fullDiskTake(growth, file, fullDiskIsCommitFrame(file, in, n, offset))) {
         return SQLITE_FULL;
     }
     return fullDiskReal(f)->pMethods->xWrite(fullDiskReal(f), in, n, offset);
@@ -107,7 +139,7 @@ int fullDiskShmMap(sqlite3_file* f, int region, int size, int extend, void volat
         const auto present = std::filesystem::file_size(*shmPath, error);
         const int64_t needed = (static_cast<int64_t>(region) + 1) * size;
         const int64_t growth = needed - (error ? 0 : static_cast<int64_t>(present));
-        if (growth > 0 && !fullDiskTake(growth, false)) {
+        if (growth > 0 && !fullDiskTake(growth)) {
             *out = nullptr;
             return SQLITE_IOERR_SHMSIZE;
         }
@@ -150,6 +182,7 @@ int fullDiskOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, 
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     shim->real->pMethods = nullptr;
     shim->shmPath = nullptr;
+    shim->openFlags = flags;
     const int rc = fullDiskBelow()->xOpen(fullDiskBelow(), name, shim->real, flags, outFlags);
     if (rc != SQLITE_OK) {
         if (shim->real->pMethods) {
@@ -272,6 +305,9 @@ void FullDiskVfs::startRecording() {
     std::lock_guard lock(state.mutex);
     state.written = 0;
     state.writeEnds.clear();
+    state.commitPoints.clear();
+    state.databaseWrites = 0;
+    state.lastDatabaseWriteStart = -1;
     state.refusals = 0;
 }
 
@@ -279,6 +315,18 @@ std::vector<int64_t> FullDiskVfs::writeEnds() {
     FullDiskState& state = fullDiskState();
     std::lock_guard lock(state.mutex);
     return state.writeEnds;
+}
+
+std::vector<int64_t> FullDiskVfs::commitPoints() {
+    FullDiskState& state = fullDiskState();
+    std::lock_guard lock(state.mutex);
+    std::vector<int64_t> points = state.commitPoints;
+    if (state.databaseWrites > 1) {
+        points.push_back(state.lastDatabaseWriteStart);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
 }
 
 int64_t FullDiskVfs::refusals() {
