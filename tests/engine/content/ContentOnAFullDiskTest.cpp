@@ -36,6 +36,7 @@
 #include "support/FullDiskVfs.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/StoredRows.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 
@@ -87,48 +88,27 @@ ZipFixtures::Entries smallSiteContent() {
     };
 }
 
-// The stored content of one type, as the rows that hold it, sorted.
+// The stored content of one type: the rows that hold it.
 std::string storedContent(__ZLVDataStorage& storage, Type type, int32_t siteId) {
-    std::string table;
-    std::string condition;
     switch (type) {
     case Type::Beacons:
-        table = "mappedBeacons";
-        break;
+        return storedRows(storage, "mappedBeacons");
     case Type::Configuration:
-        table = "configuration";
-        break;
+        return storedRows(storage, "configuration");
     case Type::Codec:
+        return storedRows(storage, "keyvaluestore", "key='Codecs'");
     case Type::Sites:
+        return storedRows(storage, "keyvaluestore", "key='Sites'");
     case Type::FeatureType:
-        table = "keyvaluestore";
-        condition = std::string("key='") +
-                    (type == Type::Codec   ? "Codecs"
-                     : type == Type::Sites ? "Sites"
-                                           : "FeatureTypes") +
-                    "'";
-        break;
-    default:
-        table = type == Type::Poi         ? "poisv2"
-                : type == Type::Obstacles ? "obstacles"
-                : type == Type::Graph     ? "graphs"
-                                          : "geofences";
-        condition = "siteId=" + std::to_string(siteId);
+        return storedRows(storage, "keyvaluestore", "key='FeatureTypes'");
+    default: {
+        const char* table = type == Type::Poi         ? "poisv2"
+                            : type == Type::Obstacles ? "obstacles"
+                            : type == Type::Graph     ? "graphs"
+                                                      : "geofences";
+        return storedRows(storage, table, "siteId=" + std::to_string(siteId));
     }
-    std::vector<std::string> rows;
-    for (const auto& row : storage.select(table, "*", condition)) {
-        std::string text;
-        for (const auto& [name, value] : row) {
-            text += name + "=" + value.getBytes() + std::to_string(value.getInteger()) + "|";
-        }
-        rows.push_back(text);
     }
-    std::sort(rows.begin(), rows.end());
-    std::string all;
-    for (const auto& row : rows) {
-        all += row + "\n";
-    }
-    return all;
 }
 
 using Snapshot = std::map<std::pair<Type, int32_t>, std::string>;
@@ -231,7 +211,10 @@ public:
 
 class Scenario {
 public:
-    Scenario(Disk& disk, const std::string& archive) : _disk(disk), _archive(archive) {}
+    // The small site's archive is written to the disk first.
+    explicit Scenario(Disk& disk) : _disk(disk), _archive(disk.newFolder("archive") + "/ZelvorContent.zip") {
+        EXPECT_TRUE(ZipFixtures::writeSignedArchive(_archive, smallSiteContent()));
+    }
 
     // A clean start on a folder of its own: what every other start must end with.
     Snapshot cleanRun() {
@@ -247,6 +230,19 @@ public:
         }
         _disk.removeFolder(folder);
         return snapshot;
+    }
+
+    // fullThenRoom with each room in turn, up to the first failure: how many steps failed at each.
+    std::vector<size_t> sweep(const std::string& name, const std::vector<int64_t>& rooms,
+                              const Snapshot& clean) {
+        std::vector<size_t> failed;
+        for (const int64_t room : rooms) {
+            failed.push_back(fullThenRoom(name + "-" + std::to_string(room), room, clean));
+            if (::testing::Test::HasFailure()) {
+                break;
+            }
+        }
+        return failed;
     }
 
     // A start on a disk with `room` bytes left, then one with space again. Every step announced as
@@ -390,9 +386,7 @@ TEST(ContentOnAFullDiskTest, EveryCommitThatMeetsAFullDiskLeavesContentThatARest
     TestWatchdog watchdog{std::chrono::seconds(600)};
     LogCapture log;
     ShimDisk disk;
-    const std::string archive = disk.newFolder("archive") + "/ZelvorContent.zip";
-    ASSERT_TRUE(ZipFixtures::writeSignedArchive(archive, smallSiteContent()));
-    Scenario scenario(disk, archive);
+    Scenario scenario(disk);
 
     FullDiskVfs::startRecording();
     const Snapshot clean = scenario.cleanRun();
@@ -400,15 +394,10 @@ TEST(ContentOnAFullDiskTest, EveryCommitThatMeetsAFullDiskLeavesContentThatARest
     // disk at any other write of a transaction fails it the same way; the storage tests try every write).
     const std::vector<int64_t> rooms = FullDiskVfs::commitPoints();
     ASSERT_GT(rooms.size(), 15u);
-    size_t startsWithFailures = 0;
-    for (const int64_t room : rooms) {
-        startsWithFailures += scenario.fullThenRoom("room-" + std::to_string(room), room, clean) > 0 ? 1 : 0;
-        if (::testing::Test::HasFailure()) {
-            break;
-        }
-    }
+    const std::vector<size_t> failed = scenario.sweep("room", rooms, clean);
     // All but the starts whose disk filled up at the last commits or the checkpoint lost a step.
-    EXPECT_GT(startsWithFailures, rooms.size() / 2);
+    EXPECT_GT(std::count_if(failed.begin(), failed.end(), [](size_t count) { return count > 0; }),
+              static_cast<std::ptrdiff_t>(rooms.size() / 2));
     scenario.fullAtStart(clean, log);
 }
 
@@ -422,9 +411,7 @@ TEST(ContentOnAFullDiskTest, AFilledTmpfsLeavesContentThatARestartCompletes) {
     TestWatchdog watchdog{std::chrono::seconds(600)};
     LogCapture log;
     TmpfsDisk disk(root);
-    const std::string archive = disk.newFolder("archive") + "/ZelvorContent.zip";
-    ASSERT_TRUE(ZipFixtures::writeSignedArchive(archive, smallSiteContent()));
-    Scenario scenario(disk, archive);
+    Scenario scenario(disk);
 
     FullDiskVfs::startRecording();
     const Snapshot clean = scenario.cleanRun();
@@ -436,14 +423,10 @@ TEST(ContentOnAFullDiskTest, AFilledTmpfsLeavesContentThatARestartCompletes) {
     for (int step = 1; step <= 6; ++step) {
         rooms.push_back(total * step / 6);
     }
-    for (const int64_t room : rooms) {
-        const size_t failed = scenario.fullThenRoom("tmpfs-room-" + std::to_string(room), room, clean);
-        // The disk really was full: with no room, nothing could be stored.
-        EXPECT_TRUE(room > 0 || failed == kStoredTypes.size()) << failed << " steps failed without room";
-        if (::testing::Test::HasFailure()) {
-            break;
-        }
-    }
+    const std::vector<size_t> failed = scenario.sweep("tmpfs-room", rooms, clean);
+    // The disk really was full: with no room, nothing could be stored.
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.front(), kStoredTypes.size());
     scenario.fullAtStart(clean, log);
 }
 

@@ -12,6 +12,7 @@
 #include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/StoredRows.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 
@@ -260,22 +261,11 @@ TEST_F(DataUpdaterTest, DocumentWithoutTheUpdatedSiteStoresNothing) {
     EXPECT_TRUE(storage->getGeofences(kGlobal).empty());
 }
 
-// Every row of `tables`, sorted: what the cache holds there.
+// Every row of `tables`: what the cache holds there.
 std::string storedRows(__ZLVDataStorage& storage, const std::vector<std::string>& tables) {
-    std::vector<std::string> rows;
-    for (const auto& table : tables) {
-        for (const auto& row : storage.select(table, "*", "")) {
-            std::string text = table;
-            for (const auto& [name, value] : row) {
-                text += "|" + name + "=" + value.getBytes() + std::to_string(value.getInteger());
-            }
-            rows.push_back(text);
-        }
-    }
-    std::sort(rows.begin(), rows.end());
     std::string all;
-    for (const auto& row : rows) {
-        all += row + "\n";
+    for (const auto& table : tables) {
+        all += storedRows(storage, table);
     }
     return all;
 }
