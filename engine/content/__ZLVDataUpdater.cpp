@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,11 +105,22 @@ ReadDocument updaterFailed(std::string reason) {
     return {std::move(reason), nullptr};
 }
 
+// Reads `text` with `converter`: none when it read the document, else the failure, after the warning
+// "Failed to parse <documentName> JSON:" with the text.
+std::optional<ReadDocument> updaterUnreadable(__ZLVJsonBaseConverter& converter, const std::string& text,
+                                              int32_t siteId, const char* documentName,
+                                              const char* responseName) {
+    if (converter.convertJson(text, siteId)) {
+        return std::nullopt;
+    }
+    ZLV_LOG_WARNING("Failed to parse %s JSON:\n%s", documentName, text.c_str());
+    return updaterFailed(std::string("Failed to parse JSON response for ") + responseName);
+}
+
 ReadDocument updaterReadGraph(const std::string& text, int32_t siteId) {
     __ZLVJsonToGraphConverter converter;
-    if (!converter.convertJson(text, siteId)) {
-        ZLV_LOG_WARNING("Failed to parse Graph JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Graph");
+    if (auto failed = updaterUnreadable(converter, text, siteId, "Graph", "Graph")) {
+        return *failed;
     }
     const auto graphs = converter.getSiteGraphs();
     const auto found = graphs.find(siteId);
@@ -126,9 +138,8 @@ ReadDocument updaterReadGraph(const std::string& text, int32_t siteId) {
 
 ReadDocument updaterReadPoi(const std::string& text, int32_t siteId) {
     __ZLVJsonToPoiConverter converter;
-    if (!converter.convertJson(text, siteId)) {
-        ZLV_LOG_WARNING("Failed to parse Poi JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Pois");
+    if (auto failed = updaterUnreadable(converter, text, siteId, "Poi", "Pois")) {
+        return *failed;
     }
     auto pois = converter.getPois();
     const auto found = pois.find(siteId);
@@ -160,9 +171,8 @@ ReadDocument updaterReadPoi(const std::string& text, int32_t siteId) {
 
 ReadDocument updaterReadBeacons(const std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToBeaconConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Beacons JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Beacons");
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Beacons", "Beacons")) {
+        return *failed;
     }
     return {"", [beacons = converter.getBeacons()](__ZLVDataStorage& storage) {
                 return storage.setMappedBeacons(beacons);
@@ -171,9 +181,8 @@ ReadDocument updaterReadBeacons(const std::string& text, int32_t /*siteId*/) {
 
 ReadDocument updaterReadObstacles(const std::string& text, int32_t siteId) {
     __ZLVJsonToObstacleConverter converter;
-    if (!converter.convertJson(text, siteId)) {
-        ZLV_LOG_WARNING("Failed to parse Obstacles JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Obstacles");
+    if (auto failed = updaterUnreadable(converter, text, siteId, "Obstacles", "Obstacles")) {
+        return *failed;
     }
     const auto obstacles = converter.getObstacles();
     const auto found = obstacles.find(siteId);
@@ -188,9 +197,8 @@ ReadDocument updaterReadObstacles(const std::string& text, int32_t siteId) {
 
 ReadDocument updaterReadConfiguration(const std::string& text, int32_t /*siteId*/) {
     auto converter = std::make_shared<__ZLVJsonToConfigurationConverter>();
-    if (!converter->convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Configuration JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Configuration");
+    if (auto failed = updaterUnreadable(*converter, text, ZLV::kUnset, "Configuration", "Configuration")) {
+        return *failed;
     }
     return {"", [converter](__ZLVDataStorage& storage) {
                 if (!storage.clearConfiguration() ||
@@ -213,9 +221,8 @@ ReadDocument updaterReadConfiguration(const std::string& text, int32_t /*siteId*
 
 ReadDocument updaterReadGeofence(const std::string& text, int32_t siteId) {
     __ZLVJsonToGeofenceConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Geofences JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Geofences");
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Geofences", "Geofences")) {
+        return *failed;
     }
     return {"", [siteId, geofences = converter.getGeofences()](__ZLVDataStorage& storage) {
                 return storage.setGeofences(siteId, geofences);
@@ -224,9 +231,8 @@ ReadDocument updaterReadGeofence(const std::string& text, int32_t siteId) {
 
 ReadDocument updaterReadCodec(const std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToCodecConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Codecs JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Codecs");
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Codecs", "Codecs")) {
+        return *failed;
     }
     return {"", [codecs = converter.getCodecs()](__ZLVDataStorage& storage) {
                 return storage.setBeaconCodecs(codecs);
@@ -235,9 +241,8 @@ ReadDocument updaterReadCodec(const std::string& text, int32_t /*siteId*/) {
 
 ReadDocument updaterReadSites(const std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToSitesConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Sites JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for Sites");
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Sites", "Sites")) {
+        return *failed;
     }
     return {"",
             [sites = converter.getSites()](__ZLVDataStorage& storage) { return storage.setSites(sites); }};
@@ -245,9 +250,8 @@ ReadDocument updaterReadSites(const std::string& text, int32_t /*siteId*/) {
 
 ReadDocument updaterReadFeatureTypes(const std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToFeatureTypesConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse FeatureTypes JSON:\n%s", text.c_str());
-        return updaterFailed("Failed to parse JSON response for featureTypes");
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "FeatureTypes", "featureTypes")) {
+        return *failed;
     }
     return {"", [featureTypes = converter.getFeatureTypes()](__ZLVDataStorage& storage) {
                 return storage.setFeatureTypes(featureTypes);
