@@ -314,7 +314,7 @@ bool __ZLVSqliteStorage::deleteFrom(const std::string& table, const std::string&
 bool __ZLVSqliteStorage::transaction(const std::function<bool()>& body) {
     std::lock_guard lock(storageLock());
     if (_transactionDepth > 0) {
-        // Part of the enclosing transaction, which commits or rolls back the whole.
+        // Joins the enclosing transaction, which commits or rolls back the whole.
         ++_transactionDepth;
         bool ok = false;
         try {
