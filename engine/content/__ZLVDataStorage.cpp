@@ -134,12 +134,12 @@ void __ZLVDataStorage::setOnDatabaseResetCallback(std::function<void()> callback
     setResetCallback(std::move(callback));
 }
 
-void __ZLVDataStorage::setKeyValueStore(const std::string& key, const std::string& value) {
+bool __ZLVDataStorage::setKeyValueStore(const std::string& key, const std::string& value) {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
-    insert(kKeyValueTable, {{"key", key}, {"value", value}}, true);
+    return insert(kKeyValueTable, {{"key", key}, {"value", value}}, true);
 }
 
 std::string __ZLVDataStorage::getKeyValueStore(const std::string& key) {
@@ -297,31 +297,32 @@ std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getGlobalConfiguration() {
     return getBuildingConfiguration(ZLV::kUnset, ZLV::kUnset);
 }
 
-void __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t buildingId,
+bool __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t buildingId,
                                                 const std::shared_ptr<__ZLVConfiguration>& configuration) {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
-    insert(kConfigurationTable,
-           {{"buildingId", buildingId}, {"data", serialized(configuration)}, {"siteId", siteId}}, true);
+    return insert(kConfigurationTable,
+                  {{"buildingId", buildingId}, {"data", serialized(configuration)}, {"siteId", siteId}},
+                  true);
 }
 
-void __ZLVDataStorage::setSiteConfiguration(int32_t siteId,
+bool __ZLVDataStorage::setSiteConfiguration(int32_t siteId,
                                             const std::shared_ptr<__ZLVConfiguration>& configuration) {
-    setBuildingConfiguration(siteId, ZLV::kUnset, configuration);
+    return setBuildingConfiguration(siteId, ZLV::kUnset, configuration);
 }
 
-void __ZLVDataStorage::setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration) {
-    setBuildingConfiguration(ZLV::kUnset, ZLV::kUnset, configuration);
+bool __ZLVDataStorage::setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration) {
+    return setBuildingConfiguration(ZLV::kUnset, ZLV::kUnset, configuration);
 }
 
-void __ZLVDataStorage::clearConfiguration() {
+bool __ZLVDataStorage::clearConfiguration() {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
-    deleteFrom(kConfigurationTable, "");
+    return deleteFrom(kConfigurationTable, "");
 }
 
 std::vector<std::shared_ptr<__ZLVFeatureType>> __ZLVDataStorage::getFeatureTypes() {
@@ -329,8 +330,8 @@ std::vector<std::shared_ptr<__ZLVFeatureType>> __ZLVDataStorage::getFeatureTypes
                                          "Deserialization failed for FeatureTypes");
 }
 
-void __ZLVDataStorage::setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes) {
-    setKeyValueStore(kFeatureTypesKey, serialized(featureTypes));
+bool __ZLVDataStorage::setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes) {
+    return setKeyValueStore(kFeatureTypesKey, serialized(featureTypes));
 }
 
 namespace {
@@ -456,16 +457,16 @@ __ZLVDataTypeVersions __ZLVDataStorage::getVersions(int32_t siteId) {
     return versions;
 }
 
-void __ZLVDataStorage::setVersions(int32_t siteId, const __ZLVDataTypeVersions& versions) {
+bool __ZLVDataStorage::setVersions(int32_t siteId, const __ZLVDataTypeVersions& versions) {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
     ZLV_LOG_VERBOSE("Setting versions to %s", versions.toString().c_str());
     std::stringstream stream;
     const_cast<__ZLVDataTypeVersions&>(versions).serialization(__ZLVSerializationOperation::Serialize,
                                                                stream);
-    insert(kVersionsTable, {{"data", stream.str()}, {"siteId", siteId}}, true);
+    return insert(kVersionsTable, {{"data", stream.str()}, {"siteId", siteId}}, true);
 }
 
 std::shared_ptr<__ZLVSiteGraph> __ZLVDataStorage::getGraph(int32_t siteId) {
@@ -489,13 +490,13 @@ std::shared_ptr<__ZLVSiteGraph> __ZLVDataStorage::getGraph(int32_t siteId) {
     return std::shared_ptr<__ZLVSiteGraph>(graph);
 }
 
-void __ZLVDataStorage::setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteGraph>& graph) {
+bool __ZLVDataStorage::setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteGraph>& graph) {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
     __ZLVSiteGraph* const plain = graph.get();
-    insert(kStorageGraphsTable, {{"data", serialized(plain)}, {"siteId", siteId}}, true);
+    return insert(kStorageGraphsTable, {{"data", serialized(plain)}, {"siteId", siteId}}, true);
 }
 
 namespace {
@@ -525,15 +526,19 @@ List storageReadSiteList(__ZLVDataStorage& storage, const char* table, int32_t s
     return list;
 }
 
+// Replaces the site's row in one transaction: the old list stays unless the new one is stored whole.
 template <class List>
-void storageWriteSiteList(__ZLVDataStorage& storage, const char* table, int32_t siteId, const List& list) {
+bool storageWriteSiteList(__ZLVDataStorage& storage, const char* table, int32_t siteId, const List& list) {
     if (!storage.isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
     const std::string condition = storageSiteCondition(siteId);
-    storage.deleteFrom(table, condition);
-    storage.insert(table, {{"data", serialized(list)}, {"siteId", siteId}}, true);
+    const std::string data = serialized(list);
+    return storage.transaction([&] {
+        return storage.deleteFrom(table, condition) &&
+               storage.insert(table, {{"data", data}, {"siteId", siteId}}, true);
+    });
 }
 
 } // namespace
@@ -543,8 +548,8 @@ std::vector<std::shared_ptr<__ZLVPoi>> __ZLVDataStorage::getPois(int32_t siteId)
                                                                        "No poi found for %s");
 }
 
-void __ZLVDataStorage::setPois(int32_t siteId, const std::vector<std::shared_ptr<__ZLVPoi>>& pois) {
-    storageWriteSiteList(*this, kStoragePoisTable, siteId, pois);
+bool __ZLVDataStorage::setPois(int32_t siteId, const std::vector<std::shared_ptr<__ZLVPoi>>& pois) {
+    return storageWriteSiteList(*this, kStoragePoisTable, siteId, pois);
 }
 
 std::vector<__ZLVObstacle> __ZLVDataStorage::getObstacles(int32_t siteId) {
@@ -552,8 +557,8 @@ std::vector<__ZLVObstacle> __ZLVDataStorage::getObstacles(int32_t siteId) {
                                                            "No obstacles found for %s");
 }
 
-void __ZLVDataStorage::setObstacles(int32_t siteId, const std::vector<__ZLVObstacle>& obstacles) {
-    storageWriteSiteList(*this, kStorageObstaclesTable, siteId, obstacles);
+bool __ZLVDataStorage::setObstacles(int32_t siteId, const std::vector<__ZLVObstacle>& obstacles) {
+    return storageWriteSiteList(*this, kStorageObstaclesTable, siteId, obstacles);
 }
 
 std::vector<std::shared_ptr<__ZLVGeofence>> __ZLVDataStorage::getGeofences(int32_t siteId) {
@@ -561,9 +566,9 @@ std::vector<std::shared_ptr<__ZLVGeofence>> __ZLVDataStorage::getGeofences(int32
         *this, kStorageGeofencesTable, siteId, "No geofence found for %s");
 }
 
-void __ZLVDataStorage::setGeofences(int32_t siteId,
+bool __ZLVDataStorage::setGeofences(int32_t siteId,
                                     const std::vector<std::shared_ptr<__ZLVGeofence>>& geofences) {
-    storageWriteSiteList(*this, kStorageGeofencesTable, siteId, geofences);
+    return storageWriteSiteList(*this, kStorageGeofencesTable, siteId, geofences);
 }
 
 std::vector<std::shared_ptr<__ZLVMappedBeacon>>
@@ -602,25 +607,33 @@ __ZLVDataStorage::getMappedBeacons(int32_t siteId, int32_t buildingId, int32_t l
     return beacons;
 }
 
-void __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons) {
+bool __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons) {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return;
+        return false;
     }
-    deleteFrom(kStorageMappedBeaconsTable, "");
-    for (const auto& beacon : beacons) {
-        if (!beacon) {
-            ZLV_LOG_WARNING("Beacon is null, skipping");
-            continue;
+    // One transaction: the stored beacons are the old list or the whole new one, never a part.
+    return transaction([&] {
+        if (!deleteFrom(kStorageMappedBeaconsTable, "")) {
+            return false;
         }
-        const __ZLVLocation location = beacon->getLocation();
-        insert(kStorageMappedBeaconsTable,
-               {{"buildingId", location.getBuildingId()},
-                {"data", serialized(beacon)},
-                {"level", location.getLevelIndex()},
-                {"siteId", location.getSiteId()}},
-               false);
-    }
+        for (const auto& beacon : beacons) {
+            if (!beacon) {
+                ZLV_LOG_WARNING("Beacon is null, skipping");
+                continue;
+            }
+            const __ZLVLocation location = beacon->getLocation();
+            if (!insert(kStorageMappedBeaconsTable,
+                        {{"buildingId", location.getBuildingId()},
+                         {"data", serialized(beacon)},
+                         {"level", location.getLevelIndex()},
+                         {"siteId", location.getSiteId()}},
+                        false)) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> __ZLVDataStorage::getBeaconCodecs() {
@@ -628,9 +641,9 @@ std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> __ZLVDataStorage::getBea
                                                   "Deserialization failed for Codec");
 }
 
-void __ZLVDataStorage::setBeaconCodecs(
+bool __ZLVDataStorage::setBeaconCodecs(
     const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>>& codecs) {
-    setKeyValueStore(kStorageCodecsKey, serialized(codecs));
+    return setKeyValueStore(kStorageCodecsKey, serialized(codecs));
 }
 
 std::vector<std::shared_ptr<__ZLVSite>> __ZLVDataStorage::getSites() {
@@ -638,8 +651,8 @@ std::vector<std::shared_ptr<__ZLVSite>> __ZLVDataStorage::getSites() {
                                   "Deserialization failed for Sites");
 }
 
-void __ZLVDataStorage::setSites(const std::vector<std::shared_ptr<__ZLVSite>>& sites) {
-    setKeyValueStore(kStorageSitesKey, serialized(sites));
+bool __ZLVDataStorage::setSites(const std::vector<std::shared_ptr<__ZLVSite>>& sites) {
+    return setKeyValueStore(kStorageSitesKey, serialized(sites));
 }
 
 void __ZLVDataStorage::addSavedLocation(int64_t timestamp, const __ZLVCalculatedLocation& location) {

@@ -40,7 +40,8 @@ public:
 
     // Key-value store. Every operation first checks that the storage is open (warning "Storage is not
     // initialized, skipping storage operation" otherwise). Keys are any text.
-    void setKeyValueStore(const std::string& key, const std::string& value);
+    // True when written (so for every write below).
+    bool setKeyValueStore(const std::string& key, const std::string& value);
     // The stored bytes; empty when the key is not stored.
     std::string getKeyValueStore(const std::string& key);
     void deleteKeyValueStore(const std::string& key);
@@ -62,20 +63,22 @@ public:
     std::shared_ptr<__ZLVConfiguration> getBuildingConfiguration(int32_t siteId, int32_t buildingId);
     std::shared_ptr<__ZLVConfiguration> getSiteConfiguration(int32_t siteId);
     std::shared_ptr<__ZLVConfiguration> getGlobalConfiguration();
-    void setBuildingConfiguration(int32_t siteId, int32_t buildingId,
+    bool setBuildingConfiguration(int32_t siteId, int32_t buildingId,
                                   const std::shared_ptr<__ZLVConfiguration>& configuration);
-    void setSiteConfiguration(int32_t siteId, const std::shared_ptr<__ZLVConfiguration>& configuration);
-    void setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration);
-    void clearConfiguration();
+    bool setSiteConfiguration(int32_t siteId, const std::shared_ptr<__ZLVConfiguration>& configuration);
+    bool setGlobalConfiguration(const std::shared_ptr<__ZLVConfiguration>& configuration);
+    bool clearConfiguration();
 
     // Feature types, as one list under the key "FeatureTypes", in stored order. Nothing stored gives an
     // empty list; an unreadable value is deleted, the versions are cleared, and the entries read before
     // the damage are returned.
     std::vector<std::shared_ptr<__ZLVFeatureType>> getFeatureTypes();
-    void setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes);
+    bool setFeatureTypes(const std::vector<std::shared_ptr<__ZLVFeatureType>>& featureTypes);
 
     // Typed content. Every operation first checks that the storage is open (the warning above; an
-    // empty result, nothing written). A read finds nothing stored: an empty result and a verbose line.
+    // empty result, nothing written). A write answers whether it stored its content; one that replaces
+    // several rows (a site's list, all beacons) does so in one transaction, so a failed write (a full
+    // disk) leaves what was stored before. A read finds nothing stored: an empty result and a verbose line.
     // A read that fails (damaged bytes, a record of another kind, a version word that changed) gives the
     // empty result too (a list under a key: the entries read before the damage), never a partly read
     // record, and logs a warning; what else it does is said per
@@ -96,17 +99,17 @@ public:
     // The stored versions of a site (the global versions under an unset site); the empty record (site
     // unset, no versions) when none are stored. Unreadable: removed.
     __ZLVDataTypeVersions getVersions(int32_t siteId);
-    void setVersions(int32_t siteId, const __ZLVDataTypeVersions& versions);
+    bool setVersions(int32_t siteId, const __ZLVDataTypeVersions& versions);
 
     // A site's walking graph; empty when none is stored. Unreadable: removed, versions cleared.
     std::shared_ptr<__ZLVSiteGraph> getGraph(int32_t siteId);
-    void setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteGraph>& graph);
+    bool setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteGraph>& graph);
 
     // A site's points of interest, in stored order. Unreadable: an empty list, versions cleared (the row
     // stays until the next write replaces it).
     std::vector<std::shared_ptr<__ZLVPoi>> getPois(int32_t siteId);
     // Replaces the site's points of interest.
-    void setPois(int32_t siteId, const std::vector<std::shared_ptr<__ZLVPoi>>& pois);
+    bool setPois(int32_t siteId, const std::vector<std::shared_ptr<__ZLVPoi>>& pois);
 
     // The mapped beacons of a site, building and level, each unset for any, in the database's order.
     // Each beacon is a row of its own: an unreadable row is left out (versions cleared, the row stays).
@@ -114,22 +117,22 @@ public:
                                                                      int32_t levelIndex);
     // Replaces every stored beacon, of every site, by `beacons` (each filed under its location's site,
     // building and level); empty entries are left out ("Beacon is null, skipping").
-    void setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons);
+    bool setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons);
 
     // A site's obstacles. Unreadable: an empty list, versions cleared (the row stays).
     std::vector<__ZLVObstacle> getObstacles(int32_t siteId);
-    void setObstacles(int32_t siteId, const std::vector<__ZLVObstacle>& obstacles);
+    bool setObstacles(int32_t siteId, const std::vector<__ZLVObstacle>& obstacles);
 
     // The geofences of a site (unset: of no site). Unreadable: an empty list, versions cleared (the row
     // stays).
     std::vector<std::shared_ptr<__ZLVGeofence>> getGeofences(int32_t siteId);
-    void setGeofences(int32_t siteId, const std::vector<std::shared_ptr<__ZLVGeofence>>& geofences);
+    bool setGeofences(int32_t siteId, const std::vector<std::shared_ptr<__ZLVGeofence>>& geofences);
 
     // Lists under the keys "Codecs" and "Sites", in stored order; read as the feature types are.
     std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>> getBeaconCodecs();
-    void setBeaconCodecs(const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>>& codecs);
+    bool setBeaconCodecs(const std::vector<std::shared_ptr<__ZLVBeaconCodecInterface>>& codecs);
     std::vector<std::shared_ptr<__ZLVSite>> getSites();
-    void setSites(const std::vector<std::shared_ptr<__ZLVSite>>& sites);
+    bool setSites(const std::vector<std::shared_ptr<__ZLVSite>>& sites);
 
     // Locations kept for a later upload, one per time stamp (a second location of the same time stamp
     // replaces the first). Unreadable rows are left out without a message.

@@ -15,12 +15,14 @@
 #include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVSiteGraph.h"
 #include "engine/poi/__ZLVPoi.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,11 +51,19 @@ struct __ZLVDataUpdater::State {
 
 namespace {
 
+// The code of a content step whose content could not be stored (a full disk): a real failure, so the
+// data manager does not take the site as up to date and fetches the type again at its next cycle.
+constexpr int32_t kUpdaterStoreFailedCode = 507;
+
+std::string updaterStoreFailure(__ZLVDataType type) {
+    return "Failed to store " + __ZLVDataTypeToString(type) + " in the cache database";
+}
+
 // Steps 5 to 7 of an update, on the queue: the outcome to report. Never throws: an unexpected exception
 // becomes a failure, so that the update still ends with one callback.
 __ZLVDataManagementError updaterFinishUpdate(bool& offlineFailureLogged, __ZLVDataStorage& storage,
-                                             const __ZLVDataUpdater::ParseAndStoreFunction& parseAndStore,
-                                             __ZLVDataType type, bool online, int32_t siteId,
+                                             __ZLVDataUpdater::ReadFunction read, __ZLVDataType type,
+                                             bool online, int32_t siteId,
                                              const __ZLVDataTypeVersions& versions, const std::string& text) {
     std::string reason;
     try {
@@ -63,10 +73,16 @@ __ZLVDataManagementError updaterFinishUpdate(bool& offlineFailureLogged, __ZLVDa
                             __ZLVDataTypeToString(type).c_str(), siteId);
             return __ZLVDataManagementError("", 200);
         }
-        reason = parseAndStore(storage, text, siteId);
+        const __ZLVDataUpdater::ReadDocument document = read(text, siteId);
+        reason = document.reason;
         if (reason.empty()) {
             ZLV::mergeVersion(stored, versions, type);
-            storage.setVersions(siteId, stored);
+            if (!storage.transaction(
+                    [&] { return document.store(storage) && storage.setVersions(siteId, stored); })) {
+                ZLV_LOG_ERROR("Storing %s data for siteId = %d failed; its version is not recorded",
+                              __ZLVDataTypeToString(type).c_str(), siteId);
+                return __ZLVDataManagementError(updaterStoreFailure(type), kUpdaterStoreFailedCode);
+            }
             return __ZLVDataManagementError("", 200);
         }
     } catch (const std::exception& exception) {
@@ -83,6 +99,178 @@ __ZLVDataManagementError updaterFinishUpdate(bool& offlineFailureLogged, __ZLVDa
     return __ZLVDataManagementError(reason, 200);
 }
 
+using ReadDocument = __ZLVDataUpdater::ReadDocument;
+
+ReadDocument updaterFailed(std::string reason) {
+    return {std::move(reason), nullptr};
+}
+
+// Reads `text` with `converter`: none when it read the document, else the failure, after the warning
+// "Failed to parse <documentName> JSON:" with the text.
+std::optional<ReadDocument> updaterUnreadable(__ZLVJsonBaseConverter& converter, const std::string& text,
+                                              int32_t siteId, const char* documentName,
+                                              const char* responseName) {
+    if (converter.convertJson(text, siteId)) {
+        return std::nullopt;
+    }
+    ZLV_LOG_WARNING("Failed to parse %s JSON:\n%s", documentName, text.c_str());
+    return updaterFailed(std::string("Failed to parse JSON response for ") + responseName);
+}
+
+ReadDocument updaterReadGraph(const std::string& text, int32_t siteId) {
+    __ZLVJsonToGraphConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, siteId, "Graph", "Graph")) {
+        return *failed;
+    }
+    const auto graphs = converter.getSiteGraphs();
+    const auto found = graphs.find(siteId);
+    std::shared_ptr<__ZLVSiteGraph> graph;
+    if (found != graphs.end() && found->second) {
+        graph = found->second;
+    } else if (converter.getEntryCount() == 0) {
+        // A well-formed empty list: the site has no walkable graph.
+        graph = std::make_shared<__ZLVSiteGraph>(siteId);
+    } else {
+        return updaterFailed("Graph for the updated site does not exist in response data");
+    }
+    return {"", [siteId, graph](__ZLVDataStorage& storage) { return storage.setGraph(siteId, graph); }};
+}
+
+ReadDocument updaterReadPoi(const std::string& text, int32_t siteId) {
+    __ZLVJsonToPoiConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, siteId, "Poi", "Pois")) {
+        return *failed;
+    }
+    auto pois = converter.getPois();
+    const auto found = pois.find(siteId);
+    if (found == pois.end() && converter.getEntryCount() != 0) {
+        return updaterFailed("Pois for the updated site do not exist in response data");
+    }
+    // Stored in the order of their titles' search form (untranslated, separators kept), compared byte
+    // by byte; the key is computed once per point of interest.
+    std::vector<std::pair<std::string, std::shared_ptr<__ZLVPoi>>> keyed;
+    if (found != pois.end()) {
+        keyed.reserve(found->second.size());
+        for (const auto& poi : found->second) {
+            if (poi) {
+                keyed.emplace_back(poi->getNormalizedTitle(false), poi);
+            }
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::vector<std::shared_ptr<__ZLVPoi>> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& entry : keyed) {
+        sorted.push_back(std::move(entry.second));
+    }
+    return {"", [siteId, sorted = std::move(sorted)](__ZLVDataStorage& storage) {
+                return storage.setPois(siteId, sorted);
+            }};
+}
+
+ReadDocument updaterReadBeacons(const std::string& text, int32_t /*siteId*/) {
+    __ZLVJsonToBeaconConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Beacons", "Beacons")) {
+        return *failed;
+    }
+    return {"", [beacons = converter.getBeacons()](__ZLVDataStorage& storage) {
+                return storage.setMappedBeacons(beacons);
+            }};
+}
+
+ReadDocument updaterReadObstacles(const std::string& text, int32_t siteId) {
+    __ZLVJsonToObstacleConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, siteId, "Obstacles", "Obstacles")) {
+        return *failed;
+    }
+    const auto obstacles = converter.getObstacles();
+    const auto found = obstacles.find(siteId);
+    if (found == obstacles.end() && converter.getEntryCount() != 0) {
+        return updaterFailed("Obstacles for the updated site do not exist in response data");
+    }
+    std::vector<__ZLVObstacle> list = found != obstacles.end() ? found->second : std::vector<__ZLVObstacle>();
+    return {"", [siteId, list = std::move(list)](__ZLVDataStorage& storage) {
+                return storage.setObstacles(siteId, list);
+            }};
+}
+
+ReadDocument updaterReadConfiguration(const std::string& text, int32_t /*siteId*/) {
+    auto converter = std::make_shared<__ZLVJsonToConfigurationConverter>();
+    if (auto failed = updaterUnreadable(*converter, text, ZLV::kUnset, "Configuration", "Configuration")) {
+        return *failed;
+    }
+    return {"", [converter](__ZLVDataStorage& storage) {
+                if (!storage.clearConfiguration() ||
+                    !storage.setGlobalConfiguration(converter->getGlobalConfiguration())) {
+                    return false;
+                }
+                for (const auto& [site, configuration] : converter->getSiteConfigurations()) {
+                    if (!storage.setSiteConfiguration(site, configuration)) {
+                        return false;
+                    }
+                }
+                for (const auto& [key, configuration] : converter->getBuildingConfigurations()) {
+                    if (!storage.setBuildingConfiguration(key.first, key.second, configuration)) {
+                        return false;
+                    }
+                }
+                return true;
+            }};
+}
+
+ReadDocument updaterReadGeofence(const std::string& text, int32_t siteId) {
+    __ZLVJsonToGeofenceConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Geofences", "Geofences")) {
+        return *failed;
+    }
+    return {"", [siteId, geofences = converter.getGeofences()](__ZLVDataStorage& storage) {
+                return storage.setGeofences(siteId, geofences);
+            }};
+}
+
+ReadDocument updaterReadCodec(const std::string& text, int32_t /*siteId*/) {
+    __ZLVJsonToCodecConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Codecs", "Codecs")) {
+        return *failed;
+    }
+    return {"", [codecs = converter.getCodecs()](__ZLVDataStorage& storage) {
+                return storage.setBeaconCodecs(codecs);
+            }};
+}
+
+ReadDocument updaterReadSites(const std::string& text, int32_t /*siteId*/) {
+    __ZLVJsonToSitesConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Sites", "Sites")) {
+        return *failed;
+    }
+    return {"",
+            [sites = converter.getSites()](__ZLVDataStorage& storage) { return storage.setSites(sites); }};
+}
+
+ReadDocument updaterReadFeatureTypes(const std::string& text, int32_t /*siteId*/) {
+    __ZLVJsonToFeatureTypesConverter converter;
+    if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "FeatureTypes", "featureTypes")) {
+        return *failed;
+    }
+    return {"", [featureTypes = converter.getFeatureTypes()](__ZLVDataStorage& storage) {
+                return storage.setFeatureTypes(featureTypes);
+            }};
+}
+
+// Reads a document and stores its content in one transaction, for a caller outside an update.
+std::string updaterReadAndStore(__ZLVDataUpdater::ReadFunction read, __ZLVDataType type,
+                                __ZLVDataStorage& storage, const std::string& text, int32_t siteId) {
+    const ReadDocument document = read(text, siteId);
+    if (!document.reason.empty()) {
+        return document.reason;
+    }
+    if (!storage.transaction([&] { return document.store(storage); })) {
+        return updaterStoreFailure(type);
+    }
+    return {};
+}
+
 } // namespace
 
 __ZLVDataUpdater::__ZLVDataUpdater(std::shared_ptr<__ZLVDataStorage> storage,
@@ -90,15 +278,15 @@ __ZLVDataUpdater::__ZLVDataUpdater(std::shared_ptr<__ZLVDataStorage> storage,
                                    std::shared_ptr<__ZLVDispatchQueue> queue)
     : _retriever(std::move(retriever)), _storage(std::move(storage)), _queue(std::move(queue)),
       _parseTable{
-          {__ZLVDataType::Graph, &__ZLVDataUpdater::parseAndStoreGraph},
-          {__ZLVDataType::Poi, &__ZLVDataUpdater::parseAndStorePoi},
-          {__ZLVDataType::Beacons, &__ZLVDataUpdater::parseAndStoreBeacons},
-          {__ZLVDataType::Obstacles, &__ZLVDataUpdater::parseAndStoreObstacles},
-          {__ZLVDataType::Configuration, &__ZLVDataUpdater::parseAndStoreConfiguration},
-          {__ZLVDataType::Geofence, &__ZLVDataUpdater::parseAndStoreGeofence},
-          {__ZLVDataType::Codec, &__ZLVDataUpdater::parseAndStoreCodec},
-          {__ZLVDataType::Sites, &__ZLVDataUpdater::parseAndStoreSites},
-          {__ZLVDataType::FeatureType, &__ZLVDataUpdater::parseAndStoreFeatureTypes},
+          {__ZLVDataType::Graph, &updaterReadGraph},
+          {__ZLVDataType::Poi, &updaterReadPoi},
+          {__ZLVDataType::Beacons, &updaterReadBeacons},
+          {__ZLVDataType::Obstacles, &updaterReadObstacles},
+          {__ZLVDataType::Configuration, &updaterReadConfiguration},
+          {__ZLVDataType::Geofence, &updaterReadGeofence},
+          {__ZLVDataType::Codec, &updaterReadCodec},
+          {__ZLVDataType::Sites, &updaterReadSites},
+          {__ZLVDataType::FeatureType, &updaterReadFeatureTypes},
       },
       _state(std::make_shared<State>()) {}
 
@@ -131,7 +319,7 @@ void __ZLVDataUpdater::updateType(__ZLVDataType type, bool online, int32_t siteI
     std::weak_ptr<State> weakState = _state;
     std::weak_ptr<__ZLVDispatchQueue> weakQueue = _queue;
     std::shared_ptr<__ZLVDataStorage> storage = _storage;
-    ParseAndStoreFunction parseAndStore = found->second;
+    const ReadFunction read = found->second;
     _retriever->getData(online, siteId, type, versions.getCdnUrl(),
                         [=](const __ZLVDataManagementError& error, const std::string& text) {
                             const auto queue = weakQueue.lock();
@@ -153,9 +341,8 @@ void __ZLVDataUpdater::updateType(__ZLVDataType type, bool online, int32_t siteI
                                     callback(error);
                                     return;
                                 }
-                                callback(updaterFinishUpdate(state->offlineFailureLogged, *storage,
-                                                             parseAndStore, type, online, siteId, versions,
-                                                             text));
+                                callback(updaterFinishUpdate(state->offlineFailureLogged, *storage, read,
+                                                             type, online, siteId, versions, text));
                             });
                         });
 }
@@ -174,137 +361,46 @@ int32_t __ZLVDataUpdater::pendingCount() const {
 
 std::string __ZLVDataUpdater::parseAndStoreGraph(__ZLVDataStorage& storage, const std::string& text,
                                                  int32_t siteId) {
-    __ZLVJsonToGraphConverter converter;
-    if (!converter.convertJson(text, siteId)) {
-        ZLV_LOG_WARNING("Failed to parse Graph JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Graph";
-    }
-    const auto graphs = converter.getSiteGraphs();
-    const auto found = graphs.find(siteId);
-    if (found == graphs.end() || !found->second) {
-        return "Graph for the updated site does not exist in response data";
-    }
-    storage.setGraph(siteId, found->second);
-    return {};
+    return updaterReadAndStore(&updaterReadGraph, __ZLVDataType::Graph, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStorePoi(__ZLVDataStorage& storage, const std::string& text,
                                                int32_t siteId) {
-    __ZLVJsonToPoiConverter converter;
-    if (!converter.convertJson(text, siteId)) {
-        ZLV_LOG_WARNING("Failed to parse Poi JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Pois";
-    }
-    auto pois = converter.getPois();
-    const auto found = pois.find(siteId);
-    if (found == pois.end()) {
-        return "Pois for the updated site do not exist in response data";
-    }
-    // Stored in the order of their titles' search form (untranslated, separators kept), compared byte
-    // by byte; the key is computed once per point of interest.
-    std::vector<std::pair<std::string, std::shared_ptr<__ZLVPoi>>> keyed;
-    keyed.reserve(found->second.size());
-    for (const auto& poi : found->second) {
-        if (poi) {
-            keyed.emplace_back(poi->getNormalizedTitle(false), poi);
-        }
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    std::vector<std::shared_ptr<__ZLVPoi>> sorted;
-    sorted.reserve(keyed.size());
-    for (auto& entry : keyed) {
-        sorted.push_back(std::move(entry.second));
-    }
-    storage.setPois(siteId, sorted);
-    return {};
+    return updaterReadAndStore(&updaterReadPoi, __ZLVDataType::Poi, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreBeacons(__ZLVDataStorage& storage, const std::string& text,
-                                                   int32_t /*siteId*/) {
-    __ZLVJsonToBeaconConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Beacons JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Beacons";
-    }
-    storage.setMappedBeacons(converter.getBeacons());
-    return {};
+                                                   int32_t siteId) {
+    return updaterReadAndStore(&updaterReadBeacons, __ZLVDataType::Beacons, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreObstacles(__ZLVDataStorage& storage, const std::string& text,
                                                      int32_t siteId) {
-    __ZLVJsonToObstacleConverter converter;
-    if (!converter.convertJson(text, siteId)) {
-        ZLV_LOG_WARNING("Failed to parse Obstacles JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Obstacles";
-    }
-    const auto obstacles = converter.getObstacles();
-    const auto found = obstacles.find(siteId);
-    if (found == obstacles.end()) {
-        return "Obstacles for the updated site do not exist in response data";
-    }
-    storage.setObstacles(siteId, found->second);
-    return {};
+    return updaterReadAndStore(&updaterReadObstacles, __ZLVDataType::Obstacles, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreConfiguration(__ZLVDataStorage& storage, const std::string& text,
-                                                         int32_t /*siteId*/) {
-    __ZLVJsonToConfigurationConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Configuration JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Configuration";
-    }
-    storage.clearConfiguration();
-    storage.setGlobalConfiguration(converter.getGlobalConfiguration());
-    for (const auto& [site, configuration] : converter.getSiteConfigurations()) {
-        storage.setSiteConfiguration(site, configuration);
-    }
-    for (const auto& [key, configuration] : converter.getBuildingConfigurations()) {
-        storage.setBuildingConfiguration(key.first, key.second, configuration);
-    }
-    return {};
+                                                         int32_t siteId) {
+    return updaterReadAndStore(&updaterReadConfiguration, __ZLVDataType::Configuration, storage, text,
+                               siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreGeofence(__ZLVDataStorage& storage, const std::string& text,
                                                     int32_t siteId) {
-    __ZLVJsonToGeofenceConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Geofences JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Geofences";
-    }
-    storage.setGeofences(siteId, converter.getGeofences());
-    return {};
+    return updaterReadAndStore(&updaterReadGeofence, __ZLVDataType::Geofence, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreCodec(__ZLVDataStorage& storage, const std::string& text,
-                                                 int32_t /*siteId*/) {
-    __ZLVJsonToCodecConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Codecs JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Codecs";
-    }
-    storage.setBeaconCodecs(converter.getCodecs());
-    return {};
+                                                 int32_t siteId) {
+    return updaterReadAndStore(&updaterReadCodec, __ZLVDataType::Codec, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreSites(__ZLVDataStorage& storage, const std::string& text,
-                                                 int32_t /*siteId*/) {
-    __ZLVJsonToSitesConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse Sites JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for Sites";
-    }
-    storage.setSites(converter.getSites());
-    return {};
+                                                 int32_t siteId) {
+    return updaterReadAndStore(&updaterReadSites, __ZLVDataType::Sites, storage, text, siteId);
 }
 
 std::string __ZLVDataUpdater::parseAndStoreFeatureTypes(__ZLVDataStorage& storage, const std::string& text,
-                                                        int32_t /*siteId*/) {
-    __ZLVJsonToFeatureTypesConverter converter;
-    if (!converter.convertJson(text, ZLV::kUnset)) {
-        ZLV_LOG_WARNING("Failed to parse FeatureTypes JSON:\n%s", text.c_str());
-        return "Failed to parse JSON response for featureTypes";
-    }
-    storage.setFeatureTypes(converter.getFeatureTypes());
-    return {};
+                                                        int32_t siteId) {
+    return updaterReadAndStore(&updaterReadFeatureTypes, __ZLVDataType::FeatureType, storage, text, siteId);
 }

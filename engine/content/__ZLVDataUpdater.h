@@ -16,15 +16,18 @@ class __ZLVDataStorage;
 class __ZLVDispatchQueue;
 
 // Called once per update, on the updater's queue: ("", 200) on success (also when the type was already
-// up to date), (reason, 200) when the document could not be read or lacks the site, else the
-// retrieval's error unchanged.
+// up to date), (reason, 200) when the document could not be read or lacks the site, (reason, 507) when
+// its content could not be stored (a full disk), else the retrieval's error unchanged.
 using __ZLVDataUpdaterCallback = std::function<void(const __ZLVDataManagementError& error)>;
 
 // Brings one content type of one site (or of the global content, site ZLV::kUnset) up to date: fetches
 // its document through the retriever (online, or from the unpacked offline archive), checks against the
 // stored versions that it is really newer, reads it with the type's reader, stores the result in the
-// cache and merges the type's new versions into the stored version record. Versions are merged only
-// after the content was stored, so the stored versions never claim content the cache does not hold.
+// cache and merges the type's new versions into the stored version record. The content and the merged
+// version record are written in one transaction, so the stored versions never claim content the cache
+// does not hold: when the write fails (a full disk), neither is stored, the earlier content stays, and
+// the type is fetched again at the next cycle. The document is read before the transaction begins, so
+// the cache is held only while it is written.
 //
 // Concurrency: every step that touches the storage, the readers or the offline-failure flag runs as a
 // job on the queue given at construction (the data manager's serial queue), so updates never overlap
@@ -33,9 +36,14 @@ using __ZLVDataUpdaterCallback = std::function<void(const __ZLVDataManagementErr
 // from the waiting thread. Answers that arrive after the updater is gone are dropped.
 class __ZLVDataUpdater {
 public:
-    // (storage, document text, site identifier) -> the empty text on success, else the reason.
-    using ParseAndStoreFunction =
-        std::function<std::string(__ZLVDataStorage& storage, const std::string& text, int32_t siteId)>;
+    // What reading one document gave: the reason it cannot be stored, or (empty reason) the writes
+    // that store its content, which answer whether they succeeded.
+    struct ReadDocument {
+        std::string reason;
+        std::function<bool(__ZLVDataStorage& storage)> store;
+    };
+    // (document text, site identifier) -> what reading it gave.
+    using ReadFunction = ReadDocument (*)(const std::string& text, int32_t siteId);
 
     __ZLVDataUpdater(std::shared_ptr<__ZLVDataStorage> storage, std::shared_ptr<__ZLVDataRetriever> retriever,
                      std::shared_ptr<__ZLVDispatchQueue> queue);
@@ -57,6 +65,7 @@ public:
     // Updates started whose callback has not yet returned.
     int32_t pendingCount() const;
 
+    // Read and store one document in one transaction: the empty text on success, else the reason.
     static std::string parseAndStoreGraph(__ZLVDataStorage& storage, const std::string& text, int32_t siteId);
     static std::string parseAndStorePoi(__ZLVDataStorage& storage, const std::string& text, int32_t siteId);
     static std::string parseAndStoreBeacons(__ZLVDataStorage& storage, const std::string& text,
@@ -79,6 +88,6 @@ private:
     std::shared_ptr<__ZLVDataRetriever> _retriever;
     std::shared_ptr<__ZLVDataStorage> _storage;
     std::shared_ptr<__ZLVDispatchQueue> _queue;
-    std::map<__ZLVDataType, ParseAndStoreFunction> _parseTable;
+    std::map<__ZLVDataType, ReadFunction> _parseTable;
     std::shared_ptr<State> _state; // the pending count and the offline-failure flag
 };

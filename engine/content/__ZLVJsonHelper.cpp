@@ -1,6 +1,8 @@
 #include "engine/content/__ZLVJsonHelper.h"
 
 #include "engine/content/__ZLVJsonDataError.h"
+#include "engine/content/__ZLVJsonRangeError.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
 
@@ -288,6 +290,23 @@ bool parseBool(const JsonValue& value, bool& out, const std::string& name) {
         }
         return out;
     }
+}
+
+void requireInRange(double value, double lowest, double highest, const std::string& name) {
+    if (!(value >= lowest && value <= highest)) {
+        throw __ZLVJsonRangeError(name);
+    }
+}
+
+void parseIntInRange(const JsonValue& value, int32_t& out, const std::string& name, int32_t lowest,
+                     int32_t highest) {
+    double number = 0.0;
+    parseDouble(value, number, name);
+    const double whole = std::trunc(number);
+    if (whole != static_cast<double>(ZLV::kUnset)) {
+        requireInRange(whole, lowest, highest, name);
+    }
+    out = static_cast<int32_t>(whole);
 }
 
 } // namespace __ZLVJsonHelper

@@ -47,4 +47,13 @@ void parseInt(const JsonValue& value, int32_t& out, const std::string& name);
 // Never throws.
 bool parseBool(const JsonValue& value, bool& out, const std::string& name);
 
+// Range checks of content fields (ranges in engine/content/ZLVContentRanges.h). Outside the range they
+// throw __ZLVJsonRangeError naming `name` and log nothing: the document's reader counts the entries so
+// refused and reports them once. A NaN is outside every range.
+void requireInRange(double value, double lowest, double highest, const std::string& name);
+// A number (kinds as parseInt) truncated toward zero within [lowest, highest], or ZLV::kUnset, which
+// stands for none: identifiers and level indices.
+void parseIntInRange(const JsonValue& value, int32_t& out, const std::string& name, int32_t lowest,
+                     int32_t highest);
+
 } // namespace __ZLVJsonHelper

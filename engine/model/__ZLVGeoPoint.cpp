@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ZLVContentRanges.h"
 #include "engine/content/__ZLVJsonDataError.h"
+#include "engine/content/__ZLVJsonHelper.h"
 #include "engine/content/__ZLVJsonWriters.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVRecordSerializer.h"
@@ -48,6 +50,14 @@ void __ZLVGeoPoint::parseCoordinates(const JsonValue& value) {
             ZLV_LOG_WARNING("More than three points in coordinates json");
             throw __ZLVJsonDataError();
         }
+    }
+    // A coordinate off the globe (1e308, an infinity) would stand far away in every projection and
+    // distort every test against it: the entry that holds it is refused.
+    if (index >= 1) {
+        __ZLVJsonHelper::requireInRange(lon, -ZLV::kHighestLongitude, ZLV::kHighestLongitude, "coordinates");
+    }
+    if (index >= 2) {
+        __ZLVJsonHelper::requireInRange(lat, -ZLV::kHighestLatitude, ZLV::kHighestLatitude, "coordinates");
     }
     _lat = lat;
     _lon = lon;

@@ -14,7 +14,8 @@ public:
     explicit __ZLVGeoPoint(const JsonValue& value);
 
     // Reads [longitude, latitude(, altitude)]: a missing element leaves its field unset, the altitude is
-    // dropped, a fourth element or a non-number throws __ZLVJsonDataError.
+    // dropped, a fourth element or a non-number throws __ZLVJsonDataError; a longitude outside -180..180
+    // or a latitude outside -90..90 (a NaN, an infinity) throws __ZLVJsonRangeError ("coordinates").
     void parseCoordinates(const JsonValue& value);
 
     double getLat() const { return _lat; }

@@ -1,8 +1,10 @@
 #include "engine/model/__ZLVLocation.h"
 #include "engine/core/ZLVUnset.h"
 
+#include <limits>
 #include <sstream>
 
+#include "engine/content/ZLVContentRanges.h"
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/ZLVTextFormatting.h"
@@ -85,11 +87,15 @@ void __ZLVLocation::parseFeature(const JsonValue& value, std::shared_ptr<__ZLVGe
             }
             for (const JsonEntry* property = member->value.toNode(); property; property = property->next) {
                 if (__ZLVStringHelper::isContentKey(property->key, "sid")) {
-                    __ZLVJsonHelper::parseInt(property->value, _siteId, "sid");
+                    __ZLVJsonHelper::parseIntInRange(property->value, _siteId, "sid", ZLV::kLowestIdentifier,
+                                                     std::numeric_limits<int32_t>::max());
                 } else if (__ZLVStringHelper::isContentKey(property->key, "bid")) {
-                    __ZLVJsonHelper::parseInt(property->value, _buildingId, "bid");
+                    __ZLVJsonHelper::parseIntInRange(property->value, _buildingId, "bid",
+                                                     ZLV::kLowestIdentifier,
+                                                     std::numeric_limits<int32_t>::max());
                 } else if (__ZLVStringHelper::isContentKey(property->key, "lvl")) {
-                    __ZLVJsonHelper::parseInt(property->value, _levelIndex, "lvl");
+                    __ZLVJsonHelper::parseIntInRange(property->value, _levelIndex, "lvl",
+                                                     ZLV::kLowestLevelIndex, ZLV::kHighestLevelIndex);
                 }
             }
         }

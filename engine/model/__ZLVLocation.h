@@ -30,7 +30,8 @@ public:
                   const std::shared_ptr<__ZLVBuilding>& building, const std::shared_ptr<__ZLVLevel>& level);
     // A GeoJSON feature: the place of its "geometry" (a polygon's pole of inaccessibility, else the centre of
     // the geometry's enclosing circle) and the "sid", "bid" and "lvl" of its "properties" (names trimmed,
-    // without case). Throws __ZLVJsonDataError.
+    // without case). Throws __ZLVJsonDataError; __ZLVJsonRangeError for a negative "sid" or "bid", a "lvl"
+    // outside ZLV::kLowestLevelIndex..kHighestLevelIndex or a coordinate off the globe.
     explicit __ZLVLocation(const JsonValue& value);
     // As above, and hands back the geometry read for the place (the last "geometry"; left as it was when
     // there is none), so that a feature holding both need not read it twice.

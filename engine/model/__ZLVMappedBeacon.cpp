@@ -1,5 +1,7 @@
 #include "engine/model/__ZLVMappedBeacon.h"
 
+#include "engine/content/ZLVContentRanges.h"
+#include "engine/content/__ZLVJsonHelper.h"
 #include "engine/core/__ZLVRecordSerializer.h"
 
 namespace {
@@ -14,6 +16,16 @@ __ZLVMappedBeacon::__ZLVMappedBeacon(const JsonValue& value) : __ZLVFeature(valu
         setProperty("isEnabled", __ZLVValue(true));
     }
     validatePropertyUuid("uuid", false);
+    // Numbers outside what a beacon can send refuse the beacon; other kinds are left to the getters.
+    const auto requireNumberInRange = [this](const char* key, double lowest, double highest) {
+        const __ZLVValue value = getProperty(key);
+        if (value.getType() == __ZLVValue::Integer || value.getType() == __ZLVValue::Real) {
+            __ZLVJsonHelper::requireInRange(value.getReal(), lowest, highest, key);
+        }
+    };
+    requireNumberInRange("major", 0.0, ZLV::kHighestBeaconNumber);
+    requireNumberInRange("minor", 0.0, ZLV::kHighestBeaconNumber);
+    requireNumberInRange("txPower", ZLV::kLowestTxPower, ZLV::kHighestTxPower);
 }
 
 __ZLVUuid __ZLVMappedBeacon::getUuid() const {

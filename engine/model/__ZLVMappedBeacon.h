@@ -13,7 +13,9 @@ public:
     // The empty record that is read into.
     __ZLVMappedBeacon() = default;
     // Reads the feature (throws __ZLVJsonDataError as it does); an absent or null "isEnabled" becomes
-    // true. A "uuid" that is not an identifier only logs a warning: the beacon is kept.
+    // true. A "uuid" that is not an identifier only logs a warning: the beacon is kept. A "major" or
+    // "minor" number outside 0..65535, or a "txPower" outside -128..127 (one signed byte, dBm), refuses
+    // the beacon with __ZLVJsonRangeError.
     explicit __ZLVMappedBeacon(const JsonValue& value);
 
     // The "uuid" property's identifier; nil when it holds none.

@@ -1,7 +1,9 @@
 #include "engine/content/json/__ZLVJsonBaseConverter.h"
 
+#include "engine/content/ZLVContentRanges.h"
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
+#include "engine/content/__ZLVJsonRangeError.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
@@ -35,6 +37,10 @@ __ZLVJsonBaseConverter::__ZLVJsonBaseConverter(std::string documentName, bool te
 
 bool __ZLVJsonBaseConverter::convertJson(std::string_view text, int32_t siteId) {
     _siteId = siteId;
+    _entriesOffered = 0;
+    _entriesTaken = 0;
+    _outOfRange.clear();
+    _siteListRead = false;
     if (text.empty()) {
         ZLV_LOG_ERROR("Empty string passed, cannot convert to JSON");
         return false;
@@ -54,6 +60,7 @@ bool __ZLVJsonBaseConverter::convertJson(std::string_view text, int32_t siteId) 
         }
         return false;
     }
+    bool ok = false;
     try {
         const JsonValue* root = &document.root();
         if (root->getTag() == JSON_OBJECT) {
@@ -65,11 +72,56 @@ bool __ZLVJsonBaseConverter::convertJson(std::string_view text, int32_t siteId) 
                 }
             }
         }
-        return parseBody(*root);
+        ok = parseBody(*root);
     } catch (const __ZLVJsonDataError& error) {
         ZLV_LOG_ERROR("An exception occurred while parsing json data: %s", error.what());
+    }
+    return finishEntries() && ok;
+}
+
+bool __ZLVJsonBaseConverter::finishEntries() {
+    if (!_outOfRange.empty()) {
+        std::string fields;
+        size_t refused = 0;
+        for (const auto& [field, count] : _outOfRange) {
+            fields += (fields.empty() ? "" : ", ") + field + " (" + std::to_string(count) + ")";
+            refused += count;
+        }
+        ZLV_LOG_WARNING("%s document: %zu entries refused for values out of range: %s", _documentName.c_str(),
+                        refused, fields.c_str());
+    }
+    if (_entriesOffered > 0 && _entriesTaken == 0) {
+        ZLV_LOG_WARNING("%s document: none of its %zu entries is valid, refusing the document",
+                        _documentName.c_str(), _entriesOffered);
         return false;
     }
+    return true;
+}
+
+bool __ZLVJsonBaseConverter::readEntry(const std::function<void()>& read,
+                                       const std::function<void(const std::exception&)>& failed) {
+    try {
+        read();
+        countEntry(true);
+        return true;
+    } catch (const __ZLVJsonRangeError& error) {
+        countOutOfRange(error.getField());
+    } catch (const std::exception& error) {
+        failed(error);
+    }
+    countEntry(false);
+    return false;
+}
+
+void __ZLVJsonBaseConverter::countEntry(bool taken) {
+    ++_entriesOffered;
+    if (taken) {
+        ++_entriesTaken;
+    }
+}
+
+void __ZLVJsonBaseConverter::countOutOfRange(const std::string& field) {
+    ++_outOfRange[field];
 }
 
 bool __ZLVJsonBaseConverter::parseGlobalData(const JsonValue& /*value*/) {
@@ -130,6 +182,7 @@ bool __ZLVJsonBaseConverter::parseSites(const JsonValue& value) {
         ZLV_LOG_WARNING("Invalid JSON format, 'sites' is not a JSON array");
         throw __ZLVJsonDataError();
     }
+    _siteListRead = true;
     for (const JsonEntry* element = value.toNode(); element != nullptr; element = element->next) {
         if (!parseSite(element->value)) {
             return false;
@@ -161,7 +214,13 @@ bool __ZLVJsonBaseConverter::parseSite(const JsonValue& value) {
     if (siteId == ZLV::kUnset) {
         return false;
     }
+    if (siteId < ZLV::kLowestIdentifier) {
+        countOutOfRange("siteInternalIdentifier");
+        countEntry(false);
+        return true;
+    }
     const bool ok = parseSiteData(value, siteId);
+    countEntry(ok);
     if (buildings != nullptr) {
         // The buildings are read whatever became of the site's own data.
         return parseBuildings(*buildings, siteId) || ok;
@@ -205,20 +264,21 @@ bool __ZLVJsonBaseConverter::parseBuilding(const JsonValue& value, int32_t siteI
     if (buildingId == ZLV::kUnset) {
         return false;
     }
+    if (buildingId < ZLV::kLowestIdentifier) {
+        // This building is refused; the others are read.
+        countOutOfRange("buildingInternalIdentifier");
+        return true;
+    }
     return parseBuildingData(*data, siteId, buildingId);
 }
 
 bool __ZLVJsonBaseConverter::parseFeatureCollection(
-    const JsonValue& value, const char* kind, const char* noResults, const char* noFeatures,
+    const JsonValue& value, const char* kind, const char* noFeatures,
     const std::function<void(const JsonValue&)>& readFeatures) {
     if (value.getTag() != JSON_OBJECT) {
         // A bare array of features or a scalar: nothing says what it holds.
         ZLV_LOG_WARNING("Invalid json format, %s json is not a json object", kind);
         throw __ZLVJsonDataError();
-    }
-    if (value.toNode() == nullptr) {
-        ZLV_LOG_INFO("%s", noResults);
-        return true;
     }
     const JsonValue* features = nullptr;
     for (const JsonEntry* member = value.toNode(); member != nullptr; member = member->next) {

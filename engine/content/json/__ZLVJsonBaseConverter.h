@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,13 @@
 // while convertJson runs; what they keep must be copied out of it. Malformed structure is thrown as
 // __ZLVJsonDataError by the hooks and the field readers and caught by convertJson, which then answers
 // false; what a reader collected before a false answer is partial and must be discarded by its user.
+//
+// Entries (features, sites) are counted as they are offered and taken. An entry with a value outside
+// its field's range (__ZLVJsonRangeError) is refused and counted per field; convertJson reports them in
+// one warning per document. A document that offered entries and had every one of them refused fails:
+// it must not replace stored content by nothing. A well-formed empty list offers none and is read as
+// empty. Site and building identifiers are never negative (ZLV::kUnset aside): an entry with a
+// negative one is refused as out of range.
 class __ZLVJsonBaseConverter {
 public:
     // `documentName` names the document in log lines ("Sites", "login response"). When
@@ -43,6 +52,9 @@ public:
     // Drops what a reader has collected.
     virtual bool reset();
 
+    // The entries the document offered (taken or not), once convertJson has run.
+    size_t getEntryCount() const { return _entriesOffered; }
+
     // The steps of the walk, for derived readers.
     bool parseBody(const JsonValue& value);
     bool parseSites(const JsonValue& value);
@@ -56,12 +68,22 @@ public:
 protected:
     // The GeoJSON feature collection walk shared by the beacons, obstacles, graph and point-of-interest
     // readers: an object whose "type" must be "FeatureCollection" (any case) and whose "features"
-    // (the last one counts) goes to `readFeatures`. An empty object logs `noResults` at info level and
-    // answers true; an object without "features" logs `noFeatures` as a warning and answers false; any
+    // (the last one counts) goes to `readFeatures`. An object without "features" (the empty object
+    // too: it is no collection, not an empty one) logs `noFeatures` as a warning and answers false; any
     // other kind of value is refused (`kind` names the document in the warning).
-    static bool parseFeatureCollection(const JsonValue& value, const char* kind, const char* noResults,
-                                       const char* noFeatures,
+    static bool parseFeatureCollection(const JsonValue& value, const char* kind, const char* noFeatures,
                                        const std::function<void(const JsonValue&)>& readFeatures);
+
+    // Reads one entry of a list by `read`, counting it as offered, and as taken when `read` returns.
+    // A value out of its field's range is counted for the document's warning; any other failure
+    // (std::exception) goes to `failed`, which logs it. True when taken.
+    bool readEntry(const std::function<void()>& read,
+                   const std::function<void(const std::exception&)>& failed);
+    // For readers that judge their entries themselves.
+    void countEntry(bool taken);
+    void countOutOfRange(const std::string& field);
+    // Whether parseSites walked a site list.
+    bool hasReadSiteList() const { return _siteListRead; }
 
     std::string _buildingTitle;              // title of the building being read
     std::string _buildingExternalIdentifier; // external identifier of the building being read
@@ -70,6 +92,14 @@ protected:
     int32_t _siteId = ZLV::kUnset;           // as given to convertJson
 
 private:
+    // After the walk: the one warning for the refused entries; false when entries were offered and
+    // every one was refused.
+    bool finishEntries();
+
     std::string _documentName;
     bool _textMayBeLogged;
+    size_t _entriesOffered = 0;
+    size_t _entriesTaken = 0;
+    std::map<std::string, size_t> _outOfRange; // field -> entries refused for it
+    bool _siteListRead = false;
 };

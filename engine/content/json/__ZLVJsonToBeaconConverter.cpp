@@ -7,8 +7,7 @@
 #include <exception>
 
 bool __ZLVJsonToBeaconConverter::parseGlobalData(const JsonValue& value) {
-    return parseFeatureCollection(value, "beacon", "Beacon json has no results",
-                                  "Features list not found while parsing beacons json",
+    return parseFeatureCollection(value, "beacon", "Features list not found while parsing beacons json",
                                   [this](const JsonValue& features) { parseBeacons(features); });
 }
 
@@ -18,11 +17,10 @@ bool __ZLVJsonToBeaconConverter::parseBeacons(const JsonValue& features) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
-        try {
-            _beacons.push_back(std::make_shared<__ZLVMappedBeacon>(element->value));
-        } catch (const std::exception& error) {
-            ZLV_LOG_WARNING("An exception occurred while parsing beacon feature: %s", error.what());
-        }
+        readEntry([&] { _beacons.push_back(std::make_shared<__ZLVMappedBeacon>(element->value)); },
+                  [](const std::exception& error) {
+                      ZLV_LOG_WARNING("An exception occurred while parsing beacon feature: %s", error.what());
+                  });
     }
     return true;
 }

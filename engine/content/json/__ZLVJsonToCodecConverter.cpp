@@ -63,7 +63,9 @@ bool __ZLVJsonToCodecConverter::parseGlobalData(const JsonValue& value) {
     if (value.getTag() == JSON_OBJECT) {
         return parseCodec(value);
     }
-    return true;
+    // A text, a number, true, false or null: no codec list, so nothing to replace the stored one with.
+    ZLV_LOG_WARNING("Invalid json format, codecs is neither a json array nor a json object");
+    return false;
 }
 
 bool __ZLVJsonToCodecConverter::parseCodec(const JsonValue& entry) {

@@ -2,12 +2,22 @@
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVLogger.h"
 
 // A configuration object that is not a JSON object makes the configuration's constructor throw, which
 // fails the whole document: a scope must not silently fall back to the defaults.
 
 bool __ZLVJsonToConfigurationConverter::parseGlobalData(const JsonValue& value) {
     _globalConfiguration = std::make_shared<__ZLVConfiguration>(value, ZLV::kUnset, ZLV::kUnset);
+    _globalHasMembers = value.getTag() == JSON_OBJECT && value.toNode() != nullptr;
+    return true;
+}
+
+bool __ZLVJsonToConfigurationConverter::finishParsing() {
+    if (!_globalHasMembers && !hasReadSiteList()) {
+        ZLV_LOG_WARNING("Invalid JSON format, the configurations document holds no configuration");
+        return false;
+    }
     return true;
 }
 

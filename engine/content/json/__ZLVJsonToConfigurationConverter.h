@@ -22,6 +22,9 @@ public:
     bool parseGlobalData(const JsonValue& value) override;
     bool parseSiteData(const JsonValue& site, int32_t siteId) override;
     bool parseBuildingData(const JsonValue& data, int32_t siteId, int32_t buildingId) override;
+    // False when the document held no configuration at all: neither a global part with members nor a
+    // site list (the empty object is such a document; it would reset every stored configuration).
+    bool finishParsing() override;
 
     // Empty when the document had no global part (a bare list of sites).
     std::shared_ptr<__ZLVConfiguration> getGlobalConfiguration() const { return _globalConfiguration; }
@@ -36,4 +39,5 @@ private:
     std::shared_ptr<__ZLVConfiguration> _globalConfiguration;
     std::map<int32_t, std::shared_ptr<__ZLVConfiguration>> _siteConfigurations;
     std::map<BuildingKey, std::shared_ptr<__ZLVConfiguration>> _buildingConfigurations;
+    bool _globalHasMembers = false;
 };

@@ -43,10 +43,9 @@ void __ZLVJsonToGeofenceConverter::parseGeofences(const JsonValue& features) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
-        try {
-            _geofences.push_back(std::make_shared<__ZLVGeofence>(element->value));
-        } catch (const std::exception& error) {
-            ZLV_LOG_WARNING("Failed to parse geofence: %s", error.what());
-        }
+        readEntry([&] { _geofences.push_back(std::make_shared<__ZLVGeofence>(element->value)); },
+                  [](const std::exception& error) {
+                      ZLV_LOG_WARNING("Failed to parse geofence: %s", error.what());
+                  });
     }
 }

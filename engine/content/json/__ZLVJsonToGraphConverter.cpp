@@ -8,8 +8,7 @@
 #include <exception>
 
 bool __ZLVJsonToGraphConverter::parseGlobalData(const JsonValue& value) {
-    return parseFeatureCollection(value, "graph", "Graph json has no results",
-                                  "Features list not found while parsing graph json",
+    return parseFeatureCollection(value, "graph", "Features list not found while parsing graph json",
                                   [this](const JsonValue& features) { parseNodes(features); });
 }
 
@@ -24,17 +23,19 @@ bool __ZLVJsonToGraphConverter::parseNodes(const JsonValue& features) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
-        try {
-            const auto node = std::make_shared<__ZLVGraphNode>(element->value);
-            const int32_t siteId = node->getLocation().getSiteId();
-            auto& graph = _graphs[siteId];
-            if (!graph) {
-                graph = std::make_shared<__ZLVSiteGraph>(siteId);
-            }
-            graph->addNode(node);
-        } catch (const std::exception& error) {
-            ZLV_LOG_WARNING("An exception occurred while parsing graph node: %s", error.what());
-        }
+        readEntry(
+            [&] {
+                const auto node = std::make_shared<__ZLVGraphNode>(element->value);
+                const int32_t siteId = node->getLocation().getSiteId();
+                auto& graph = _graphs[siteId];
+                if (!graph) {
+                    graph = std::make_shared<__ZLVSiteGraph>(siteId);
+                }
+                graph->addNode(node);
+            },
+            [](const std::exception& error) {
+                ZLV_LOG_WARNING("An exception occurred while parsing graph node: %s", error.what());
+            });
     }
     return true;
 }

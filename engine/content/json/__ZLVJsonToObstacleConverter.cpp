@@ -6,8 +6,7 @@
 #include <exception>
 
 bool __ZLVJsonToObstacleConverter::parseGlobalData(const JsonValue& value) {
-    return parseFeatureCollection(value, "obstacle", "Obstacle json has no results",
-                                  "Features list not found while parsing obstacle json",
+    return parseFeatureCollection(value, "obstacle", "Features list not found while parsing obstacle json",
                                   [this](const JsonValue& features) { parseObstacles(features); });
 }
 
@@ -22,12 +21,14 @@ bool __ZLVJsonToObstacleConverter::parseObstacles(const JsonValue& features) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
-        try {
-            const __ZLVObstacle obstacle(element->value);
-            _obstacles[obstacle.getLocation().getSiteId()].push_back(obstacle);
-        } catch (const std::exception& error) {
-            ZLV_LOG_WARNING("An exception occurred while parsing obstacle: %s", error.what());
-        }
+        readEntry(
+            [&] {
+                const __ZLVObstacle obstacle(element->value);
+                _obstacles[obstacle.getLocation().getSiteId()].push_back(obstacle);
+            },
+            [](const std::exception& error) {
+                ZLV_LOG_WARNING("An exception occurred while parsing obstacle: %s", error.what());
+            });
     }
     return true;
 }

@@ -7,8 +7,7 @@
 #include <exception>
 
 bool __ZLVJsonToPoiConverter::parseGlobalData(const JsonValue& value) {
-    return parseFeatureCollection(value, "poi", "Poi json has no results",
-                                  "Features list not found while parsing poi json",
+    return parseFeatureCollection(value, "poi", "Features list not found while parsing poi json",
                                   [this](const JsonValue& features) { parsePois(features); });
 }
 
@@ -23,13 +22,15 @@ bool __ZLVJsonToPoiConverter::parsePois(const JsonValue& features) {
         throw __ZLVJsonDataError();
     }
     for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
-        try {
-            auto poi = std::make_shared<__ZLVPoi>(element->value);
-            const int32_t siteId = poi->getLocation().getSiteId();
-            _pois[siteId].push_back(std::move(poi));
-        } catch (const std::exception& error) {
-            ZLV_LOG_WARNING("An exception occurred while parsing poi: %s", error.what());
-        }
+        readEntry(
+            [&] {
+                auto poi = std::make_shared<__ZLVPoi>(element->value);
+                const int32_t siteId = poi->getLocation().getSiteId();
+                _pois[siteId].push_back(std::move(poi));
+            },
+            [](const std::exception& error) {
+                ZLV_LOG_WARNING("An exception occurred while parsing poi: %s", error.what());
+            });
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #include "engine/content/json/__ZLVJsonToSitesConverter.h"
 
+#include "engine/content/ZLVContentRanges.h"
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/content/__ZLVJsonHelper.h"
+#include "engine/content/__ZLVJsonRangeError.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
@@ -14,6 +16,18 @@
 #include <string>
 
 using __ZLVStringHelper::isContentKey;
+
+bool __ZLVJsonToSitesConverter::parseGlobalData(const JsonValue& value) {
+    return value.getTag() != JSON_ARRAY || parseSites(value);
+}
+
+bool __ZLVJsonToSitesConverter::finishParsing() {
+    if (!hasReadSiteList()) {
+        ZLV_LOG_WARNING("Invalid JSON format, the sites document holds no site list");
+        return false;
+    }
+    return true;
+}
 
 bool __ZLVJsonToSitesConverter::parseSiteData(const JsonValue& site, int32_t siteId) {
     const auto record = std::make_shared<__ZLVSite>(siteId, _siteExternalIdentifier, _siteTitle);
@@ -97,7 +111,13 @@ bool __ZLVJsonToSitesConverter::parseLevel(const JsonValue& level,
         if (isContentKey(member->key, "levelTitle") || isContentKey(member->key, "levelShortTitle")) {
             __ZLVJsonHelper::parseString(member->value, shortTitle, member->key);
         } else if (isContentKey(member->key, "levelIndex") || isContentKey(member->key, "index")) {
-            __ZLVJsonHelper::parseInt(member->value, index, member->key);
+            try {
+                __ZLVJsonHelper::parseIntInRange(member->value, index, member->key, ZLV::kLowestLevelIndex,
+                                                 ZLV::kHighestLevelIndex);
+            } catch (const __ZLVJsonRangeError& error) {
+                countOutOfRange(error.getField());
+                return false;
+            }
         } else if (isContentKey(member->key, "levelLongTitle")) {
             __ZLVJsonHelper::parseString(member->value, longTitle, member->key);
         } else if (isContentKey(member->key, "levelDescription")) {

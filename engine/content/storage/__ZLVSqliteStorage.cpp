@@ -17,9 +17,10 @@ namespace {
 
 constexpr size_t kKeySize = 32;
 
-// The storage lock, and every instance alive (guarded by it).
-std::mutex& storageLock() {
-    static std::mutex lock;
+// The storage lock, and every instance alive (guarded by it). Recursive for transactions only: their
+// statements take it again on the thread that holds it.
+std::recursive_mutex& storageLock() {
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -109,6 +110,17 @@ bool isInMemory(const std::string& path) {
     return path.empty() || path == ":memory:";
 }
 
+// What proves a file unusable as ours: SQLite found it malformed, or no database under this key (which
+// is what a wrong key gives). A full disk or an I/O error proves nothing about the file.
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isSuccess(int code) {
+    return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW;
+}
+
 } // namespace
 
 struct __ZLVSqliteStorage::Key {
@@ -138,14 +150,23 @@ void __ZLVSqliteStorage::init(const std::string& path, const std::string& key) {
                       _path.c_str());
         return;
     }
-    connectDB();
+    if (!connectDB()) {
+        // Nothing says the file is damaged: it stays for the next start.
+        ZLV_LOG_WARNING("Cannot open %s, keeping the file", _path.c_str());
+        return;
+    }
     const uint64_t resetsBefore = _resets;
-    if (!execQuery("PRAGMA schema_version;")) {
+    const int probe = exec("PRAGMA schema_version;");
+    if (isDamage(probe)) {
         ZLV_LOG_WARNING("Something is wrong with the DB, could be encryption, deleting file and retrying");
         // A probe failing with one of the fatal codes has reset the database already.
         if (_resets == resetsBefore) {
             resetNoLock();
         }
+    } else if (probe != SQLITE_OK) {
+        // A full disk or an I/O error: the content is not lost, only out of reach for now. The connection
+        // stays open, so that whatever can be read is read and writes work again once there is room.
+        ZLV_LOG_WARNING("Cannot read %s now (%s), keeping the file", _path.c_str(), sqlite3_errstr(probe));
     }
     execQuery("PRAGMA journal_mode=WAL;");
     execQuery("PRAGMA synchronous=NORMAL;");
@@ -197,6 +218,7 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
     if (rc != SQLITE_OK) {
         ZLV_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
         sqlite3_finalize(statement);
+        noteResult(rc);
         handleErrorReturnCode(rc);
         return {};
     }
@@ -215,21 +237,27 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
     sqlite3_finalize(statement);
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         ZLV_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
+        noteResult(rc);
         handleErrorReturnCode(rc);
     }
     return rows;
 }
 
-void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& row, bool replace) {
+bool __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& row, bool replace) {
     std::lock_guard lock(storageLock());
     if (!isIdentifier(table) ||
         !std::all_of(row.begin(), row.end(), [](const auto& column) { return isIdentifier(column.first); })) {
         logRefused(table);
-        return;
+        noteResult(SQLITE_MISUSE);
+        return false;
     }
     if (!_connection) {
         ZLV_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
-        return;
+        noteResult(SQLITE_CANTOPEN);
+        return false;
+    }
+    if (!mayWrite()) {
+        return false;
     }
     std::string names;
     std::string parameters;
@@ -245,8 +273,9 @@ void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& 
         ZLV_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
                       rowText(row).c_str());
         sqlite3_finalize(statement);
+        noteResult(rc);
         handleErrorReturnCode(rc);
-        return;
+        return false;
     }
     int parameter = 1;
     for (const auto& [name, value] : row) {
@@ -260,21 +289,77 @@ void __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& 
         for (const auto& [name, value] : row) {
             ZLV_LOG_ERROR("[%s] = %s", name.c_str(), value.toString().c_str());
         }
+        noteResult(rc);
         handleErrorReturnCode(rc);
+        return false;
     }
+    return true;
 }
 
-void __ZLVSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
+bool __ZLVSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
     std::lock_guard lock(storageLock());
     if (!isIdentifier(table)) {
         logRefused(table);
-        return;
+        noteResult(SQLITE_MISUSE);
+        return false;
     }
     if (!_connection) {
         ZLV_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
-        return;
+        noteResult(SQLITE_CANTOPEN);
+        return false;
     }
-    execQuery("DELETE FROM " + table + (condition.empty() ? "" : " WHERE " + condition));
+    return mayWrite() && execQuery("DELETE FROM " + table + (condition.empty() ? "" : " WHERE " + condition));
+}
+
+bool __ZLVSqliteStorage::transaction(const std::function<bool()>& body) {
+    std::lock_guard lock(storageLock());
+    if (_transactionDepth > 0) {
+        // Joins the enclosing transaction, which commits or rolls back the whole.
+        ++_transactionDepth;
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (...) {
+            --_transactionDepth;
+            _transactionFailed = true;
+            throw;
+        }
+        --_transactionDepth;
+        _transactionFailed = _transactionFailed || !ok;
+        return !_transactionFailed;
+    }
+    if (!_connection) {
+        ZLV_LOG_WARNING("Skipping a transaction, because database is not available");
+        return false;
+    }
+    if (exec("BEGIN IMMEDIATE;") != SQLITE_OK) {
+        return false;
+    }
+    const uint64_t resetsBefore = _resets;
+    _transactionDepth = 1;
+    _transactionFailed = false;
+    bool ok = false;
+    try {
+        ok = body();
+    } catch (...) {
+        endTransaction(false, resetsBefore);
+        throw;
+    }
+    return endTransaction(ok, resetsBefore);
+}
+
+bool __ZLVSqliteStorage::endTransaction(bool commit, uint64_t resetsBefore) {
+    _transactionDepth = 0;
+    // After a reset inside the transaction the file it began in is gone, and the transaction with it.
+    if (!_connection || _resets != resetsBefore) {
+        return false;
+    }
+    const bool committed = commit && !_transactionFailed && exec("COMMIT;") == SQLITE_OK;
+    // A failed statement or commit may have rolled the transaction back already.
+    if (!committed && _connection && _resets == resetsBefore && !sqlite3_get_autocommit(_connection)) {
+        exec("ROLLBACK;");
+    }
+    return committed;
 }
 
 void __ZLVSqliteStorage::deleteDatabaseFiles(const std::string& path) {
@@ -322,19 +407,42 @@ bool __ZLVSqliteStorage::connectDB() {
 }
 
 bool __ZLVSqliteStorage::execQuery(const std::string& sql) {
+    return exec(sql) == SQLITE_OK;
+}
+
+int __ZLVSqliteStorage::exec(const std::string& sql) {
     if (!_connection) {
         ZLV_LOG_WARNING("Skipping query `%s`, because database is not available", sql.c_str());
-        return false;
+        noteResult(SQLITE_CANTOPEN);
+        return SQLITE_CANTOPEN;
     }
     char* error = nullptr;
     const int rc = sqlite3_exec(_connection, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         ZLV_LOG_ERROR("SQL Error: %s Query=%s", error ? error : sqlite3_errstr(rc), sql.c_str());
         sqlite3_free(error);
+        noteResult(rc);
         handleErrorReturnCode(rc);
-        return false;
     }
-    return true;
+    return rc;
+}
+
+bool __ZLVSqliteStorage::mayWrite() {
+    if (_transactionDepth == 0) {
+        return true;
+    }
+    // SQLite ends a transaction by itself after some failures (a full disk among them); what follows
+    // must not be written on its own.
+    if (!_transactionFailed && _connection && sqlite3_get_autocommit(_connection)) {
+        _transactionFailed = true;
+    }
+    return !_transactionFailed;
+}
+
+void __ZLVSqliteStorage::noteResult(int rc) {
+    if (_transactionDepth > 0 && !isSuccess(rc)) {
+        _transactionFailed = true;
+    }
 }
 
 void __ZLVSqliteStorage::createTableNoLock(const __ZLVSqliteStorageTable& table, bool ifNotExists) {
@@ -360,10 +468,12 @@ void __ZLVSqliteStorage::createTableNoLock(const __ZLVSqliteStorageTable& table,
 }
 
 void __ZLVSqliteStorage::handleErrorReturnCode(int code) {
+    if ((code & 0xff) == SQLITE_ERROR && recreateMissingTable()) {
+        return;
+    }
     switch (code & 0xff) {
     case SQLITE_ERROR:
     case SQLITE_CORRUPT:
-    case SQLITE_FULL:
     case SQLITE_NOLFS:
         ZLV_LOG_ERROR("SQL Error detected, resetting database..");
         if (gResetting) {
@@ -413,6 +523,29 @@ void __ZLVSqliteStorage::resetNoLock() {
             peer->_resetCallback();
         }
     }
+}
+
+bool __ZLVSqliteStorage::recreateMissingTable() {
+    if (!_connection || gResetting) {
+        return false;
+    }
+    static constexpr std::string_view kMissing = "no such table: ";
+    const std::string_view message = sqlite3_errmsg(_connection);
+    if (message.substr(0, kMissing.size()) != kMissing) {
+        return false;
+    }
+    const std::string table(message.substr(kMissing.size()));
+    if (_tables.count(table) == 0) {
+        return false;
+    }
+    // A declared table that could not be created (a full disk when the file was opened): the file holds
+    // the other tables' content, which no reset may throw away.
+    ZLV_LOG_WARNING("Table %s is missing, creating the declared tables again", table.c_str());
+    const auto tables = _tables;
+    for (const auto& [name, declared] : tables) {
+        createTableNoLock(declared, true);
+    }
+    return true;
 }
 
 void __ZLVSqliteStorage::closeNoLock() {

@@ -12,13 +12,22 @@
 struct sqlite3;
 
 // The engine's one access layer to SQLite: one instance owns one connection to one database file,
-// opened through the page codec VFS with the database key. A file that cannot be read (wrong key,
-// damage) is deleted and replaced by an empty database; so is the database after a statement fails
-// with SQLITE_ERROR, SQLITE_CORRUPT, SQLITE_FULL or SQLITE_NOLFS. Declared tables are remembered and
-// re-created after every such reset, and the reset callback is called.
+// opened through the page codec VFS with the database key.
 //
-// Concurrency: one process-wide, non-recursive storage lock, shared by every instance, is held by
-// each public operation for its whole duration, so no two SQLite calls of the process overlap. The
+// Only proven damage resets the database (deletes the file and starts an empty one): a file that SQLite
+// finds malformed or that is no database under the key (SQLITE_CORRUPT, SQLITE_NOTADB; a wrong key
+// gives the latter), and a statement failing with SQLITE_ERROR, SQLITE_CORRUPT or SQLITE_NOLFS. A full
+// disk (SQLITE_FULL) or an I/O error is a failed statement, never damage: the statement (or the
+// transaction around it) is rolled back, the file stays, and the caller sees the failure. At opening,
+// a file that cannot be read for any other reason than damage is kept as well; the connection stays
+// open, so what can be read is read, and writes work again once the disk has room. Declared tables
+// are remembered: re-created after every reset, and re-created where a statement finds one missing
+// (a table that a full disk kept from being created). After a reset the reset callback is called.
+//
+// Concurrency: one process-wide storage lock, shared by every instance, is held by each public
+// operation for its whole duration, so no two SQLite calls of the process overlap; a transaction holds
+// it from its first statement to its last, so no other thread's statement joins it. The lock is
+// recursive only so that the statements of a transaction can take it again on the same thread. The
 // reset callback runs with that lock held, on the thread that caused the reset: it must not call any
 // operation of any instance, nor wait for work that might; it may only post work elsewhere.
 //
@@ -39,8 +48,9 @@ public:
 
     // Opens (or creates) the database at `path` with the key bytes: 32 bytes encipher every page, an
     // empty key leaves the file plain, any other length is refused (the storage stays closed and the
-    // file is left alone). A file that the key cannot read is deleted and started anew. Then write-ahead
-    // logging, synchronous=NORMAL and temporary storage in memory.
+    // file is left alone). A file that is damaged or that the key cannot read is deleted and started
+    // anew; one that cannot be read now for another reason (a full disk, an I/O error) is kept. Then
+    // write-ahead logging, synchronous=NORMAL and temporary storage in memory.
     void init(const std::string& path, const std::string& key);
     // True while the connection is open.
     bool isInitialized() const;
@@ -55,10 +65,16 @@ public:
     // SELECT `columns` ("*" or column names) FROM `table` [WHERE `condition`]; no rows on failure.
     __ZLVSqliteRows select(const std::string& table, const std::string& columns,
                            const std::string& condition);
-    // INSERT [OR REPLACE] of one row, its values bound in column-name order.
-    void insert(const std::string& table, const __ZLVSqliteRow& row, bool replace);
-    // DELETE FROM `table` [WHERE `condition`].
-    void deleteFrom(const std::string& table, const std::string& condition);
+    // INSERT [OR REPLACE] of one row, its values bound in column-name order. True when it was written.
+    bool insert(const std::string& table, const __ZLVSqliteRow& row, bool replace);
+    // DELETE FROM `table` [WHERE `condition`]. True when it ran.
+    bool deleteFrom(const std::string& table, const std::string& condition);
+
+    // Runs `body` as one transaction: what its statements write is stored whole, or not at all. True
+    // when it committed. False, with everything rolled back, when `body` answered false or threw, when
+    // one of its statements failed (the statements after a failed one are skipped, not run), or when
+    // the commit failed (a full disk). A transaction begun inside another is part of the outer one.
+    bool transaction(const std::function<bool()>& body);
 
     // Deletes a database file with its "-wal", "-journal" and "-shm" companions, the companions first:
     // a log or journal left behind would be replayed into the next database of that name.
@@ -70,6 +86,16 @@ private:
     // Expect the storage lock held.
     bool connectDB();
     bool execQuery(const std::string& sql);
+    // SQLite's result code of running `sql`; failures are logged and handled as execQuery does.
+    int exec(const std::string& sql);
+    // False (and nothing runs) while a transaction is open whose earlier statement failed.
+    bool mayWrite();
+    // Marks the open transaction failed when `rc` is not a success.
+    void noteResult(int rc);
+    // Re-creates the declared tables that are missing; true when the failure was such a table.
+    bool recreateMissingTable();
+    // Commits (when `commit`) or rolls back the open transaction; true when it committed.
+    bool endTransaction(bool commit, uint64_t resetsBefore);
     void createTableNoLock(const __ZLVSqliteStorageTable& table, bool ifNotExists);
     void handleErrorReturnCode(int code);
     void resetNoLock();
@@ -83,4 +109,7 @@ private:
     std::map<std::string, __ZLVSqliteStorageTable> _tables;
     ResetCallback _resetCallback;
     uint64_t _resets = 0;
+    // The open transaction: how deeply nested (0: none), and whether one of its statements failed.
+    int _transactionDepth = 0;
+    bool _transactionFailed = false;
 };

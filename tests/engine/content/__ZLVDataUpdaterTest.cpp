@@ -12,12 +12,16 @@
 #include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/StoredRows.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -25,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -254,6 +259,236 @@ TEST_F(DataUpdaterTest, DocumentWithoutTheUpdatedSiteStoresNothing) {
     EXPECT_EQ(__ZLVDataUpdater::parseAndStoreGeofence(*storage, geofences, 2), "");
     EXPECT_EQ(storage->getGeofences(2).size(), 1u);
     EXPECT_TRUE(storage->getGeofences(kGlobal).empty());
+}
+
+// Every row of `tables`: what the cache holds there.
+std::string storedRows(__ZLVDataStorage& storage, const std::vector<std::string>& tables) {
+    std::string all;
+    for (const auto& table : tables) {
+        all += storedRows(storage, table);
+    }
+    return all;
+}
+
+// The tables a type's content step writes: its own, the versions and the key-value store.
+std::vector<std::string> tablesOf(Type type) {
+    const std::map<Type, std::string> tables = {
+        {Type::Poi, "poisv2"},
+        {Type::Beacons, "mappedBeacons"},
+        {Type::Obstacles, "obstacles"},
+        {Type::Graph, "graphs"},
+        {Type::Geofence, "geofences"},
+        {Type::Configuration, "configuration"},
+        {Type::Codec, "keyvaluestore"},
+        {Type::Sites, "keyvaluestore"},
+        {Type::FeatureType, "keyvaluestore"},
+    };
+    return {tables.at(type), "versions", "keyvaluestore"};
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// A GeoJSON feature of site 1, building 10 (properties appended to fid, typeCode, sid, bid and lvl).
+std::string hostileFeature(int n, const std::string& geometry, const std::string& properties = "") {
+    char fid[40];
+    std::snprintf(fid, sizeof fid, "00000000-0000-4000-8000-%012d", n);
+    return R"({"type": "Feature", "geometry": )" + geometry + R"(, "properties": {"fid": ")" + fid +
+           R"(", "typeCode": "x", "sid": 1, "bid": 10, "lvl": 1)" + properties + "}}";
+}
+
+std::string hostileCollection(const std::vector<std::string>& features) {
+    std::string list;
+    for (const auto& feature : features) {
+        list += (list.empty() ? "" : ", ") + feature;
+    }
+    return R"({"type": "FeatureCollection", "features": [)" + list + "]}";
+}
+
+// Hostile and broken documents of every type, each read over content stored from the sample archive: the
+// step fails, and nothing it would write changes (no row, no version). A well-formed empty list is stored as
+// empty, and its version recorded.
+TEST_F(DataUpdaterTest, HostileDocumentsLeaveTheStoredContentAndFail) {
+    const __ZLVDataTypeVersions global = versionsOf(*retriever, false, kGlobal).at(kGlobal);
+    const __ZLVDataTypeVersions site = versionsOf(*retriever, false, 1).at(1);
+    updateAll(false, global, site, [](Type type, int32_t siteId, const Outcome& outcome) {
+        ASSERT_EQ(outcome, (Outcome{"", 200})) << __ZLVDataTypeToString(type) << " " << siteId;
+    });
+    // Newer versions of everything, read from the (rewritten) unpacked archive.
+    __ZLVDataTypeVersions newerGlobal = global;
+    for (const Type type : kGlobalTypes) {
+        newerGlobal.setGlobalVersion(type, 2);
+    }
+    __ZLVDataTypeVersions newerSite = site;
+    for (auto [building, versions] : site.getBuildingVersions()) {
+        for (const Type type : kSiteTypes) {
+            versions.setVersion(type, 2);
+        }
+        newerSite.setBuildingVersions(building, versions);
+    }
+    const auto offlineFile = [&](Type type, int32_t siteId) {
+        const std::map<Type, std::string> names = {
+            {Type::Poi, "pois.json"},
+            {Type::Beacons, "beacons.json"},
+            {Type::Obstacles, "obstacles.json"},
+            {Type::Configuration, "configurations.json"},
+            {Type::Graph, "graphs.json"},
+            {Type::Geofence, "geofences.json"},
+            {Type::Codec, "codecs.json"},
+            {Type::Sites, "sites.json"},
+            {Type::FeatureType, "featureTypes.json"},
+        };
+        return retriever->getOfflineDataDirectory() + (siteId == kGlobal ? "" : "1/") + names.at(type);
+    };
+
+    const std::string point = R"({"type": "Point", "coordinates": [120.0005, 30.0005]})";
+    const std::string farPoint = R"({"type": "Point", "coordinates": [1e308, 1e308]})";
+    const std::string square =
+        R"({"type": "Polygon", "coordinates": [[[120.0, 30.0], [120.001, 30.0], [120.001, 30.001], [120.0, 30.0]]]})";
+    const std::string farSquare =
+        R"({"type": "Polygon", "coordinates": [[[120.0, 30.0], [1e400, 30.0], [120.001, 30.001], [120.0, 30.0]]]})";
+    const std::string beacon = R"(, "uuid": "ff1059f6-d42a-5249-bfe6-6b1256474d6a", "major": 1, "minor": 2)";
+    // Entries that are each out of range in one field.
+    const auto outOfRange = [&](const std::string& geometry, const std::string& extra) {
+        return hostileCollection({
+            hostileFeature(1, geometry, extra + R"(, "lvl": -99999)"),
+            hostileFeature(2, geometry, extra + R"(, "bid": -1)"),
+            hostileFeature(3, farPoint, extra),
+        });
+    };
+    struct Case {
+        Type type;
+        int32_t siteId;
+        const char* what;
+        std::string document;
+        const char* line; // a log line the case must write, or nullptr
+    };
+    const std::vector<Case> cases = {
+        {Type::Beacons, kGlobal, "all invalid",
+         hostileCollection({hostileFeature(1, farPoint, beacon), hostileFeature(2, farPoint, beacon)}),
+         "Beacons document: 2 entries refused for values out of range: coordinates (2)"},
+        {Type::Beacons, kGlobal, "wrong shape", "[" + hostileFeature(1, point, beacon) + "]",
+         "beacon json is not a json object"},
+        {Type::Beacons, kGlobal, "{}", "{}", "Features list not found while parsing beacons json"},
+        {Type::Beacons, kGlobal, "out of range",
+         hostileCollection(
+             {hostileFeature(1, point, beacon + R"(, "txPower": 1e308)"),
+              hostileFeature(2, point, R"(, "uuid": "ff1059f6-d42a-5249-bfe6-6b1256474d6a", "major": 1e308)"),
+              hostileFeature(3, point, beacon + R"(, "lvl": -99999)")}),
+         "Beacons document: 3 entries refused for values out of range: lvl (1), major (1), txPower (1)"},
+        {Type::Geofence, kGlobal, "all invalid", hostileCollection({hostileFeature(1, farSquare)}),
+         "Geofences document: none of its 1 entries is valid"},
+        {Type::Geofence, kGlobal, "wrong shape", R"({"data": "geofences"})", "geofence is not a json object"},
+        {Type::Geofence, kGlobal, "{}", "{}", nullptr},
+        {Type::Geofence, 1, "out of range", outOfRange(square, ""),
+         "Geofences document: 3 entries refused for values out of range: bid (1), coordinates (1), lvl (1)"},
+        {Type::Configuration, kGlobal, "all invalid", R"({"sites": [{"siteInternalIdentifier": -4}]})",
+         "Configuration document: none of its 1 entries is valid"},
+        {Type::Configuration, kGlobal, "wrong shape", "[1, 2]", nullptr},
+        {Type::Configuration, kGlobal, "{}", "{}", "the configurations document holds no configuration"},
+        {Type::Configuration, kGlobal, "out of range",
+         R"({"data": {}, "sites": [{"siteInternalIdentifier": -1}, {"siteInternalIdentifier": -2}]})",
+         "Configuration document: 2 entries refused for values out of range: siteInternalIdentifier (2)"},
+        {Type::Codec, kGlobal, "all invalid", R"([{"fields": [{"name": "a"}]}])",
+         "startbit or bitlength is not set, ignoring field"},
+        {Type::Codec, kGlobal, "wrong shape", R"({"data": 7})",
+         "codecs is neither a json array nor a json object"},
+        {Type::Codec, kGlobal, "{}", "{}", "Invalid codec, fields not found"},
+        {Type::Codec, kGlobal, "out of range",
+         R"([{"fields": [{"name": "a", "startBit": 150, "bitLength": 16, "type": "unsignedInteger"}]}])",
+         "reaches past the beacon payload"},
+        {Type::Sites, kGlobal, "all invalid",
+         R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 10, "title": "B"}]}])",
+         "Sites document: none of its 1 entries is valid"},
+        {Type::Sites, kGlobal, "wrong shape", R"({"sites": {"siteInternalIdentifier": 1, "title": "Mall"}})",
+         "'sites' is not a JSON array"},
+        {Type::Sites, kGlobal, "{}", "{}", "the sites document holds no site list"},
+        {Type::Sites, kGlobal, "out of range", R"([{"siteInternalIdentifier": -1, "title": "Mall"}])",
+         "Sites document: 1 entries refused for values out of range: siteInternalIdentifier (1)"},
+        {Type::FeatureType, kGlobal, "all invalid", R"([{"code": "shop", "properties": 3}])", nullptr},
+        {Type::FeatureType, kGlobal, "wrong shape", R"({"data": {"code": "shop"}})", nullptr},
+        {Type::FeatureType, kGlobal, "{}", "{}", nullptr},
+        {Type::Poi, 1, "all invalid",
+         hostileCollection({hostileFeature(1, R"({"type": "Point"})"), hostileFeature(2, "7")}),
+         "Poi document: none of its 2 entries is valid"},
+        {Type::Poi, 1, "wrong shape", R"({"type": "FeatureCollection", "features": {}})",
+         "pois is not a json array"},
+        {Type::Poi, 1, "{}", "{}", "Features list not found while parsing poi json"},
+        {Type::Poi, 1, "out of range", outOfRange(point, ""),
+         "Poi document: 3 entries refused for values out of range: bid (1), coordinates (1), lvl (1)"},
+        {Type::Obstacles, 1, "all invalid", hostileCollection({hostileFeature(1, point)}),
+         "Obstacles document: none of its 1 entries is valid"},
+        {Type::Obstacles, 1, "wrong shape", R"({"body": [1]})", "obstacle json is not a json object"},
+        {Type::Obstacles, 1, "{}", R"({"body": {}})", "Features list not found while parsing obstacle json"},
+        {Type::Obstacles, 1, "out of range", outOfRange(square, ""),
+         "Obstacles document: 3 entries refused for values out of range: bid (1), coordinates (1), lvl (1)"},
+        {Type::Graph, 1, "all invalid", hostileCollection({hostileFeature(1, "null")}),
+         "Graph document: none of its 1 entries is valid"},
+        {Type::Graph, 1, "wrong shape", "[]", "graph json is not a json object"},
+        {Type::Graph, 1, "{}", "{}", "Features list not found while parsing graph json"},
+        {Type::Graph, 1, "out of range", outOfRange(point, ""),
+         "Graph document: 3 entries refused for values out of range: bid (1), coordinates (1), lvl (1)"},
+    };
+    std::map<Type, std::string> before;
+    for (const Case& c : cases) {
+        if (before.count(c.type) == 0) {
+            before[c.type] = storedRows(*storage, tablesOf(c.type));
+        }
+    }
+    for (const Case& c : cases) {
+        const std::string name =
+            __ZLVDataTypeToString(c.type) + " " + std::to_string(c.siteId) + " " + c.what;
+        std::ofstream(offlineFile(c.type, c.siteId), std::ios::trunc) << c.document;
+        LogCapture log;
+        const Outcome outcome =
+            update(c.type, false, c.siteId, c.siteId == kGlobal ? newerGlobal : newerSite);
+        EXPECT_EQ(outcome.code, 200) << name;
+        EXPECT_TRUE(outcome.text.starts_with("Failed to parse JSON response for")) << name << ": " << outcome;
+        if (c.line) {
+            EXPECT_TRUE(log.contains(c.line)) << name << "\n" << joinedLines(log.lines());
+            EXPECT_LE(log.count("entries refused for values out of range"), 1u) << name;
+        }
+        EXPECT_EQ(storedRows(*storage, tablesOf(c.type)), before.at(c.type)) << name;
+    }
+
+    // Well-formed empty lists: stored as empty, versions recorded.
+    const std::vector<std::tuple<Type, int32_t, std::string>> empty = {
+        {Type::Beacons, kGlobal, hostileCollection({})},
+        {Type::Geofence, kGlobal, "[]"},
+        {Type::Codec, kGlobal, "[]"},
+        {Type::Sites, kGlobal, "[]"},
+        {Type::FeatureType, kGlobal, "[]"},
+        {Type::Configuration, kGlobal, R"({"data": {"globalConfiguration": {}}, "sites": []})"},
+        {Type::Poi, 1, R"({"features": []})"},
+        {Type::Obstacles, 1, R"({"type": "FeatureCollection", "features": []})"},
+        {Type::Graph, 1, R"({"features": []})"},
+        {Type::Geofence, 1, R"({"features": []})"},
+    };
+    for (const auto& [type, siteId, document] : empty) {
+        const std::string name = __ZLVDataTypeToString(type) + " " + std::to_string(siteId) + " empty";
+        std::ofstream(offlineFile(type, siteId), std::ios::trunc) << document;
+        EXPECT_EQ(update(type, false, siteId, siteId == kGlobal ? newerGlobal : newerSite),
+                  (Outcome{"", 200}))
+            << name;
+        EXPECT_FALSE(
+            ZLV::needsUpdate(storage->getVersions(siteId), siteId == kGlobal ? newerGlobal : newerSite, type))
+            << name;
+    }
+    EXPECT_TRUE(storage->getMappedBeacons(kGlobal, kGlobal, kGlobal).empty());
+    EXPECT_TRUE(storage->getGeofences(kGlobal).empty());
+    EXPECT_TRUE(storage->getGeofences(1).empty());
+    EXPECT_TRUE(storage->getBeaconCodecs().empty());
+    EXPECT_TRUE(storage->getSites().empty());
+    EXPECT_TRUE(storage->getFeatureTypes().empty());
+    EXPECT_TRUE(storage->getPois(1).empty());
+    EXPECT_TRUE(storage->getObstacles(1).empty());
+    ASSERT_NE(storage->getGraph(1), nullptr);
+    EXPECT_TRUE(storage->getGraph(1)->getNodes().empty());
 }
 
 class DataUpdaterOnlineTest : public DataUpdaterTest {

@@ -113,7 +113,13 @@ TEST(FeatureTest, ValuesThatCannotMakeAFeature) {
         {"point off the globe",
          R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [14.5, 95]}, "properties": {)" +
              valid + "}}",
-         "Parsed Feature is invalid, will discard", "err_json_format"},
+         "", "coordinates is out of range"},
+        {"negative site", pointFeature("{" + valid + R"(, "sid": -1})"), "", "sid is out of range"},
+        {"negative building", pointFeature("{" + valid + R"(, "bid": -3})"), "", "bid is out of range"},
+        {"level below every building", pointFeature("{" + valid + R"(, "lvl": -99999})"), "",
+         "lvl is out of range"},
+        {"level above every building", pointFeature("{" + valid + R"(, "lvl": 1e308})"), "",
+         "lvl is out of range"},
         {"sid not a number", pointFeature("{" + valid + R"(, "sid": "12"})"), "is not a json number",
          "err_json_format"},
     };

@@ -55,12 +55,14 @@ TEST(GeoMultiPolygonTest, EmptyMembersAndMalformedInput) {
          "Tried to parse MultiPolygon from different type: Polygon"},
         {"1", "Cannot parse multi-polygon, possibly wrong coordinates hierarchy"},
         {R"({"coordinates": "x"})", "Not array, cannot parse multi-polygon coordinates"},
-        {"[[[[14.5, 46.0], [14.501, 46.0], [14.501, 146.001]]]]",
-         "has invalid geo-coordinates, cannot parse polygon"},
+        {"[[[[14.5, 46.0], [14.501, 46.0], [14.501]]]]", "has invalid geo-coordinates, cannot parse polygon"},
     };
     for (const Case& c : cases) {
         expectRefused<__ZLVGeoMultiPolygon>(c.text, c.line);
     }
+    // A latitude off the globe refuses the whole geometry as out of range (its reader counts it).
+    expectRefused<__ZLVGeoMultiPolygon>("[[[[14.5, 46.0], [14.501, 46.0], [14.501, 146.001]]]]", nullptr,
+                                        "coordinates is out of range");
 }
 
 } // namespace

@@ -144,13 +144,18 @@ TEST(GeoPolygonTest, MalformedGeoJsonIsRefused) {
         {R"({"coordinates": {"ring": 1}})", "Not array, cannot parse polygon coordinates"},
         {R"({"coordinates": [[[0, 0], [1, 0], [1, 1]], 5]})", "Not array, cannot parse polygon coordinates"},
         {R"({"coordinates": [[[0, 0], [1, "x"], [1, 1]]]})", "Error in coordinates, cannot parse"},
-        // A vertex out of range, or missing its latitude, would become a point a world away.
-        {R"({"coordinates": [[[0, 0], [1, 0], [1, 91]]]})",
-         "has invalid geo-coordinates, cannot parse polygon"},
+        // A vertex missing its latitude would become a point a world away.
         {R"({"coordinates": [[[0, 0], [1], [1, 1]]]})", "has invalid geo-coordinates, cannot parse polygon"},
     };
     for (const Case& c : cases) {
         expectRefused<__ZLVGeoPolygon>(c.text, c.line);
+    }
+    // So would a coordinate off the globe: refused as out of range, for the document's reader to count.
+    for (const char* text : {R"({"coordinates": [[[0, 0], [1, 0], [1, 91]]]})",
+                             R"({"coordinates": [[[0, 0], [180.5, 0], [1, 1]]]})",
+                             R"({"coordinates": [[[0, 0], [1e308, 0], [1, 1]]]})",
+                             R"({"coordinates": [[[0, 0], [1, -1e400], [1, 1]]]})"}) {
+        expectRefused<__ZLVGeoPolygon>(text, nullptr, "coordinates is out of range");
     }
 }
 

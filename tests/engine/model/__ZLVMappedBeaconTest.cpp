@@ -5,8 +5,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "RecordBytes.h"
+#include "engine/content/__ZLVJsonRangeError.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVSerialization.h"
 #include "support/LogCapture.h"
@@ -44,7 +46,8 @@ TEST(MappedBeaconTest, BeaconValuesFromTheProperties) {
         {"isEnabled 1", uuid + R"(, "isEnabled": 1)", true, -999999, -999999, true},
         {"isEnabled 2", uuid + R"(, "isEnabled": 2)", false, -999999, -999999, true},
         {"isEnabled text", uuid + R"(, "isEnabled": "true")", false, -999999, -999999, true},
-        {"major as real", uuid + R"(, "major": 12.9, "minor": -3)", true, 12, -3, true},
+        {"major as real", uuid + R"(, "major": 12.9, "minor": 3)", true, 12, 3, true},
+        {"16-bit bounds", uuid + R"(, "major": 0, "minor": 65535, "txPower": -128)", true, 0, 65535, true},
         {"uuid not an identifier", R"(, "uuid": "beacon-7", "major": 5, "minor": 6)", true, 5, 6, false},
         {"no uuid", R"(, "major": 5, "minor": 6)", true, 5, 6, false},
     };
@@ -62,6 +65,25 @@ TEST(MappedBeaconTest, BeaconValuesFromTheProperties) {
         EXPECT_EQ(log.contains("Property uuid of beacon (value= "), !c.validUuid) << c.name;
         EXPECT_EQ(log.contains("failed validation: is not valid UUID"), !c.validUuid) << c.name;
         EXPECT_EQ(mapped.getLocation().getLevelIndex(), 1) << c.name;
+    }
+}
+
+// Numbers a beacon cannot send refuse the beacon, naming the field, without a log line of their own.
+TEST(MappedBeaconTest, NumbersOutsideWhatABeaconSendsRefuseIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(, "major": 65536, "minor": 1)", "major"}, {R"(, "major": 1e308, "minor": 1)", "major"},
+        {R"(, "major": 1, "minor": -1)", "minor"},    {R"(, "txPower": 200)", "txPower"},
+        {R"(, "txPower": -1e308)", "txPower"},
+    };
+    for (const auto& [properties, field] : cases) {
+        LogCapture log;
+        try {
+            beacon(std::string(R"(, "uuid": ")") + kBeaconUuid + "\"" + properties);
+            ADD_FAILURE() << properties << ": read";
+        } catch (const __ZLVJsonRangeError& error) {
+            EXPECT_EQ(error.getField(), field) << properties;
+        }
+        EXPECT_TRUE(log.lines().empty()) << properties;
     }
 }
 

@@ -131,11 +131,18 @@ TEST(JsonBaseConverterTest, FailuresStopTheWalk) {
             R"({"sites": [{"siteInternalIdentifier": 1, "buildings": [{"title": "b"}, {"buildingInternalIdentifier": 2}]}]})"),
         (Calls{"global {sites}", "site 1 /", "finish"}));
 
-    // A site whose data fails but whose buildings succeed still succeeds.
+    // A site whose data fails but whose buildings succeed does not end the walk; a document whose every
+    // site failed fails.
     RecordingConverter converter;
     converter.failingSite = 1;
     EXPECT_TRUE(converter.convertJson(
+        R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2}]},
+            {"siteInternalIdentifier": 3}])",
+        ZLV::kUnset));
+    EXPECT_EQ(converter.getEntryCount(), 2u);
+    EXPECT_FALSE(converter.convertJson(
         R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2}]}])", ZLV::kUnset));
+    EXPECT_TRUE(log.contains("Recording document: none of its 1 entries is valid, refusing the document"));
     // A failing global part skips the sites.
     RecordingConverter global;
     global.globalAnswer = false;

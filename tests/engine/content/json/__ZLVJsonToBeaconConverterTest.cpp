@@ -50,7 +50,7 @@ TEST(JsonToBeaconConverterTest, CollectionShapes) {
         const char* line; // nullptr: no line checked
     };
     const Case cases[] = {
-        {"{}", true, "Beacon json has no results"},
+        {"{}", false, "Features list not found while parsing beacons json"},
         {R"({"features": []})", true, nullptr},
         {R"({"type": "FeatureCollection"})", false, "Features list not found while parsing beacons json"},
         {R"({"type": "Feature", "features": []})", false,

@@ -47,12 +47,13 @@ TEST(JsonToCodecConverterTest, LookupAndBitFieldCodecsInDocumentOrder) {
     EXPECT_NE(std::dynamic_pointer_cast<__ZLVJsonBeaconCodec>(codecs[0]), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<__ZLVBeaconCodec>(codecs[1]), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<__ZLVJsonBeaconCodec>(codecs[2]), nullptr);
-    // A single entry object, and anything that is not a list or an object (nothing to read).
+    // A single entry object; an empty list. Anything that is neither a list nor an object holds no
+    // codec list and fails.
     EXPECT_EQ(
         codecsOf(R"({"fields": [{"name": "a", "startBit": 0, "bitLength": 8, "type": "boolean"}]})").size(),
         1u);
-    EXPECT_TRUE(codecsOf(R"({"data": 7})").empty());
     EXPECT_TRUE(codecsOf("[]").empty());
+    EXPECT_TRUE(codecsOf(R"({"data": 7})", false).empty());
 }
 
 TEST(JsonToCodecConverterTest, DecodesThePayloadItDescribes) {

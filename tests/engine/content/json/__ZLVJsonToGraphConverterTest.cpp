@@ -47,7 +47,7 @@ TEST(JsonToGraphConverterTest, CollectionShapes) {
         const char* line;
     };
     const Case cases[] = {
-        {"{}", true, "Graph json has no results"},
+        {"{}", false, "Features list not found while parsing graph json"},
         {R"({"type": "FeatureCollection", "crs": {}})", false,
          "Features list not found while parsing graph json"},
         {R"({"features": "none"})", false, "Invalid json format, features is not a json array"},

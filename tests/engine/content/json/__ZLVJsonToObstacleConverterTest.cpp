@@ -38,7 +38,7 @@ TEST(JsonToObstacleConverterTest, CollectionShapes) {
         const char* line;
     };
     const Case cases[] = {
-        {"{}", true, "Obstacle json has no results"},
+        {"{}", false, "Features list not found while parsing obstacle json"},
         {R"({"type": "FeatureCollection"})", false, "Features list not found while parsing obstacle json"},
         {R"({"features": {}})", false, "Invalid json format, 'features' first level is not json array."},
         {R"({"type": "Polygon", "features": []})", false, "Unexpected geojson type Polygon"},

@@ -47,7 +47,7 @@ TEST(JsonToPoiConverterTest, CollectionShapes) {
         const char* line;
     };
     const Case cases[] = {
-        {"{}", true, "Poi json has no results"},
+        {"{}", false, "Features list not found while parsing poi json"},
         {R"({"type": "FeatureCollection"})", false, "Features list not found while parsing poi json"},
         {R"({"features": {}})", false, "Invalid json format, pois is not a json array"},
         {R"({"type": "GeometryCollection", "features": []})", false,

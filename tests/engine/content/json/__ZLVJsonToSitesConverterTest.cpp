@@ -110,15 +110,23 @@ TEST(JsonToSitesConverterTest, SitesThatAreNotCollected) {
         R"([{"siteInternalIdentifier": 1, "title": "First"}, {"siteInternalIdentifier": 1, "title": "Second"}])");
     ASSERT_EQ(twice.size(), 1u);
     EXPECT_EQ(twice[0]->getTitle(), "Second");
-    // A site without a title but with a good building list: the document stands, yet no building is kept
-    // without a valid site to belong to.
+    // A site without a title but with a good building list: the walk goes on, yet no building is kept
+    // without a valid site to belong to; as the document's one site is not valid, it fails.
     EXPECT_TRUE(
         sitesOf(
-            R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "title": "B"}]}])")
-            .empty());
+            R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "title": "B"}]},
+                {"siteInternalIdentifier": 3, "title": "Three"}])")
+            .size() == 1u);
     EXPECT_TRUE(log.contains("Building internalId=2 belongs to no valid site (1), dropped"));
-    // Bare buildings have no site at all.
-    EXPECT_TRUE(sitesOf(R"([{"buildingInternalIdentifier": 2, "title": "B"}])").empty());
+    EXPECT_TRUE(
+        sitesOf(
+            R"([{"siteInternalIdentifier": 1, "buildings": [{"buildingInternalIdentifier": 2, "title": "B"}]}])",
+            false)
+            .empty());
+    EXPECT_TRUE(log.contains("Sites document: none of its 1 entries is valid, refusing the document"));
+    // Bare buildings are no site list.
+    EXPECT_TRUE(sitesOf(R"([{"buildingInternalIdentifier": 2, "title": "B"}])", false).empty());
+    EXPECT_TRUE(log.contains("Invalid JSON format, the sites document holds no site list"));
     // The site's own outline and extra data are not caught per site.
     EXPECT_TRUE(
         sitesOf(R"([{"siteInternalIdentifier": 1, "title": "A", "siteExtraData": [1]}])", false).empty());

@@ -1,14 +1,16 @@
 #include "engine/content/storage/__ZLVSqliteStorage.h"
 
-#include "FullDiskVfs.h"
+#include "support/FullDiskVfs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -142,25 +144,147 @@ TEST(SqliteStorageTest, FailingStatementResetsTheDatabase) {
     EXPECT_NE(fileBytes(path).substr(0, 16), kSqliteHeader);
 }
 
-TEST(SqliteStorageTest, AFullDiskResetsTheDatabase) {
+std::vector<int64_t> siteIds(__ZLVSqliteStorage& storage) {
+    std::vector<int64_t> ids;
+    for (const auto& row : storage.select("obstacles", "siteId", "")) {
+        ids.push_back(row.at("siteId").getInteger());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Replaces every obstacle row by sites 10 to 14, with pages of data each, in one transaction.
+bool replaceObstacles(__ZLVSqliteStorage& storage) {
+    return storage.transaction([&] {
+        if (!storage.deleteFrom("obstacles", "")) {
+            return false;
+        }
+        for (int site = 10; site < 15; ++site) {
+            if (!storage.insert("obstacles", {{"siteId", site}, {"data", std::string(9000, 'a' + site % 26)}},
+                                true)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+TEST(SqliteStorageTest, AFullDiskFailsTheStatementAndKeepsTheFile) {
     ASSERT_TRUE(FullDiskVfs::isInstalled());
     TempFolder folder;
     const std::string path = folder.file("db.sqlite3");
     Storage s(path);
     s.storage.createTable(kObstacles, true);
-    s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true);
+    ASSERT_TRUE(s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true));
     LogCapture log;
     FullDiskVfs::failNextWrite();
-    s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string("y")}}, true);
+    EXPECT_FALSE(s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string("y")}}, true));
     EXPECT_TRUE(log.contains("database or disk is full"));
-    EXPECT_TRUE(log.contains("SQL Error detected, resetting database.."));
-    EXPECT_EQ(s.resets, 1);
+    EXPECT_FALSE(log.contains("resetting database"));
+    EXPECT_EQ(s.resets, 0);
+    // The failed row is not there, the earlier one is, and writes pass again.
+    EXPECT_EQ(siteIds(s.storage), (std::vector<int64_t>{1}));
+    EXPECT_TRUE(s.storage.insert("obstacles", {{"siteId", 3}, {"data", std::string("z")}}, true));
+    EXPECT_EQ(siteIds(s.storage), (std::vector<int64_t>{1, 3}));
+}
+
+// A disk that fills up at any write of a transaction: the transaction fails whole, the rows stay as they
+// were (also after reopening), nothing is reset, and once there is room again the same transaction
+// commits.
+TEST(SqliteStorageTest, ATransactionOnAFillingDiskStoresAllOrNothing) {
+    ASSERT_TRUE(FullDiskVfs::isInstalled());
+    TempFolder folder;
+    const std::vector<int64_t> before = {1, 2};
+    const std::vector<int64_t> after = {10, 11, 12, 13, 14};
+    const auto prepare = [&](const std::string& path) {
+        auto s = std::make_unique<Storage>(path);
+        s->storage.createTable(kObstacles, true);
+        for (const int64_t site : before) {
+            s->storage.insert("obstacles", {{"siteId", site}, {"data", std::string(5000, 'o')}}, true);
+        }
+        return s;
+    };
+    std::vector<int64_t> writeEnds;
+    {
+        auto clean = prepare(folder.file("clean.sqlite3"));
+        FullDiskVfs::startRecording();
+        ASSERT_TRUE(replaceObstacles(clean->storage));
+        writeEnds = FullDiskVfs::writeEnds();
+    }
+    ASSERT_GT(writeEnds.size(), 3u);
+    LogCapture log;
+    // The first write, and the one after each write that passed.
+    writeEnds.insert(writeEnds.begin(), 0);
+    writeEnds.pop_back();
+    for (size_t k = 0; k < writeEnds.size(); ++k) {
+        const std::string path = folder.file("full-" + std::to_string(k) + ".sqlite3");
+        auto s = prepare(path);
+        FullDiskVfs::startRecording();
+        FullDiskVfs::limitRoom(writeEnds[k]);
+        EXPECT_FALSE(replaceObstacles(s->storage)) << "room " << writeEnds[k];
+        EXPECT_GT(FullDiskVfs::refusals(), 0) << "room " << writeEnds[k];
+        EXPECT_EQ(siteIds(s->storage), before) << "room " << writeEnds[k];
+        s.reset();
+        FullDiskVfs::unlimitRoom();
+        Storage reopened(path);
+        EXPECT_EQ(siteIds(reopened.storage), before) << "room " << writeEnds[k];
+        EXPECT_TRUE(replaceObstacles(reopened.storage));
+        EXPECT_EQ(siteIds(reopened.storage), after);
+        EXPECT_EQ(reopened.resets, 0);
+    }
+    EXPECT_FALSE(log.contains("resetting database"));
+    EXPECT_FALSE(log.contains("Something is wrong with the DB"));
+}
+
+TEST(SqliteStorageTest, AFullDiskAtStartKeepsTheFile) {
+    ASSERT_TRUE(FullDiskVfs::isInstalled());
+    TempFolder folder;
+    const std::string path = folder.file("db.sqlite3");
+    {
+        Storage s(path);
+        s.storage.createTable(kObstacles, true);
+        s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true);
+    }
+    const std::string stored = fileBytes(path);
+    LogCapture log;
+    FullDiskVfs::limitRoom(0);
+    Storage s(path);
+    s.storage.createTable(kObstacles, true);
+    // Not even the shared-memory index fits: nothing can be read, nothing is deleted.
+    EXPECT_TRUE(log.contains("Cannot read " + path + " now (disk I/O error), keeping the file"));
+    EXPECT_FALSE(log.contains("Something is wrong with the DB"));
+    EXPECT_EQ(s.resets, 0);
     EXPECT_TRUE(s.storage.isInitialized());
-    // A new, empty database with its declared tables, which takes writes again.
+    EXPECT_TRUE(siteIds(s.storage).empty());
+    EXPECT_FALSE(s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string("y")}}, true));
+    EXPECT_EQ(fileBytes(path), stored);
+    // Room again: the same connection reads and writes.
+    FullDiskVfs::unlimitRoom();
+    EXPECT_EQ(siteIds(s.storage), (std::vector<int64_t>{1}));
+    EXPECT_TRUE(s.storage.insert("obstacles", {{"siteId", 2}, {"data", std::string("y")}}, true));
+    EXPECT_EQ(siteIds(s.storage), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(s.resets, 0);
+}
+
+// A table that a full disk kept from being created is created when a statement misses it; the file and
+// the other tables' rows stay.
+TEST(SqliteStorageTest, AMissingDeclaredTableIsCreatedAgain) {
+    ASSERT_TRUE(FullDiskVfs::isInstalled());
+    TempFolder folder;
+    const std::string path = folder.file("db.sqlite3");
+    Storage s(path);
+    s.storage.createTable(kKeyValues, true);
+    s.storage.insert("keyvaluestore", {{"key", std::string("k")}, {"value", std::string("v")}}, true);
+    FullDiskVfs::limitRoom(0);
+    s.storage.createTable(kObstacles, true);
+    FullDiskVfs::unlimitRoom();
+    LogCapture log;
     EXPECT_TRUE(s.storage.select("obstacles", "*", "").empty());
-    s.storage.insert("obstacles", {{"siteId", 3}, {"data", std::string("z")}}, true);
-    EXPECT_EQ(s.storage.select("obstacles", "siteId", "").size(), 1u);
-    EXPECT_EQ(s.resets, 1);
+    EXPECT_TRUE(log.contains("Table obstacles is missing, creating the declared tables again"));
+    EXPECT_TRUE(s.storage.insert("obstacles", {{"siteId", 1}, {"data", std::string("x")}}, true));
+    EXPECT_EQ(siteIds(s.storage), (std::vector<int64_t>{1}));
+    EXPECT_EQ(s.storage.select("keyvaluestore", "*", "").size(), 1u);
+    EXPECT_EQ(s.resets, 0);
 }
 
 TEST(SqliteStorageTest, AnotherKeyStartsAnEmptyDatabase) {
