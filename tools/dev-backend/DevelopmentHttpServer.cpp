@@ -374,6 +374,12 @@ private:
 
 DevelopmentHttpServer::DevelopmentHttpServer(DevelopmentConnectionLimits limits, BodyLimit bodyLimit)
     : _limits(limits), _bodyLimit(std::move(bodyLimit)) {
+    // httplib's default also sets SO_REUSEPORT, with which a second backend may bind the same port and
+    // the kernel splits the connections between the two: a port in use must refuse the bind instead.
+    set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const auto workers = static_cast<size_t>(std::max(1, _limits.workers));
     new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     // What httplib's answers announce in their Keep-Alive header.

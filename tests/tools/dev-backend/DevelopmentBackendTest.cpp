@@ -275,6 +275,20 @@ TEST_F(DevelopmentBackendTest, PostedPositionsAreSharedBack) {
     EXPECT_EQ(client.Get("/api/v8/location-sharing/positions?lastNSeconds=-1", headers)->status, 400);
 }
 
+TEST_F(DevelopmentBackendTest, APortInUseIsRefused) {
+    // Sharing it would split the connections between two backends with different secrets.
+    DevelopmentBackend::Options options;
+    options.contentFolder = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
+    options.clientId = kDevClient;
+    options.clientSecret = "another secret";
+    options.port = backend->port();
+    DevelopmentBackend second(options);
+    std::string error;
+    EXPECT_FALSE(second.start(error));
+    EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(backend->port()));
+    EXPECT_TRUE(loginAndFetchContent());
+}
+
 TEST_F(DevelopmentBackendTest, SlowClientsAndAHugeBodyDoNotStopAValidClient) {
     DevelopmentConnectionLimits limits;
     limits.requestTime = std::chrono::seconds(4);
