@@ -404,7 +404,8 @@ bool DevelopmentHttpServer::process_and_close_socket(socket_t sock) {
 void DevelopmentHttpServer::serve(Connection& connection) {
     // The first request's time runs from the acceptance, the later ones' from their first byte.
     HttpServerClock::time_point start = HttpServerClock::now();
-    for (int served = 0; served < std::max(1, _limits.requestsPerConnection); ++served) {
+    const int share = std::max(1, _limits.requestsPerConnection);
+    for (int served = 0; served < share; ++served) {
         if (served > 0) {
             if (!connection.awaitRequest(HttpServerClock::now() + _limits.idleTime)) {
                 break;
@@ -431,7 +432,7 @@ void DevelopmentHttpServer::serve(Connection& connection) {
             return;
         }
         bool closed = false;
-        const bool last = served + 1 == _limits.requestsPerConnection;
+        const bool last = served + 1 == share;
         if (!process_request(connection, last, closed, {}) || closed || connection.isBroken()) {
             break;
         }
