@@ -69,14 +69,16 @@ namespace {
 
 // The search never refines finer than this fraction of the outline's extent (the larger side of its
 // envelope): a far vertex (a spike a thousand kilometres long, a vertex at the unset coordinate) grows
-// the envelope, and the cells a fixed precision needs along the spike grow with it. Real outlines span
-// at most a few hundred metres, so for them the floor stays at a few centimetres.
-constexpr double kPoleRelativePrecision = 1e-4;
+// the envelope, and the cells a fixed precision needs along the spike grow with it. For a shop 100 m
+// across the floor is 5 cm, far finer than the metre the engine asks for.
+constexpr double kPoleRelativePrecision = 5e-4;
 // Every cell measures its distance to every edge of every ring, so the work is bounded by a number of
 // such measurements, which gives the cells a search may make from the polygon's vertex count (within
-// the two bounds below). Real outlines need at most about 150 cells at 1 m precision and 11,000 at
-// 1 cm; these bounds only stop searches that have gone wrong. The first grid takes at most a quarter.
-constexpr double kPoleMaxEdgeMeasurements = 4e6;
+// the two bounds below): a feature document may hold thousands of outlines, each searched once per
+// reading. The floor plans' outlines (tests/fixtures) need at most 170 cells at 1 m precision and
+// 1,300 at 10 cm; these bounds only stop searches that have gone wrong. The first grid takes at most a
+// quarter of the cells.
+constexpr double kPoleMaxEdgeMeasurements = 5e5;
 constexpr double kPoleMinCells = 64;
 constexpr double kPoleMaxCells = 200000;
 constexpr double kPoleMaxInitialCells = 4096;

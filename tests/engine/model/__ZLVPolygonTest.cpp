@@ -228,19 +228,19 @@ TEST(PoleOfInaccessibilityTest, WorkIsBounded) {
     };
     const Case cases[] = {
         // An unset vertex turns a shop into a spike a million metres long: a precision of a
-        // ten-thousandth of that (100 m) ends it after some 30,000 cells.
+        // two-thousandth of that (500 m) ends it after some 8,000 cells.
         {"vertex at the unset coordinate",
          __ZLVPolygon(Ring{{0, 0}, {20, 0}, {-999999.0, -999999.0}, {20, 15}, {0, 15}}), 1.0, false},
         {"vertex 1,000 km off a real outline", realOutlineWithAFarVertex(1e6), 1.0, false},
         // A million cells of one width each would cover it; the first grid is kept coarse, and the
-        // precision is no finer than 0.1 m, a ten-thousandth of its length.
+        // precision is no finer than 0.5 m, a two-thousandth of its length.
         {"sliver a kilometre long and a millimetre wide",
          __ZLVPolygon(Ring{{0, 0}, {1000, 0}, {1000, 0.001}, {0, 0.001}}), 1e-4, false},
         // Ends by itself once the cells shrink to the same floor.
         {"precision 0", __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}), 0.0, false},
         {"negative precision", __ZLVPolygon(shop), -1.0, false},
         {"NaN precision", __ZLVPolygon(shop), std::nan(""), false},
-        // Every cell measures 40,000 edges: the search may make only 100 cells.
+        // Every cell measures 40,000 edges: the search may make only 64 cells.
         {"far vertex on a circle of 40,000 vertices", circleWithAFarVertex(40000), 1.0, true},
     };
     for (const auto& c : cases) {
@@ -260,7 +260,7 @@ double threadProcessorSeconds() {
 
 TEST(PoleOfInaccessibilityTest, AFarVertexCostsAFractionOfASecond) {
     // At a fixed precision of 1 m the search went on to 200,000 cells (0.4 s and 0.7 s of a sanitizer
-    // build); with the precision following the extent it needs some 20,000 cells (under 0.1 s).
+    // build); with the precision following the extent it needs some 2,400 cells (about 0.01 s).
     for (const double north : {1e6, 1e7}) {
         const __ZLVPolygon polygon = realOutlineWithAFarVertex(north);
         const double start = threadProcessorSeconds();
