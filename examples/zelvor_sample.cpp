@@ -383,6 +383,10 @@ int routeSampleMall(const std::string& from, const std::string& to, const std::s
 
 } // namespace
 
+// The in-process backend's port. The engine names its cache database and offline data folder after the
+// backend's address, so with a fixed port every run reuses what the runs before it stored.
+constexpr int kSampleBackendPort = 8381;
+
 // A client secret for this run only: 32 random bytes as hex.
 std::string sampleRunSecret() {
     std::random_device device;
@@ -708,11 +712,21 @@ int main(int argc, char** argv) {
         served.contentFolder = options->params.resourcesFolder + "/content";
         served.clientId = options->params.clientIdentifier;
         served.clientSecret = sampleRunSecret();
+        served.port = kSampleBackendPort;
         backend = std::make_unique<DevelopmentBackend>(served);
         std::string error;
         if (!backend->start(error)) {
-            std::fprintf(stderr, "zelvor_sample: the development backend did not start: %s\n", error.c_str());
-            return 1;
+            // Another program holds the port: any free one serves, and this run's cache is its own.
+            served.port = 0;
+            backend = std::make_unique<DevelopmentBackend>(served);
+            if (!backend->start(error)) {
+                std::fprintf(stderr, "zelvor_sample: the development backend did not start: %s\n",
+                             error.c_str());
+                return 1;
+            }
+            std::printf(
+                "Zelvor sample: port %d is taken, so this run does not reuse the cache of earlier runs\n",
+                kSampleBackendPort);
         }
         options->params.baseUrl = backend->baseUrl();
         options->params.loginCredentials[options->params.environment] = served.clientSecret;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <dirent.h>
@@ -24,6 +25,31 @@ constexpr size_t kReadPiece = 64 * 1024;
 bool isDirectory(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A directory itself, not a link to one.
+bool fileHelperIsRealDirectory(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Names of the directory's entries that contain `filter` and that `keep` accepts ("." and ".." never).
+template <typename Keep>
+std::vector<std::string> fileHelperNames(const std::string& directory, std::string_view filter,
+                                         const Keep& keep) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && name.find(filter) != std::string_view::npos && keep(name)) {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(dir);
+    return names;
 }
 
 } // namespace
@@ -130,22 +156,28 @@ void deleteFile(const std::string& path) {
 }
 
 std::vector<std::string> listFiles(const std::string& directory, std::string_view filter) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) {
-        return names;
+    return fileHelperNames(directory, filter, [&directory](std::string_view name) {
+        return getFileSize(directory + "/" + std::string(name)) >= 1;
+    });
+}
+
+std::vector<std::string> listDirectories(const std::string& directory, std::string_view filter) {
+    return fileHelperNames(directory, filter, [&directory](std::string_view name) {
+        return fileHelperIsRealDirectory(directory + "/" + std::string(name));
+    });
+}
+
+void deleteDirectory(const std::string& path) {
+    if (!fileHelperIsRealDirectory(path)) {
+        return;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || name.find(filter) == std::string_view::npos) {
-            continue;
-        }
-        if (getFileSize(directory + "/" + std::string(name)) >= 1) {
-            names.emplace_back(name);
-        }
+    ZLV_LOG_INFO("Deleting %s", path.c_str());
+    // Removes links inside as links: nothing outside the tree is touched.
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (error) {
+        ZLV_LOG_WARNING("Failed to delete %s: %s", path.c_str(), error.message().c_str());
     }
-    ::closedir(dir);
-    return names;
 }
 
 int64_t getFileSize(const std::string& path) {

@@ -40,6 +40,14 @@ void deleteFile(const std::string& path);
 // left out. "." and ".." are skipped; the order is the system's. Empty when the directory cannot be
 // opened.
 std::vector<std::string> listFiles(const std::string& directory, std::string_view filter);
+// Names (not paths) of the directory's subdirectories that contain `filter`; links to directories are
+// left out. "." and ".." are skipped; the order is the system's. Empty when the directory cannot be
+// opened.
+std::vector<std::string> listDirectories(const std::string& directory, std::string_view filter);
+// Logs "Deleting %s" (info), then removes the directory with everything in it; links inside are
+// removed as links, never followed. A path that is not a directory (a link to one included) is left
+// alone; a failure is logged as a warning.
+void deleteDirectory(const std::string& path);
 // Size in bytes of a regular file; -1 when it cannot be opened or is not a regular file.
 int64_t getFileSize(const std::string& path);
 // Last modification time in whole seconds since 1970; 0 when the file's status cannot be read.

@@ -67,6 +67,29 @@ bool isValidClientQualifier(const std::string& qualifier) {
     return true;
 }
 
+// The names of a cache database and of its offline data folder: the prefix, then the same ending.
+constexpr const char* kStorageDatabasePrefix = "zelvor-data-storage";
+constexpr const char* kStorageOfflineDataPrefix = "zelvor-offline-data";
+
+// Removes the offline data folders of `folder` whose cache database is gone (deleted by the storage
+// limits, or left behind by another backend address or client): nothing reads them any more. The
+// folder `current` stays, as does anything that is not a folder of that name.
+void removeOrphanedOfflineFolders(const std::string& folder, const std::string& current) {
+    const std::string prefix = kStorageOfflineDataPrefix;
+    for (const std::string& name : __ZLVFileHelper::listDirectories(folder, prefix)) {
+        const std::string path = folder + "/" + name;
+        if (name.rfind(prefix, 0) != 0 || path == current) {
+            continue;
+        }
+        const std::string database =
+            folder + "/" + kStorageDatabasePrefix + name.substr(prefix.size()) + ".sqlite3";
+        if (!__ZLVFileHelper::fileExists(database)) {
+            ZLV_LOG_INFO("Offline data folder %s has no cache database left", name.c_str());
+            __ZLVFileHelper::deleteDirectory(path);
+        }
+    }
+}
+
 bool sameStorageKeys(const __ZelvorParams& a, const __ZelvorParams& b) {
     return a.environment == b.environment && a.clientQualifier == b.clientQualifier &&
            a.internalFilesPath == b.internalFilesPath && a.baseUrl == b.baseUrl &&
@@ -291,14 +314,17 @@ std::string __Zelvor::openStorage(const __ZelvorParams& working, const std::stri
     }
     const std::string& folder = working.internalFilesPath;
     const std::string databasePath =
-        folder + "/zelvor-data-storage" + working.clientQualifier + nameEnding + ".sqlite3";
+        folder + "/" + kStorageDatabasePrefix + working.clientQualifier + nameEnding + ".sqlite3";
+    const std::string offlineDataFolder =
+        folder + "/" + kStorageOfflineDataPrefix + working.clientQualifier + nameEnding;
     __ZLVFileHelper::createDirectories(folder);
     __ZLVDataStorage::limitDataBaseStorage(folder, kStorageByteLimit, kStorageFileLimit, databasePath);
+    removeOrphanedOfflineFolders(folder, offlineDataFolder);
     ZLV::useInstallationKeyMaterial(folder);
     // One database file, one key for both of its connections.
     working.initializeNetworkStorage(*this, databasePath, working.clientQualifier);
     working.initializeDataStorage(*this, databasePath, working.clientQualifier);
-    return folder + "/zelvor-offline-data" + working.clientQualifier + nameEnding;
+    return offlineDataFolder;
 }
 
 void __Zelvor::takeClientAndBackend(const __ZelvorParams& working, const std::string& baseConfigurationFile) {

@@ -67,11 +67,21 @@ namespace ZLV {
 
 namespace {
 
-// Real shop outlines need at most about 150 cells at 1 m precision and 11,000 at 1 cm. These bounds
-// only stop searches that have gone wrong: a vertex at the unset coordinate, a sliver kilometres
-// long, a negative or NaN precision.
-constexpr double kMaxInitialCells = 4096;
-constexpr int kMaxCells = 200000;
+// The search never refines finer than this fraction of the outline's extent (the larger side of its
+// envelope): a far vertex (a spike a thousand kilometres long, a vertex at the unset coordinate) grows
+// the envelope, and the cells a fixed precision needs along the spike grow with it. For a shop 100 m
+// across the floor is 5 cm, far finer than the metre the engine asks for.
+constexpr double kPoleRelativePrecision = 5e-4;
+// Every cell measures its distance to every edge of every ring, so the work is bounded by a number of
+// such measurements, which gives the cells a search may make from the polygon's vertex count (within
+// the two bounds below): a feature document may hold thousands of outlines, each searched once per
+// reading. The floor plans' outlines (tests/fixtures) need at most 170 cells at 1 m precision and
+// 1,300 at 10 cm; these bounds only stop searches that have gone wrong. The first grid takes at most a
+// quarter of the cells.
+constexpr double kPoleMaxEdgeMeasurements = 5e5;
+constexpr double kPoleMinCells = 64;
+constexpr double kPoleMaxCells = 200000;
+constexpr double kPoleMaxInitialCells = 4096;
 // Cells whose storage a thread keeps between two searches.
 constexpr size_t kPoleKeptCells = 65536;
 
@@ -186,10 +196,20 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     if (cellSize == 0) {
         return {minX, minY};
     }
+    // A negative or NaN precision is raised to the finest one allowed too.
+    const double finest = std::max(width, height) * kPoleRelativePrecision;
+    const double reach = precision >= finest ? precision : finest;
+    double edges = 0;
+    for (const auto* ring : rings) {
+        edges += static_cast<double>(ring->size());
+    }
+    const int maxCells =
+        static_cast<int>(std::clamp(kPoleMaxEdgeMeasurements / edges, kPoleMinCells, kPoleMaxCells));
     // A sliver far longer than wide would start with one cell per width along its length; coarser
     // cells cover the same envelope with a bounded count.
-    if ((width / cellSize) * (height / cellSize) > kMaxInitialCells) {
-        cellSize = std::max(width, height) / kMaxInitialCells;
+    const double initialCells = std::min(kPoleMaxInitialCells, maxCells / 4.0);
+    if ((width / cellSize) * (height / cellSize) > initialCells) {
+        cellSize = std::max(width, height) / initialCells;
     }
     double h = cellSize / 2;
     // The grid covers the whole envelope: a remainder strip narrower than one cell gets cells too,
@@ -225,12 +245,12 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
         if (cell.d > best.d) {
             best = cell;
         }
-        if (cell.max - best.d <= precision) {
+        if (cell.max - best.d <= reach) {
             continue;
         }
-        if (cells >= kMaxCells) {
+        if (cells >= maxCells) {
             ZLV_LOG_WARNING("Pole of inaccessibility search stopped after %d cells (precision %g m)", cells,
-                            precision);
+                            reach);
             break;
         }
         h = cell.h / 2;

@@ -35,9 +35,11 @@ namespace ZLV {
 // The point inside `polygon` farthest from its boundary (outer ring and holes), to within
 // `precision` metres: a best-first subdivision of square cells over the outer ring's envelope.
 // The outer ring must hold at least one point. A zero-width or zero-height envelope gives its
-// minimum corner. The work is bounded: a search that would need more cells than a usual outline
-// ever does (a huge or broken polygon) stops with the best point found so far and logs a warning;
-// a non-finite coordinate gives the unset point (ZLV::kUnsetReal, ZLV::kUnsetReal).
+// minimum corner. The work is bounded by the polygon's size, not by where its vertices lie: the
+// precision is never finer than a two-thousandth of the envelope's larger side (so a vertex far off
+// coarsens it, and a negative or NaN precision becomes that floor), and a search that would need more
+// cells than its vertex count allows (a huge or broken polygon) stops with the best point found so far
+// and logs a warning. A non-finite coordinate gives the unset point (ZLV::kUnsetReal, ZLV::kUnsetReal).
 __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision);
 
 } // namespace ZLV

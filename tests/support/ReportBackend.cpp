@@ -4,6 +4,7 @@
 
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "support/FastCoordinator.h"
+#include "support/ManualClock.h"
 
 ReportBackend::ReportBackend()
     : _coordinator(std::make_shared<__ZLVNetworkCoordinator>("", _backend.baseUrl(), "")),
@@ -28,4 +29,13 @@ std::vector<LoopbackBackend::RecordedRequest> ReportBackend::await(size_t count)
     EXPECT_TRUE(_backend.waitForRequests(count, std::chrono::seconds(10)))
         << "expected " << count << " requests";
     return _backend.requests();
+}
+
+std::vector<LoopbackBackend::RecordedRequest> ReportBackend::await(size_t count, ManualClock& clock) {
+    // 10 ms: the dispatch cycle of the fast coordinator section.
+    for (int cycle = 0; cycle < 2000 && !_backend.waitForRequests(count, std::chrono::milliseconds(5));
+         ++cycle) {
+        clock.advanceMilliseconds(10);
+    }
+    return await(count);
 }

@@ -8,6 +8,7 @@
 #include "engine/backend/__ZLVNonVersionedRequests.h"
 #include "support/LoopbackBackend.h"
 
+class ManualClock;
 class __ZLVNetworkCoordinator;
 
 // The loopback backend behind a running network coordinator that already has a device identifier and a
@@ -23,6 +24,9 @@ public:
     LoopbackBackend& backend() { return _backend; }
     // The recorded requests once `count` have arrived; a test failure after 10 s when they do not come.
     std::vector<LoopbackBackend::RecordedRequest> await(size_t count);
+    // As await, while the test's `clock` is installed: the coordinator dispatches only on the cycles of
+    // the monotonic clock, so the wait moves it on, one dispatch cycle at a time.
+    std::vector<LoopbackBackend::RecordedRequest> await(size_t count, ManualClock& clock);
 
 private:
     LoopbackBackend _backend;

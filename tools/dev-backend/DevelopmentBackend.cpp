@@ -1,5 +1,7 @@
 #include "tools/dev-backend/DevelopmentBackend.h"
 
+#include "tools/dev-backend/DevelopmentHttpServer.h"
+
 #include <botan/auto_rng.h>
 #include <botan/base64.h>
 #include <botan/mac.h>
@@ -8,7 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -72,6 +77,46 @@ const std::map<std::string, std::string>& devBackendSiteFiles() {
     return files;
 }
 
+// A POST route and the largest body it takes (bytes); any other request may carry none. The login and
+// the reports of one record are small; position and beacon-status uploads are lists that the engine
+// batches (a background position upload holds up to 900 entries of some 250 bytes).
+struct DevBackendPostRoute {
+    const char* pattern;
+    size_t bodyLimit;
+};
+
+constexpr DevBackendPostRoute kDevBackendLogin{"/api/v8/auth/token", 4 * 1024};
+constexpr DevBackendPostRoute kDevBackendReports[] = {
+    {"/api/v8/mobile-sdk-analytics", 8 * 1024},
+    {"/api/v8/device-permissions/", 8 * 1024},
+    {"/api/v8/beacons/all/statuses", 1024 * 1024},
+};
+constexpr DevBackendPostRoute kDevBackendGeofenceEvents{R"(/api/v8/geofences/([^/]+)/events/(enter|exit))",
+                                                        8 * 1024};
+constexpr DevBackendPostRoute kDevBackendPositions{"/api/v8/positions", 1024 * 1024};
+
+size_t devBackendBodyLimit(const std::string& method, const std::string& path) {
+    static const std::vector<std::pair<std::regex, size_t>> routes = [] {
+        std::vector<DevBackendPostRoute> all = {kDevBackendLogin, kDevBackendGeofenceEvents,
+                                                kDevBackendPositions};
+        all.insert(all.end(), std::begin(kDevBackendReports), std::end(kDevBackendReports));
+        std::vector<std::pair<std::regex, size_t>> compiled;
+        for (const DevBackendPostRoute& route : all) {
+            compiled.emplace_back(std::regex(route.pattern), route.bodyLimit);
+        }
+        return compiled;
+    }();
+    if (method != "POST") {
+        return 0;
+    }
+    for (const auto& [pattern, limit] : routes) {
+        if (std::regex_match(path, pattern)) {
+            return limit;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 DevelopmentBackend::DevelopmentBackend(Options options) : _options(std::move(options)) {
@@ -99,11 +144,11 @@ bool DevelopmentBackend::start(std::string& error) {
     Botan::AutoSeeded_RNG random;
     _tokenKey = Botan::unlock(random.random_vec(32));
 
-    _server = std::make_unique<httplib::Server>();
+    _server = std::make_unique<DevelopmentHttpServer>(_options.limits, devBackendBodyLimit);
     httplib::Server& server = *_server;
     // Without it a response written in two pieces waits for the client's delayed acknowledgement (40 ms).
     server.set_tcp_nodelay(true);
-    server.Post("/api/v8/auth/token",
+    server.Post(kDevBackendLogin.pattern,
                 [this](const auto& request, auto& response) { login(request, response); });
 
     server.Get("/api/v8/versions", [this](const auto& request, auto& response) {
@@ -144,15 +189,16 @@ bool DevelopmentBackend::start(std::string& error) {
         serveFile(file->second, response);
     });
 
-    for (const char* endpoint : {"/mobile-sdk-analytics", "/device-permissions/", "/beacons/all/statuses"}) {
-        const std::string name = endpoint;
-        server.Post("/api/v8" + name,
+    for (const DevBackendPostRoute& route : kDevBackendReports) {
+        // Counted by the endpoint's name, the path without "/api/v8".
+        const std::string name = std::string(route.pattern).substr(std::strlen("/api/v8"));
+        server.Post(route.pattern,
                     [this, name](const auto& request, auto& response) { report(name, request, response); });
     }
-    server.Post(
-        R"(/api/v8/geofences/([^/]+)/events/(enter|exit))",
-        [this](const auto& request, auto& response) { report("/geofences/events", request, response); });
-    server.Post("/api/v8/positions",
+    server.Post(kDevBackendGeofenceEvents.pattern, [this](const auto& request, auto& response) {
+        report("/geofences/events", request, response);
+    });
+    server.Post(kDevBackendPositions.pattern,
                 [this](const auto& request, auto& response) { postPositions(request, response); });
     server.Get("/api/v8/location-sharing/positions",
                [this](const auto& request, auto& response) { getSharedPositions(request, response); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/dev-backend/DevelopmentConnectionLimits.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +24,11 @@ struct Response;
 //
 // A login must name the configured client and secret; every other request needs a bearer token this
 // backend issued (HS256, signed with a key made at start, never written anywhere) and not expired.
+//
+// Slow or greedy clients cannot take every worker (DevelopmentHttpServer): each client address holds a
+// bounded number of connections, requests and responses have time limits, malformed heads are answered
+// 400 and closed, and a body is read only within its route's limit: 4 KiB for the login, 8 KiB for a
+// report of one record, 1 MiB for the position and beacon-status lists, none for any other request.
 class DevelopmentBackend {
 public:
     struct Options {
@@ -31,6 +38,8 @@ public:
         std::string address = "127.0.0.1";
         int port = 0; // 0: any free port
         int64_t tokenLifetimeSeconds = 1800;
+        // What one connection and one client address may take (see DevelopmentConnectionLimits).
+        DevelopmentConnectionLimits limits;
     };
 
     // What the backend has seen, for the summary of the program that runs it.

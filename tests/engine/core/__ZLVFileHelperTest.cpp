@@ -142,6 +142,31 @@ TEST_F(FileHelperFolderTest, ListFiles) {
     EXPECT_TRUE(fh::listFiles(path("nothing"), "").empty());
 }
 
+TEST_F(FileHelperFolderTest, ListAndDeleteDirectories) {
+    ASSERT_TRUE(fh::createDirectories(path("data-a/inner")));
+    ASSERT_TRUE(fh::createFile(path("data-a/inner/file.json"), "{}"));
+    ASSERT_TRUE(fh::createDirectories(path("data-b")));
+    ASSERT_TRUE(fh::createFile(path("data-file"), "x"));
+    ASSERT_TRUE(fh::createDirectories(path("outside")));
+    ASSERT_TRUE(fh::createFile(path("outside/kept.json"), "{}"));
+    ASSERT_EQ(::symlink(path("outside").c_str(), path("data-link").c_str()), 0);
+    ASSERT_EQ(::symlink(path("outside").c_str(), path("data-a/inner/link").c_str()), 0);
+    auto names = fh::listDirectories(root_, "data-");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data-a", "data-b"})); // neither the file nor the link
+    EXPECT_TRUE(fh::listDirectories(path("nothing"), "").empty());
+
+    // The tree goes; what a link inside it points to stays. A link or a file given is left alone.
+    fh::deleteDirectory(path("data-a"));
+    fh::deleteDirectory(path("data-link"));
+    fh::deleteDirectory(path("data-file"));
+    EXPECT_FALSE(fh::fileExists(path("data-a/inner/file.json")));
+    EXPECT_EQ(fh::listDirectories(root_, "data-"), std::vector<std::string>{"data-b"});
+    EXPECT_TRUE(fh::fileExists(path("outside/kept.json")));
+    EXPECT_TRUE(fh::fileExists(path("data-link/kept.json")));
+    EXPECT_TRUE(fh::fileExists(path("data-file")));
+}
+
 TEST_F(FileHelperFolderTest, SizesAndTimes) {
     const std::string large = path("large");
     ASSERT_TRUE(fh::createFile(large, ""));

@@ -617,6 +617,43 @@ TEST_F(ZelvorTest, TheBackendAddressNeverComesFromAConfigurationTheBackendSent) 
     EXPECT_FALSE(log.contains("Setting base url to https://elsewhere.example"));
 }
 
+TEST_F(ZelvorTest, OfflineFoldersWithoutTheirCacheDatabaseAreRemoved) {
+    namespace fs = std::filesystem;
+    const std::string files = folder.path() + "/files";
+    __ZelvorParams params = startable();
+    // Left by starts against other backend addresses or clients: a folder whose database is gone...
+    writeFile(files + "/zelvor-offline-data-qa0123/baseconfiguration.json", "{}");
+    writeFile(files + "/zelvor-offline-data-qa0123/1/pois.json", "{}");
+    // ...one whose database stays...
+    writeFile(files + "/zelvor-offline-datatenant-b-qa4567/baseconfiguration.json", "{}");
+    writeFile(files + "/zelvor-data-storagetenant-b-qa4567.sqlite3", "x");
+    // ...and of 100 more databases the oldest, which the file limit deletes in this very start.
+    for (int index = 0; index < 100; ++index) {
+        writeFile(files + "/zelvor-data-storage-old" + std::to_string(index) + ".sqlite3", "x");
+    }
+    fs::last_write_time(files + "/zelvor-data-storage-old0.sqlite3",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    writeFile(files + "/zelvor-offline-data-old0/baseconfiguration.json", "{}");
+    writeFile(files + "/zelvor-offline-data-old1/baseconfiguration.json", "{}");
+    // This start's own folder, whose database is made only after the clean-up.
+    writeFile(baseConfigurationPath(params, kDigestOfBaseAndClient), "{}");
+    // Not folders the engine made: a link to a folder elsewhere, a file.
+    writeFile(folder.path() + "/elsewhere/keep.json", "{}");
+    fs::create_directory_symlink(folder.path() + "/elsewhere", files + "/zelvor-offline-data-qa89ab");
+    writeFile(files + "/zelvor-offline-data-qacdef", "x");
+
+    root->setParams(params);
+    EXPECT_FALSE(fs::exists(files + "/zelvor-offline-data-qa0123"));
+    EXPECT_FALSE(fs::exists(files + "/zelvor-offline-data-old0"));
+    EXPECT_TRUE(log.contains("Offline data folder zelvor-offline-data-qa0123 has no cache database left"));
+    EXPECT_TRUE(fs::exists(files + "/zelvor-offline-datatenant-b-qa4567/baseconfiguration.json"));
+    EXPECT_TRUE(fs::exists(files + "/zelvor-offline-data-old1/baseconfiguration.json"));
+    EXPECT_TRUE(fs::exists(baseConfigurationPath(params, kDigestOfBaseAndClient)));
+    EXPECT_TRUE(fs::is_symlink(files + "/zelvor-offline-data-qa89ab"));
+    EXPECT_TRUE(fs::exists(folder.path() + "/elsewhere/keep.json"));
+    EXPECT_TRUE(fs::is_regular_file(files + "/zelvor-offline-data-qacdef"));
+}
+
 TEST_F(ZelvorTest, ADifferentClientOfTheArchiveResetsTheCacheOnce) {
     __ZelvorParams params = startable();
     params.clientIdentifier.clear();

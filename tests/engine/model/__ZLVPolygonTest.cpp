@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -186,31 +187,87 @@ TEST(PoleOfInaccessibilityTest, RealOutlinesReachShapelysDistance) {
     EXPECT_EQ(compared, expected.size());
 }
 
+// The outline of the floor plans with the most vertices (53), its middle vertex moved `north` metres
+// away, as the fuzzer found such a vertex in an obstacle document.
+__ZLVPolygon realOutlineWithAFarVertex(double north) {
+    static const Ring most = [] {
+        Ring found;
+        for (const auto& level : PlanarFloorPlan::levels()) {
+            for (const auto& unit : PlanarFloorPlan::loadUnits(level)) {
+                if (unit.rings[0].size() > found.size()) {
+                    found = unit.rings[0];
+                }
+            }
+        }
+        return found;
+    }();
+    Ring ring = most;
+    __ZLVPoint& moved = ring[ring.size() / 2];
+    moved = __ZLVPoint(moved.getX(), moved.getY() + north);
+    return __ZLVPolygon(ring);
+}
+
+// A circle of `vertices` vertices and 20 m radius about the origin, one vertex moved 1,000 km east.
+__ZLVPolygon circleWithAFarVertex(int vertices) {
+    Ring ring;
+    for (int i = 0; i < vertices; ++i) {
+        const double angle = 2 * M_PI * i / vertices;
+        ring.emplace_back(20 * std::cos(angle), 20 * std::sin(angle));
+    }
+    ring[0] = __ZLVPoint(1e6, 0);
+    return __ZLVPolygon(ring);
+}
+
 TEST(PoleOfInaccessibilityTest, WorkIsBounded) {
     const Ring shop{{0, 0}, {20, 0}, {20, 15}, {0, 15}};
     struct Case {
         const char* name;
         __ZLVPolygon polygon;
         double precision;
-        bool stopsEarly;
+        bool stopsEarly; // at the bound on cells, with a warning; otherwise it ends by itself
     };
     const Case cases[] = {
-        // An unset vertex turns a shop into a spike a million metres long.
+        // An unset vertex turns a shop into a spike a million metres long: a precision of a
+        // two-thousandth of that (500 m) ends it after some 8,000 cells.
         {"vertex at the unset coordinate",
-         __ZLVPolygon(Ring{{0, 0}, {20, 0}, {-999999.0, -999999.0}, {20, 15}, {0, 15}}), 1.0, true},
-        // A million cells of one width each would cover it; the first grid is kept coarse.
+         __ZLVPolygon(Ring{{0, 0}, {20, 0}, {-999999.0, -999999.0}, {20, 15}, {0, 15}}), 1.0, false},
+        {"vertex 1,000 km off a real outline", realOutlineWithAFarVertex(1e6), 1.0, false},
+        // A million cells of one width each would cover it; the first grid is kept coarse, and the
+        // precision is no finer than 0.5 m, a two-thousandth of its length.
         {"sliver a kilometre long and a millimetre wide",
-         __ZLVPolygon(Ring{{0, 0}, {1000, 0}, {1000, 0.001}, {0, 0.001}}), 1e-4, true},
-        // Ends by itself once the cells shrink to nothing.
+         __ZLVPolygon(Ring{{0, 0}, {1000, 0}, {1000, 0.001}, {0, 0.001}}), 1e-4, false},
+        // Ends by itself once the cells shrink to the same floor.
         {"precision 0", __ZLVPolygon(Ring{{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}), 0.0, false},
-        {"negative precision", __ZLVPolygon(shop), -1.0, true},
-        {"NaN precision", __ZLVPolygon(shop), std::nan(""), true},
+        {"negative precision", __ZLVPolygon(shop), -1.0, false},
+        {"NaN precision", __ZLVPolygon(shop), std::nan(""), false},
+        // Every cell measures 40,000 edges: the search may make only 64 cells.
+        {"far vertex on a circle of 40,000 vertices", circleWithAFarVertex(40000), 1.0, true},
     };
     for (const auto& c : cases) {
         LogCapture capture;
         const __ZLVPoint pole = ZLV::poleOfInaccessibility(c.polygon, c.precision);
         EXPECT_TRUE(isInside(pole, c.polygon)) << c.name << " " << pole.toString();
         EXPECT_EQ(capture.contains("Pole of inaccessibility search stopped after"), c.stopsEarly) << c.name;
+    }
+}
+
+// Processor time of the calling thread, which other work on a loaded machine hardly stretches.
+double threadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+TEST(PoleOfInaccessibilityTest, AFarVertexCostsAFractionOfASecond) {
+    // At a fixed precision of 1 m the search went on to 200,000 cells (0.4 s and 0.7 s of a sanitizer
+    // build); with the precision following the extent it needs some 2,400 cells (about 0.01 s).
+    for (const double north : {1e6, 1e7}) {
+        const __ZLVPolygon polygon = realOutlineWithAFarVertex(north);
+        const double start = threadProcessorSeconds();
+        const __ZLVPoint pole = ZLV::poleOfInaccessibility(polygon, 1.0);
+        const double seconds = threadProcessorSeconds() - start;
+        EXPECT_TRUE(isInside(pole, polygon)) << north;
+        EXPECT_LT(seconds, 0.3) << north << " m north";
     }
 }
 

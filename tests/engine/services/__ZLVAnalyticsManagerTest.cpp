@@ -114,6 +114,9 @@ protected:
         return found;
     }
 
+    // Declared first, so that it goes last: the manager's and the coordinator's threads wait on the
+    // installed clock until they have ended.
+    std::optional<ManualClock> clock;
     TempFolder folder;
     ReportBackend reports;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
@@ -130,14 +133,12 @@ TEST_F(AnalyticsManagerTest, TypedSearchPickAndNavigationUploadAtStopInOrder) {
     manager->updateSearchedPoi(result({cafe, bakery}), __ZLVUuid(), "ca");
     manager->updateSearchedPoi(result({cafe}), __ZLVUuid(), "caf");
     manager->updateSearchedPoi(nullptr, cafe->getFid(), "<last>");
-    {
-        // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule
-        // (on the monotonic clock) is where it was once the real clocks are back.
-        ManualClock clock(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
-        manager->onNavigationStarted(cafe->getFid());
-        clock.stepSystemClock(65'700'000);
-        manager->onNavigationArrived(cafe->getFid());
-    }
+    // Starts at the real clocks. The wall clock makes the navigation's duration; the monotonic one moves
+    // only to let the network coordinator's dispatch cycles come round.
+    clock.emplace(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
+    manager->onNavigationStarted(cafe->getFid());
+    clock->stepSystemClock(65'700'000);
+    manager->onNavigationArrived(cafe->getFid());
 
     const auto stored = storage->getAnalytics();
     ASSERT_TRUE(stored);
@@ -152,7 +153,7 @@ TEST_F(AnalyticsManagerTest, TypedSearchPickAndNavigationUploadAtStopInOrder) {
 
     manager->stop();
     // One request per entry; the network coordinator may send them in any order.
-    auto sent = bodies(reports.await(2), "/api/v8/mobile-sdk-analytics");
+    auto sent = bodies(reports.await(2, *clock), "/api/v8/mobile-sdk-analytics");
     ASSERT_EQ(sent.size(), 2u);
     if (sent[0].value("action", "") != "Browse") {
         std::swap(sent[0], sent[1]);

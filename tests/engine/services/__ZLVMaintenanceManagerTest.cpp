@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -84,6 +85,9 @@ protected:
         configurationManager->updateRuntimeConfiguration(overrides);
     }
 
+    // Declared first, so that it goes last: the manager's and the coordinator's threads wait on the
+    // installed clock until they have ended.
+    std::optional<ManualClock> clock;
     TempFolder folder;
     ReportBackend reports;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
@@ -93,24 +97,21 @@ protected:
 };
 
 TEST_F(MaintenanceManagerTest, OneRecordPerBeaconWithTheShortestGapUploadedAtStop) {
+    // Starts at the real clocks. The wall clock makes the gaps; the monotonic one moves only to let the
+    // network coordinator's dispatch cycles come round.
+    clock.emplace(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
     manager->start();
-    int64_t last = 0;
-    {
-        // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule
-        // (on the monotonic clock) is where it was once the real clocks are back.
-        ManualClock clock(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
-        manager->hear(kMaintenanceUuidA, 90);
-        clock.stepSystemClock(30'000);
-        manager->hear(kMaintenanceUuidA, 80);
-        clock.stepSystemClock(970'000);
-        manager->hear(kMaintenanceUuidA, 70);
-        // Same major and minor, another UUID: a beacon of its own.
-        manager->hear(kMaintenanceUuidB, -5);
-        last = __ZLVTime::nowInMilliseconds();
-    }
+    manager->hear(kMaintenanceUuidA, 90);
+    clock->stepSystemClock(30'000);
+    manager->hear(kMaintenanceUuidA, 80);
+    clock->stepSystemClock(970'000);
+    manager->hear(kMaintenanceUuidA, 70);
+    // Same major and minor, another UUID: a beacon of its own.
+    manager->hear(kMaintenanceUuidB, -5);
+    const int64_t last = __ZLVTime::nowInMilliseconds();
     manager->stop();
 
-    const auto requests = reports.await(1);
+    const auto requests = reports.await(1, *clock);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/api/v8/beacons/all/statuses");
     const auto body = nlohmann::json::parse(requests[0].body);
@@ -130,7 +131,11 @@ TEST_F(MaintenanceManagerTest, OneRecordPerBeaconWithTheShortestGapUploadedAtSto
     const auto& second = body[1];
     EXPECT_EQ(second.value("advertisementInterval", 0), -999999);
     EXPECT_EQ(second.value("batteryLevel", 0), -5);
-    EXPECT_FALSE(reports.backend().waitForRequests(2, std::chrono::milliseconds(300)));
+    // Nothing more goes out over the next cycles.
+    for (int cycle = 0; cycle < 30; ++cycle) {
+        clock->advanceMilliseconds(10);
+        EXPECT_FALSE(reports.backend().waitForRequests(2, std::chrono::milliseconds(10)));
+    }
 }
 
 TEST_F(MaintenanceManagerTest, BeaconsHeardWithoutIndoorPositionAreSkipped) {

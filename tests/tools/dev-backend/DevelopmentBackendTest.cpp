@@ -10,7 +10,19 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <future>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,13 +31,125 @@ using LoginResult = __ZLVResult<std::shared_ptr<__ZLVUserSession>>;
 const char* const kDevClient = "client-1";
 const char* const kDevSecret = "correct horse battery staple";
 
+// A bare TCP client of the backend from a loopback address of its choosing (all of 127.0.0.0/8 is
+// loopback), so that one test can play clients at several addresses.
+class RawClient {
+public:
+    RawClient(const char* source, int port) : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &address.sin_addr);
+        _connected = ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        _connected =
+            _connected && ::connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(_socket); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return _connected; }
+    // Bytes written; fewer than given once the backend has closed the connection.
+    size_t send(std::string_view bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t written = ::send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (written <= 0) {
+                break;
+            }
+            sent += static_cast<size_t>(written);
+        }
+        return sent;
+    }
+    // Something to read (or the end) within `limit`.
+    bool readable(std::chrono::milliseconds limit) const {
+        pollfd descriptor{_socket, POLLIN, 0};
+        return ::poll(&descriptor, 1, static_cast<int>(limit.count())) > 0;
+    }
+    // What arrives until the backend closes the connection (then `closed`) or `limit` passes.
+    std::string readUntilClosed(std::chrono::milliseconds limit, bool& closed) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        std::string text;
+        closed = false;
+        while (std::chrono::steady_clock::now() < until &&
+               readable(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   until - std::chrono::steady_clock::now()))) {
+            char buffer[4096];
+            const ssize_t received = ::recv(_socket, buffer, sizeof buffer, 0);
+            if (received <= 0) {
+                closed = true;
+                break;
+            }
+            text.append(buffer, static_cast<size_t>(received));
+        }
+        return text;
+    }
+    // One whole answer (head and a body of its Content-Length), or what came of it within `limit`.
+    std::string readAnswer(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        std::string text;
+        for (;;) {
+            const size_t headEnd = text.find("\r\n\r\n");
+            if (headEnd != std::string::npos) {
+                const size_t field = text.find("Content-Length: ");
+                const size_t length = field < headEnd ? std::stoul(text.substr(field + 16)) : 0;
+                if (text.size() >= headEnd + 4 + length) {
+                    return text;
+                }
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            char buffer[4096];
+            if (left.count() <= 0 || !readable(left)) {
+                return text;
+            }
+            const ssize_t received = ::recv(_socket, buffer, sizeof buffer, 0);
+            if (received <= 0) {
+                return text;
+            }
+            text.append(buffer, static_cast<size_t>(received));
+        }
+    }
+
+private:
+    int _socket;
+    bool _connected = false;
+};
+
+// The resident memory of this process (where the backend runs), bytes.
+int64_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoll(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+std::string loginBody(const std::string& client, const std::string& secret) {
+    return nlohmann::json{
+        {"grant_type", "client_credentials"}, {"client_id", client}, {"client_secret", secret}}
+        .dump();
+}
+
 class DevelopmentBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startBackend({}); }
+
+    // (Re)starts the backend with `limits`, and a coordinator against it.
+    void startBackend(const DevelopmentConnectionLimits& limits) {
+        if (coordinator) {
+            coordinator->stop();
+            coordinator->stopQueues();
+        }
         DevelopmentBackend::Options options;
         options.contentFolder = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
         options.clientId = kDevClient;
         options.clientSecret = kDevSecret;
+        options.limits = limits;
         backend = std::make_unique<DevelopmentBackend>(options);
         std::string error;
         ASSERT_TRUE(backend->start(error)) << error;
@@ -60,6 +184,19 @@ protected:
             headers.emplace("Authorization", "Bearer " + token);
         }
         return client.Get(path, headers);
+    }
+
+    // A login and a content request as a client at 127.0.0.1: true when both were answered 200.
+    bool loginAndFetchContent() {
+        httplib::Client client("127.0.0.1", backend->port());
+        const auto login =
+            client.Post("/api/v8/auth/token", loginBody(kDevClient, kDevSecret), "application/json");
+        if (!login || login->status != 200) {
+            return false;
+        }
+        const std::string token = nlohmann::json::parse(login->body).value("access_token", "");
+        const auto versions = client.Get("/api/v8/versions", {{"Authorization", "Bearer " + token}});
+        return versions && versions->status == 200 && nlohmann::json::parse(versions->body).is_object();
     }
 
     std::unique_ptr<DevelopmentBackend> backend;
@@ -136,6 +273,237 @@ TEST_F(DevelopmentBackendTest, PostedPositionsAreSharedBack) {
     EXPECT_EQ(body[0].at("level"), 2);
     EXPECT_EQ(body[0].at("timestamp"), 1700000000);
     EXPECT_EQ(client.Get("/api/v8/location-sharing/positions?lastNSeconds=-1", headers)->status, 400);
+}
+
+TEST_F(DevelopmentBackendTest, APortInUseIsRefused) {
+    // Sharing it would split the connections between two backends with different secrets.
+    DevelopmentBackend::Options options;
+    options.contentFolder = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
+    options.clientId = kDevClient;
+    options.clientSecret = "another secret";
+    options.port = backend->port();
+    DevelopmentBackend second(options);
+    std::string error;
+    EXPECT_FALSE(second.start(error));
+    EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(backend->port()));
+    EXPECT_TRUE(loginAndFetchContent());
+}
+
+TEST_F(DevelopmentBackendTest, SlowClientsAndAHugeBodyDoNotStopAValidClient) {
+    DevelopmentConnectionLimits limits;
+    limits.requestTime = std::chrono::seconds(4);
+    startBackend(limits);
+    const int64_t residentBefore = residentBytes();
+
+    // Eight clients at 127.0.0.2 send a login's head one byte a second; each notes the end of its
+    // connection and what it was answered.
+    struct SlowClient {
+        std::atomic<int> sent{0};
+        std::atomic<bool> closedByBackend{false};
+        std::string answer;
+        std::thread thread;
+    };
+    std::atomic<bool> stopping{false};
+    std::vector<SlowClient> slow(8);
+    const int port = backend->port();
+    for (SlowClient& client : slow) {
+        client.thread = std::thread([&client, &stopping, port] {
+            RawClient raw("127.0.0.2", port);
+            const std::string head = "POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                     "Content-Type: application/json\r\nContent-Length: 60\r\n\r\n";
+            for (size_t index = 0; raw.connected() && index < head.size() && !stopping; ++index) {
+                if (raw.send(head.substr(index, 1)) != 1) {
+                    client.closedByBackend = true;
+                    break;
+                }
+                ++client.sent;
+                // The pause between two bytes, unless the backend answers or closes meanwhile.
+                if (raw.readable(std::chrono::seconds(1))) {
+                    bool closed = false;
+                    client.answer = raw.readUntilClosed(std::chrono::seconds(5), closed);
+                    client.closedByBackend = closed;
+                    break;
+                }
+            }
+        });
+    }
+    // One client at 127.0.0.3 sends a login body of 100 MiB, as fast as the backend takes it.
+    constexpr size_t kHugeBody = 100u << 20;
+    std::atomic<size_t> bodySent{0};
+    std::thread greedy([&bodySent, port] {
+        RawClient raw("127.0.0.3", port);
+        raw.send("POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                 "Content-Length: " +
+                 std::to_string(kHugeBody) + "\r\n\r\n");
+        const std::string chunk(64 * 1024, ' ');
+        while (bodySent < kHugeBody) {
+            const size_t sent = raw.send(chunk);
+            bodySent += sent;
+            if (sent < chunk.size()) {
+                break;
+            }
+        }
+    });
+    // Every slow client holds its connection, two bytes in.
+    const auto waitedFrom = std::chrono::steady_clock::now();
+    for (SlowClient& client : slow) {
+        while (client.sent < 2 && !client.closedByBackend &&
+               std::chrono::steady_clock::now() - waitedFrom < std::chrono::seconds(20)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_GE(client.sent, 2);
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(loginAndFetchContent());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    greedy.join();
+    // The body was refused by its length: what the client got out is what the sockets' buffers and the
+    // backend's short drain took, far from the 100 MiB, and the backend kept none of it.
+    EXPECT_LT(bodySent, kHugeBody / 4);
+    EXPECT_LT(residentBytes() - residentBefore, int64_t{48} << 20);
+
+    // The slow clients are answered 408 and closed once their request's time is up.
+    const auto closedBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (SlowClient& client : slow) {
+        while (!client.closedByBackend && std::chrono::steady_clock::now() < closedBy) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    stopping = true;
+    for (SlowClient& client : slow) {
+        client.thread.join();
+        EXPECT_TRUE(client.closedByBackend);
+        EXPECT_EQ(client.answer.rfind("HTTP/1.1 408 ", 0), 0u) << client.answer;
+    }
+}
+
+TEST_F(DevelopmentBackendTest, EachAddressHoldsABoundedShareOfConnections) {
+    // Twelve idle connections from one address: eight are held, four answered 503 and closed at once.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int index = 0; index < 12; ++index) {
+        idle.push_back(std::make_unique<RawClient>("127.0.0.4", backend->port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    int refused = 0;
+    std::vector<bool> ended(idle.size(), false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (refused < 4 && std::chrono::steady_clock::now() < until) {
+        for (size_t index = 0; index < idle.size(); ++index) {
+            bool closed = false;
+            const std::string answer =
+                ended[index] ? std::string()
+                             : idle[index]->readUntilClosed(std::chrono::milliseconds(10), closed);
+            if (closed) {
+                EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+                ended[index] = true;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_EQ(refused, 4);
+
+    // Another address is served at once.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(loginAndFetchContent());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    // The others are held, and one that closes frees its place.
+    for (size_t index = 0; index < idle.size(); ++index) {
+        EXPECT_TRUE(ended[index] || !idle[index]->readable(std::chrono::milliseconds(0))) << index;
+    }
+    for (size_t index = 0; index < idle.size(); ++index) {
+        if (!ended[index]) {
+            idle[index].reset();
+            break;
+        }
+    }
+    bool served = false;
+    for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+        RawClient again("127.0.0.4", backend->port());
+        again.send("GET /api/v8/versions HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        served = again.readAnswer(std::chrono::seconds(5)).rfind("HTTP/1.1 401 ", 0) == 0;
+    }
+    EXPECT_TRUE(served);
+
+    // Connections still held do not keep the backend from stopping.
+    const auto stopping = std::chrono::steady_clock::now();
+    backend->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2));
+}
+
+TEST_F(DevelopmentBackendTest, MalformedOrOversizedRequestsAreRefusedAndClosed) {
+    using namespace std::string_literals;
+    const std::string get = "GET /api/v8/versions HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string login = "POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"NUL byte in the target", "GET /api/v8/versions\0 HTTP/1.1\r\n\r\n"s, 400},
+        {"NUL byte alone", "\0\r\n\r\n"s, 400},
+        {"control character in the method", "G\x01T /api/v8/versions HTTP/1.1\r\n\r\n", 400},
+        {"bare line feeds", "GET /api/v8/versions HTTP/1.1\nHost: 127.0.0.1\n\n", 400},
+        {"two blanks", "GET  /api/v8/versions HTTP/1.1\r\n\r\n", 400},
+        {"no version", "GET /api/v8/versions\r\n\r\n", 400},
+        {"unknown version", "GET /api/v8/versions HTTP/2.0\r\n\r\n", 400},
+        {"NUL byte in a header", get + "X-A: b\0c\r\n\r\n"s, 400},
+        {"header line without a colon", get + "Authorization\r\n\r\n", 400},
+        {"folded header line", get + "X-A: b\r\n c\r\n\r\n", 400},
+        {"two different lengths", login + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400},
+        {"request line over 8 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"head over 16 KiB", get + "X-A: " + std::string(17000, 'a') + "\r\n\r\n", 431},
+        {"body without a length", login + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 411},
+        {"login body over 4 KiB", login + "Content-Length: 4097\r\n\r\n", 413},
+        {"report body over 8 KiB",
+         "POST /api/v8/mobile-sdk-analytics HTTP/1.1\r\nContent-Length: 9000\r\n\r\n", 413},
+        {"a body on a GET", get + "Content-Length: 2\r\n\r\n{}", 413},
+    };
+    for (const Case& c : cases) {
+        RawClient client("127.0.0.1", backend->port());
+        client.send(c.request);
+        bool closed = false;
+        const std::string answer = client.readUntilClosed(std::chrono::seconds(5), closed);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 " + std::to_string(c.status) + " ", 0), 0u)
+            << c.name << ": " << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.name;
+        EXPECT_TRUE(closed) << c.name;
+    }
+    // Within its limit a body is read: a login of the wrong client is refused by the route.
+    RawClient client("127.0.0.1", backend->port());
+    const std::string body = loginBody("client-2", kDevSecret);
+    client.send(login + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ(client.readAnswer(std::chrono::seconds(5)).rfind("HTTP/1.1 401 ", 0), 0u);
+}
+
+TEST_F(DevelopmentBackendTest, AConnectionCarriesABoundedNumberOfRequestsAndIdlesBriefly) {
+    DevelopmentConnectionLimits limits;
+    limits.requestsPerConnection = 2;
+    limits.idleTime = std::chrono::milliseconds(300);
+    startBackend(limits);
+    const std::string request = "GET /api/v8/versions HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+    RawClient twice("127.0.0.1", backend->port());
+    twice.send(request);
+    const std::string first = twice.readAnswer(std::chrono::seconds(5));
+    EXPECT_EQ(first.rfind("HTTP/1.1 401 ", 0), 0u) << first;
+    EXPECT_EQ(first.find("Connection: close"), std::string::npos);
+    twice.send(request);
+    bool closed = false;
+    const std::string second = twice.readUntilClosed(std::chrono::seconds(5), closed);
+    EXPECT_EQ(second.rfind("HTTP/1.1 401 ", 0), 0u) << second;
+    EXPECT_NE(second.find("Connection: close"), std::string::npos);
+    EXPECT_TRUE(closed);
+
+    RawClient idle("127.0.0.1", backend->port());
+    idle.send(request);
+    EXPECT_EQ(idle.readAnswer(std::chrono::seconds(5)).rfind("HTTP/1.1 401 ", 0), 0u);
+    const std::string rest = idle.readUntilClosed(std::chrono::seconds(5), closed);
+    EXPECT_TRUE(closed) << "an idle connection ends after 300 ms";
+    EXPECT_TRUE(rest.empty()) << rest;
 }
 
 } // namespace
