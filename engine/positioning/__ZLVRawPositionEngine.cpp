@@ -56,8 +56,6 @@ constexpr double kRawEngineDefaultLevelHeight = 3.0;
 constexpr double kRawEngineInitialLevelCovariance = 100.0;
 // The fixed distance factor of the level step's coverage gate (per metre).
 constexpr double kRawEngineCoverageDistanceFactor = -0.1;
-// A level farther than this (level units) from the float level is never taken as the nearest one.
-constexpr double kRawEngineNearestLevelLimit = 999.0;
 // How long after the first level decision the level follows the readings' accumulated evidence freely:
 // nobody changes floors within the first seconds of a walk, while a few readings of another floor can
 // still outweigh the own floor's at the very first tick.
