@@ -51,7 +51,7 @@ class __ZLVTimerDispatchQueue;
 //
 // Stable order: the candidates of a tick are taken in ascending beacon identity (major, minor, UUID),
 // and levels in ascending index, so every tie that the rules leave to "the first" (the most probable
-// level, the nearest level, equal beacon weights, the first of equally heavy clusters) goes to the
+// level, the placed level, equal beacon weights, the first of equally heavy clusters) goes to the
 // smallest identity or level index, whatever the hash maps hold.
 //
 // Queue: everything runs on the engine's timer queue "RawPositionEngineQueue" (a tick every
