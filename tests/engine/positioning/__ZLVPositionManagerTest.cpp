@@ -315,10 +315,15 @@ TEST_F(PositionManagerTest, ACompassHeadingReachesTheOutdoorLocation) {
     manager->start();
     advanceSeconds(6);
     sensorSupplier->advertiseCompassOrientation(4.0);
-    sensorSupplier->advertiseInertialData(inertialSample(__ZLVTime::now()));
-    settle();
-    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
-    settle();
+    // A motion sample takes the compass heading, then a fix is published with it.
+    const auto sampleAndFix = [&] {
+        clock.advance(20'000);
+        sensorSupplier->advertiseInertialData(inertialSample(__ZLVTime::now()));
+        settle();
+        locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+        settle();
+    };
+    sampleAndFix();
 
     const auto locations = listener->locations();
     ASSERT_EQ(locations.size(), 1u);
@@ -336,11 +341,7 @@ TEST_F(PositionManagerTest, ACompassHeadingReachesTheOutdoorLocation) {
     // The map's heading offset, in degrees, turns the next heading by a quarter turn.
     configure("headingOffset", 90.0);
     settle();
-    clock.advance(20'000);
-    sensorSupplier->advertiseInertialData(inertialSample(__ZLVTime::now()));
-    settle();
-    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
-    settle();
+    sampleAndFix();
     const auto turned = listener->locations();
     ASSERT_EQ(turned.size(), 2u);
     EXPECT_NEAR(turned[1].getHeading(), 4.0 + std::numbers::pi / 2 - 2 * std::numbers::pi, 1e-12);
