@@ -377,7 +377,10 @@ struct MallRoutes {
             ASSERT_NE(session.getState(), State::Fading) << here.toString();
             step(here);
         };
-        for (size_t i = 1; i < nodes.size() && session.getState() != State::Arrived; ++i) {
+        const auto walking = [&] {
+            return session.getState() != State::Arrived && !::testing::Test::HasFatalFailure();
+        };
+        for (size_t i = 1; i < nodes.size() && walking(); ++i) {
             const __ZLVInternalPosition& a = nodes[i - 1].getPosition();
             const __ZLVInternalPosition& b = nodes[i].getPosition();
             if (a.getLevelIndex() != b.getLevelIndex()) {
@@ -385,15 +388,15 @@ struct MallRoutes {
                 continue;
             }
             const double length = a.distanceTo(b.getPoint());
+            if (!(length > 0)) {
+                continue;
+            }
             const double dx = (b.getX() - a.getX()) / length;
             const double dy = (b.getY() - a.getY()) / length;
             heading = std::remainder(M_PI / 2 - std::atan2(dy, dx), 2 * M_PI);
-            for (double walked = 0; walked < length && session.getState() != State::Arrived; walked += 1.0) {
+            for (double walked = 0; walked < length && walking(); walked += 1.0) {
                 standAt(__ZLVInternalPosition(a.getX() + dx * walked, a.getY() + dy * walked,
                                               a.getLevelIndex(), a.getSiteId(), a.getBuildingId()));
-                if (::testing::Test::HasFatalFailure()) {
-                    return;
-                }
             }
         }
     }
