@@ -16,6 +16,11 @@ public:
                          int64_t steadyMicroseconds = 1'000'000);
     ~ManualClock() override;
 
+    // Puts the real clocks back while this one lives on: engine threads that read the clock just before
+    // may still be inside a wait on it, so a test whose threads outlive its manual time keeps the clock
+    // (declared before everything that runs them) and uninstalls it instead of destroying it.
+    void uninstall() const { __ZLVClock::install(nullptr); }
+
     int64_t systemMicroseconds() const override { return system_.load(); }
     int64_t steadyMicroseconds() const override { return steady_.load(); }
     void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,

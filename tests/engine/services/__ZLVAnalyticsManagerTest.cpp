@@ -114,6 +114,8 @@ protected:
         return found;
     }
 
+    // A test's manual time; first, so that it outlives every thread that may wait on it.
+    std::optional<ManualClock> clock;
     TempFolder folder;
     ReportBackend reports;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
@@ -130,14 +132,13 @@ TEST_F(AnalyticsManagerTest, TypedSearchPickAndNavigationUploadAtStopInOrder) {
     manager->updateSearchedPoi(result({cafe, bakery}), __ZLVUuid(), "ca");
     manager->updateSearchedPoi(result({cafe}), __ZLVUuid(), "caf");
     manager->updateSearchedPoi(nullptr, cafe->getFid(), "<last>");
-    {
-        // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule
-        // (on the monotonic clock) is where it was once the real clocks are back.
-        ManualClock clock(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
-        manager->onNavigationStarted(cafe->getFid());
-        clock.stepSystemClock(65'700'000);
-        manager->onNavigationArrived(cafe->getFid());
-    }
+    // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule (on
+    // the monotonic clock) is where it was once the real clocks are back.
+    clock.emplace(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
+    manager->onNavigationStarted(cafe->getFid());
+    clock->stepSystemClock(65'700'000);
+    manager->onNavigationArrived(cafe->getFid());
+    clock->uninstall();
 
     const auto stored = storage->getAnalytics();
     ASSERT_TRUE(stored);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -84,6 +85,8 @@ protected:
         configurationManager->updateRuntimeConfiguration(overrides);
     }
 
+    // A test's manual time; first, so that it outlives every thread that may wait on it.
+    std::optional<ManualClock> clock;
     TempFolder folder;
     ReportBackend reports;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
@@ -94,20 +97,18 @@ protected:
 
 TEST_F(MaintenanceManagerTest, OneRecordPerBeaconWithTheShortestGapUploadedAtStop) {
     manager->start();
-    int64_t last = 0;
-    {
-        // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule
-        // (on the monotonic clock) is where it was once the real clocks are back.
-        ManualClock clock(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
-        manager->hear(kMaintenanceUuidA, 90);
-        clock.stepSystemClock(30'000);
-        manager->hear(kMaintenanceUuidA, 80);
-        clock.stepSystemClock(970'000);
-        manager->hear(kMaintenanceUuidA, 70);
-        // Same major and minor, another UUID: a beacon of its own.
-        manager->hear(kMaintenanceUuidB, -5);
-        last = __ZLVTime::nowInMilliseconds();
-    }
+    // Starts at the real clocks and moves only the wall clock, so the network coordinator's schedule (on
+    // the monotonic clock) is where it was once the real clocks are back.
+    clock.emplace(__ZLVTime::nowInMilliseconds() * 1000, __ZLVTime::steadyMicroseconds());
+    manager->hear(kMaintenanceUuidA, 90);
+    clock->stepSystemClock(30'000);
+    manager->hear(kMaintenanceUuidA, 80);
+    clock->stepSystemClock(970'000);
+    manager->hear(kMaintenanceUuidA, 70);
+    // Same major and minor, another UUID: a beacon of its own.
+    manager->hear(kMaintenanceUuidB, -5);
+    const int64_t last = __ZLVTime::nowInMilliseconds();
+    clock->uninstall();
     manager->stop();
 
     const auto requests = reports.await(1);
