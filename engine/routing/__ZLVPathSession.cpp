@@ -362,7 +362,8 @@ void __ZLVPathSession::calculateLiveDirection() {
         if (d < portalSensitivity) {
             _liveDirection = pathSessionLiveDirection(kLivePortal, first.getMessageType(), false, nodeType, d,
                                                       t, first, first.getMessage());
-        } else if (__ZLVGraphNode::getUserFriendlyPortalString(nodeType) == "Inter-Building Portal") {
+        } else if (__ZLVGraphNode::isInterBuildingPortalType(nodeType)) {
+            // The directions announce such a portal by the building it leads to, not by its name.
             _liveDirection =
                 pathSessionLiveDirection(kLiveKeepWalking, followTheLine, true, nodeType, d, t, first);
         } else {

@@ -15,6 +15,7 @@
 #include "engine/core/__ZLVUuid.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVGeoPoint.h"
+#include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVObstacle.h"
 #include "engine/model/__ZLVSite.h"
@@ -181,7 +182,7 @@ inline Routing routing(const std::string& folder = defaultContentFolder()) {
     return mall;
 }
 
-// Serves the mall's site and building (level titles for the directions) without a queue of its own.
+// Serves the mall's site, building and levels (level titles for the directions) without a queue of its own.
 class Buildings : public __ZLVSiteBuildingManager {
 public:
     explicit Buildings(std::shared_ptr<__ZLVSite> site)
@@ -193,6 +194,18 @@ public:
         for (const auto& building : _site->getBuildings()) {
             if (building->getInternalIdentifier() == buildingIdentifier) {
                 return building;
+            }
+        }
+        return nullptr;
+    }
+    std::shared_ptr<__ZLVLevel> getLevel(int32_t buildingIdentifier, int32_t levelIndex) const override {
+        const auto building = getBuilding(buildingIdentifier);
+        if (!building) {
+            return nullptr;
+        }
+        for (const auto& level : building->getLevels()) {
+            if (level && level->getIndex() == levelIndex) {
+                return level;
             }
         }
         return nullptr;

@@ -191,21 +191,25 @@ TEST(ARParticleFilterTest, AStepThroughAWallOfTheLevelCostsTheObstaclePenalty) {
 TEST(ARParticleFilterTest, AMeasurementPullsTheAverageAsTheDoublyWeightedPosteriorPredicts) {
     // Prior N(0, 5^2) per axis; after resampling the average weighs by the likelihood once more, so the
     // mean is that of a normal likelihood of variance 12.5^2 / 2 around the measurement:
-    // 25 / (25 + 78.125) of the way to it.
+    // 25 / (25 + 78.125) of the way to it. The cloud-size multiplier widens the prior and the likelihood
+    // alike, which keeps the share (a likelihood left at 12.5 m would pull 100 / 178.125 of the way).
     struct Case {
+        double multiplier;
         double measuredX;
         double expectedX;
     };
-    for (const Case c : {Case{0.0, 0.0}, Case{10.0, 10.0 * 25.0 / 103.125}}) {
-        SCOPED_TRACE(c.measuredX);
-        __ZLVARParticleFilter filter(arSection({}), {}, __ZLVRandom(17), 0.0, 0.0, 0.0);
+    for (const Case c : {Case{1.0, 0.0, 0.0}, Case{1.0, 10.0, 10.0 * 25.0 / 103.125},
+                         Case{2.0, 10.0, 10.0 * 25.0 / 103.125}}) {
+        SCOPED_TRACE(testing::Message() << "multiplier " << c.multiplier << ", measured " << c.measuredX);
+        __ZLVARParticleFilter filter(arSection({{"particleCloudSizeMultiplier", c.multiplier}}), {},
+                                     __ZLVRandom(17), 0.0, 0.0, 0.0);
         filter.getAverageParticle();
         const double spreadBefore = filter.getHeadingSpread();
         filter.applyMeasurement(0, c.measuredX, 0.0);
         ASSERT_EQ(filter.getParticles().size(), 3000u);
         const auto average = filter.getAverageParticle();
-        EXPECT_NEAR(average->getTransform().getTranslation().getX(), c.expectedX, 0.25);
-        EXPECT_NEAR(average->getTransform().getTranslation().getY(), 0.0, 0.25);
+        EXPECT_NEAR(average->getTransform().getTranslation().getX(), c.expectedX, 0.25 * c.multiplier);
+        EXPECT_NEAR(average->getTransform().getTranslation().getY(), 0.0, 0.25 * c.multiplier);
         EXPECT_NEAR(average->getTransform().getScale(), 1.0, 1e-12);
         EXPECT_LT(filter.getHeadingSpread(), spreadBefore + 0.03);
     }

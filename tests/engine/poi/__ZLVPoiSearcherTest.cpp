@@ -96,6 +96,10 @@ TEST(PoiSearcherTest, EachPassFillsItsBuckets) {
     // of a title (M + 1 + 1) and of a title word (M + 1 + 2).
     EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"the", "gate"}, false)),
               (std::map<int32_t, std::vector<std::string>>{{13, {"Gate shop"}}, {14, {"North gate"}}}));
+    // nor zzz: a word of three letters is kept by pass 2, which finds it as the start of a title and of
+    // a title word.
+    EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"nor", "zzz"}, false)),
+              (std::map<int32_t, std::vector<std::string>>{{13, {"North gate"}}, {14, {"Cafe Nord"}}}));
     // cafe zzz: pass 2 ranks Cafe Nord by "cafe"; the types "cafe" only match in pass 4 (3M + 1 + 8).
     EXPECT_EQ(bucketTitles(searcher.evaluate(pois, {"cafe", "zzz"}, false)),
               (std::map<int32_t, std::vector<std::string>>{{13, {"Cafe Nord"}}, {42, {"Coffee"}}}));

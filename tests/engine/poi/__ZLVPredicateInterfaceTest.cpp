@@ -69,6 +69,7 @@ const std::vector<PredicateCase> kPredicateCases = {
     {"fuzzy spread scores 139", PredicateKind::Contains, "cfn", true},
     {"fuzzy out of order", PredicateKind::Contains, "fac", false},
     {"fuzzy scoring 100 or less", PredicateKind::Contains, "ed", false},
+    {"fuzzy scoring exactly 100", PredicateKind::Contains, "feod", false},
     {"keyword substring", PredicateKind::Keywords, "toi", true},
     {"two-byte keyword", PredicateKind::Keywords, "wc", false},
     {"description at its start", PredicateKind::Description, "plates", true},
@@ -115,6 +116,9 @@ TEST(PredicateInterfaceTest, FuzzyScoresFollowTheWorkedExamples) {
     // Leading penalty capped at -15: "z" at position 9 of a 10-byte text: 100 - 15 - 9 = 76.
     ASSERT_TRUE(__ZLVTitleContains::fuzzyScore("z", "abcdefghiz", score));
     EXPECT_EQ(score, 76);
+    // Positions 2, 3, 6, 8: -10 for two leading bytes, -5, +15 for one direct follower: exactly 100.
+    ASSERT_TRUE(__ZLVTitleContains::fuzzyScore("feod", "cafe nord", score));
+    EXPECT_EQ(score, 100);
     // Upper case after lower case: "B" at 1 of "aB": 100 - 5 - 1 + 30 = 124.
     ASSERT_TRUE(__ZLVTitleContains::fuzzyScore("b", "aB", score));
     EXPECT_EQ(score, 124);

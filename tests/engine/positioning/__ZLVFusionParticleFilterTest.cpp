@@ -267,11 +267,13 @@ TEST(FusionParticleFilterTest, ResamplingHoldsNWithoutInjectionAndNPlusIWith) {
     EXPECT_LT(survivorsOfBlockedMoves, 200);
     EXPECT_NEAR(filter->getEffectiveSampleSize(), 400, 1);
 
-    // A sharp measurement at (2, 0) leaves few particles with weight: resampling with injection.
+    // A sharp measurement at (2, 0) leaves few particles with weight: resampling with injection. The
+    // injected rotations spread by at least their own error, here wider than the cloud's headings.
     auto sharp = circleOfParticles({{"fusionNumberOfParticles", 400},
-                                    {"fusionNumberOfInjectedParticles", 25},
+                                    {"fusionNumberOfInjectedParticles", 100},
                                     {"fusionDistanceSigma", 0.5},
                                     {"fusionInjectedParticleTranslationError", 0.0},
+                                    {"fusionInjectedParticleRotationError", 1.0},
                                     {"fusionInjectedParticleScaleError", 0.0}},
                                    {});
     // The average the injection starts from: the weights of this update, before the draw.
@@ -289,12 +291,14 @@ TEST(FusionParticleFilterTest, ResamplingHoldsNWithoutInjectionAndNPlusIWith) {
     }
     sharp->update(0, 2.0, 0.0);
     const auto& particles = sharp->getParticles();
-    ASSERT_EQ(particles.size(), 425u);
+    ASSERT_EQ(particles.size(), 500u);
     EXPECT_NEAR(weightSum(particles), 1.0, 1e-12);
     for (size_t i = 0; i < particles.size(); ++i) {
-        EXPECT_DOUBLE_EQ(particles[i].getWeight(), 1.0 / 425);
+        EXPECT_DOUBLE_EQ(particles[i].getWeight(), 1.0 / 500);
     }
     const double averageHeading = std::atan2(sumSin, sumCos);
+    const double cloudSpread = std::sqrt(-2.0 * std::log(std::hypot(sumCos, sumSin) / sum));
+    ASSERT_LT(cloudSpread, 0.5);
     double injectedCos = 0.0;
     double injectedSin = 0.0;
     for (size_t i = 400; i < particles.size(); ++i) {
@@ -303,8 +307,11 @@ TEST(FusionParticleFilterTest, ResamplingHoldsNWithoutInjectionAndNPlusIWith) {
         injectedCos += std::cos(particles[i].getHeading());
         injectedSin += std::sin(particles[i].getHeading());
     }
-    // Rotation noise of the injection: the larger of 0.2 rad and the cloud's heading spread.
+    // Rotation noise of the injection: the larger of the injection's rotation error and the cloud's
+    // heading spread, about the cloud's mean heading (circular standard deviation of 100 draws).
     EXPECT_NEAR(ZLV::angleDifference(std::atan2(injectedSin, injectedCos), averageHeading), 0.0, 0.25);
+    const double injectedSpread = std::sqrt(-2.0 * std::log(std::hypot(injectedCos, injectedSin) / 100.0));
+    EXPECT_NEAR(injectedSpread, 1.0, 0.2);
 }
 
 TEST(FusionParticleFilterTest, ATimeStepOfZeroOnlyFollowsTheNavigator) {

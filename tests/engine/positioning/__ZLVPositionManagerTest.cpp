@@ -6,6 +6,7 @@
 #include "ar/engine/__ZLVARController.h"
 #include "ar/engine/__ZLVARCoordinator.h"
 #include "engine/core/__ZLVConversionHelper.h"
+#include "engine/positioning/__ZLVFusionPosition.h"
 #include "engine/positioning/__ZLVInternalCalculatedLocation.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,13 @@ protected:
     // configuration notification afterwards.
     void configure(const std::string& key, bool value) {
         auto runtime = std::make_shared<__ZLVConfiguration>(true);
-        runtime->getPositionManagerConfiguration()->setBoolean(key, value, false);
+        ASSERT_TRUE(runtime->getPositionManagerConfiguration()->setBoolean(key, value, false)) << key;
+        configurationManager->updateRuntimeConfiguration(runtime);
+    }
+    // A public item, as an application sets it.
+    void configure(const std::string& key, double value) {
+        auto runtime = std::make_shared<__ZLVConfiguration>(true);
+        ASSERT_TRUE(runtime->getPositionManagerConfiguration()->setFloat(key, value, true)) << key;
         configurationManager->updateRuntimeConfiguration(runtime);
     }
 
@@ -308,10 +315,15 @@ TEST_F(PositionManagerTest, ACompassHeadingReachesTheOutdoorLocation) {
     manager->start();
     advanceSeconds(6);
     sensorSupplier->advertiseCompassOrientation(4.0);
-    sensorSupplier->advertiseInertialData(inertialSample(__ZLVTime::now()));
-    settle();
-    locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
-    settle();
+    // A motion sample takes the compass heading, then a fix is published with it.
+    const auto sampleAndFix = [&] {
+        clock.advance(20'000);
+        sensorSupplier->advertiseInertialData(inertialSample(__ZLVTime::now()));
+        settle();
+        locationSupplier->advertiseGpsLocation(__ZLVGpsLocation(__ZLVTime::now(), 30.29, 120.07, 8.0));
+        settle();
+    };
+    sampleAndFix();
 
     const auto locations = listener->locations();
     ASSERT_EQ(locations.size(), 1u);
@@ -325,6 +337,54 @@ TEST_F(PositionManagerTest, ACompassHeadingReachesTheOutdoorLocation) {
     settle();
     EXPECT_TRUE(log.contains("Received GPS location is not valid, will ignore"));
     EXPECT_EQ(listener->locations().size(), 1u);
+
+    // The map's heading offset, in degrees, turns the next heading by a quarter turn.
+    configure("headingOffset", 90.0);
+    settle();
+    sampleAndFix();
+    const auto turned = listener->locations();
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_NEAR(turned[1].getHeading(), 4.0 + std::numbers::pi / 2 - 2 * std::numbers::pi, 1e-12);
+}
+
+// A level change restarts fusion when content asks for it: a fused position computed before the change
+// belongs to the level left behind and is dropped.
+TEST_F(PositionManagerTest, WhenConfiguredALevelChangeRestartsFusion) {
+    configure("shouldResetFusionOnLevelChange", true);
+    foreground();
+    manager->start();
+    advanceSeconds(6);
+    locationSupplier->advertiseBeaconData(readingOf(beaconOnLevel(1)));
+    settle();
+    const auto fused = [&](int32_t level, __ZLVTime::TimePoint timestamp) {
+        manager->onFusionEngineCalculatedPosition(
+            __ZLVFusionPosition(level, true, timestamp, 2.0, 3.0, 4.0, 0.5, 0.1));
+        settle();
+    };
+    const auto raw = [&](int32_t level) {
+        manager->onRawPositionEngineCalculatedPosition(
+            __ZLVRawPosition(__ZLVRawPosition::kBeaconType, level, __ZLVTime::now(), 2.0, 3.0, 4.0));
+        settle();
+    };
+
+    clock.advance(1000);
+    raw(1);
+    fused(1, __ZLVTime::now());
+    EXPECT_EQ(listener->events(), (std::vector<std::string>{"level 1", "location"}));
+
+    const auto beforeTheChange = __ZLVTime::now();
+    clock.advance(1000);
+    raw(1);
+    fused(1, beforeTheChange);
+    EXPECT_EQ(listener->count("location"), 2u) << "no level change, no restart";
+
+    clock.advance(1000);
+    raw(2);
+    fused(1, beforeTheChange);
+    EXPECT_EQ(listener->count("location"), 2u) << "older than the restart";
+    fused(2, __ZLVTime::now());
+    EXPECT_EQ(listener->events(),
+              (std::vector<std::string>{"level 1", "location", "location", "level 2", "location"}));
 }
 
 TEST_F(PositionManagerTest, SilentBeaconsFadeOnceLoseOnceAndFallBackToTheSatelliteLocation) {

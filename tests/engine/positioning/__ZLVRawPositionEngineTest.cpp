@@ -394,12 +394,14 @@ TEST_F(RawPositionEngineTest, LevelProbabilitiesFollowThePolynomialSoftmax) {
 TEST_F(RawPositionEngineTest, TheLevelChangesOnlyPastTheGraceThresholdAndOnAMostProbableLevel) {
     struct Case {
         double floatLevel;
+        bool louderF4; // two F4 beacons heard as far away as the F3 one: F4 is the most probable level
         int32_t expected;
     };
-    // From level 2 with only F3 beacons heard: above 2.8 and rounding to 3.
-    const std::vector<Case> cases = {{2.7, 2}, {2.79, 2}, {2.81, 3}, {3.2, 3}, {3.49, 3}, {3.6, 2}};
+    // From level 2: above 2.8 and rounding to a level that is heard and the most probable one.
+    const std::vector<Case> cases = {{2.7, false, 2},  {2.79, false, 2}, {2.81, false, 3}, {3.2, false, 3},
+                                     {3.49, false, 3}, {3.6, false, 2},  {3.2, true, 2},   {3.6, true, 4}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.floatLevel);
+        SCOPED_TRACE(testing::Message() << c.floatLevel << (c.louderF4 ? " with F4 louder" : ""));
         configuration = std::make_shared<__ZLVPositionManagerConfiguration>(true);
         reportAtOnce();
         makeEngine();
@@ -409,9 +411,13 @@ TEST_F(RawPositionEngineTest, TheLevelChangesOnlyPastTheGraceThresholdAndOnAMost
         ASSERT_EQ(engine->getCurrentLevel(), 2);
         // Eleven seconds on (past the first seconds' placement), the F2 readings have expired and one F3
         // beacon is heard 40 m away: its coverage (e^-4) is below 0.1, so the barometer alone moves the
-        // float level; the altitude change is the evidence of a move between levels.
+        // float level; the altitude change is the evidence of a move between levels. Two F4 beacons
+        // as far away keep the coverage below 0.1 too.
         altitude((c.floatLevel - engine->getFloatLevel()) * 3.0);
         feed({reading(3, 0, 0, 3, 40.0, 11.0)});
+        if (c.louderF4) {
+            feed({reading(4, 0, 0, 4, 40.0, 11.0), reading(5, 4, 0, 4, 40.0, 11.0)});
+        }
         tick(11.0);
         EXPECT_NEAR(engine->getFloatLevel(), c.floatLevel, 1e-12);
         EXPECT_EQ(engine->getCurrentLevel(), c.expected);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/routing/__ZLVInternalPath.h"
 #include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathfinder.h"
+#include "engine/routing/__ZLVPathfinderHelper.h"
 #include "support/FakeSiteBuildingManager.h"
 #include "support/ManualClock.h"
 #include "tools/walk-simulator/SampleMall.h"
@@ -208,15 +211,6 @@ TEST(PathSessionTest, PointDestinationArrivesWithinTheThreshold) {
     }
 }
 
-TEST(PathSessionTest, ADestinationOnAnotherLevelNeverArrives) {
-    ManualClock clock;
-    Corridor corridor;
-    const auto session = corridor.session(corridor.user(10, 0, 1, 0), corridor.at(11, 0));
-    session->setSource(corridor.at(11, 0, 1));
-    session->recalculatePath(__ZLVTime::now());
-    EXPECT_NE(session->getState(), State::Arrived);
-}
-
 TEST(PathSessionTest, WithoutARouteItFadesOnceAndFailsAtTheTolerance) {
     ManualClock clock;
     Corridor corridor;
@@ -302,6 +296,15 @@ TEST(PathSessionTest, LiveDirectionTable) {
         {"portal just ahead", __ZLVPathfindingMode::All, true, "lift-node", 8, 4.9, 2, 10, false, "Take it"},
         {"portal at the sensitivity", __ZLVPathfindingMode::All, true, "lift-node", 8, 5.0, 0, 1, true,
          "Follow the line to Elevator"},
+        // A portal into another building is announced by the building, as the directions do: no name.
+        {"inter-building portal further on", __ZLVPathfindingMode::All, true, "inter-building-portal", 10,
+         20.0, 0, 0, true, "Follow the line"},
+        {"train further on", __ZLVPathfindingMode::All, true, "train-node", 10, 20.0, 0, 0, true,
+         "Follow the line"},
+        {"bridge further on, accessible", __ZLVPathfindingMode::Accessible, true, "bridge-node", 10, 20.0, 0,
+         16, true, "Go straight"},
+        {"lift into another building further on", __ZLVPathfindingMode::All, true, "lift-node", 10, 20.0, 0,
+         1, true, "Follow the line to Elevator"},
         {"turn at the turn distance", __ZLVPathfindingMode::All, true, "", 1, 3.0, 1, 3, false, "Take it"},
         {"turn within anticipation", __ZLVPathfindingMode::All, true, "", 1, 6.0, 1, 3, true, "Take it"},
         {"turn further on", __ZLVPathfindingMode::All, true, "", 1, 9.0, 0, 0, true, ""},
@@ -333,56 +336,92 @@ TEST(PathSessionTest, LiveDirectionTable) {
     }
 }
 
+// The sample mall's routing, a pathfinder over it and sessions on its routes.
+struct MallRoutes {
+    const sample_mall::Routing mall = sample_mall::routing();
+    const std::shared_ptr<sample_mall::Buildings> sites = std::make_shared<sample_mall::Buildings>(mall.site);
+    const std::shared_ptr<__ZLVPathfinder> pathfinder;
+
+    explicit MallRoutes(__ZLVPathfindingMode mode)
+        : pathfinder(std::make_shared<__ZLVPathfinder>(mall.graph, mall.obstacles, mall.configurations, mode,
+                                                       sites)) {}
+
+    std::shared_ptr<__ZLVInternalPath> route(const __ZLVLocation& from, const __ZLVLocation& to) const {
+        return pathfinder->findPath(__ZLVInternalPosition::fromLocation(from, mall.centre),
+                                    __ZLVInternalPosition::fromLocation(to, mall.centre), ZLV::kUnsetReal,
+                                    __ZLVTime::now());
+    }
+    std::shared_ptr<__ZLVPathSession> session(const std::shared_ptr<__ZLVInternalPath>& internal,
+                                              const std::shared_ptr<__ZLVLocationAware>& from,
+                                              const std::shared_ptr<__ZLVLocationAware>& to) const {
+        return std::make_shared<__ZLVPathSession>(
+            pathfinder, __ZLVInternalGraphHelper::toPath(internal, from, to, mall.centre, sites),
+            mall.configurations, sites);
+    }
+
+    // Walks the route's nodes in 1 m steps, facing along the route, one step a second; a portal between
+    // levels takes the walker to its other end in one step. After each step's recalculation `step` is told
+    // where the walker stands. Stops on arrival or at a fading session (a test failure).
+    template <typename Step>
+    void walk(__ZLVPathSession& session, const std::vector<__ZLVInternalPathNode>& nodes, ManualClock& clock,
+              Step step) const {
+        double heading = ZLV::kUnsetReal;
+        const auto standAt = [&](const __ZLVInternalPosition& here) {
+            session.setSource(std::make_shared<__ZLVCalculatedLocation>(
+                here.toLocation(mall.centre), __ZLVCalculatedLocationType::Indoor,
+                __ZLVCalculatedLocationState::Active, __ZLVCalculatedLocation::Accuracy(2.0),
+                __ZLVCalculatedLocation::Heading(heading), __ZLVCalculatedLocation::HeadingAccuracy(0.1),
+                __ZLVHeadingAccuracyClass::High));
+            clock.advance(1'000'000);
+            session.recalculatePath(__ZLVTime::now());
+            ASSERT_NE(session.getState(), State::Fading) << here.toString();
+            step(here);
+        };
+        const auto walking = [&] {
+            return session.getState() != State::Arrived && !::testing::Test::HasFatalFailure();
+        };
+        for (size_t i = 1; i < nodes.size() && walking(); ++i) {
+            const __ZLVInternalPosition& a = nodes[i - 1].getPosition();
+            const __ZLVInternalPosition& b = nodes[i].getPosition();
+            if (a.getLevelIndex() != b.getLevelIndex()) {
+                standAt(b);
+                continue;
+            }
+            const double length = a.distanceTo(b.getPoint());
+            if (!(length > 0)) {
+                continue;
+            }
+            const double dx = (b.getX() - a.getX()) / length;
+            const double dy = (b.getY() - a.getY()) / length;
+            heading = std::remainder(M_PI / 2 - std::atan2(dy, dx), 2 * M_PI);
+            for (double walked = 0; walked < length && walking(); walked += 1.0) {
+                standAt(__ZLVInternalPosition(a.getX() + dx * walked, a.getY() + dy * walked,
+                                              a.getLevelIndex(), a.getSiteId(), a.getBuildingId()));
+            }
+        }
+    }
+};
+
 // The sample mall, walked along a found route: the live directions follow the route's turns and the walk
 // ends in arrival.
 TEST(PathSessionTest, AWalkAlongARouteOfTheSampleMall) {
     ManualClock clock;
-    const sample_mall::Routing mall = sample_mall::routing();
-    const auto sites = std::make_shared<sample_mall::Buildings>(mall.site);
-    const __ZLVGeoPoint centre = mall.centre;
-    const auto configurations = mall.configurations;
-    const auto pathfinder = std::make_shared<__ZLVPathfinder>(mall.graph, mall.obstacles, configurations,
-                                                              __ZLVPathfindingMode::All, sites);
+    const MallRoutes routes(__ZLVPathfindingMode::All);
 
     // Two shops of one level.
-    const auto from = std::make_shared<__ZLVLocation>(mall.locationOf("MISSSIXTY"));
-    const auto to = std::make_shared<__ZLVLocation>(mall.locationOf("TOMMY HILFIGER"));
+    const auto from = std::make_shared<__ZLVLocation>(routes.mall.locationOf("MISSSIXTY"));
+    const auto to = std::make_shared<__ZLVLocation>(routes.mall.locationOf("TOMMY HILFIGER"));
     ASSERT_EQ(from->getLevelIndex(), to->getLevelIndex());
-    const auto internal = pathfinder->findPath(__ZLVInternalPosition::fromLocation(*from, centre),
-                                               __ZLVInternalPosition::fromLocation(*to, centre),
-                                               ZLV::kUnsetReal, __ZLVTime::now());
+    const auto internal = routes.route(*from, *to);
     ASSERT_TRUE(internal);
-    const auto session = std::make_shared<__ZLVPathSession>(
-        pathfinder, __ZLVInternalGraphHelper::toPath(internal, from, to, centre, sites), configurations,
-        sites);
+    const auto session = routes.session(internal, from, to);
     const auto recorder = std::make_shared<SessionRecorder>();
     const auto queue = std::make_shared<__ZLVSerialDispatchQueue>("MallWalkQueue");
     session->addListener(recorder, queue);
 
-    // Walk the route's nodes in 1 m steps, facing along the route, one step per second.
     const std::vector<__ZLVInternalPathNode> nodes = internal->getNodes();
     ASSERT_GE(nodes.size(), 3u);
-    int steps = 0;
-    for (size_t i = 1; i < nodes.size() && session->getState() != State::Arrived; ++i) {
-        const __ZLVPoint a = nodes[i - 1].getPosition().getPoint();
-        const __ZLVPoint b = nodes[i].getPosition().getPoint();
-        const double length = a.distanceTo(b);
-        const double dx = (b.getX() - a.getX()) / length;
-        const double dy = (b.getY() - a.getY()) / length;
-        for (double walked = 0; walked < length && session->getState() != State::Arrived; walked += 1.0) {
-            const __ZLVInternalPosition here(a.getX() + dx * walked, a.getY() + dy * walked,
-                                             from->getLevelIndex(), from->getSiteId(), from->getBuildingId());
-            session->setSource(std::make_shared<__ZLVCalculatedLocation>(
-                here.toLocation(centre), __ZLVCalculatedLocationType::Indoor,
-                __ZLVCalculatedLocationState::Active, __ZLVCalculatedLocation::Accuracy(2.0),
-                __ZLVCalculatedLocation::Heading(std::remainder(M_PI / 2 - std::atan2(dy, dx), 2 * M_PI)),
-                __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High));
-            clock.advance(1'000'000);
-            session->recalculatePath(__ZLVTime::now());
-            ++steps;
-            ASSERT_NE(session->getState(), State::Fading) << "step " << steps;
-        }
-    }
+    routes.walk(*session, nodes, clock, [](const __ZLVInternalPosition&) {});
     queue->dispatchSync([] {});
     EXPECT_EQ(session->getState(), State::Arrived);
     const auto lives = recorder->lives();
@@ -403,6 +442,51 @@ TEST(PathSessionTest, AWalkAlongARouteOfTheSampleMall) {
     EXPECT_LE(lastToDestination, 4.0);            // arrival within the default threshold
     // The distance shown never exceeds what is left of the walk.
     EXPECT_LE(lives.front().getDistance(), internal->getWalkingDistance() + 1e-6);
+}
+
+// A walk to a destination on another level: the destination is where the route's lift arrives, so
+// while the walker waits at the lift below, what is left of the route is within the arrival threshold;
+// only the level tells that the walker is not there yet. The lift (accessible routes take lifts) keeps
+// the two ends of the ride one above the other, whichever lift of the mall's graph it is.
+TEST(PathSessionTest, ADestinationOnAnotherLevelArrivesOnlyOnItsLevel) {
+    ManualClock clock;
+    const MallRoutes routes(__ZLVPathfindingMode::Accessible);
+    const auto from = std::make_shared<__ZLVLocation>(routes.mall.locationOf("MISSSIXTY"));
+    const auto shop = routes.route(*from, routes.mall.locationOf("ejams"));
+    ASSERT_TRUE(shop);
+    const std::vector<__ZLVInternalPathNode> shopNodes = shop->getNodes();
+    const auto ride =
+        std::adjacent_find(shopNodes.begin(), shopNodes.end(), [](const auto& a, const auto& b) {
+            return a.getPosition().getLevelIndex() != b.getPosition().getLevelIndex();
+        });
+    ASSERT_NE(ride, shopNodes.end()) << "the route changes level";
+    const auto to =
+        std::make_shared<__ZLVLocation>(std::next(ride)->getPosition().toLocation(routes.mall.centre));
+    ASSERT_NE(to->getLevelIndex(), from->getLevelIndex());
+
+    const auto internal = routes.route(*from, *to);
+    ASSERT_TRUE(internal);
+    const auto session = routes.session(internal, from, to);
+    const double threshold = routes.mall.configurations.at(sample_mall::kBuildingId)
+                                 ->getPathManagerConfiguration()
+                                 ->getFloat("arrivalThresholdInMetres");
+    int closeBelow = 0; // steps on the first level with at most the threshold left of the route
+    int lastLevel = ZLV::kUnset;
+    routes.walk(*session, internal->getNodes(), clock, [&](const __ZLVInternalPosition& here) {
+        lastLevel = here.getLevelIndex();
+        if (here.getLevelIndex() == to->getLevelIndex()) {
+            return;
+        }
+        EXPECT_NE(session->getState(), State::Arrived) << "on level " << here.getLevelIndex();
+        const auto path = session->getCurrentPath();
+        ASSERT_TRUE(path && path->getInternalPath());
+        if (__ZLVPathfinderHelper::getPathLength(path->getInternalPath()->getNodes()) <= threshold) {
+            ++closeBelow;
+        }
+    });
+    EXPECT_GT(closeBelow, 0) << "the walk never came within the arrival threshold on the other level";
+    EXPECT_EQ(lastLevel, to->getLevelIndex());
+    EXPECT_EQ(session->getState(), State::Arrived);
 }
 
 } // namespace

@@ -117,15 +117,20 @@ TEST(GeofenceTest, ObservedByLocationsAndServiceEvents) {
     EXPECT_TRUE(zone->evaluateLocation(__ZLVLocation(centre, 2, 12, 3), 1000, defaults()).empty());
     EXPECT_EQ(zone->evaluateLocation(__ZLVLocation(centre, 1, 12, 3), 1000, defaults()).size(), 1u);
 
+    // A global geofence is entered within 2.5 times its radius and left beyond 4 times it (by default),
+    // so a user between the two stays where they were instead of flapping in and out.
     const auto global = geofence("");
+    const __ZLVGeoCircle circle = global->getGeoCircle();
+    const auto between = __ZLVLocation(__ZLVGeoPoint(
+        circle.getCenter().getLat() + 3.25 * circle.getRadius() / 111195.0, circle.getCenter().getLon()));
+    ASSERT_NEAR(between.distanceTo(__ZLVLocation(circle.getCenter())), 3.25 * circle.getRadius(), 0.1);
+    EXPECT_TRUE(global->evaluateLocation(between, 900, defaults()).empty()) << "not entered from outside";
     __ZLVGeofenceServiceEvent event;
     event.type = __ZLVGeofenceEventType::Exit;
     EXPECT_TRUE(global->evaluateServiceEvent(event, 1000, defaults()).empty());
     event.type = __ZLVGeofenceEventType::Enter;
     EXPECT_EQ(global->evaluateServiceEvent(event, 1000, defaults()).size(), 1u);
-    // Left outside four times its size by default: 30 m from the centre is still inside.
-    EXPECT_TRUE(
-        global->evaluateLocation(__ZLVLocation(__ZLVGeoPoint(46.05027, 14.5)), 1100, defaults()).empty());
+    EXPECT_TRUE(global->evaluateLocation(between, 1100, defaults()).empty()) << "not left from inside";
     EXPECT_EQ(global->evaluateLocation(__ZLVLocation(__ZLVGeoPoint(46.06, 14.5)), 1200, defaults()).size(),
               1u);
 }

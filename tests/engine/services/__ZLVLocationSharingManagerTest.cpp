@@ -141,6 +141,28 @@ TEST_F(LocationSharingManagerTest, FirstForegroundTickPollsAndThreeLocationsNoti
     EXPECT_EQ(listener->awaitCalls(), std::vector<size_t>{3});
 }
 
+// Seeing other people is a privacy switch: switched off, a foreground tick asks the backend for nothing.
+TEST_F(LocationSharingManagerTest, SwitchedOffAForegroundTickPollsNothing) {
+    reports.backend().respond("GET", "/api/v8/location-sharing/positions", 200, sharingReply(0));
+    const auto configure = [this](bool seeOthers, double maxAgeSeconds) {
+        auto overrides = std::make_shared<__ZLVConfiguration>(true);
+        const auto section = overrides->getLocationSharingConfiguration();
+        ASSERT_TRUE(section->setBoolean("isSeeOtherPeopleOnlineEnabled", seeOthers, true));
+        ASSERT_TRUE(section->setFloat("maxAgeOnlineLocationsInSeconds", maxAgeSeconds, true));
+        configurationManager->updateRuntimeConfiguration(overrides);
+    };
+    configure(false, 100);
+    manager->start();
+    manager->tick();
+    // Switched on again, with another age so that its poll tells itself apart: the backend serves one
+    // request at a time in the order handed over, so a poll of the tick before would come first.
+    configure(true, 200);
+    manager->tick();
+    const auto requests = reports.await(1);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].query, "lastNSeconds=200");
+}
+
 TEST_F(LocationSharingManagerTest, AnEmptyReplyNotifiesNobody) {
     // The first reply is empty, later ones hold two locations; polls may follow each other closely.
     // Shared with the handler, which the server may still call after the test body has ended.
