@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<httplib::Server> _server;
     int _port = 0;
     std::thread _listener;
+    // From the listener's start until its loop has returned (it may end at once when the socket fails).
+    std::atomic<bool> _serving{false};
 
     mutable std::mutex _mutex;
     mutable std::condition_variable _changed;

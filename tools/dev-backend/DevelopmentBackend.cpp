@@ -165,7 +165,16 @@ bool DevelopmentBackend::start(std::string& error) {
         return false;
     }
     // The socket listens from the bind on, so connections made before the loop runs wait for it.
-    _thread = std::thread([this] { _server->listen_after_bind(); });
+    _serving = true;
+    _thread = std::thread([this] {
+        _server->listen_after_bind();
+        _serving = false;
+    });
+    // The server's stop ends the loop only once the loop runs; before, it does nothing and the loop, once
+    // it starts, waits for connections for ever. So the loop must run before stop can be called.
+    while (!_server->is_running() && _serving) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -76,6 +77,8 @@ private:
     std::vector<uint8_t> _tokenKey;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
+    // From the listener's start until its loop has returned (it may end at once when the socket fails).
+    std::atomic<bool> _serving{false};
     int _port = 0;
     mutable std::mutex _mutex;
     Counters _counters;
