@@ -11,11 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "ar/engine/__ZLVARController.h"
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "engine/backend/__ZLVUserManager.h"
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVChecksums.h"
@@ -23,10 +25,16 @@
 #include "engine/core/ZLVStorageKey.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVSite.h"
 #include "engine/poi/__ZLVPoiManager.h"
+#include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/routing/__ZLVGraphManager.h"
 #include "engine/routing/__ZLVObstacleManager.h"
+#include "engine/routing/__ZLVPathManager.h"
+#include "engine/routing/__ZLVPathSession.h"
 #include "engine/services/__ZLVAppStateManager.h"
+#include "engine/services/__ZLVFeatureAvailabilityCoordinator.h"
 #include "engine/services/__ZLVLocationSharingManager.h"
 #include "support/CoordinatorUserManager.h"
 #include "support/LogCapture.h"
@@ -903,6 +911,89 @@ TEST_F(ZelvorTest, ARestartWithLocationSharingSwitchedOffNeverPolls) {
         }
         root.reset();
     }
+}
+
+// Hears the AR controller's ready state, on the controller's queue.
+class ARReadyRecorder : public __ZLVARControllerListener {
+public:
+    void onARControllerChangedReadyState(bool isReady) override {
+        std::lock_guard lock(_mutex);
+        _ready = isReady;
+        _changed.notify_all();
+    }
+    // Fails after 20 s: never hangs.
+    bool awaitReady() {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(20), [this] { return _ready; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _ready = false;
+};
+
+// Hears the sites whose content has become complete.
+class SiteReadyRecorder : public __ZLVDataManagerListener {
+public:
+    void onDataManagerReadyForSite(std::shared_ptr<__ZLVSite> site) override {
+        std::lock_guard lock(_mutex);
+        _ready.push_back(site ? site->getInternalIdentifier() : ZLV::kUnset);
+        _changed.notify_all();
+    }
+    // Fails after 60 s: never hangs.
+    bool awaitReady(int32_t siteId) {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(60), [&] {
+            return std::find(_ready.begin(), _ready.end(), siteId) != _ready.end();
+        });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::vector<int32_t> _ready;
+};
+
+TEST_F(ZelvorTest, TheARControllerHearsOfTheRouteFollowedAndOfNewPositions) {
+    // The sample mall from its offline archive; the backend has nothing newer (404).
+    constexpr int32_t kMall = 1;
+    constexpr int32_t kMallBuilding = 10;
+    LoginBackend server;
+    __ZelvorParams params = startable();
+    params.baseUrl = server.baseUrl();
+    params.environment = __ZLVEnvironment::Production;
+    params.loginCredentials = {{__ZLVEnvironment::Production, "secret"}};
+    params.resourcesFolder = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
+    root = makeLoggingInRoot();
+    const auto ar = std::make_shared<ARReadyRecorder>();
+    root->getARController()->addListener(ar, nullptr);
+    const auto sites = std::make_shared<SiteReadyRecorder>();
+    root->getDataManager()->addListener(sites, nullptr);
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    root->getDataManager()->loadDataForSite(kMall, true);
+    ASSERT_TRUE(sites->awaitReady(kMall));
+
+    // AR is offered once the device supports it, a route is followed and the position has a heading
+    // good enough: the last two reach the controller only through the root's wiring.
+    root->getFeatureAvailabilityCoordinator()->setFeatureState(__ZLVNativeFeature::ARSupport,
+                                                               __ZLVNativeFeatureState::Supported);
+    // On a corridor of level 1, heading along it.
+    const __ZLVCalculatedLocation here(
+        __ZLVLocation(__ZLVGeoPoint(30.293408, 120.076361), 1, kMall, kMallBuilding),
+        __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+        __ZLVCalculatedLocation::Accuracy(2.0), __ZLVCalculatedLocation::Heading(0.5),
+        __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High);
+    root->getPositionManager()->feedExternalCalculatedLocation(here);
+    // The position manager has passed the location on to the path manager's queue.
+    root->getPositionManager()->getQueue()->dispatchSync([] {});
+    const auto session = root->getPathManager()->startPathSession(
+        {std::make_shared<__ZLVLocation>(__ZLVGeoPoint(30.293266, 120.076434), 1, kMall, kMallBuilding)});
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(ar->awaitReady());
+    EXPECT_TRUE(root->getARController()->isARReady());
 }
 
 TEST(ZelvorConstructionTest, AFactoryThatMakesNothingFailsTheConstruction) {
