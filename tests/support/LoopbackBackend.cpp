@@ -39,22 +39,12 @@ LoopbackBackend::LoopbackBackend(Transport transport) : _transport(transport) {
         throw std::runtime_error("loopback backend: no port to bind");
     }
     // The socket is listening already: connections made before the loop starts wait in its backlog.
-    _serving = true;
-    _listener = std::thread([this] {
-        _server->listen_after_bind();
-        _serving = false;
-    });
-    // The server's stop ends the loop only once the loop runs; before, it does nothing and the loop, once
-    // it starts, waits for connections for ever. So the loop must run before the server can be stopped.
-    while (!_server->is_running() && _serving) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    _serving.start(*_server);
 }
 
 LoopbackBackend::~LoopbackBackend() {
     releaseStalled();
-    _server->stop();
-    _listener.join();
+    _serving.stop();
 }
 
 std::string LoopbackBackend::baseUrl() const {

@@ -2,10 +2,10 @@
 
 #include "support/TempFolder.h"
 #include "support/TestCertificateAuthority.h"
+#include "tools/dev-backend/ServingThread.h"
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,9 +81,7 @@ private:
     std::string _caCertPath;
     std::unique_ptr<httplib::Server> _server;
     int _port = 0;
-    std::thread _listener;
-    // From the listener's start until its loop has returned (it may end at once when the socket fails).
-    std::atomic<bool> _serving{false};
+    ServingThread _serving;
 
     mutable std::mutex _mutex;
     mutable std::condition_variable _changed;

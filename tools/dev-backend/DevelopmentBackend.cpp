@@ -165,16 +165,7 @@ bool DevelopmentBackend::start(std::string& error) {
         return false;
     }
     // The socket listens from the bind on, so connections made before the loop runs wait for it.
-    _serving = true;
-    _thread = std::thread([this] {
-        _server->listen_after_bind();
-        _serving = false;
-    });
-    // The server's stop ends the loop only once the loop runs; before, it does nothing and the loop, once
-    // it starts, waits for connections for ever. So the loop must run before stop can be called.
-    while (!_server->is_running() && _serving) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    _serving.start(*_server);
     return true;
 }
 
@@ -182,10 +173,7 @@ void DevelopmentBackend::stop() {
     if (!_server) {
         return;
     }
-    _server->stop();
-    if (_thread.joinable()) {
-        _thread.join();
-    }
+    _serving.stop();
     _server.reset();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tools/dev-backend/ServingThread.h"
 
 namespace httplib {
 class Server;
@@ -76,9 +76,7 @@ private:
     Options _options;
     std::vector<uint8_t> _tokenKey;
     std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    // From the listener's start until its loop has returned (it may end at once when the socket fails).
-    std::atomic<bool> _serving{false};
+    ServingThread _serving;
     int _port = 0;
     mutable std::mutex _mutex;
     Counters _counters;
