@@ -8,32 +8,73 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
-// The sanitizers' stack printer, which symbolises: present only in a program built with a sanitizer.
-extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+// The sanitizers' symboliser: present only in a program built with a sanitizer.
+extern "C" void __sanitizer_symbolize_pc(void* pc, const char* format, char* out, size_t size)
+    __attribute__((weak));
 
 namespace {
 
 // The signal that asks a thread for its stack; nothing else in the test programs uses it.
 constexpr int kWatchdogStackSignal = SIGUSR2;
+constexpr int kWatchdogMostFrames = 64;
+constexpr int kWatchdogMostThreads = 512;
 
-std::atomic<bool> watchdogStackPrinted{false};
+// One thread's stack, taken in its signal handler, which only unwinds (no allocation, no output: the
+// sanitizers report what a handler must not do). Each handler takes a slot of its own, so that a late
+// answer never writes where the watchdog reads; `taken` publishes the slot.
+struct WatchdogStack {
+    long threadId = 0;
+    int count = 0;
+    void* frames[kWatchdogMostFrames];
+    std::atomic<bool> taken{false};
+};
 
-void watchdogPrintOwnStack(int) {
-    if (__sanitizer_print_stack_trace != nullptr) {
-        __sanitizer_print_stack_trace();
-    } else {
-        void* frames[64];
-        const int count = backtrace(frames, 64);
-        backtrace_symbols_fd(frames, count, STDERR_FILENO);
+WatchdogStack watchdogStacks[kWatchdogMostThreads];
+std::atomic<int> watchdogStacksUsed{0};
+
+void watchdogTakeOwnStack(int) {
+    const int slot = watchdogStacksUsed.fetch_add(1);
+    if (slot >= kWatchdogMostThreads) {
+        return;
     }
-    watchdogStackPrinted = true;
+    WatchdogStack& stack = watchdogStacks[slot];
+    stack.threadId = static_cast<long>(syscall(SYS_gettid));
+    stack.count = backtrace(stack.frames, kWatchdogMostFrames);
+    stack.taken.store(true, std::memory_order_release);
+}
+
+const WatchdogStack* watchdogStackOf(long threadId) {
+    const int used = std::min(watchdogStacksUsed.load(), kWatchdogMostThreads);
+    for (int slot = 0; slot < used; ++slot) {
+        if (watchdogStacks[slot].taken.load(std::memory_order_acquire) &&
+            watchdogStacks[slot].threadId == threadId) {
+            return &watchdogStacks[slot];
+        }
+    }
+    return nullptr;
+}
+
+void watchdogPrintFrames(const WatchdogStack& stack) {
+    if (__sanitizer_symbolize_pc == nullptr) {
+        backtrace_symbols_fd(stack.frames, stack.count, STDERR_FILENO);
+        return;
+    }
+    for (int index = 0; index < stack.count; ++index) {
+        // A return address: the call is the instruction before it.
+        char* pc = static_cast<char*>(stack.frames[index]) - (index > 0 ? 1 : 0);
+        char line[1024];
+        __sanitizer_symbolize_pc(pc, "%p %F %L", line, sizeof(line));
+        std::fprintf(stderr, "    #%d %s\n", index, line);
+    }
 }
 
 std::string watchdogThreadName(const std::string& threadId) {
@@ -94,37 +135,42 @@ bool TestWatchdog::guardEveryTest(std::chrono::seconds bound) {
 }
 
 void TestWatchdog::printEveryThreadsStack() {
+    // The first unwinding loads the unwinder: done here, so that the handlers only walk their stack.
+    void* warmUp[1];
+    backtrace(warmUp, 1);
     struct sigaction action {};
-    action.sa_handler = watchdogPrintOwnStack;
+    action.sa_handler = watchdogTakeOwnStack;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(kWatchdogStackSignal, &action, nullptr);
 
-    const std::string self = std::to_string(static_cast<long>(syscall(SYS_gettid)));
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr) {
-        std::fprintf(stderr, "(the program's threads cannot be listed)\n");
-        return;
-    }
-    while (const dirent* entry = readdir(tasks)) {
-        const std::string threadId = entry->d_name;
-        if (threadId == "." || threadId == ".." || threadId == self) {
-            continue;
+    std::vector<long> threads;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        const long self = static_cast<long>(syscall(SYS_gettid));
+        while (const dirent* entry = readdir(tasks)) {
+            const long threadId = std::strtol(entry->d_name, nullptr, 10);
+            if (threadId > 0 && threadId != self &&
+                syscall(SYS_tgkill, getpid(), threadId, kWatchdogStackSignal) == 0) {
+                threads.push_back(threadId);
+            }
         }
-        std::fprintf(stderr, "---- thread %s (%s) ----\n", threadId.c_str(),
-                     watchdogThreadName(threadId).c_str());
+        closedir(tasks);
+    }
+    // Bounded: a thread that cannot take the signal must not keep the others' stacks or the abort.
+    const auto answered = [&] {
+        return std::all_of(threads.begin(), threads.end(), [](long id) { return watchdogStackOf(id); });
+    };
+    for (int waited = 0; !answered() && waited < 2000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const long threadId : threads) {
+        std::fprintf(stderr, "---- thread %ld (%s) ----\n", threadId,
+                     watchdogThreadName(std::to_string(threadId)).c_str());
+        if (const WatchdogStack* stack = watchdogStackOf(threadId)) {
+            watchdogPrintFrames(*stack);
+        } else {
+            std::fprintf(stderr, "(no answer within two seconds)\n");
+        }
         std::fflush(stderr);
-        watchdogStackPrinted = false;
-        if (syscall(SYS_tgkill, getpid(), std::stol(threadId), kWatchdogStackSignal) != 0) {
-            continue;
-        }
-        // Bounded: a thread that cannot take the signal must not stop the others' stacks or the abort.
-        for (int waited = 0; !watchdogStackPrinted && waited < 1000; ++waited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (!watchdogStackPrinted) {
-            std::fprintf(stderr, "(no answer within a second)\n");
-        }
     }
-    closedir(tasks);
 }

@@ -25,8 +25,8 @@ public:
     // of one file of a test program whose tests wait on servers and queues.
     static bool guardEveryTest(std::chrono::seconds bound);
 
-    // Writes the stack of every other thread of the program to the standard error, one thread at a
-    // time; a thread that does not answer within a second is named and skipped.
+    // Writes the stack of every other thread of the program to the standard error, thread by thread; a
+    // thread that does not answer within two seconds is named without its stack.
     static void printEveryThreadsStack();
 
 private:
