@@ -42,6 +42,7 @@
 #include "support/TempFolder.h"
 #include "support/TestTokens.h"
 #include "support/TestUserManager.h"
+#include "support/TestWatchdog.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ protected:
         }
     }
 
+    // First: it also covers the root's destruction. The tests wait on the root's queues and on servers.
+    TestWatchdog watchdog{std::chrono::seconds(120)};
     TempFolder folder;
     LogCapture log;
     std::unique_ptr<__Zelvor> root = makeRoot();
