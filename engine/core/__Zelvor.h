@@ -108,6 +108,9 @@ public:
         return configurationManager;
     }
     std::shared_ptr<__ZLVAppStateManager> getAppStateManager() const { return appStateManager; }
+    std::shared_ptr<__ZLVLocationSharingManager> getLocationSharingManager() const {
+        return locationSharingManager;
+    }
     std::shared_ptr<__ZLVARController> getARController() const { return arController; }
     std::shared_ptr<__ZLVFeatureAvailabilityCoordinator> getFeatureAvailabilityCoordinator() const {
         return featureAvailabilityCoordinator;

@@ -39,13 +39,12 @@ LoopbackBackend::LoopbackBackend(Transport transport) : _transport(transport) {
         throw std::runtime_error("loopback backend: no port to bind");
     }
     // The socket is listening already: connections made before the loop starts wait in its backlog.
-    _listener = std::thread([this] { _server->listen_after_bind(); });
+    _serving.start(*_server);
 }
 
 LoopbackBackend::~LoopbackBackend() {
     releaseStalled();
-    _server->stop();
-    _listener.join();
+    _serving.stop();
 }
 
 std::string LoopbackBackend::baseUrl() const {

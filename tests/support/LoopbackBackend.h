@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 #include "support/TestCertificateAuthority.h"
+#include "tools/dev-backend/ServingThread.h"
 
 #include <httplib.h>
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,7 +81,7 @@ private:
     std::string _caCertPath;
     std::unique_ptr<httplib::Server> _server;
     int _port = 0;
-    std::thread _listener;
+    ServingThread _serving;
 
     mutable std::mutex _mutex;
     mutable std::condition_variable _changed;

@@ -211,7 +211,7 @@ bool DevelopmentBackend::start(std::string& error) {
         return false;
     }
     // The socket listens from the bind on, so connections made before the loop runs wait for it.
-    _thread = std::thread([this] { _server->listen_after_bind(); });
+    _serving.start(*_server);
     return true;
 }
 
@@ -219,10 +219,7 @@ void DevelopmentBackend::stop() {
     if (!_server) {
         return;
     }
-    _server->stop();
-    if (_thread.joinable()) {
-        _thread.join();
-    }
+    _serving.stop();
     _server.reset();
 }
 

@@ -7,8 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tools/dev-backend/ServingThread.h"
 
 namespace httplib {
 class Server;
@@ -84,7 +85,7 @@ private:
     Options _options;
     std::vector<uint8_t> _tokenKey;
     std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
+    ServingThread _serving;
     int _port = 0;
     mutable std::mutex _mutex;
     Counters _counters;

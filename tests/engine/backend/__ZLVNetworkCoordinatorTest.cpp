@@ -128,33 +128,56 @@ TEST_F(NetworkCoordinatorTest, AuthorisedPackagesWaitForAToken) {
     EXPECT_EQ(seen.header("deviceIdentifier"), "device-1");
 }
 
-TEST_F(NetworkCoordinatorTest, RejectedTokenHoldsThePackageAndAsksForANewOneOnce) {
-    backend.route(
-        "POST", "/api/v8/private", [](const httplib::Request& request, httplib::Response& response) {
-            response.status = request.get_header_value("Authorization") == "Bearer fresh" ? 200 : 401;
-            response.set_content("{}", "application/json");
-        });
+TEST_F(NetworkCoordinatorTest, ARejectedTokenHoldsThePackagesAndAsksForANewOneOnce) {
+    // Both packages reach the backend with the stale token before either is refused: the second refusal
+    // of one token must not ask for another login.
+    std::mutex staleMutex;
+    std::condition_variable staleArrived;
+    int staleCount = 0;
+    backend.route("POST", "/api/v8/private",
+                  [&](const httplib::Request& request, httplib::Response& response) {
+                      response.set_content("{}", "application/json");
+                      if (request.get_header_value("Authorization") == "Bearer fresh") {
+                          response.status = 200;
+                          return;
+                      }
+                      std::unique_lock lock(staleMutex);
+                      ++staleCount;
+                      staleArrived.notify_all();
+                      staleArrived.wait_for(lock, std::chrono::seconds(10), [&] { return staleCount >= 2; });
+                      response.status = 401;
+                  });
+    std::promise<void> firstRelogin;
     std::atomic<int> relogins{0};
-    std::weak_ptr<__ZLVNetworkCoordinator> weak = coordinator;
-    coordinator->addUnauthorizedResponseCallback([&, weak](std::shared_ptr<__ZLVApiResponse> response) {
+    coordinator->addUnauthorizedResponseCallback([&](std::shared_ptr<__ZLVApiResponse> response) {
         EXPECT_EQ(response->getCode(), Code::Unauthorized);
-        ++relogins;
-        // As a login would: a new token, set from the coordinator's own queue.
-        if (auto strong = weak.lock()) {
-            strong->setJwtToken("fresh");
+        if (++relogins == 1) {
+            firstRelogin.set_value();
         }
     });
     coordinator->setDeviceIdentifier("device-1");
-    coordinator->setJwtToken("stale");
     coordinator->start();
-    coordinator->sendApiRequest(post("/private"), Priority::High, false, true, answers.callbackFor("private"),
-                                -1);
-    EXPECT_EQ(answers.waitFor("private")->getCode(), Code::OK);
+    // Without a token both wait; the token releases them together, into one dispatch cycle.
+    coordinator->sendApiRequest(post("/private", "{\"n\":1}"), Priority::High, false, true,
+                                answers.callbackFor("first"), -1);
+    coordinator->sendApiRequest(post("/private", "{\"n\":2}"), Priority::High, false, true,
+                                answers.callbackFor("second"), -1);
+    coordinator->setJwtToken("stale");
+
+    // The new token comes later than the refusals, as a login's would: not from within the callback.
+    ASSERT_EQ(firstRelogin.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    coordinator->setJwtToken("fresh");
+    for (const char* name : {"first", "second"}) {
+        const auto answer = answers.waitFor(name);
+        EXPECT_TRUE(answer && answer->getCode() == Code::OK) << name;
+    }
     EXPECT_EQ(relogins.load(), 1);
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].header("Authorization"), "Bearer stale");
-    EXPECT_EQ(requests[1].header("Authorization"), "Bearer fresh");
+    std::vector<std::string> tokens;
+    for (const auto& request : backend.requests()) {
+        tokens.push_back(request.header("Authorization"));
+    }
+    EXPECT_EQ(tokens,
+              (std::vector<std::string>{"Bearer stale", "Bearer stale", "Bearer fresh", "Bearer fresh"}));
 }
 
 TEST_F(NetworkCoordinatorTest, FailuresAreRetriedWithinTheBudget) {
@@ -226,7 +249,16 @@ TEST_F(NetworkCoordinatorTest, StopFromItsOwnQueueDoesNotWaitForItself) {
     EXPECT_FALSE(coordinator->isStarted());
 }
 
-TEST(NetworkCoordinatorStorageTest, PersistentPackagesSurviveARestartUnlessGivenUp) {
+// Counts the requests of `path` the backend has seen.
+size_t requestsTo(const LoopbackBackend& backend, const std::string& path) {
+    size_t count = 0;
+    for (const auto& request : backend.requests()) {
+        count += request.path == path;
+    }
+    return count;
+}
+
+TEST(NetworkCoordinatorStorageTest, PersistentPackagesSurviveARestartUntilDeliveredOrGivenUp) {
     TempFolder folder;
     LoopbackBackend backend;
     std::atomic<bool> up{false};
@@ -234,6 +266,7 @@ TEST(NetworkCoordinatorStorageTest, PersistentPackagesSurviveARestartUnlessGiven
         response.status = up ? 200 : 503;
     });
     backend.respond("POST", "/api/v8/refused", 404, "{\"error\":{\"message\":\"no\"}}");
+    backend.respond("POST", "/api/v8/marker", 200, "{}");
     Answers answers;
     auto coordinator =
         std::make_shared<__ZLVNetworkCoordinator>(folder.file("db.sqlite3"), backend.baseUrl(), kDatabaseKey);
@@ -252,18 +285,27 @@ TEST(NetworkCoordinatorStorageTest, PersistentPackagesSurviveARestartUnlessGiven
     EXPECT_TRUE(first->getCode() == Code::ServiceUnavailable || first->getError() == "Package was discarded")
         << first->getError();
 
-    // The stored report comes back and goes out again; the refused one was given up for good.
+    // The stored report comes back and is delivered; the refused one was given up for good.
     up = true;
     coordinator->start();
     ASSERT_TRUE(backend.waitForRequests(3));
+    // The stop returns once the delivery's answer has been handled.
+    coordinator->stop();
+    EXPECT_EQ(requestsTo(backend, "/api/v8/refused"), 1u);
+    EXPECT_EQ(backend.requests().back().path, "/api/v8/report");
+    const size_t reports = requestsTo(backend, "/api/v8/report");
+
+    // A delivered report is gone from the store: the next start sends it no more. With one slot a stored
+    // report (High) would go out before the marker (Normal) sent after the start.
+    coordinator->updateConfiguration(fastCoordinatorSection(1));
+    coordinator->start();
+    coordinator->sendApiRequest(post("/marker"), Priority::Normal, false, false,
+                                answers.callbackFor("marker"), -1);
+    const auto marker = answers.waitFor("marker");
+    EXPECT_TRUE(marker && marker->getCode() == Code::OK);
     coordinator->stop();
     coordinator->stopQueues();
-    size_t refusedCalls = 0;
-    for (const auto& request : backend.requests()) {
-        refusedCalls += request.path == "/api/v8/refused";
-    }
-    EXPECT_EQ(refusedCalls, 1u);
-    EXPECT_EQ(backend.requests().back().path, "/api/v8/report");
+    EXPECT_EQ(requestsTo(backend, "/api/v8/report"), reports);
 }
 
 } // namespace

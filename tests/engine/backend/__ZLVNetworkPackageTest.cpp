@@ -157,8 +157,9 @@ TEST(NetworkPackageTest, TextForm) {
 TEST(NetworkPackageTest, StoredInTheSharedPointerFormAndReadBackEqual) {
     ManualClock clock(1'700'000'000'123'456);
     auto request = makeRequest("/reports", "{\"r\":1}");
+    // The two flags stored side by side differ, so that flags stored in another order cannot pass.
     auto package = std::make_shared<__ZLVNetworkPackage>(
-        9, request, Priority::High, true, true, [](std::shared_ptr<__ZLVApiResponse>) {}, 5);
+        9, request, Priority::High, true, false, [](std::shared_ptr<__ZLVApiResponse>) {}, 5);
     package->updateBackoff(-1);
     package->setLastResponse(answer(503));
     std::stringstream stream;
@@ -178,7 +179,7 @@ TEST(NetworkPackageTest, StoredInTheSharedPointerFormAndReadBackEqual) {
     std::memcpy(&id, bytes.data() + 12, 8);
     EXPECT_EQ(id, 9);
     EXPECT_EQ(bytes[20], 1); // persistent
-    EXPECT_EQ(bytes[21], 1); // requires authentication
+    EXPECT_EQ(bytes[21], 0); // does not require authentication
     int64_t timestamp = 0;
     std::memcpy(&timestamp, bytes.data() + 22, 8);
     EXPECT_EQ(timestamp, 1'700'000'000'123);

@@ -2,14 +2,12 @@
 
 #include "engine/content/__ZLVJsonDataError.h"
 #include "engine/core/JsonReader.h"
-#include "engine/core/ZLVSerialization.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/TestTokens.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sstream>
 
 namespace {
@@ -78,29 +76,59 @@ TEST(UserSessionTest, LifetimeRunsFromAcceptanceWhateverTheTokensExp) {
     EXPECT_FALSE(session.isValid());
 }
 
-TEST(UserSessionTest, StoredFormRoundTripAndVersionCheck) {
-    ManualClock clock(kNow * 1'000'000 + 123'456);
-    __ZLVUserSession session;
-    session.setJwtToken(token(60));
-    session.setLangCode("de_CH");
-    std::stringstream stream;
-    ASSERT_TRUE(session.serialization(__ZLVSerializationOperation::Serialize, stream));
-    const std::string bytes = stream.str();
-    uint32_t word = 0;
-    std::memcpy(&word, bytes.data(), 4);
-    EXPECT_EQ(word, ZLV::crc32Variant("__ZLVUserSession") + 5);
-    // The creation date comes before the expiration date.
-    int64_t creation = 0;
-    std::memcpy(&creation, bytes.data() + bytes.size() - 20, 8);
-    EXPECT_EQ(creation, kNow * 1'000'000 + 123'456);
+std::string littleEndian(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+    return out;
+}
 
+// The version words of the stored form, computed apart from the engine (crc32Variant written out in
+// Python from its description in ZLVChecksums.h, checked on "abc" = 0xF5D3E796): the session's,
+// crc32Variant("__ZLVUserSession") + 5; a text's and a time point's, crc32Variant("ZLV") + 3000 and + 4000.
+constexpr uint32_t kStoredSessionWord = 0xFFE9FFC6;
+constexpr uint32_t kStoredTextWord = 0xB637183D;
+constexpr uint32_t kStoredTimePointWord = 0xB6371C25;
+
+std::string storedText(const std::string& text) {
+    return littleEndian(kStoredTextWord, 4) + littleEndian(text.size(), 8) + text;
+}
+
+std::string storedTimePoint(int64_t microseconds) {
+    return littleEndian(kStoredTimePointWord, 4) + littleEndian(static_cast<uint64_t>(microseconds), 8);
+}
+
+// The stored login, written by hand from the format (ZLVSerialization.h): language, device identifier and
+// token are three texts side by side, each a different value, so that fields stored in another order
+// cannot read back as the same session; then the creation and the expiration, 1800 s apart.
+TEST(UserSessionTest, StoredFormIsPinnedFieldByField) {
+    constexpr int64_t kCreated = kNow * 1'000'000 + 123'456;
+    ManualClock clock(kCreated);
+    const std::string jwt = token(3600);
+    const std::string golden = littleEndian(kStoredSessionWord, 4) + storedText("de_CH") +
+                               storedText("device-7") + storedText(jwt) + storedTimePoint(kCreated) +
+                               storedTimePoint(kCreated + 1'800'000'000);
+
+    __ZLVUserSession session = fromReply("{\"access_token\":\"" + jwt + "\"}", "device-7");
+    session.setLangCode("de_CH");
+    std::stringstream written;
+    ASSERT_TRUE(session.serialization(__ZLVSerializationOperation::Serialize, written));
+    EXPECT_EQ(written.str(), golden);
+
+    // A session stored by an earlier build reads back field by field.
+    std::stringstream stored(golden);
     __ZLVUserSession read;
-    ASSERT_TRUE(read.serialization(__ZLVSerializationOperation::Deserialize, stream));
-    EXPECT_TRUE(read == session);
+    ASSERT_TRUE(read.serialization(__ZLVSerializationOperation::Deserialize, stored));
     EXPECT_EQ(read.getLangCode(), "de_CH");
+    EXPECT_EQ(read.getDeviceIdentifier(), "device-7");
+    EXPECT_EQ(read.getJwtToken(), jwt);
+    EXPECT_EQ(read.getCreationDate().time_since_epoch(), std::chrono::microseconds(kCreated));
+    EXPECT_DOUBLE_EQ(read.getSecondsUntilExpiration(), 1800.0);
+    EXPECT_EQ(stored.peek(), std::char_traits<char>::eof());
 
     LogCapture log;
-    std::string changed = bytes;
+    std::string changed = golden;
     changed[0] ^= 1;
     std::stringstream wrong(changed);
     EXPECT_FALSE(read.serialization(__ZLVSerializationOperation::Deserialize, wrong));

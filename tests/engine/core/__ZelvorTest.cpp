@@ -11,25 +11,38 @@
 #include <thread>
 #include <vector>
 
+#include "ar/engine/__ZLVARController.h"
 #include "engine/backend/__ZLVNetworkCoordinator.h"
 #include "engine/backend/__ZLVUserManager.h"
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVChecksums.h"
 #include "engine/core/ZLVDeviceInformation.h"
 #include "engine/core/ZLVStorageKey.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVSite.h"
 #include "engine/poi/__ZLVPoiManager.h"
+#include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/routing/__ZLVGraphManager.h"
 #include "engine/routing/__ZLVObstacleManager.h"
+#include "engine/routing/__ZLVPathManager.h"
+#include "engine/routing/__ZLVPathSession.h"
+#include "engine/services/__ZLVAppStateManager.h"
+#include "engine/services/__ZLVFeatureAvailabilityCoordinator.h"
+#include "engine/services/__ZLVLocationSharingManager.h"
 #include "support/CoordinatorUserManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/TempFolder.h"
 #include "support/TestTokens.h"
 #include "support/TestUserManager.h"
+#include "support/TestWatchdog.h"
 
 namespace {
 
@@ -72,6 +85,10 @@ protected:
 
     std::unique_ptr<__Zelvor> makeRoot() {
         return std::make_unique<__Zelvor>("8.4.0", &plainCoordinator, &TestUserManager::make);
+    }
+    // The root with the engine's own user manager, which logs in at the parameters' backend.
+    std::unique_ptr<__Zelvor> makeLoggingInRoot() {
+        return std::make_unique<__Zelvor>("8.4.0", &plainCoordinator);
     }
 
     // Parameters that let the engine start: a files folder, a backend address and a client.
@@ -140,6 +157,8 @@ protected:
         }
     }
 
+    // First: it also covers the root's destruction. The tests wait on the root's queues and on servers.
+    TestWatchdog watchdog{std::chrono::seconds(120)};
     TempFolder folder;
     LogCapture log;
     std::unique_ptr<__Zelvor> root = makeRoot();
@@ -581,22 +600,28 @@ std::string baseConfigurationPath(const __ZelvorParams& params, const std::strin
            "/baseconfiguration.json";
 }
 
+// Stores `configuration` (JSON) as the global configuration the backend sent, in the database of
+// `params` (environment QA) named with `digest`, as an earlier run of the engine would have.
+void storeGlobalConfiguration(const __ZelvorParams& params, const std::string& digest,
+                              const std::string& configuration) {
+    std::filesystem::create_directories(params.internalFilesPath);
+    ZLV::useInstallationKeyMaterial(params.internalFilesPath);
+    __ZLVDataStorage storage;
+    storage.init(params.internalFilesPath + "/zelvor-data-storage" + params.clientQualifier + "-qa" + digest +
+                     ".sqlite3",
+                 ZLV::buildStorageKey(params.clientQualifier));
+    JsonDocument document(configuration);
+    ASSERT_TRUE(document.ok()) << configuration;
+    storage.setGlobalConfiguration(
+        std::make_shared<__ZLVConfiguration>(document.root(), ZLV::kUnset, ZLV::kUnset));
+}
+
 TEST_F(ZelvorTest, TheBackendAddressNeverComesFromAConfigurationTheBackendSent) {
     __ZelvorParams params = startable();
     params.baseUrl.clear();
     params.resourcesFolder = folder.path() + "/resources";
-    const std::string database =
-        params.internalFilesPath + "/zelvor-data-storage-qa" + kDigestOfClientOnly + ".sqlite3";
     // A global configuration stored from the backend names another address.
-    std::filesystem::create_directories(params.internalFilesPath);
-    ZLV::useInstallationKeyMaterial(params.internalFilesPath);
-    {
-        __ZLVDataStorage storage;
-        storage.init(database, ZLV::buildStorageKey(""));
-        JsonDocument document(R"({"baseUrl": "https://elsewhere.example"})");
-        storage.setGlobalConfiguration(
-            std::make_shared<__ZLVConfiguration>(document.root(), -999999, -999999));
-    }
+    storeGlobalConfiguration(params, kDigestOfClientOnly, R"({"baseUrl": "https://elsewhere.example"})");
 
     // Without an address in the archive's base configuration there is none.
     root->setParams(params);
@@ -652,31 +677,6 @@ TEST_F(ZelvorTest, OfflineFoldersWithoutTheirCacheDatabaseAreRemoved) {
     EXPECT_TRUE(fs::is_symlink(files + "/zelvor-offline-data-qa89ab"));
     EXPECT_TRUE(fs::exists(folder.path() + "/elsewhere/keep.json"));
     EXPECT_TRUE(fs::is_regular_file(files + "/zelvor-offline-data-qacdef"));
-}
-
-TEST_F(ZelvorTest, ADifferentClientOfTheArchiveResetsTheCacheOnce) {
-    __ZelvorParams params = startable();
-    params.clientIdentifier.clear();
-    params.resourcesFolder = folder.path() + "/resources";
-    const std::string digest = "7b846645017a8755145061bb5434ab9f"; // "https://backend.example+"
-    const std::string reset = "clientInternalIdentifier is not the same as last start, reseting storage";
-
-    // The first start records its client, although nothing was stored before.
-    writeFile(baseConfigurationPath(params, digest), R"({"clientIdentifier": "client-A"})");
-    root->setParams(params);
-    root->start();
-    ASSERT_TRUE(awaitState(State::Running));
-    EXPECT_TRUE(log.contains("Client : client-A ()"));
-    EXPECT_FALSE(log.contains(reset));
-
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        writeFile(baseConfigurationPath(params, digest), R"({"clientIdentifier": "client-B"})");
-        freshRoot();
-        root->setParams(params);
-        // Only the change is noticed; the second run finds client-B recorded.
-        EXPECT_EQ(log.count(reset + " ('client-B' != 'client-A')"), run == 0 ? 1u : 0u);
-    }
 }
 
 TEST_F(ZelvorTest, DestructionStopsToOffAndEndsEveryQueue) {
@@ -788,9 +788,253 @@ TEST_F(ZelvorTest, TheEngineUserManagerLogsInAgainstTheLoopbackBackendAndTheEngi
     }
 }
 
+// The loopback backend of the tests that run the engine's own login: every login gets one access token,
+// every path without a route the backend's 404.
+class LoginBackend {
+public:
+    static constexpr const char* kLoginPath = "/api/v8/auth/token";
+
+    LoginBackend() { backend.respond("POST", kLoginPath, 200, "{\"access_token\":\"" + token + "\"}"); }
+
+    std::string baseUrl() const { return backend.baseUrl(); }
+    size_t count() const { return backend.requests().size(); }
+    // The requests since the first `from` up to and with the first that is not a login; a test failure
+    // when none arrives within 10 s.
+    std::vector<LoopbackBackend::RecordedRequest> untilFirstNotALogin(size_t from) const {
+        awaitRequest([](const auto& request) { return request.path != kLoginPath; }, from);
+        auto requests = since(from);
+        const auto first = std::find_if(requests.begin(), requests.end(),
+                                        [](const auto& request) { return request.path != kLoginPath; });
+        requests.erase(first == requests.end() ? first : first + 1, requests.end());
+        return requests;
+    }
+    // Waits until a request that `matches` has arrived since the first `from`; a test failure (false)
+    // when none arrives within 10 s.
+    template <class Match> bool awaitRequest(Match matches, size_t from = 0) const {
+        for (;;) {
+            const auto requests = since(from);
+            if (std::any_of(requests.begin(), requests.end(), matches)) {
+                return true;
+            }
+            if (!backend.waitForRequests(from + requests.size() + 1, std::chrono::seconds(10))) {
+                ADD_FAILURE() << "the request awaited never arrived";
+                return false;
+            }
+        }
+    }
+    std::vector<LoopbackBackend::RecordedRequest> since(size_t from) const {
+        const auto all = backend.requests();
+        return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
+    }
+
+    LoopbackBackend backend;
+    const std::string token = TestTokens::unsignedToken(static_cast<int64_t>(std::time(nullptr)) + 7200);
+};
+
+// Checks that `requests` are the logins expected (each naming `client`), then one authorised request
+// with the access token of `server` and `device`.
+void expectLoginsThenAnAuthorisedRequest(const LoginBackend& server,
+                                         const std::vector<LoopbackBackend::RecordedRequest>& requests,
+                                         size_t logins, const std::string& client,
+                                         const std::string& device) {
+    ASSERT_EQ(requests.size(), logins + 1);
+    for (size_t index = 0; index < logins; ++index) {
+        EXPECT_EQ(requests[index].path, LoginBackend::kLoginPath);
+        EXPECT_NE(requests[index].body.find("\"client_id\":\"" + client + "\""), std::string::npos)
+            << requests[index].body;
+    }
+    EXPECT_EQ(requests.back().header("Authorization"), "Bearer " + server.token) << requests.back().path;
+    EXPECT_EQ(requests.back().header("deviceIdentifier"), device);
+}
+
+TEST_F(ZelvorTest, ARestartWithAStoredLoginSendsItsFirstAuthorisedRequestWithoutANewLogin) {
+    LoginBackend server;
+    __ZelvorParams params = startable();
+    params.baseUrl = server.baseUrl();
+    params.deviceIdentifier = "device-7";
+    // The first start logs in; the restart finds the login stored and still valid. Its token must reach
+    // the network coordinator, or every authorised request waits for a token for ever.
+    for (const size_t logins : {1u, 0u}) {
+        SCOPED_TRACE(logins == 1 ? "first start" : "restart");
+        const size_t before = server.count();
+        root = makeLoggingInRoot();
+        clearStates();
+        root->setParams(params);
+        root->start();
+        ASSERT_TRUE(awaitState(State::Running));
+        // The data manager's first request (the content versions) needs the token.
+        expectLoginsThenAnAuthorisedRequest(server, server.untilFirstNotALogin(before), logins, kClient,
+                                            "device-7");
+        root.reset();
+    }
+}
+
 } // namespace
 
 namespace {
+
+TEST_F(ZelvorTest, ARestartWithAnotherClientOfTheArchiveEmptiesTheCacheOnce) {
+    LoginBackend server;
+    __ZelvorParams params = startable();
+    params.baseUrl = server.baseUrl();
+    params.clientIdentifier.clear();
+    params.deviceIdentifier = "device-7";
+    params.resourcesFolder = folder.path() + "/resources";
+    const std::string digest = ZLV::md5Hex(params.baseUrl + "+");
+    const std::string reset = "clientInternalIdentifier is not the same as last start, reseting storage";
+    struct Run {
+        std::string client;
+        size_t logins;
+        bool resets;
+    };
+    // The first start records its client, although nothing was stored before. The change empties the
+    // cache, and with it the other client's stored login: client B logs in for itself. Only the change
+    // does: the next start of client B finds its own login.
+    const std::vector<Run> runs = {{"client-A", 1, false}, {"client-B", 1, true}, {"client-B", 0, false}};
+    for (const auto& [client, logins, resets] : runs) {
+        SCOPED_TRACE(client + (resets ? " after client-A" : ""));
+        writeFile(baseConfigurationPath(params, digest), R"({"clientIdentifier": ")" + client + R"("})");
+        const size_t before = server.count();
+        root = makeLoggingInRoot();
+        log.clear();
+        clearStates();
+        root->setParams(params);
+        EXPECT_EQ(log.count(reset), resets ? 1u : 0u);
+        root->start();
+        ASSERT_TRUE(awaitState(State::Running));
+        EXPECT_TRUE(log.contains("Client : " + client + " ()"));
+        expectLoginsThenAnAuthorisedRequest(server, server.untilFirstNotALogin(before), logins, client,
+                                            "device-7");
+        root.reset();
+    }
+}
+
+TEST_F(ZelvorTest, ARestartWithLocationSharingSwitchedOffNeverPolls) {
+    LoginBackend server;
+    const std::string poll = "/api/v8/location-sharing/positions";
+    server.backend.respond("GET", poll, 200, "[]");
+    __ZelvorParams params = startable();
+    params.baseUrl = server.baseUrl();
+    const std::string digest = ZLV::md5Hex(params.baseUrl + "+" + kClient);
+    constexpr double kPollPeriodSeconds = 0.05;
+    // The setting as the backend's configuration: stored on before the first start, off before the
+    // restart. The application is in the foreground from the start.
+    for (const bool sharing : {true, false}) {
+        SCOPED_TRACE(sharing ? "sharing on" : "restart with sharing off");
+        storeGlobalConfiguration(params, digest,
+                                 R"({"locationSharingConfiguration": {"isSeeOtherPeopleOnlineEnabled": )" +
+                                     std::string(sharing ? "true" : "false") +
+                                     R"(, "onlineLocationPollFrequencyInSeconds": )" +
+                                     std::to_string(kPollPeriodSeconds) + "}}");
+        root = makeLoggingInRoot();
+        log.clear();
+        clearStates();
+        root->setParams(params);
+        root->getAppStateManager()->onAppStateChanged(__ZLVNativeAppState::DidBecomeActive);
+        root->start();
+        ASSERT_TRUE(awaitState(State::Running));
+        if (sharing) {
+            // The set-up polls: the restart below differs only in the setting.
+            EXPECT_TRUE(server.awaitRequest([&](const auto& request) { return request.path == poll; }));
+        } else {
+            // The manager's start set its period with a job on its queue; once a period has passed after
+            // that job, a tick is due, and a due tick runs before any job queued later. The wait only
+            // makes the tick due: how slowly the machine runs does not matter.
+            const auto sharingQueue = root->getLocationSharingManager()->getQueue();
+            sharingQueue->dispatchSync([] {});
+            std::this_thread::sleep_for(std::chrono::duration<double>(2 * kPollPeriodSeconds));
+            sharingQueue->dispatchSync([] {});
+            // A poll of that tick has been handed to the network coordinator, which logs each request
+            // it takes ("Request to <address>") on its queue.
+            EXPECT_TRUE(root->getNetworkCoordinator()->isStarted());
+            EXPECT_FALSE(log.contains(poll));
+        }
+        root.reset();
+    }
+}
+
+// Hears the AR controller's ready state, on the controller's queue.
+class ARReadyRecorder : public __ZLVARControllerListener {
+public:
+    void onARControllerChangedReadyState(bool isReady) override {
+        std::lock_guard lock(_mutex);
+        _ready = isReady;
+        _changed.notify_all();
+    }
+    // Fails after 20 s: never hangs.
+    bool awaitReady() {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(20), [this] { return _ready; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _ready = false;
+};
+
+// Hears the sites whose content has become complete.
+class SiteReadyRecorder : public __ZLVDataManagerListener {
+public:
+    void onDataManagerReadyForSite(std::shared_ptr<__ZLVSite> site) override {
+        std::lock_guard lock(_mutex);
+        _ready.push_back(site ? site->getInternalIdentifier() : ZLV::kUnset);
+        _changed.notify_all();
+    }
+    // Fails after 60 s: never hangs.
+    bool awaitReady(int32_t siteId) {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(60), [&] {
+            return std::find(_ready.begin(), _ready.end(), siteId) != _ready.end();
+        });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::vector<int32_t> _ready;
+};
+
+TEST_F(ZelvorTest, TheARControllerHearsOfTheRouteFollowedAndOfNewPositions) {
+    // The sample mall from its offline archive; the backend has nothing newer (404).
+    constexpr int32_t kMall = 1;
+    constexpr int32_t kMallBuilding = 10;
+    LoginBackend server;
+    __ZelvorParams params = startable();
+    params.baseUrl = server.baseUrl();
+    params.environment = __ZLVEnvironment::Production;
+    params.loginCredentials = {{__ZLVEnvironment::Production, "secret"}};
+    params.resourcesFolder = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
+    root = makeLoggingInRoot();
+    const auto ar = std::make_shared<ARReadyRecorder>();
+    root->getARController()->addListener(ar, nullptr);
+    const auto sites = std::make_shared<SiteReadyRecorder>();
+    root->getDataManager()->addListener(sites, nullptr);
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    root->getDataManager()->loadDataForSite(kMall, true);
+    ASSERT_TRUE(sites->awaitReady(kMall));
+
+    // AR is offered once the device supports it, a route is followed and the position has a heading
+    // good enough: the last two reach the controller only through the root's wiring.
+    root->getFeatureAvailabilityCoordinator()->setFeatureState(__ZLVNativeFeature::ARSupport,
+                                                               __ZLVNativeFeatureState::Supported);
+    // On a corridor of level 1, heading along it.
+    const __ZLVCalculatedLocation here(
+        __ZLVLocation(__ZLVGeoPoint(30.293408, 120.076361), 1, kMall, kMallBuilding),
+        __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+        __ZLVCalculatedLocation::Accuracy(2.0), __ZLVCalculatedLocation::Heading(0.5),
+        __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High);
+    root->getPositionManager()->feedExternalCalculatedLocation(here);
+    // The position manager has passed the location on to the path manager's queue.
+    root->getPositionManager()->getQueue()->dispatchSync([] {});
+    const auto session = root->getPathManager()->startPathSession(
+        {std::make_shared<__ZLVLocation>(__ZLVGeoPoint(30.293266, 120.076434), 1, kMall, kMallBuilding)});
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(ar->awaitReady());
+    EXPECT_TRUE(root->getARController()->isARReady());
+}
 
 TEST(ZelvorConstructionTest, AFactoryThatMakesNothingFailsTheConstruction) {
     LogCapture log;
