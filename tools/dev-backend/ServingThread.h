@@ -27,6 +27,9 @@ public:
     void stop();
 
 private:
+    static void primeParser();
+    void startLoop(httplib::Server& server);
+
     httplib::Server* _server = nullptr;
     std::thread _thread;
     // From start until the loop has returned.
