@@ -22,6 +22,7 @@ packages=(
     libgeographiclib-dev
     libeigen3-dev
     libboost-graph-dev
+    python3
 )
 case "$mode" in fuzz | fuzz-build) packages+=(clang libclang-rt-14-dev) ;; esac
 
@@ -63,6 +64,8 @@ sample)
     ./build/release/examples/zelvor_sample
     ;;
 test)
+    # The libraries' includes first: a library reaching a folder it does not link fails at once.
+    python3 scripts/check-includes.py
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZELVOR_SANITIZE=address,undefined -DZELVOR_BUILD_BENCH=OFF
     run_tests build/asan
     ;;

@@ -11,15 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "api/ZLVConfigurationManagerDelegate.h"
 #include "engine/configuration/__ZLVConfiguration.h"
-#include "engine/configuration/__ZLVConfigurationManagerListenerWrapper.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
+#include "support/ConfigurationManagerFixture.h"
 #include "support/FakeSiteBuildingManager.h"
 #include "support/LogCapture.h"
 #include "support/RecordingDataManager.h"
@@ -27,10 +26,8 @@
 
 namespace {
 
-using ConfigurationPointer = std::shared_ptr<__ZLVConfiguration>;
+using namespace ConfigurationManagerFixture;
 
-constexpr int32_t kUnset = -999999;
-const std::string kKey("configuration-manager-key-32-byte", 32);
 // The item every layer sets (catalogue default 900), and one only the base file sets (default 3).
 const std::string kLayeredItem = "dataCacheMaxAgeSeconds";
 const std::string kBaseOnlyItem = "closestPathCalculationLimit";
@@ -39,15 +36,6 @@ struct VerboseLogging {
     VerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose); }
     ~VerboseLogging() { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
 };
-
-std::string documentWith(int32_t layered) {
-    return R"({"dataManagerConfiguration":{"dataCacheMaxAgeSeconds":)" + std::to_string(layered) + "}}";
-}
-
-ConfigurationPointer stored(int32_t layered, int32_t siteId, int32_t buildingId) {
-    JsonDocument document(documentWith(layered));
-    return std::make_shared<__ZLVConfiguration>(document.root(), siteId, buildingId);
-}
 
 ConfigurationPointer overrides(int32_t layered) {
     auto configuration = std::make_shared<__ZLVConfiguration>(true);
@@ -62,99 +50,6 @@ int64_t layered(const ConfigurationPointer& configuration) {
 int64_t baseOnly(const ConfigurationPointer& configuration) {
     return configuration->getPathManagerConfiguration()->getInteger(kBaseOnlyItem);
 }
-
-std::thread::id threadOf(__ZLVDispatchQueue& queue) {
-    std::thread::id id;
-    queue.dispatchSync([&] { id = std::this_thread::get_id(); });
-    return id;
-}
-
-// Exposes the manager queue so a test can wait until the jobs posted there have run.
-class TestableConfigurationManager : public __ZLVConfigurationManager {
-public:
-    using __ZLVConfigurationManager::__ZLVConfigurationManager;
-    void drainQueue() {
-        _queue->dispatchSync([] {});
-    }
-    std::thread::id queueThread() { return threadOf(*_queue); }
-};
-
-class RecordingListener : public __ZLVConfigurationManagerListener {
-public:
-    void onConfigurationManagerChangedGlobalConfiguration() override {
-        ++global;
-        record();
-    }
-    void onConfigurationManagerChangedConfiguration() override {
-        ++configuration;
-        record();
-    }
-    std::vector<std::thread::id> threads() const {
-        std::lock_guard lock(mutex);
-        return calledOn;
-    }
-
-    std::atomic<int> global{0};
-    std::atomic<int> configuration{0};
-
-private:
-    void record() {
-        std::lock_guard lock(mutex);
-        calledOn.push_back(std::this_thread::get_id());
-    }
-    mutable std::mutex mutex;
-    std::vector<std::thread::id> calledOn;
-};
-
-class ConfigurationManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        storage->init(folder.file("zelvor-data-storage.sqlite3"), kKey);
-        ASSERT_TRUE(storage->isInitialized());
-        siteBuildingManager->addSite(10, {100, 101, 102});
-        siteBuildingManager->addSite(20, {200});
-        writeBase(R"({"dataManagerConfiguration":{"dataCacheMaxAgeSeconds":1},
-                      "pathManagerConfiguration":{"closestPathCalculationLimit":9}})");
-    }
-
-    void writeBase(const std::string& text) { ASSERT_TRUE(__ZLVFileHelper::createFile(basePath, text)); }
-
-    void storeLayers() {
-        storage->setGlobalConfiguration(stored(2, kUnset, kUnset));
-        storage->setSiteConfiguration(10, stored(3, 10, kUnset));
-        storage->setBuildingConfiguration(10, 100, stored(4, 10, 100));
-    }
-
-    // As the engine root does it: construction without a file, the data manager, then the base
-    // file and a cache reset.
-    std::shared_ptr<TestableConfigurationManager> makeManager() {
-        auto made = std::make_shared<TestableConfigurationManager>(storage, siteBuildingManager, "");
-        made->setDataManager(dataManager);
-        made->setBaseConfigurationFile(basePath, true);
-        made->resetCache();
-        made->addListener(listener, listenerQueue);
-        return made;
-    }
-
-    // Waits until what the manager advertised so far has reached the listener; gives (global,
-    // configuration) notifications since the last call.
-    std::pair<int, int> advertised() {
-        manager->drainQueue();
-        listenerQueue->dispatchSync([] {});
-        return {listener->global.exchange(0), listener->configuration.exchange(0)};
-    }
-
-    TempFolder folder;
-    const std::string basePath = folder.file("baseconfiguration.json");
-    std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
-    std::shared_ptr<FakeSiteBuildingManager> siteBuildingManager =
-        std::make_shared<FakeSiteBuildingManager>();
-    std::shared_ptr<RecordingDataManager> dataManager = std::make_shared<RecordingDataManager>();
-    std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
-    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue =
-        std::make_shared<__ZLVSerialDispatchQueue>("Listener");
-    std::shared_ptr<TestableConfigurationManager> manager;
-};
 
 TEST_F(ConfigurationManagerTest, EachLayerWinsOverTheOnesBeforeIt) {
     storeLayers();
@@ -475,35 +370,6 @@ TEST_F(ConfigurationManagerTest, AStoppedQueueServesTheCacheOnly) {
     EXPECT_FALSE(manager->getConfiguration(101));
     manager->updateRuntimeConfiguration(overrides(5));
     EXPECT_EQ(layered(manager->getGlobalConfiguration()), 1);
-}
-
-TEST_F(ConfigurationManagerTest, TheDelegateWrapperForwardsUntilTheDelegateIsGone) {
-    class Delegate : public ZLVConfigurationManagerDelegate {
-    public:
-        void onConfigurationManagerChangedConfiguration() override { ++calls; }
-        std::atomic<int> calls{0};
-    };
-    class SilentDelegate : public ZLVConfigurationManagerDelegate {};
-
-    manager = makeManager();
-    auto delegate = std::make_shared<Delegate>();
-    auto silent = std::make_shared<SilentDelegate>();
-    auto wrapper = std::make_shared<__ZLVConfigurationManagerListenerWrapper>(delegate);
-    auto silentWrapper = std::make_shared<__ZLVConfigurationManagerListenerWrapper>(silent);
-    manager->addListener(wrapper, nullptr);
-    manager->addListener(silentWrapper, nullptr);
-    const auto flushGlobalQueue = [] { __ZLVGlobalDispatchQueue::instance().dispatchSync([] {}); };
-
-    manager->resetCache();
-    flushGlobalQueue();
-    EXPECT_EQ(delegate->calls, 1);
-    EXPECT_EQ(wrapper->getTarget(), delegate);
-
-    delegate.reset();
-    silent.reset();
-    EXPECT_FALSE(wrapper->getTarget());
-    manager->resetCache();
-    flushGlobalQueue();
 }
 
 // Readers, base files, resets and run-time updates on several threads (run under ThreadSanitizer).

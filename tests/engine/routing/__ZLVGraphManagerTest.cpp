@@ -9,17 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "RoutingContentFixtures.h"
-#include "api/ZLVGraphManagerDelegate.h"
-#include "api/model/ZLVSite.h"
 #include "engine/core/ZLVUnset.h"
-#include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/model/__ZLVSiteGraph.h"
-#include "engine/routing/__ZLVGraphManagerListenerWrapper.h"
 #include "engine/routing/__ZLVGraphNode.h"
 #include "engine/routing/__ZLVObstacleManager.h"
+#include "support/GraphManagerFixture.h"
 #include "support/LogCapture.h"
 #include "support/RecordingDataManager.h"
 #include "support/TempFolder.h"
@@ -27,13 +23,8 @@
 
 namespace {
 
-using RoutingContentFixtures::kMallSite;
+using namespace GraphManagerFixture;
 using Loaded = std::vector<std::pair<int32_t, bool>>;
-
-class GraphChangeRecorder : public RoutingContentFixtures::ChangeRecorder<__ZLVGraphManagerListener> {
-public:
-    void onGraphManagerChangedGraphForSite(std::shared_ptr<__ZLVSite> site) override { record(site); }
-};
 
 class ObstacleChangeRecorder : public RoutingContentFixtures::ChangeRecorder<__ZLVObstacleManagerListener> {
 public:
@@ -51,39 +42,6 @@ std::shared_ptr<__ZLVSiteGraph> partOf(const __ZLVSiteGraph& graph, size_t count
     }
     return part;
 }
-
-class GraphManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
-        storage->setGraph(kMallSite, mall);
-        manager->addListener(listener, listenerQueue);
-    }
-    void TearDown() override { __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel); }
-
-    // Runs what the manager queue holds, then what it posted to the listener's queue.
-    void settle() {
-        manager->getQueue()->dispatchSync([] {});
-        listenerQueue->dispatchSync([] {});
-    }
-    size_t nodeCount(int32_t siteId) {
-        const auto graph = manager->getGraphForSite(siteId);
-        return graph ? graph->getNodes().size() : 0;
-    }
-
-    TestWatchdog watchdog;
-    TempFolder folder;
-    LogCapture log;
-    std::shared_ptr<__ZLVDataStorage> storage =
-        RoutingContentFixtures::openStorage(folder.file("zelvor-data-storage-graphs.sqlite3"));
-    std::shared_ptr<__ZLVSiteGraph> mall =
-        std::make_shared<__ZLVSiteGraph>(RoutingContentFixtures::mallGraph());
-    std::shared_ptr<RecordingDataManager> dataManager = std::make_shared<RecordingDataManager>();
-    std::shared_ptr<__ZLVGraphManager> manager = std::make_shared<__ZLVGraphManager>(storage, dataManager);
-    std::shared_ptr<GraphChangeRecorder> listener = std::make_shared<GraphChangeRecorder>();
-    std::shared_ptr<__ZLVSerialDispatchQueue> listenerQueue =
-        std::make_shared<__ZLVSerialDispatchQueue>("GraphListenerQueue");
-};
 
 TEST_F(GraphManagerTest, EveryReadIsAFreshCopyOfTheStoredMallGraphAndAsksForASiteUpdate) {
     ASSERT_EQ(mall->getNodes().size(), 2003u);
@@ -308,47 +266,6 @@ TEST_F(GraphManagerTest, ReadsWorkWithoutADataManager) {
     EXPECT_EQ(orphan->getGraphForSite(kMallSite)->getNodes().size(), 2003u);
     orphan->stop();
     EXPECT_TRUE(log.contains("GraphManager stopped"));
-}
-
-class SiteDelegate : public ZLVGraphManagerDelegate {
-public:
-    void onGraphManagerChangedGraphForSite(const std::shared_ptr<ZLVSite>& site) override {
-        sites.push_back(site);
-    }
-    std::vector<std::shared_ptr<ZLVSite>> sites; // on the process-wide queue only
-};
-
-TEST_F(GraphManagerTest, TheApplicationsDelegateHearsOfTheSiteThroughItsWrapper) {
-    auto delegate = std::make_shared<SiteDelegate>();
-    // Implements nothing: the protocol's operation is optional.
-    auto silent = std::make_shared<ZLVGraphManagerDelegate>();
-    auto wrapper = std::make_shared<__ZLVGraphManagerListenerWrapper>(delegate);
-    auto silentWrapper = std::make_shared<__ZLVGraphManagerListenerWrapper>(silent);
-    // As the facade registers them: without a queue.
-    manager->addListener(wrapper, nullptr);
-    manager->addListener(silentWrapper, nullptr);
-    manager->start();
-    const auto flushGlobalQueue = [] { __ZLVGlobalDispatchQueue::instance().dispatchSync([] {}); };
-
-    dataManager->announceEndProcessing(7, __ZLVDataType::Graph, true);
-    dataManager->announceEndProcessing(7, __ZLVDataType::Graph, false);
-    settle();
-    flushGlobalQueue();
-    ASSERT_EQ(delegate->sites.size(), 1u);
-    EXPECT_EQ(delegate->sites.front()->internalIdentifier(), 7);
-    EXPECT_EQ(wrapper->getListener(), delegate);
-
-    // No site model can be made of no site, so nothing is forwarded.
-    wrapper->onGraphManagerChangedGraphForSite(nullptr);
-    EXPECT_EQ(delegate->sites.size(), 1u);
-
-    // A delegate the application released is passed over.
-    delegate.reset();
-    silent.reset();
-    EXPECT_FALSE(wrapper->getListener());
-    dataManager->announceEndProcessing(7, __ZLVDataType::Graph, true);
-    settle();
-    flushGlobalQueue();
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "RoutingContentFixtures.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "support/LogCapture.h"
 #include "support/RecordingDataManager.h"
+#include "support/RoutingContentFixtures.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 

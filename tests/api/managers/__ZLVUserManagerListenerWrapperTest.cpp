@@ -1,4 +1,4 @@
-#include "engine/backend/__ZLVUserManagerListenerWrapper.h"
+#include "api/managers/__ZLVUserManagerListenerWrapper.h"
 
 #include "api/ZLVUserManagerDelegate.h"
 #include "api/model/ZLVUserConverter.h"

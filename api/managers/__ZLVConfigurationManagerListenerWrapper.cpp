@@ -1,4 +1,4 @@
-#include "engine/configuration/__ZLVConfigurationManagerListenerWrapper.h"
+#include "api/managers/__ZLVConfigurationManagerListenerWrapper.h"
 
 #include "api/ZLVConfigurationManagerDelegate.h"
 

@@ -1,4 +1,4 @@
-#include "engine/routing/__ZLVGraphManagerListenerWrapper.h"
+#include "api/managers/__ZLVGraphManagerListenerWrapper.h"
 
 #include "api/ZLVGraphManagerDelegate.h"
 #include "api/model/ZLVSite.h"
