@@ -378,6 +378,36 @@ TEST_F(TestModeLoop, AReplayOnTheLoopsPacerDeliversEachReadingAsTheClockPassesIt
                                         "tick@4.000000", "reading 3@4.000000"}));
 }
 
+TEST(MainLoopReplayPacer, AWaitEndsWhenTheClockGetsThereOrOnCancelUntilTheNextBegin) {
+    ManualClock clock;
+    auto pacer = ZLVMainLoop::makeForTests([&clock](int64_t us) { clock.advance(us); })->makeReplayPacer();
+    pacer->begin();
+    EXPECT_TRUE(pacer->waitUntil(0.0));
+    EXPECT_TRUE(pacer->waitUntil(-1.0));
+
+    std::promise<bool> result;
+    auto waited = result.get_future();
+    std::thread waiter([&] { result.set_value(pacer->waitUntil(2.0)); });
+    clock.advance(1'999'999);
+    EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+    clock.advance(1);
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(waited.get());
+    waiter.join();
+
+    // An hour away on the clock, ended by cancel; cancelled until the next begin.
+    std::promise<bool> cancelledResult;
+    auto cancelled = cancelledResult.get_future();
+    std::thread cancelledWaiter([&] { cancelledResult.set_value(pacer->waitUntil(3600.0)); });
+    pacer->cancel();
+    ASSERT_EQ(cancelled.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(cancelled.get());
+    cancelledWaiter.join();
+    EXPECT_FALSE(pacer->waitUntil(0.0));
+    pacer->begin();
+    EXPECT_TRUE(pacer->waitUntil(0.0));
+}
+
 TEST(ProgramModeLoop, WorkFromFourThreadsRunsOnTheMainThreadInEachThreadsOrder) {
     constexpr int kThreads = 4;
     constexpr int kTasksPerThread = 2'500;
