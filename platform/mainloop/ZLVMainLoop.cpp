@@ -122,6 +122,7 @@ void ZLVMainLoop::stop() {
         _stopRequested = true;
     }
     _changed.notify_all();
+    _syncDone.notify_all();
     if (_mode == Mode::program && _thread.joinable() && _thread.get_id() != std::this_thread::get_id()) {
         _thread.join();
     }
@@ -155,7 +156,7 @@ void ZLVMainLoop::post(Task task) {
         ++_calls.posted;
         _tasks.push_back(std::move(task));
     }
-    _changed.notify_all();
+    _changed.notify_one();
 }
 
 void ZLVMainLoop::addOperation(Task task) {
@@ -164,7 +165,7 @@ void ZLVMainLoop::addOperation(Task task) {
         ++_calls.operations;
         _tasks.push_back(std::move(task));
     }
-    _changed.notify_all();
+    _changed.notify_one();
 }
 
 bool ZLVMainLoop::runSync(const Task& task) {
@@ -193,9 +194,9 @@ bool ZLVMainLoop::runSync(const Task& task) {
             waiter->done = true;
             waiter->ran = ran;
         }
-        _changed.notify_all();
+        _syncDone.notify_all();
     });
-    _changed.notify_all();
+    _changed.notify_one();
 
     // While a loop runs (or the task has begun) the caller waits as long as it takes; without one it
     // waits a bounded time for one to start.
@@ -219,7 +220,7 @@ bool ZLVMainLoop::runSync(const Task& task) {
             }
             deadline = idleSince + kSyncWaitMicroseconds;
         }
-        clock.waitUntil(_changed, lock, deadline);
+        clock.waitUntil(_syncDone, lock, deadline);
     }
     return waiter->ran;
 }
@@ -269,7 +270,7 @@ std::shared_ptr<ZLVRunLoopTimer> ZLVMainLoop::addTimer(double intervalSeconds, b
         timer->_start = now;
         scheduleLocked(timer, now + std::llround(interval));
     }
-    _changed.notify_all();
+    _changed.notify_one();
     return timer;
 }
 

@@ -164,7 +164,8 @@ private:
 
     // Guards every field below. Never held while work, a timer or a display link runs.
     mutable std::mutex _mutex;
-    std::condition_variable _changed;
+    std::condition_variable _changed;  // wakes the main thread (program mode): work or an earlier timer
+    std::condition_variable _syncDone; // wakes synchronous callers: their work ended, or the loop stopped
     std::deque<Task> _tasks;
     std::map<ScheduleKey, std::shared_ptr<ZLVRunLoopTimer>> _schedule;
     uint64_t _nextTimerOrder = 0;
