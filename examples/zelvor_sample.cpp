@@ -69,6 +69,7 @@
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVGeofence.h"
 #include "engine/services/__ZLVNativeAppState.h"
+#include "platform/device/ZLVDevice.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 #include "tools/walk-simulator/WalkReplay.h"
 #include "tools/walk-simulator/WalkSimulator.h"
@@ -89,7 +90,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/utsname.h>
 #include <utility>
 #include <vector>
 
@@ -136,12 +136,10 @@ Options defaults() {
     // No backend address: the development backend is started in-process (see main).
     options.params.clientIdentifier = "zelvor-sample";
     options.params.environment = __ZLVEnvironment::Production;
-    struct utsname system {};
-    if (uname(&system) == 0) {
-        options.params.platformName = system.sysname;
-        options.params.platformVersion = system.release;
-        options.params.deviceModel = system.machine;
-    }
+    const ZLVDevice device;
+    options.params.platformName = device.systemName();
+    options.params.platformVersion = device.systemVersion();
+    options.params.deviceModel = device.machine();
     return options;
 }
 

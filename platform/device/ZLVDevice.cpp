@@ -1,0 +1,166 @@
+#include "platform/device/ZLVDevice.h"
+
+#include "engine/core/__ZLVFileHelper.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVUuid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kIdentifierSize = 36;
+
+struct SystemInformation {
+    std::string name;
+    std::string machine;
+};
+
+SystemInformation readSystemInformation() {
+    struct utsname system {};
+    if (::uname(&system) != 0) {
+        return {"Unknown", "Unknown"};
+    }
+    return {system.sysname, system.machine};
+}
+
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string newIdentifier() {
+    return upperCase(__ZLVUuid::random().toString());
+}
+
+// The identifier in the file when it is a regular file holding one (a line end after it is allowed);
+// empty otherwise. A file that others may read is made private again.
+std::string readIdentifier(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return {};
+    }
+    std::string text;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size <= static_cast<off_t>(kIdentifierSize + 1)) {
+        char buffer[kIdentifierSize + 2] = {};
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count > 0) {
+            text.assign(buffer, static_cast<size_t>(count));
+        }
+        if ((status.st_mode & 077) != 0) {
+            ::fchmod(descriptor, S_IRUSR | S_IWUSR);
+        }
+    }
+    ::close(descriptor);
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    if (!__ZLVUuid::isValidUuidString(text, false)) {
+        return {};
+    }
+    return upperCase(text);
+}
+
+// Writes a new identifier beside `path` and moves it into place, so no reader sees a partly written
+// file. Another process's identifier put in place meanwhile wins over ours.
+std::string createIdentifier(const std::string& path, bool replaceExisting) {
+    const std::string identifier = newIdentifier();
+    const std::string temporary = path + "." + newIdentifier() + ".tmp";
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) {
+        return {};
+    }
+    const std::string contents = identifier + "\n";
+    const bool written =
+        ::write(descriptor, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size()) &&
+        ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return {};
+    }
+    if (replaceExisting) {
+        const bool moved = ::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!moved) {
+            ::unlink(temporary.c_str());
+        }
+        return moved ? identifier : std::string();
+    }
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (linked) {
+        return identifier;
+    }
+    return linkError == EEXIST ? readIdentifier(path) : std::string();
+}
+
+const std::string& processIdentifier() {
+    static const std::string identifier = newIdentifier();
+    return identifier;
+}
+
+} // namespace
+
+ZLVDevice::ZLVDevice()
+    : _machine(readSystemInformation().machine), _systemName(readSystemInformation().name) {}
+
+std::string ZLVDevice::systemName() const {
+    std::lock_guard lock(_mutex);
+    return _systemName;
+}
+
+void ZLVDevice::setSystemName(std::string name) {
+    std::lock_guard lock(_mutex);
+    _systemName = std::move(name);
+}
+
+std::string ZLVDevice::systemVersion() const {
+    std::lock_guard lock(_mutex);
+    return _systemVersion;
+}
+
+void ZLVDevice::setSystemVersion(std::string version) {
+    std::lock_guard lock(_mutex);
+    _systemVersion = std::move(version);
+}
+
+std::string ZLVDevice::vendorIdentifier(const std::string& filesFolder) {
+    // One caller at a time, so that two threads of this process do not both replace a damaged file.
+    std::lock_guard lock(_mutex);
+    ++_calls.vendorIdentifierReads;
+    const std::string path = filesFolder + "/" + kVendorIdentifierFileName;
+    std::string identifier = readIdentifier(path);
+    if (!identifier.empty()) {
+        return identifier;
+    }
+    __ZLVFileHelper::createDirectories(filesFolder);
+    struct stat status {};
+    const bool exists = ::lstat(path.c_str(), &status) == 0;
+    if (exists) {
+        ZLV_LOG_WARNING("Vendor identifier in %s is damaged, making a new one", filesFolder.c_str());
+    }
+    identifier = createIdentifier(path, exists);
+    if (identifier.empty()) {
+        ZLV_LOG_ERROR("Cannot read or create the vendor identifier in %s (%s)", filesFolder.c_str(),
+                      std::strerror(errno));
+        return processIdentifier();
+    }
+    ++_calls.vendorIdentifiersMade;
+    return identifier;
+}
+
+ZLVDevice::Calls ZLVDevice::calls() const {
+    std::lock_guard lock(_mutex);
+    return _calls;
+}

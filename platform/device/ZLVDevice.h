@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+// The device the library runs on, as the platform describes it:
+// - system name and version: settings. The name defaults to the kernel's name (uname), the version to
+//   "14.0", so that every system-version gate of the library is open; tests set older versions.
+// - machine: the hardware identifier, the machine field of the kernel's system information (uname).
+// - vendor identifier: a random UUID (upper-case hexadecimal, 36 characters) made once per
+//   installation and kept in its own file, kVendorIdentifierFileName, in the installation's files
+//   folder, readable and writable by its owner only (0600). A missing or damaged file (not a regular
+//   file, or not holding a UUID) is made again with a new identifier; a file that others may read is
+//   made private again and kept.
+//
+// The engine learns these fields through its start parameters (platform name, platform version,
+// device model). Safe from any thread.
+class ZLVDevice {
+public:
+    static constexpr const char* kDefaultSystemVersion = "14.0";
+    static constexpr const char* kVendorIdentifierFileName = "zelvor-vendor-identifier";
+
+    // What the device was asked, for tests to assert on.
+    struct Calls {
+        size_t vendorIdentifierReads = 0;
+        size_t vendorIdentifiersMade = 0; // files written because none or a damaged one was there
+    };
+
+    ZLVDevice();
+
+    std::string systemName() const;
+    void setSystemName(std::string name);
+    std::string systemVersion() const;
+    void setSystemVersion(std::string version);
+    std::string machine() const { return _machine; }
+
+    // The identifier of the installation whose files folder is `filesFolder` (made, with the folder,
+    // when missing). When the file can be neither read nor written it logs the error and answers an
+    // identifier of this process only, the same for every such call.
+    std::string vendorIdentifier(const std::string& filesFolder);
+
+    Calls calls() const;
+
+private:
+    const std::string _machine;
+
+    mutable std::mutex _mutex; // guards the fields below
+    std::string _systemName;
+    std::string _systemVersion = kDefaultSystemVersion;
+    Calls _calls;
+};
