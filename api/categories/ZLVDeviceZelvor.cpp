@@ -1,5 +1,11 @@
 #include "api/categories/ZLVDeviceZelvor.h"
 
+#include "platform/device/ZLVDevice.h"
+
+std::string ZLVDeviceZelvor::deviceModel() {
+    return deviceModelForMachine(ZLVDevice().machine());
+}
+
 std::string ZLVDeviceZelvor::deviceModelForMachine(std::string_view machine) {
     const auto& names = table();
     if (const auto found = names.find(machine); found != names.end()) {

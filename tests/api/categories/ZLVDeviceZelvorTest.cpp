@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device/ZLVDevice.h"
+
 namespace {
 
 // Runs first in this program, so that its threads make the table between them.
@@ -66,6 +68,15 @@ TEST(ZLVDeviceZelvorTest, KnownIdentifiersHaveTheirNamesAndOthersTheirFamilys) {
     for (const auto& [machine, name] : cases) {
         EXPECT_EQ(ZLVDeviceZelvor::deviceModelForMachine(machine), name) << machine;
     }
+}
+
+TEST(ZLVDeviceZelvorTest, TheDeviceItRunsOnIsNamedByItsMachineField) {
+    const std::string machine = ZLVDevice().machine();
+    ASSERT_FALSE(machine.empty());
+    EXPECT_EQ(ZLVDeviceZelvor::deviceModel(), ZLVDeviceZelvor::deviceModelForMachine(machine));
+#if defined(__x86_64__)
+    EXPECT_EQ(ZLVDeviceZelvor::deviceModel(), "Simulator");
+#endif
 }
 
 } // namespace
