@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestModeMainLoop.h"
@@ -117,6 +120,68 @@ TEST_F(ZLVAdvertiserTest, AnAbsentNotificationIsLoggedOnceAndTellsNobody) {
     EXPECT_EQ(capture.count("\u203C\uFE0FERROR] Cannot notify nil to listeners"), 1u);
     EXPECT_TRUE(first->said.empty());
     EXPECT_TRUE(second->said.empty());
+}
+
+// On a program-mode loop the tasks run concurrently on the engine's concurrent queue while other threads
+// notify and listeners leave the set from inside their notification.
+TEST(ZLVAdvertiserProgramModeTest, ConcurrentNotificationsWhileListenersLeave) {
+    constexpr int kListeners = 40;
+    constexpr int kNotifiers = 3;
+    class Counting {
+    public:
+        std::atomic<int> told{0};
+    };
+    // Shared with the tasks, which may still run after the test's last look.
+    struct Shared {
+        ZLVAdvertiser<Counting> advertiser;
+        std::vector<std::shared_ptr<Counting>> listeners;
+    };
+    auto loop = ZLVMainLoop::makeForProgram();
+    loop->start();
+    ZLVMainLoop::install(loop);
+    auto shared = std::make_shared<Shared>();
+    for (int i = 0; i < kListeners; ++i) {
+        shared->listeners.push_back(std::make_shared<Counting>());
+        shared->advertiser.addListener(shared->listeners.back());
+    }
+    std::vector<std::thread> notifiers;
+    for (int n = 0; n < kNotifiers; ++n) {
+        notifiers.emplace_back([shared] {
+            shared->advertiser.notifyAllListeners([shared](Counting& listener) {
+                ++listener.told;
+                for (const auto& candidate : shared->listeners) {
+                    if (candidate.get() == &listener) {
+                        shared->advertiser.removeListener(candidate);
+                    }
+                }
+            });
+        });
+    }
+    for (auto& notifier : notifiers) {
+        notifier.join();
+    }
+    // The first notification to post reaches every listener, and each leaves when first told (yielding
+    // until then, never sleeping).
+    const auto everyoneTold = [&] {
+        for (const auto& listener : shared->listeners) {
+            if (listener->told.load() == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(everyoneTold() && shared->advertiser.listenerCount() == 0) &&
+           std::chrono::steady_clock::now() < bound) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(everyoneTold());
+    EXPECT_EQ(shared->advertiser.listenerCount(), 0u);
+    for (const auto& listener : shared->listeners) {
+        EXPECT_LE(listener->told.load(), kNotifiers);
+    }
+    ZLVMainLoop::install(nullptr);
+    loop->stop();
 }
 
 TEST(ZLVAdvertiserWithoutLoopTest, ListenersAreToldOnTheEnginesGlobalQueue) {
