@@ -103,6 +103,19 @@ protected:
         return {true, true, _entries.size()};
     }
 
+    // Removes the entries whose listener is gone; returns how many entries are left.
+    size_t removeGoneListeners() {
+        std::lock_guard lock(_mutex);
+        std::erase_if(_entries, [](const auto& item) { return item.second.listener.expired(); });
+        return _entries.size();
+    }
+
+    // The entries, whether or not their listeners still exist.
+    size_t entryCount() {
+        std::lock_guard lock(_mutex);
+        return _entries.size();
+    }
+
 private:
     struct Entry {
         std::weak_ptr<Listener> listener;
