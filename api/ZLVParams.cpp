@@ -63,7 +63,7 @@ __ZelvorParams ZLVParams::cppZelvorParams(ZLVDevice& device) const {
     params.environment = cppEnvironmentFromEnvironment(_environment);
     params.platformName = device.systemName();
     params.platformVersion = device.systemVersion();
-    // The platform's device information has no manufacturer: the engine's field stays empty.
+    params.manufacturer = device.manufacturer();
     params.deviceModel = ZLVDeviceZelvor::deviceModelForMachine(device.machine());
     params.loginCredentials[params.environment] = _clientSecret;
     // The identifier is kept in the files folder; without one the engine refuses to start anyway.

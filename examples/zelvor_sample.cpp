@@ -139,6 +139,7 @@ Options defaults() {
     const ZLVDevice device;
     options.params.platformName = device.systemName();
     options.params.platformVersion = device.systemVersion();
+    options.params.manufacturer = device.manufacturer();
     options.params.deviceModel = device.machine();
     return options;
 }

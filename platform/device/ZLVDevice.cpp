@@ -30,6 +30,16 @@ SystemInformation readSystemInformation() {
     return {system.sysname, system.machine};
 }
 
+// The system vendor the firmware reports, without surrounding blanks; empty where the kernel has none.
+std::string readFirmwareVendor() {
+    const std::string text = __ZLVFileHelper::getContents("/sys/class/dmi/id/sys_vendor", 256);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -113,7 +123,22 @@ const std::string& processIdentifier() {
 } // namespace
 
 ZLVDevice::ZLVDevice()
-    : _machine(readSystemInformation().machine), _systemName(readSystemInformation().name) {}
+    : _machine(readSystemInformation().machine), _systemName(readSystemInformation().name),
+      _manufacturer(readFirmwareVendor()) {
+    if (_manufacturer.empty()) {
+        _manufacturer = kUnknownManufacturer;
+    }
+}
+
+std::string ZLVDevice::manufacturer() const {
+    std::lock_guard lock(_mutex);
+    return _manufacturer;
+}
+
+void ZLVDevice::setManufacturer(std::string manufacturer) {
+    std::lock_guard lock(_mutex);
+    _manufacturer = std::move(manufacturer);
+}
 
 std::string ZLVDevice::systemName() const {
     std::lock_guard lock(_mutex);

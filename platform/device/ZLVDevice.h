@@ -8,6 +8,8 @@
 // - system name and version: settings. The name defaults to the kernel's name (uname), the version to
 //   "14.0", so that every system-version gate of the library is open; tests set older versions.
 // - machine: the hardware identifier, the machine field of the kernel's system information (uname).
+// - manufacturer: a setting; it defaults to the maker the firmware names (the kernel's DMI
+//   sys_vendor), or kUnknownManufacturer where there is none.
 // - vendor identifier: a random UUID (upper-case hexadecimal, 36 characters) made once per
 //   installation and kept in its own file, kVendorIdentifierFileName, in the installation's files
 //   folder, readable and writable by its owner only (0600). A missing or damaged file (not a regular
@@ -15,11 +17,13 @@
 //   made private again and kept.
 //
 // The engine learns these fields through its start parameters (platform name, platform version,
-// device model). Safe from any thread.
+// manufacturer, device model). Safe from any thread.
 class ZLVDevice {
 public:
     static constexpr const char* kDefaultSystemVersion = "14.0";
     static constexpr const char* kVendorIdentifierFileName = "zelvor-vendor-identifier";
+    // The engine's own text for a maker nobody named.
+    static constexpr const char* kUnknownManufacturer = "UnknownManufacturer";
 
     // What the device was asked, for tests to assert on.
     struct Calls {
@@ -34,6 +38,8 @@ public:
     std::string systemVersion() const;
     void setSystemVersion(std::string version);
     std::string machine() const { return _machine; }
+    std::string manufacturer() const;
+    void setManufacturer(std::string manufacturer);
 
     // The identifier of the installation whose files folder is `filesFolder` (made, with the folder,
     // when missing). When the file can be neither read nor written it logs the error and answers an
@@ -48,5 +54,6 @@ private:
     mutable std::mutex _mutex; // guards the fields below
     std::string _systemName;
     std::string _systemVersion = kDefaultSystemVersion;
+    std::string _manufacturer;
     Calls _calls;
 };

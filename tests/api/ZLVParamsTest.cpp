@@ -176,6 +176,7 @@ TEST(ZLVParamsTest, TheConversionCarriesTheFoldersAndWhatTheDeviceTells) {
     ZLVDevice device;
     device.setSystemName("Linux");
     device.setSystemVersion("13.0");
+    device.setManufacturer("Apple");
     TempFolder files;
     ZLVParams params;
     params.setInternalFilesPath(files.path());
@@ -187,6 +188,7 @@ TEST(ZLVParamsTest, TheConversionCarriesTheFoldersAndWhatTheDeviceTells) {
     EXPECT_EQ(converted.resourcesFolder, "/opt/app/resources");
     EXPECT_EQ(converted.platformName, "Linux");
     EXPECT_EQ(converted.platformVersion, "13.0");
+    EXPECT_EQ(converted.manufacturer, "Apple");
     EXPECT_EQ(converted.deviceModel, ZLVDeviceZelvor::deviceModelForMachine(device.machine()));
     EXPECT_EQ(converted.deviceIdentifier, device.vendorIdentifier(files.path()));
     EXPECT_EQ(converted.deviceIdentifier.size(), 36u);

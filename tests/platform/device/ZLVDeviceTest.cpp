@@ -58,6 +58,12 @@ TEST(DeviceTest, TheMachineAndSystemNameComeFromTheKernelAndTheVersionIsASetting
     }
     device.setSystemName("iOS");
     EXPECT_EQ(device.systemName(), "iOS");
+
+    // The maker is the firmware's where the kernel reports one.
+    const std::string vendor = commandOutput("cat /sys/class/dmi/id/sys_vendor 2>/dev/null");
+    EXPECT_EQ(device.manufacturer(), vendor.empty() ? ZLVDevice::kUnknownManufacturer : vendor);
+    device.setManufacturer("Apple");
+    EXPECT_EQ(device.manufacturer(), "Apple");
 }
 
 TEST(DeviceTest, TheVendorIdentifierIsStableInOneFilesFolderAndPrivateToItsOwner) {
