@@ -45,7 +45,6 @@ TEST(ZLVCheckedFormatTest, FillsAsPrintfDoesWhenTheArgumentsFit) {
     const uint32_t count = 4000000000u;
     const int64_t big = -9000000000123LL;
     const uint16_t port = 8080;
-    const char* nullText = nullptr;
     int local = 0;
     const Case cases[] = {
         PRINTF_CASE("plain %% text %d", 0),
@@ -61,7 +60,6 @@ TEST(ZLVCheckedFormatTest, FillsAsPrintfDoesWhenTheArgumentsFit) {
         PRINTF_CASE("%e|%E|%g|%G|%a", 12345.678, 0.000123, 1e-10, 1e20, 1.0),
         PRINTF_CASE("%.2Lf", 2.5L),
         PRINTF_CASE("%s|%.3s|%8s|%-8s|", "Atrium", "Atrium", "B1", "B1"),
-        PRINTF_CASE("%s", nullText),
         PRINTF_CASE("%*d|%-*d|%.*f|%*s|", 5, 1, 5, 2, 3, 1.0, -4, "x"),
         PRINTF_CASE("%.*s|", -1, "negative precision is none"),
         PRINTF_CASE("%p|%p", static_cast<void*>(&local), static_cast<void*>(nullptr)),
@@ -69,6 +67,9 @@ TEST(ZLVCheckedFormatTest, FillsAsPrintfDoesWhenTheArgumentsFit) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.ours, c.printfs) << c.format;
     }
+    // A null text is undefined for printf (the C library happens to print "(null)"), so it is not
+    // asked of it.
+    EXPECT_EQ(filled("%s", static_cast<const char*>(nullptr)), "(null)");
 }
 
 TEST(ZLVCheckedFormatTest, IntegersAreReadAtTheirOwnWidth) {
