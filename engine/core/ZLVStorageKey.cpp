@@ -1,6 +1,7 @@
 #include "engine/core/ZLVStorageKey.h"
 
 #include "engine/core/ZLVChecksums.h"
+#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 
 #include <botan/kdf.h>
@@ -67,51 +68,18 @@ std::string readSecret(const std::string& path) {
     return secret;
 }
 
-bool writeAll(int descriptor, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(count);
-    }
-    return true;
-}
-
-// Writes a new secret next to `path` and moves it into place, so that no reader ever sees a partly
-// written file. A secret that another process put in place meanwhile wins over ours.
+// Puts a new secret in place; a secret that another process put in place meanwhile wins over ours.
 std::string createSecret(const std::string& path, bool replaceExisting) {
     const std::string secret = randomBytes(kSecretSize);
-    const std::string temporary = path + "." + ZLV::toHexString(randomBytes(8), "") + ".tmp";
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) {
-        return {};
-    }
-    const bool written = writeAll(descriptor, secret) && ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return {};
-    }
-    if (replaceExisting) {
-        const bool moved = ::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!moved) {
-            ::unlink(temporary.c_str());
-        }
-        return moved ? secret : std::string();
-    }
-    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
-    const int linkError = errno;
-    ::unlink(temporary.c_str());
-    if (linked) {
+    switch (__ZLVFileHelper::placePrivateFile(path, secret, replaceExisting)) {
+    case __ZLVFileHelper::PrivateFilePlacement::Placed:
         return secret;
+    case __ZLVFileHelper::PrivateFilePlacement::AlreadyThere:
+        return readSecret(path);
+    case __ZLVFileHelper::PrivateFilePlacement::Failed:
+        break;
     }
-    return linkError == EEXIST ? readSecret(path) : std::string();
+    return {};
 }
 
 // Without any material: a secret of this process, drawn once.

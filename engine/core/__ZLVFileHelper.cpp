@@ -2,6 +2,7 @@
 
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVStringHelper.h"
+#include "engine/core/__ZLVUuid.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -197,6 +198,56 @@ double getModificationTime(const std::string& path) {
         return 0;
     }
     return static_cast<double>(status.st_mtime);
+}
+
+namespace {
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+} // namespace
+
+PrivateFilePlacement placePrivateFile(const std::string& path, std::string_view contents,
+                                      bool replaceExisting) {
+    const std::string temporary = path + "." + __ZLVUuid::random().toString() + ".tmp";
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) {
+        return PrivateFilePlacement::Failed;
+    }
+    const bool written = writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return PrivateFilePlacement::Failed;
+    }
+    if (replaceExisting) {
+        const bool moved = ::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!moved) {
+            ::unlink(temporary.c_str());
+        }
+        return moved ? PrivateFilePlacement::Placed : PrivateFilePlacement::Failed;
+    }
+    // link() refuses an existing name, so a file put in place meanwhile is never overwritten.
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (linked) {
+        return PrivateFilePlacement::Placed;
+    }
+    return linkError == EEXIST ? PrivateFilePlacement::AlreadyThere : PrivateFilePlacement::Failed;
 }
 
 } // namespace __ZLVFileHelper

@@ -50,6 +50,14 @@ std::vector<std::string> listDirectories(const std::string& directory, std::stri
 void deleteDirectory(const std::string& path);
 // Size in bytes of a regular file; -1 when it cannot be opened or is not a regular file.
 int64_t getFileSize(const std::string& path);
+// How placePrivateFile ended.
+enum class PrivateFilePlacement { Placed, AlreadyThere, Failed };
+// Writes `contents` to a new file beside `path`, readable and writable by its owner only and flushed to
+// disk, then moves it into place, so that no reader ever sees a partly written file. With
+// `replaceExisting` it replaces what is at `path`; without, a file another process put there meanwhile
+// wins (AlreadyThere) and is left as it is.
+PrivateFilePlacement placePrivateFile(const std::string& path, std::string_view contents,
+                                      bool replaceExisting);
 // Last modification time in whole seconds since 1970; 0 when the file's status cannot be read.
 double getModificationTime(const std::string& path);
 

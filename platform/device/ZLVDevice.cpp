@@ -80,39 +80,18 @@ std::string readIdentifier(const std::string& path) {
     return upperCase(text);
 }
 
-// Writes a new identifier beside `path` and moves it into place, so no reader sees a partly written
-// file. Another process's identifier put in place meanwhile wins over ours.
+// Puts a new identifier in place; another process's identifier put in place meanwhile wins over ours.
 std::string createIdentifier(const std::string& path, bool replaceExisting) {
     const std::string identifier = newIdentifier();
-    const std::string temporary = path + "." + newIdentifier() + ".tmp";
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) {
-        return {};
-    }
-    const std::string contents = identifier + "\n";
-    const bool written =
-        ::write(descriptor, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size()) &&
-        ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return {};
-    }
-    if (replaceExisting) {
-        const bool moved = ::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!moved) {
-            ::unlink(temporary.c_str());
-        }
-        return moved ? identifier : std::string();
-    }
-    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
-    const int linkError = errno;
-    ::unlink(temporary.c_str());
-    if (linked) {
+    switch (__ZLVFileHelper::placePrivateFile(path, identifier + "\n", replaceExisting)) {
+    case __ZLVFileHelper::PrivateFilePlacement::Placed:
         return identifier;
+    case __ZLVFileHelper::PrivateFilePlacement::AlreadyThere:
+        return readIdentifier(path);
+    case __ZLVFileHelper::PrivateFilePlacement::Failed:
+        break;
     }
-    return linkError == EEXIST ? readIdentifier(path) : std::string();
+    return {};
 }
 
 const std::string& processIdentifier() {
