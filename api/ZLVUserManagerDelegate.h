@@ -10,7 +10,17 @@ class ZLVUserSession;
 // it wants to be told. Both messages are optional: the defaults do nothing.
 class ZLVUserManagerDelegate {
 public:
+    // The operations a delegate may implement.
+    enum class Operation { UserManagerSessionUpdatedTo, UserManagerPreferredLanguageUpdatedTo };
+
     virtual ~ZLVUserManagerDelegate() = default;
+
+    // Whether this delegate implements `operation`; asked before the session is converted for it. A
+    // delegate that implements only some operations answers false for the others. Default: all.
+    virtual bool respondsTo(Operation operation) const {
+        (void)operation;
+        return true;
+    }
 
     // A new session; a dropped session is not reported.
     virtual void onUserManagerSessionUpdatedTo(const std::shared_ptr<ZLVUserSession>& session) {

@@ -22,6 +22,7 @@ packages=(
     libgeographiclib-dev
     libeigen3-dev
     libboost-graph-dev
+    libicu-dev
     python3
 )
 case "$mode" in fuzz | fuzz-build) packages+=(clang libclang-rt-14-dev) ;; esac

@@ -3,11 +3,13 @@
 #include "api/ZLVConfigurationManagerDelegate.h"
 
 __ZLVConfigurationManagerListenerWrapper::__ZLVConfigurationManagerListenerWrapper(
-    const std::shared_ptr<ZLVConfigurationManagerDelegate>& target)
-    : _target(target) {}
+    const std::shared_ptr<ZLVConfigurationManagerDelegate>& listener)
+    : _listener(listener) {}
 
 void __ZLVConfigurationManagerListenerWrapper::onConfigurationManagerChangedConfiguration() {
-    if (auto target = _target.lock()) {
-        target->onConfigurationManagerChangedConfiguration();
+    const auto listener = _listener.lock();
+    if (listener &&
+        listener->respondsTo(ZLVConfigurationManagerDelegate::Operation::ConfigurationManagerChangedConfiguration)) {
+        listener->onConfigurationManagerChangedConfiguration();
     }
 }

@@ -7,17 +7,18 @@
 class ZLVConfigurationManagerDelegate;
 
 // Forwards configuration changes to an application's delegate, which it holds weakly: once the
-// application releases the delegate, changes are passed over silently.
+// application releases the delegate, or for a delegate that does not implement the operation, changes
+// are passed over silently.
 class __ZLVConfigurationManagerListenerWrapper : public __ZLVConfigurationManagerListener {
 public:
     explicit __ZLVConfigurationManagerListenerWrapper(
-        const std::shared_ptr<ZLVConfigurationManagerDelegate>& target);
+        const std::shared_ptr<ZLVConfigurationManagerDelegate>& listener);
 
-    // The delegate; empty once it is gone.
-    std::shared_ptr<ZLVConfigurationManagerDelegate> getTarget() const { return _target.lock(); }
+    // The delegate; empty once it is gone. Lets the facade find the wrapper of a delegate it removes.
+    std::shared_ptr<ZLVConfigurationManagerDelegate> getListener() const { return _listener.lock(); }
 
     void onConfigurationManagerChangedConfiguration() override;
 
 private:
-    std::weak_ptr<ZLVConfigurationManagerDelegate> _target;
+    std::weak_ptr<ZLVConfigurationManagerDelegate> _listener;
 };

@@ -16,7 +16,8 @@ public:
     // The delegate; empty once it is gone. Lets the facade find the wrapper of a delegate it removes.
     std::shared_ptr<ZLVGraphManagerDelegate> getListener() const { return _listener.lock(); }
 
-    // Calls the delegate only when it still exists and the site model could be made.
+    // Calls the delegate only when it still exists, implements the operation (asked before the site
+    // model is made) and the site model could be made.
     void onGraphManagerChangedGraphForSite(std::shared_ptr<__ZLVSite> site) override;
 
 private:

@@ -11,8 +11,11 @@ __ZLVUserManagerListenerWrapper::__ZLVUserManagerListenerWrapper(
 
 void __ZLVUserManagerListenerWrapper::onUserManagerSessionUpdated(std::shared_ptr<__ZLVUserSession> session) {
     const auto listener = _listener.lock();
+    if (!listener || !listener->respondsTo(ZLVUserManagerDelegate::Operation::UserManagerSessionUpdatedTo)) {
+        return;
+    }
     const auto converter = _converter.lock();
-    if (!listener || !converter) {
+    if (!converter) {
         return;
     }
     if (auto converted = converter->sessionFromMultiplatformSession(session)) {
@@ -21,7 +24,9 @@ void __ZLVUserManagerListenerWrapper::onUserManagerSessionUpdated(std::shared_pt
 }
 
 void __ZLVUserManagerListenerWrapper::onUserManagerPreferredLanguageUpdated(const std::string& language) {
-    if (const auto listener = _listener.lock()) {
+    const auto listener = _listener.lock();
+    if (listener &&
+        listener->respondsTo(ZLVUserManagerDelegate::Operation::UserManagerPreferredLanguageUpdatedTo)) {
         listener->onUserManagerPreferredLanguageUpdatedTo(language);
     }
 }

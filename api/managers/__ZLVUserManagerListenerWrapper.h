@@ -9,7 +9,8 @@ class ZLVUserConverter;
 class ZLVUserManagerDelegate;
 
 // Forwards the user manager's events to an application's delegate. Holds the delegate and the session
-// converter weakly: once either is gone, events are passed over silently. Runs on whichever queue it was
+// converter weakly: once either is gone, events are passed over silently, as are the events of an
+// operation the delegate does not implement (nothing is converted for them). Runs on whichever queue it was
 // registered with; keeps no state of its own besides the two references.
 class __ZLVUserManagerListenerWrapper : public __ZLVUserManagerListener {
 public:

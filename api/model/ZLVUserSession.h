@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
 // The application's view of the device's login: the device it was made for and the content language of
-// the session. The access token stays inside the engine.
+// the session. The access token stays inside the engine. Immutable. Two sessions are equal when their
+// device identifiers are equal and their languages are equal without regard to case; the hash follows.
 class ZLVUserSession {
 public:
     ZLVUserSession(std::string deviceIdentifier, std::string languageCode)
@@ -13,7 +15,10 @@ public:
     const std::string& getDeviceIdentifier() const { return _deviceIdentifier; }
     const std::string& getLanguageCode() const { return _languageCode; }
 
+    bool isEqual(const ZLVUserSession& other) const;
+    size_t hash() const;
+
 private:
-    std::string _deviceIdentifier;
-    std::string _languageCode;
+    const std::string _deviceIdentifier;
+    const std::string _languageCode;
 };

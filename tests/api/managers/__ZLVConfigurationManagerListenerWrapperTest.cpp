@@ -34,11 +34,11 @@ TEST_F(ConfigurationManagerTest, TheDelegateWrapperForwardsUntilTheDelegateIsGon
     manager->resetCache();
     flushGlobalQueue();
     EXPECT_EQ(delegate->calls, 1);
-    EXPECT_EQ(wrapper->getTarget(), delegate);
+    EXPECT_EQ(wrapper->getListener(), delegate);
 
     delegate.reset();
     silent.reset();
-    EXPECT_FALSE(wrapper->getTarget());
+    EXPECT_FALSE(wrapper->getListener());
     manager->resetCache();
     flushGlobalQueue();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+class ZLVApplicationInfo;
+
+// What the application declared about itself (ZLVApplicationInfo) that the library's services ask
+// about. Safe from any thread.
+class ZLVApplicationInfoHelper {
+public:
+    // The declared background modes include "location".
+    static bool isLocationBackgroundModeEnabled();
+    static bool isLocationBackgroundModeEnabled(const ZLVApplicationInfo& info);
+
+    // Whether Bluetooth may be used: on systems whose version compares below "13" (digit runs compared
+    // as numbers, so "12.4" is below and "13.0" is not) always; otherwise only when the application
+    // gives a Bluetooth usage text ("NSBluetoothAlwaysUsageDescription") that is not empty.
+    static bool isBluetoothPrivacyDescriptionEnabled();
+    static bool isBluetoothPrivacyDescriptionEnabled(std::string_view systemVersion,
+                                                     const ZLVApplicationInfo& info);
+
+    ZLVApplicationInfoHelper() = delete;
+};
