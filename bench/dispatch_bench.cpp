@@ -3,6 +3,7 @@
 //   DispatchSync:            hand an empty job to the queue's thread and wait until it has run.
 //   AdvertiseToAllListeners: post one notification per listener (1, 10, 100) onto the listeners' queue,
 //                            then wait until all have been delivered.
+#include "bench/support/PlainQueue.h"
 #include "engine/core/__ZLVAdvertiser.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 
@@ -17,61 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The reference: the smallest correct worker queue.
-class PlainQueue {
-public:
-    PlainQueue() : worker_([this] { run(); }) {}
-    ~PlainQueue() {
-        post({});
-        worker_.join();
-    }
-
-    // An empty job ends the worker.
-    void post(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        ready_.notify_one();
-    }
-
-    void runSync(const std::function<void()>& job) {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false;
-        post([&] {
-            job();
-            std::lock_guard lock(mutex);
-            done = true;
-            finished.notify_one();
-        });
-        std::unique_lock lock(mutex);
-        finished.wait(lock, [&] { return done; });
-    }
-
-private:
-    void run() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return !jobs_.empty(); });
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            if (!job) {
-                return;
-            }
-            job();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    std::thread worker_;
-};
 
 class Listener {
 public:

@@ -3,6 +3,7 @@
 //   PostToRunLatency: post one task from this thread and wait (spinning) until it has run on the loop's
 //                     thread: the time from post to run and back.
 //   Throughput:       post a burst of tasks (10, 1000) and wait until the last one ran; items per second.
+#include "bench/support/PlainQueue.h"
 #include "platform/mainloop/ZLVMainLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -17,47 +18,6 @@
 #include <thread>
 
 namespace {
-
-// The reference: the smallest correct worker queue.
-class PlainQueue {
-public:
-    PlainQueue() : worker_([this] { run(); }) {}
-    ~PlainQueue() {
-        post({});
-        worker_.join();
-    }
-
-    // An empty task ends the worker.
-    void post(std::function<void()> task) {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        ready_.notify_one();
-    }
-
-private:
-    void run() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return !tasks_.empty(); });
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            }
-            if (!task) {
-                return;
-            }
-            task();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> tasks_;
-    std::thread worker_;
-};
 
 // Waits for `count` runs without sleeping, so the wake-up of the waiting side is not measured.
 void spinUntil(const std::atomic<int64_t>& runs, int64_t count) {
