@@ -21,20 +21,18 @@ namespace {
 // The models the device lookup knows: the old ones, and the others. An identifier in neither list
 // counts as old.
 constexpr std::string_view kOldModels[] = {
-    "iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2", "iPhone3,3", "iPhone4,1",
-    "iPod1,1",   "iPod2,1",   "iPod3,1",   "iPod4,1",   "iPod5,1",   "iPad1,1",   "iPad2,1",
-    "iPad2,2",   "iPad2,3",   "iPad2,4",   "iPad2,5",   "iPad2,6",   "iPad2,7",   "iPad4,4",
-    "iPad4,5",   "iPad4,6"};
+    "iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2", "iPhone3,3", "iPhone4,1", "iPod1,1",
+    "iPod2,1",   "iPod3,1",   "iPod4,1",   "iPod5,1",   "iPad1,1",   "iPad2,1",   "iPad2,2",   "iPad2,3",
+    "iPad2,4",   "iPad2,5",   "iPad2,6",   "iPad2,7",   "iPad4,4",   "iPad4,5",   "iPad4,6"};
 constexpr std::string_view kNewerModels[] = {
-    "iPhone5,1",  "iPhone5,2",  "iPhone5,3",  "iPhone5,4",  "iPhone6,1",  "iPhone6,2",  "iPhone7,1",
-    "iPhone7,2",  "iPhone8,1",  "iPhone8,2",  "iPhone8,4",  "iPhone9,1",  "iPhone9,2",  "iPhone9,3",
-    "iPhone9,4",  "iPod7,1",    "iPad1,2",    "iPad3,1",    "iPad3,2",    "iPad3,3",    "iPad3,4",
-    "iPad3,5",    "iPad3,6",    "iPad4,1",    "iPad4,2",    "iPad4,3",    "iPad4,7",    "iPad4,8",
-    "iPad4,9",    "iPad5,1",    "iPad5,2",    "iPad5,3",    "iPad5,4",    "iPad6,3",    "iPad6,4",
-    "iPad6,7",    "iPad6,8",    "iPad6,11",   "iPad6,12",   "AppleTV1,1", "AppleTV2,1", "AppleTV3,1",
-    "AppleTV3,2", "AppleTV5,3", "Watch1,1",   "Watch1,2",   "Watch2,3",   "Watch2,4",   "Watch2,6",
+    "iPhone5,1",  "iPhone5,2",  "iPhone5,3", "iPhone5,4", "iPhone6,1",  "iPhone6,2",  "iPhone7,1",
+    "iPhone7,2",  "iPhone8,1",  "iPhone8,2", "iPhone8,4", "iPhone9,1",  "iPhone9,2",  "iPhone9,3",
+    "iPhone9,4",  "iPod7,1",    "iPad1,2",   "iPad3,1",   "iPad3,2",    "iPad3,3",    "iPad3,4",
+    "iPad3,5",    "iPad3,6",    "iPad4,1",   "iPad4,2",   "iPad4,3",    "iPad4,7",    "iPad4,8",
+    "iPad4,9",    "iPad5,1",    "iPad5,2",   "iPad5,3",   "iPad5,4",    "iPad6,3",    "iPad6,4",
+    "iPad6,7",    "iPad6,8",    "iPad6,11",  "iPad6,12",  "AppleTV1,1", "AppleTV2,1", "AppleTV3,1",
+    "AppleTV3,2", "AppleTV5,3", "Watch1,1",  "Watch1,2",  "Watch2,3",   "Watch2,4",   "Watch2,6",
     "Watch2,7",   "i386",       "x86_64"};
-
 
 template <size_t N> bool listed(const std::string_view (&list)[N], std::string_view machine) {
     return std::find(std::begin(list), std::end(list), machine) != std::end(list);

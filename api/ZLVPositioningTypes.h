@@ -37,7 +37,9 @@ public:
     static constexpr float invalidFloat() { return static_cast<float>(ZLV::kUnset); }
 
     // Only the pair (0, 0) is invalid.
-    static constexpr bool isValidMajorMinor(uint16_t major, uint16_t minor) { return major != 0 || minor != 0; }
+    static constexpr bool isValidMajorMinor(uint16_t major, uint16_t minor) {
+        return major != 0 || minor != 0;
+    }
     // A received signal strength in dBm from −126 to −1, both included.
     static constexpr bool isValidRssi(int64_t rssi) { return rssi >= -126 && rssi <= -1; }
 

@@ -9,7 +9,8 @@ __ZLVConfigurationManagerListenerWrapper::__ZLVConfigurationManagerListenerWrapp
 void __ZLVConfigurationManagerListenerWrapper::onConfigurationManagerChangedConfiguration() {
     const auto listener = _listener.lock();
     if (listener &&
-        listener->respondsTo(ZLVConfigurationManagerDelegate::Operation::ConfigurationManagerChangedConfiguration)) {
+        listener->respondsTo(
+            ZLVConfigurationManagerDelegate::Operation::ConfigurationManagerChangedConfiguration)) {
         listener->onConfigurationManagerChangedConfiguration();
     }
 }

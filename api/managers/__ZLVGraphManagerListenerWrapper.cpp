@@ -9,7 +9,8 @@ __ZLVGraphManagerListenerWrapper::__ZLVGraphManagerListenerWrapper(
 
 void __ZLVGraphManagerListenerWrapper::onGraphManagerChangedGraphForSite(std::shared_ptr<__ZLVSite> site) {
     const auto listener = _listener.lock();
-    if (!listener || !listener->respondsTo(ZLVGraphManagerDelegate::Operation::GraphManagerChangedGraphForSite)) {
+    if (!listener ||
+        !listener->respondsTo(ZLVGraphManagerDelegate::Operation::GraphManagerChangedGraphForSite)) {
         return;
     }
     if (const auto model = ZLVSite::initWithSite(site)) {

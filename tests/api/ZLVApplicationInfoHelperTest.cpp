@@ -14,9 +14,9 @@ TEST(ZLVApplicationInfoHelperTest, BluetoothNeedsAUsageTextFromSystemVersion13On
         bool enabled;
     };
     const Case cases[] = {
-        {"12.4", false, true}, {"12.4", true, true},   {"9.3.5", false, true}, {"12", false, true},
-        {"13.0", false, false}, {"13.0", true, true},  {"13", false, false},   {"14.2", false, false},
-        {"14.2", true, true},  {"100.1", false, false}, {"012.9", false, true}, {"", false, true},
+        {"12.4", false, true},  {"12.4", true, true},    {"9.3.5", false, true}, {"12", false, true},
+        {"13.0", false, false}, {"13.0", true, true},    {"13", false, false},   {"14.2", false, false},
+        {"14.2", true, true},   {"100.1", false, false}, {"012.9", false, true}, {"", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.version << (c.withText ? " with text" : " without text"));

@@ -18,10 +18,17 @@ TEST(ZLVPositioningTypesTest, RssiIsValidFromMinus126ToMinus1InSixtyFourBits) {
         bool valid;
     };
     const Case cases[] = {
-        {-127, false}, {-126, true}, {-60, true}, {-1, true}, {0, false}, {1, false},
+        {-127, false},
+        {-126, true},
+        {-60, true},
+        {-1, true},
+        {0, false},
+        {1, false},
         // Values a 32-bit reading would wrap into the valid range.
-        {(int64_t{1} << 32) - 60, false}, {-(int64_t{1} << 32) - 60, false},
-        {std::numeric_limits<int64_t>::min(), false}, {std::numeric_limits<int64_t>::max(), false},
+        {(int64_t{1} << 32) - 60, false},
+        {-(int64_t{1} << 32) - 60, false},
+        {std::numeric_limits<int64_t>::min(), false},
+        {std::numeric_limits<int64_t>::max(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rssi);
@@ -46,10 +53,22 @@ TEST(ZLVPositioningTypesTest, ContentTypeNames) {
         std::optional<std::string_view> name;
     };
     const Case cases[] = {
-        {-1, "none"},         {0, "poi"},         {1, "beacon"},     {2, "obstacle"},
-        {3, "configuration"}, {4, "zone"},        {5, std::nullopt}, {6, "graph"},
-        {7, "versions"},      {8, "geofence"},    {9, "codec"},      {10, "sites"},
-        {11, std::nullopt},   {12, "featureType"}, {13, std::nullopt}, {-2, std::nullopt},
+        {-1, "none"},
+        {0, "poi"},
+        {1, "beacon"},
+        {2, "obstacle"},
+        {3, "configuration"},
+        {4, "zone"},
+        {5, std::nullopt},
+        {6, "graph"},
+        {7, "versions"},
+        {8, "geofence"},
+        {9, "codec"},
+        {10, "sites"},
+        {11, std::nullopt},
+        {12, "featureType"},
+        {13, std::nullopt},
+        {-2, std::nullopt},
         {(int64_t{1} << 32) + 10, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -71,11 +71,12 @@ TEST(ZLVStringZelvorTest, IsNumericAcceptsOnlyAsciiDigitsBetweenSpacesAndTabs) {
         const char* text;
         bool numeric;
     };
-    const Case cases[] = {
-        {"", true},         {"   ", true},   {" 42 ", true},   {"\t007\t", true},
-        {"4.2", false},     {"-1", false},   {"+1", false},    {"4 2", false},
-        {"\n42", false},    {"42x", false},  {"\xD9\xA4", false}, // ARABIC-INDIC DIGIT FOUR
-    };
+    const Case cases[] =
+        {
+            {"", true},      {"   ", true},  {" 42 ", true},      {"\t007\t", true},
+            {"4.2", false},  {"-1", false},  {"+1", false},       {"4 2", false},
+            {"\n42", false}, {"42x", false}, {"\xD9\xA4", false}, // ARABIC-INDIC DIGIT FOUR
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ZLVStringZelvor::zlv_isNumeric(c.text), c.numeric);

@@ -41,10 +41,13 @@ struct ConfigurationRow {
         int calls = 0;
     };
     void announce(Wrapper& wrapper) { wrapper.onConfigurationManagerChangedConfiguration(); }
-    template <typename Set> void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
         set.add(advertiser, std::shared_ptr<ZLVConfigurationManagerDelegate>(delegate));
     }
-    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) { return std::make_shared<Wrapper>(delegate); }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
     int conversions() const { return 0; }
 };
 
@@ -62,10 +65,13 @@ struct GraphRow {
         int calls = 0;
     };
     void announce(Wrapper& wrapper) { wrapper.onGraphManagerChangedGraphForSite(site); }
-    template <typename Set> void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
         set.add(advertiser, std::shared_ptr<ZLVGraphManagerDelegate>(delegate));
     }
-    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) { return std::make_shared<Wrapper>(delegate); }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
     int conversions() const { return 0; }
     std::shared_ptr<__ZLVSite> site = std::make_shared<__ZLVSite>(7, "seven", "Seven");
 };
@@ -95,7 +101,8 @@ struct UserRow {
         wrapper.onUserManagerSessionUpdated(session);
         wrapper.onUserManagerPreferredLanguageUpdated(language);
     }
-    template <typename Set> void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
         set.add(advertiser, std::shared_ptr<ZLVUserManagerDelegate>(delegate), converter);
     }
     std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
@@ -129,7 +136,8 @@ template <typename Row> void nothingIsConvertedForADelegateWithoutTheOperation()
 
 template <typename Row> void aReleasedDelegatesWrapperIsPrunedAtTheNextAdd() {
     Row row;
-    using DelegateBase = std::remove_reference_t<decltype(*std::declval<typename Row::Wrapper>().getListener())>;
+    using DelegateBase =
+        std::remove_reference_t<decltype(*std::declval<typename Row::Wrapper>().getListener())>;
     Advertiser<typename Row::Listener> advertiser;
     ZLVListenerWrapperSet<DelegateBase, typename Row::Wrapper> set;
 

@@ -65,11 +65,14 @@ protected:
     // Stores a list that differs from the last one, so that the manager rebuilds and announces it.
     void rebuild() {
         ++_nextSite;
-        storage->setSites({std::make_shared<__ZLVSite>(_nextSite, "site-" + std::to_string(_nextSite), "Site")});
+        storage->setSites(
+            {std::make_shared<__ZLVSite>(_nextSite, "site-" + std::to_string(_nextSite), "Site")});
         manager->resetCache();
     }
     // The announcements posted so far have run (resetCache returns after posting them).
-    static void flush() { __ZLVGlobalDispatchQueue::instance().dispatchSync([] {}); }
+    static void flush() {
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    }
     // Posts a marker onto the process-wide queue, behind what is queued there.
     void mark(const std::string& marker) {
         __ZLVGlobalDispatchQueue::dispatch([journal = journal, marker] { journal->record(marker); });
@@ -151,7 +154,8 @@ TEST_F(ZLVSiteManagerTest, RemovedAndReleasedDelegatesHearNothing) {
     rebuild();
     flush();
     const auto entries = journal->entries();
-    EXPECT_EQ(std::vector<std::string>(entries.begin() + 3, entries.end()), std::vector<std::string>{"staying"});
+    EXPECT_EQ(std::vector<std::string>(entries.begin() + 3, entries.end()),
+              std::vector<std::string>{"staying"});
 
     // Added again after removal: a new registration that hears the next rebuild once.
     facade->addListener(removed);
