@@ -23,10 +23,10 @@ bool isInteger(const Argument& argument) {
     return argument.kind() == Kind::SignedInteger || argument.kind() == Kind::UnsignedInteger;
 }
 
-// Appends printf's output for one value under `spec`; the spec is ours, built from a checked directive.
-template <class T> void appendPrintf(std::string& out, const std::string& spec, T value) {
+// Appends printf's output for one value under `printfFormat`, which we built from a checked directive.
+template <class T> void appendPrintf(std::string& out, const std::string& printfFormat, T value) {
     char buffer[128];
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    const int n = std::snprintf(buffer, sizeof buffer, printfFormat.c_str(), value);
     if (n < 0) {
         return;
     }
@@ -36,23 +36,23 @@ template <class T> void appendPrintf(std::string& out, const std::string& spec, 
     }
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(n) + 1);
-    std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, spec.c_str(), value);
+    std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, printfFormat.c_str(), value);
     out.resize(at + static_cast<size_t>(n));
 }
 
-std::string specOf(const Directive& directive, std::string_view length, char conversion) {
-    std::string spec = "%";
-    spec += directive.flags;
+std::string printfFormatOf(const Directive& directive, std::string_view length, char conversion) {
+    std::string printfFormat = "%";
+    printfFormat += directive.flags;
     if (directive.width >= 0) {
-        spec += std::to_string(directive.width);
+        printfFormat += std::to_string(directive.width);
     }
     if (directive.precision >= 0) {
-        spec += '.';
-        spec += std::to_string(directive.precision);
+        printfFormat += '.';
+        printfFormat += std::to_string(directive.precision);
     }
-    spec += length;
-    spec += conversion;
-    return spec;
+    printfFormat += length;
+    printfFormat += conversion;
+    return printfFormat;
 }
 
 // The integer value as printf reads it under the length modifier: hh and h narrow it, the others take
@@ -71,7 +71,8 @@ void appendInteger(std::string& out, const Directive& directive, const Argument&
     const unsigned long long unsignedBits = bits & mask;
     const char conversion = directive.conversion;
     if (conversion == 'c') {
-        appendPrintf(out, specOf(directive, "", 'c'), static_cast<int>(static_cast<unsigned char>(bits)));
+        appendPrintf(out, printfFormatOf(directive, "", 'c'),
+                     static_cast<int>(static_cast<unsigned char>(bits)));
         return;
     }
     if (conversion == 'd' || conversion == 'i') {
@@ -79,15 +80,16 @@ void appendInteger(std::string& out, const Directive& directive, const Argument&
         const bool signedView = isSigned || size < argument.integerSize();
         if (signedView && size < sizeof(long long) && (unsignedBits >> (8 * size - 1)) != 0) {
             const long long value = static_cast<long long>(unsignedBits) - static_cast<long long>(mask) - 1;
-            appendPrintf(out, specOf(directive, "ll", conversion), value);
+            appendPrintf(out, printfFormatOf(directive, "ll", conversion), value);
         } else if (signedView || unsignedBits <= static_cast<unsigned long long>(INT64_MAX)) {
-            appendPrintf(out, specOf(directive, "ll", conversion), static_cast<long long>(unsignedBits));
+            appendPrintf(out, printfFormatOf(directive, "ll", conversion),
+                         static_cast<long long>(unsignedBits));
         } else {
-            appendPrintf(out, specOf(directive, "ll", 'u'), unsignedBits);
+            appendPrintf(out, printfFormatOf(directive, "ll", 'u'), unsignedBits);
         }
         return;
     }
-    appendPrintf(out, specOf(directive, "ll", conversion), unsignedBits);
+    appendPrintf(out, printfFormatOf(directive, "ll", conversion), unsignedBits);
 }
 
 void appendText(std::string& out, const Directive& directive, std::string_view text) {
@@ -106,25 +108,22 @@ void appendText(std::string& out, const Directive& directive, std::string_view t
     }
 }
 
+bool isIntegerConversion(char conversion) {
+    return std::string_view("diuoxXc").find(conversion) != std::string_view::npos;
+}
+
+bool isFloatingConversion(char conversion) {
+    return std::string_view("fFeEgGaA").find(conversion) != std::string_view::npos;
+}
+
 bool accepts(char conversion, const Argument& argument) {
-    switch (conversion) {
-    case 'd':
-    case 'i':
-    case 'u':
-    case 'o':
-    case 'x':
-    case 'X':
-    case 'c':
+    if (isIntegerConversion(conversion)) {
         return isInteger(argument);
-    case 'f':
-    case 'F':
-    case 'e':
-    case 'E':
-    case 'g':
-    case 'G':
-    case 'a':
-    case 'A':
+    }
+    if (isFloatingConversion(conversion)) {
         return argument.kind() == Kind::Floating;
+    }
+    switch (conversion) {
     case 's':
         return argument.kind() == Kind::Text;
     case '@':
@@ -280,6 +279,15 @@ private:
     }
 
     static void append(std::string& out, const Directive& d, const Argument& argument) {
+        if (isFloatingConversion(d.conversion)) {
+            if (argument.isLongDouble()) {
+                appendPrintf(out, printfFormatOf(d, "L", d.conversion), argument.floatingValue());
+            } else {
+                appendPrintf(out, printfFormatOf(d, "", d.conversion),
+                             static_cast<double>(argument.floatingValue()));
+            }
+            return;
+        }
         switch (d.conversion) {
         case 's':
         case '@':
@@ -292,21 +300,7 @@ private:
             }
             return;
         case 'p':
-            appendPrintf(out, specOf(d, "", 'p'), argument.pointer());
-            return;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
-            if (argument.isLongDouble()) {
-                appendPrintf(out, specOf(d, "L", d.conversion), argument.floatingValue());
-            } else {
-                appendPrintf(out, specOf(d, "", d.conversion), static_cast<double>(argument.floatingValue()));
-            }
+            appendPrintf(out, printfFormatOf(d, "", 'p'), argument.pointer());
             return;
         default:
             appendInteger(out, d, argument);
