@@ -11,7 +11,7 @@
 #include "engine/model/__ZLVBspTree.h"
 #include "engine/positioning/__ZLVFusionParticleFilter.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,14 +66,14 @@ void FusionCorrection(benchmark::State& state) {
         walk.correct(filter);
         filter.updateWithoutMeasurement();
     }
-    const int64_t allocationsBefore = benchAllocationCount();
+    const int64_t allocationsBefore = processAllocationCount();
     for (auto _ : state) {
         walk.correct(filter);
         benchmark::DoNotOptimize(filter.getAccuracy());
     }
     const double corrections = static_cast<double>(state.iterations());
     state.counters["allocs_per_correction"] =
-        static_cast<double>(benchAllocationCount() - allocationsBefore) / corrections;
+        static_cast<double>(processAllocationCount() - allocationsBefore) / corrections;
 }
 
 // The reference: N draws by weight with std::discrete_distribution into a new list.
@@ -91,7 +91,7 @@ void StdDiscreteResampling(benchmark::State& state) {
         weights.push_back(p.getWeight());
     }
     std::mt19937 engine(5u);
-    const int64_t allocationsBefore = benchAllocationCount();
+    const int64_t allocationsBefore = processAllocationCount();
     for (auto _ : state) {
         std::discrete_distribution<int> distribution(weights.begin(), weights.end());
         std::vector<__ZLVFusionParticle> resampled;
@@ -104,7 +104,7 @@ void StdDiscreteResampling(benchmark::State& state) {
     }
     const double rounds = static_cast<double>(state.iterations());
     state.counters["allocs_per_resampling"] =
-        static_cast<double>(benchAllocationCount() - allocationsBefore) / rounds;
+        static_cast<double>(processAllocationCount() - allocationsBefore) / rounds;
 }
 
 } // namespace

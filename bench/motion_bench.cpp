@@ -10,7 +10,7 @@
 #include "engine/input/__ZLVInertialNavigator.h"
 #include "tests/support/PhoneWalks.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
 
@@ -314,9 +314,9 @@ void runMotionPipeline(benchmark::State& state, size_t sampleCount, Make make, R
         state.PauseTiming();
         auto pipeline = make();
         state.ResumeTiming();
-        const int64_t before = benchAllocationCount();
+        const int64_t before = processAllocationCount();
         distance = run(*pipeline);
-        allocations += benchAllocationCount() - before;
+        allocations += processAllocationCount() - before;
         samples += static_cast<int64_t>(sampleCount);
         state.PauseTiming();
         pipeline.reset();

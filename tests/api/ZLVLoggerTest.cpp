@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ThreadAllocations.h"
 #include "engine/core/__ZLVLogger.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 namespace {

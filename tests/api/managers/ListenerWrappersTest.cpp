@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "api/ThreadAllocations.h"
 #include "api/ZLVConfigurationManagerDelegate.h"
 #include "api/ZLVGraphManagerDelegate.h"
 #include "api/ZLVUserManagerDelegate.h"
@@ -20,6 +19,7 @@
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/core/__ZLVAdvertiser.h"
 #include "engine/model/__ZLVSite.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
