@@ -16,37 +16,14 @@
 #include "platform/application/ZLVApplicationInfo.h"
 #include "platform/device/ZLVDevice.h"
 #include "platform/network/ZLVProxySettings.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-// Sets (or, with none, removes) one environment variable for its lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        set(value);
-    }
-    ~ScopedEnvironment() { set(_old); }
-
-private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(_name, value->c_str(), 1);
-        } else {
-            unsetenv(_name);
-        }
-    }
-
-    const char* _name;
-    std::optional<std::string> _old;
-};
-
 TEST(ZLVParamsTest, ANewObjectHasTheDefaults) {
-    const ScopedEnvironment lower("http_proxy", std::nullopt);
-    const ScopedEnvironment upper("HTTP_PROXY", std::nullopt);
+    const ScopedEnvironment lower("http_proxy", nullptr);
+    const ScopedEnvironment upper("HTTP_PROXY", nullptr);
     const ZLVParams params;
     EXPECT_EQ(params.loggerLevel(), ZLVLoggerLevel::Info);
     EXPECT_EQ(params.environment(), 1);
@@ -84,7 +61,7 @@ TEST(ZLVParamsTest, TheProxyComesFromTheSystemSettingsWhenTheyNameAHost) {
     }
 
     // A new object reads the system's settings once, when it is made.
-    const ScopedEnvironment upper("HTTP_PROXY", std::nullopt);
+    const ScopedEnvironment upper("HTTP_PROXY", nullptr);
     std::optional<ZLVParams> made;
     {
         const ScopedEnvironment lower("http_proxy", "http://proxy.example:8080");

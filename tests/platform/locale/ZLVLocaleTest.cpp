@@ -1,6 +1,7 @@
 // Locale services: identifiers split into language, script and country the way the platform's locale
 // does, and the default list comes from LANGUAGE, then LANG, then "en".
 #include "platform/locale/ZLVLocale.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -40,28 +41,6 @@ TEST(LocaleTest, IdentifiersSplitIntoLanguageScriptAndCountry) {
     }
 }
 
-// Sets LANGUAGE and LANG for its life (nullptr: unset) and puts the old values back.
-class Environment {
-public:
-    Environment(const char* language, const char* lang) {
-        save("LANGUAGE", language);
-        save("LANG", lang);
-    }
-    ~Environment() {
-        for (const auto& [name, value] : _saved) {
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void save(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        _saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
-};
-
 TEST(LocaleTest, TheDefaultListComesFromLanguageThenLangThenEnglish) {
     struct Case {
         const char* language;
@@ -80,7 +59,8 @@ TEST(LocaleTest, TheDefaultListComesFromLanguageThenLangThenEnglish) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language ? c.language : "(unset)") + " / " +
                      (c.lang ? c.lang : "(unset)"));
-        Environment environment(c.language, c.lang);
+        const ScopedEnvironment language("LANGUAGE", c.language);
+        const ScopedEnvironment lang("LANG", c.lang);
         const ZLVLocale locale;
         EXPECT_EQ(locale.preferredLanguages(), c.expected);
         EXPECT_EQ(locale.availableLocaleIdentifiers(), c.expected);

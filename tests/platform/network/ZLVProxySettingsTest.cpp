@@ -1,6 +1,7 @@
 // Proxy settings: read from http_proxy (else HTTP_PROXY) or from an injected map of the system's keys;
 // credentials in the address reach the HTTP client's address only, never a text meant for people.
 #include "platform/network/ZLVProxySettings.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -61,28 +62,6 @@ TEST(ProxySettingsTest, AnInjectedMapGivesTheAddressOfItsHostAndPort) {
     EXPECT_FALSE(ZLVProxySettings().hasProxy());
 }
 
-// Sets the proxy variables for its life (nullptr: unset) and puts the old values back.
-class ProxyEnvironment {
-public:
-    ProxyEnvironment(const char* lower, const char* upper) {
-        save("http_proxy", lower);
-        save("HTTP_PROXY", upper);
-    }
-    ~ProxyEnvironment() {
-        for (const auto& [name, value] : _saved) {
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void save(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        _saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
-};
-
 TEST(ProxySettingsTest, TheEnvironmentsLowerCaseVariableWinsOverTheUpperCaseOne) {
     struct Case {
         const char* lower;
@@ -96,7 +75,8 @@ TEST(ProxySettingsTest, TheEnvironmentsLowerCaseVariableWinsOverTheUpperCaseOne)
         {nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        ProxyEnvironment environment(c.lower, c.upper);
+        const ScopedEnvironment lower("http_proxy", c.lower);
+        const ScopedEnvironment upper("HTTP_PROXY", c.upper);
         EXPECT_EQ(ZLVProxySettings::fromEnvironment().proxyUrl(), c.url);
     }
 }
