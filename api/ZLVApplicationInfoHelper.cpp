@@ -65,7 +65,8 @@ bool ZLVApplicationInfoHelper::isLocationBackgroundModeEnabled(const ZLVApplicat
 }
 
 bool ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled() {
-    return isBluetoothPrivacyDescriptionEnabled(ZLVDevice().systemVersion(), ZLVApplicationInfo::shared());
+    return isBluetoothPrivacyDescriptionEnabled(ZLVDevice::shared().systemVersion(),
+                                                ZLVApplicationInfo::shared());
 }
 
 bool ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled(std::string_view systemVersion,

@@ -88,7 +88,7 @@ std::string toAscii(const icu::UnicodeString& text, int32_t start, int32_t end) 
 } // namespace
 
 bool ZLVLibraryHelper::isOldDevice() {
-    return isOldDeviceForMachine(ZLVDevice().machine());
+    return isOldDeviceForMachine(ZLVDevice::shared().machine());
 }
 
 bool ZLVLibraryHelper::isOldDeviceForMachine(std::string_view machine) {

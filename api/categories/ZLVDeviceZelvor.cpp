@@ -3,7 +3,7 @@
 #include "platform/device/ZLVDevice.h"
 
 std::string ZLVDeviceZelvor::deviceModel() {
-    return deviceModelForMachine(ZLVDevice().machine());
+    return deviceModelForMachine(ZLVDevice::shared().machine());
 }
 
 std::string ZLVDeviceZelvor::deviceModelForMachine(std::string_view machine) {

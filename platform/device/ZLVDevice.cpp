@@ -22,22 +22,34 @@ struct SystemInformation {
     std::string machine;
 };
 
-SystemInformation readSystemInformation() {
-    struct utsname system {};
-    if (::uname(&system) != 0) {
-        return {"Unknown", "Unknown"};
-    }
-    return {system.sysname, system.machine};
+// Read once: the kernel's answers do not change while the process runs.
+const SystemInformation& systemInformation() {
+    static const SystemInformation information = [] {
+        struct utsname system {};
+        if (::uname(&system) != 0) {
+            return SystemInformation{"Unknown", "Unknown"};
+        }
+        return SystemInformation{system.sysname, system.machine};
+    }();
+    return information;
 }
 
 // The system vendor the firmware reports, without surrounding blanks; empty where the kernel has none.
-std::string readFirmwareVendor() {
+std::string readFirmwareVendorOnce() {
     const std::string text = __ZLVFileHelper::getContents("/sys/class/dmi/id/sys_vendor", 256);
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+const std::string& firmwareVendor() {
+    static const std::string vendor = [] {
+        std::string read = readFirmwareVendorOnce();
+        return read.empty() ? std::string(ZLVDevice::kUnknownManufacturer) : read;
+    }();
+    return vendor;
 }
 
 std::string upperCase(std::string text) {
@@ -101,13 +113,14 @@ const std::string& processIdentifier() {
 
 } // namespace
 
-ZLVDevice::ZLVDevice()
-    : _machine(readSystemInformation().machine), _systemName(readSystemInformation().name),
-      _manufacturer(readFirmwareVendor()) {
-    if (_manufacturer.empty()) {
-        _manufacturer = kUnknownManufacturer;
-    }
+ZLVDevice& ZLVDevice::shared() {
+    static ZLVDevice device;
+    return device;
 }
+
+ZLVDevice::ZLVDevice()
+    : _machine(systemInformation().machine), _systemName(systemInformation().name),
+      _manufacturer(firmwareVendor()) {}
 
 std::string ZLVDevice::manufacturer() const {
     std::lock_guard lock(_mutex);

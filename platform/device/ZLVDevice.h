@@ -31,6 +31,10 @@ public:
         size_t vendorIdentifiersMade = 0; // files written because none or a damaged one was there
     };
 
+    // The device the application describes: the library's own lookups (model names, version gates)
+    // read this one, so the settings made on it reach them.
+    static ZLVDevice& shared();
+
     ZLVDevice();
 
     std::string systemName() const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/application/ZLVApplicationInfo.h"
+#include "platform/device/ZLVDevice.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ TEST(ZLVApplicationInfoHelperTest, BluetoothNeedsAUsageTextFromSystemVersion13On
         }
         EXPECT_EQ(ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled(c.version, info), c.enabled);
     }
+}
+
+TEST(ZLVApplicationInfoHelperTest, TheGateReadsTheVersionSetOnTheApplicationsDevice) {
+    ZLVDevice& device = ZLVDevice::shared();
+    const std::string version = device.systemVersion();
+    ASSERT_TRUE(ZLVApplicationInfo::shared().bluetoothAlwaysUsageDescription().empty());
+    device.setSystemVersion("12.4");
+    EXPECT_TRUE(ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled());
+    device.setSystemVersion("13.0");
+    EXPECT_FALSE(ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled());
+    device.setSystemVersion(version);
 }
 
 TEST(ZLVApplicationInfoHelperTest, TheLocationBackgroundModeMustBeDeclared) {
