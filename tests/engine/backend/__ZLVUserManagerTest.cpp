@@ -42,7 +42,8 @@ std::string loginReply(const std::string& token) {
 }
 
 // A session for `device` accepted `secondsAgo` ago (real time), its token valid for hours after now.
-// Made under a manual clock whose monotonic time is the real one, so that running timers do not notice.
+// Made under a manual clock whose monotonic time is the real one; call it while no engine thread runs,
+// since a thread waiting on the installed clock would outlive the manual one.
 std::shared_ptr<__ZLVUserSession> sessionMadeAgo(int64_t secondsAgo, const std::string& device = "device-7") {
     const int64_t now = realNowSeconds();
     ManualClock clock((now - secondsAgo) * 1'000'000, __ZLVSystemClock::instance().steadyMicroseconds());
@@ -200,10 +201,17 @@ TEST_F(UserManagerTest, ASessionAboutToExpireOrAForcedRefreshIsRenewedInTheBackg
         int64_t madeSecondsAgo;
         bool force;
     };
-    for (const Case& c : {Case{"30 s left", 1770, false}, Case{"forced", 60, true}}) {
+    const Case cases[] = {{"30 s left", 1770, false}, {"forced", 60, true}};
+    // Made before the coordinator's threads run: each installs a manual clock for a moment.
+    std::vector<std::shared_ptr<__ZLVUserSession>> sessions;
+    for (const Case& c : cases) {
+        sessions.push_back(sessionMadeAgo(c.madeSecondsAgo));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const std::string fresh = TestTokens::unsignedToken(realNowSeconds() + 7200 + c.madeSecondsAgo);
-        const auto old = sessionMadeAgo(c.madeSecondsAgo);
+        const auto& old = sessions[i];
         storage->setUserSession(old);
         if (!coordinator) {
             start();
@@ -263,13 +271,15 @@ TEST_F(UserManagerTest, OfflineARecentlyExpiredSessionStillServes) {
         {"expired 8 days ago", lifetime + 8 * day, false},
         {"no session", -1, false},
     };
+    // Made before the coordinator's threads run: each installs a manual clock for a moment.
+    std::vector<std::shared_ptr<__ZLVUserSession>> sessions;
     for (const auto& c : cases) {
+        sessions.push_back(c.madeSecondsAgo >= 0 ? sessionMadeAgo(c.madeSecondsAgo) : nullptr);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        if (c.madeSecondsAgo >= 0) {
-            storage->setUserSession(sessionMadeAgo(c.madeSecondsAgo));
-        } else {
-            storage->setUserSession(nullptr);
-        }
+        storage->setUserSession(sessions[i]);
         if (!coordinator) {
             start();
         } else {
