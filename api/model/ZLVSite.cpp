@@ -3,6 +3,10 @@
 #include <functional>
 #include <utility>
 
+#include "api/model/ZLVBoundingBox.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVModelText.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVSite.h"
 
 std::shared_ptr<ZLVSite> ZLVSite::initWithSite(const std::shared_ptr<__ZLVSite>& site) {
@@ -18,8 +22,28 @@ int32_t ZLVSite::internalIdentifier() const {
     return _site->getInternalIdentifier();
 }
 
+std::string ZLVSite::externalIdentifier() const {
+    return _site->getExternalIdentifier();
+}
+
 std::string ZLVSite::title() const {
     return _site->getTitle();
+}
+
+std::vector<std::shared_ptr<ZLVBuilding>> ZLVSite::buildings() const {
+    std::vector<std::shared_ptr<ZLVBuilding>> buildings;
+    for (const auto& building : _site->getBuildings()) {
+        if (auto model = ZLVBuilding::initWithBuilding(building)) {
+            buildings.push_back(std::move(model));
+        }
+    }
+    return buildings;
+}
+
+std::shared_ptr<ZLVBoundingBox> ZLVSite::boundingBox() const {
+    const auto [northEast, southWest] = _site->getBoundingBox();
+    return ZLVBoundingBox::initWithNorthEast(ZLVCoordinate::fromGeoPoint(northEast),
+                                             ZLVCoordinate::fromGeoPoint(southWest));
 }
 
 bool ZLVSite::isEqual(const ZLVSite& other) const {
@@ -31,5 +55,5 @@ size_t ZLVSite::hash() const {
 }
 
 std::string ZLVSite::description() const {
-    return "Title: " + title() + " | Identifer: " + std::to_string(internalIdentifier());
+    return ZLVModelText::format("Title: %s | Identifer: %d", title().c_str(), internalIdentifier());
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "api/model/ZLVModelHash.h"
+
 // The application's view of the device's login: the device it was made for and the content language of
 // the session. The access token stays inside the engine. Immutable. Two sessions are equal when their
 // device identifiers are equal and their languages are equal without regard to case; the hash follows.
@@ -22,3 +24,8 @@ private:
     const std::string _deviceIdentifier;
     const std::string _languageCode;
 };
+
+inline bool operator==(const ZLVUserSession& first, const ZLVUserSession& second) {
+    return first.isEqual(second);
+}
+ZLV_MODEL_HASH(ZLVUserSession);
