@@ -136,6 +136,8 @@ class __ZLVConfigurationSection;
     X(Sdk, styleJsonUrl, StyleJsonUrl, Text, styleJsonUrl, ReadOnlyItem) \
     X(Sdk, uuidList, UuidList, TextList, uuidList, ReadOnlyItem)
 
+// distanceUnit is Unsigned over a 32-bit raw value: the engine's unset value reads as 2^64 - 999999
+// (18446744073708551617), which callers compare against, and a setter keeps the low 32 bits.
 #define ZLV_USER_INTERFACE_CONFIGURATION_ROWS(X) \
     X(UserInterface, accessibilityAnnouncePeriodInSec, AccessibilityAnnouncePeriodInSec, Int, accessibilityAnnouncePeriodInSec, NoSetter) \
     X(UserInterface, accuracyCircleStaticColor, AccuracyCircleStaticColor, Text, accuracyCircleStaticColour, ReadOnlyItem) \
