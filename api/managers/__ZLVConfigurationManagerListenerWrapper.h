@@ -17,6 +17,8 @@ public:
     // The delegate; empty once it is gone. Lets the facade find the wrapper of a delegate it removes.
     std::shared_ptr<ZLVConfigurationManagerDelegate> getListener() const { return _listener.lock(); }
 
+    // Not forwarded: the delegate's one operation answers the configuration-changed event alone.
+    void onConfigurationManagerChangedGlobalConfiguration() override {}
     void onConfigurationManagerChangedConfiguration() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/configuration/__ZLVConfigurationSection.h"
 #include "engine/core/ZLVUnset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -101,13 +102,25 @@ bool __ZLVConfigurationSection::addItemAlias(const std::string& alias, int32_t i
 
 // ---- Lookup ---------------------------------------------------------------------------------------
 
-int32_t __ZLVConfigurationSection::getKey(const std::string& key, bool log) const {
-    const auto found = _aliases.find(__ZLVStringHelper::toLower(key));
+int32_t __ZLVConfigurationSection::getKey(std::string_view key, bool log) const {
+    // Readers call this on every read of a setting: lower-case into a buffer on the stack.
+    char buffer[kStackKeyLength];
+    std::string heapLowerKey;
+    std::string_view lowerKey;
+    if (key.size() <= sizeof buffer) {
+        std::transform(key.begin(), key.end(), buffer,
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        lowerKey = std::string_view(buffer, key.size());
+    } else {
+        heapLowerKey = __ZLVStringHelper::toLower(key);
+        lowerKey = heapLowerKey;
+    }
+    const auto found = _aliases.find(lowerKey);
     if (found != _aliases.end()) {
         return found->second;
     }
     if (log) {
-        ZLV_LOG_WARNING("Config item %s does not exist", key.c_str());
+        ZLV_LOG_WARNING("Config item %.*s does not exist", static_cast<int>(key.size()), key.data());
     }
     return kNoItem;
 }
@@ -162,27 +175,27 @@ __ZLVTime::Duration __ZLVConfigurationSection::getDuration(int32_t identifier) c
     return __ZLVTime::toDuration(get(_floatValues, identifier, 0.0));
 }
 
-int64_t __ZLVConfigurationSection::getInteger(const std::string& key) const {
+int64_t __ZLVConfigurationSection::getInteger(std::string_view key) const {
     const int32_t identifier = getKey(key, true);
     return identifier == kNoItem ? int64_t{ZLV::kUnset} : getInteger(identifier);
 }
 
-double __ZLVConfigurationSection::getFloat(const std::string& key) const {
+double __ZLVConfigurationSection::getFloat(std::string_view key) const {
     const int32_t identifier = getKey(key, true);
     return identifier == kNoItem ? ZLV::kUnsetReal : getFloat(identifier);
 }
 
-std::string __ZLVConfigurationSection::getString(const std::string& key) const {
+std::string __ZLVConfigurationSection::getString(std::string_view key) const {
     const int32_t identifier = getKey(key, true);
     return identifier == kNoItem ? std::string() : getString(identifier);
 }
 
-bool __ZLVConfigurationSection::getBoolean(const std::string& key) const {
+bool __ZLVConfigurationSection::getBoolean(std::string_view key) const {
     const int32_t identifier = getKey(key, true);
     return identifier == kNoItem ? false : getBoolean(identifier);
 }
 
-__ZLVStringList __ZLVConfigurationSection::getStringList(const std::string& key) const {
+__ZLVStringList __ZLVConfigurationSection::getStringList(std::string_view key) const {
     const int32_t identifier = getKey(key, true);
     return identifier == kNoItem ? __ZLVStringList() : getStringList(identifier);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -46,6 +48,8 @@ public:
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::ConfigurationSection;
     // What lookups give for a key that names no item.
     static constexpr int32_t kNoItem = ZLV::kUnset;
+    // The longest key that getKey lower-cases without a heap allocation.
+    static constexpr size_t kStackKeyLength = 127;
 
     __ZLVConfigurationSection(std::string identifier, bool isMutable);
 
@@ -71,8 +75,10 @@ public:
     // Makes `alias` one more key of a registered item (taking it over from any item that had it).
     bool addItemAlias(const std::string& alias, int32_t identifier);
 
-    // The identifier of a key or alias, or kNoItem (with a warning when `log` is true).
-    int32_t getKey(const std::string& key, bool log) const;
+    // The identifier of a key or alias, or kNoItem (with a warning when `log` is true). The key is
+    // lower-cased on the stack, so a lookup allocates nothing (keys longer than kStackKeyLength
+    // excepted).
+    int32_t getKey(std::string_view key, bool log) const;
     // The key as registered, or the empty text.
     std::string getName(int32_t identifier) const;
 
@@ -87,12 +93,12 @@ public:
     // A floating-point item read as seconds (0 when missing), cut toward zero to microseconds.
     __ZLVTime::Duration getDuration(int32_t identifier) const;
 
-    // The same by key or alias.
-    int64_t getInteger(const std::string& key) const;
-    double getFloat(const std::string& key) const;
-    std::string getString(const std::string& key) const;
-    bool getBoolean(const std::string& key) const;
-    __ZLVStringList getStringList(const std::string& key) const;
+    // The same by key or alias; the key is lower-cased once, by getKey.
+    int64_t getInteger(std::string_view key) const;
+    double getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+    bool getBoolean(std::string_view key) const;
+    __ZLVStringList getStringList(std::string_view key) const;
 
     // Run-time overrides by key: refused on an immutable section, and, with `checkReadOnly`, for
     // read-only items.
@@ -117,6 +123,13 @@ public:
     bool operator==(const __ZLVConfigurationSection&) const = default;
 
 private:
+    // Lets the alias table be searched with a view of a lower-cased key, without making a text of it.
+    // Hashes as std::hash<std::string> does, so the table's layout and stored order are unchanged.
+    struct AliasHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     template <typename Holder> using Items = std::unordered_map<int32_t, Holder>;
 
     template <typename Holder>
@@ -144,7 +157,8 @@ private:
     Items<__ZLVBoolean> _booleanValues;
     Items<__ZLVStringList> _stringListValues;
     std::unordered_map<int32_t, bool> _isReadOnly;
-    std::unordered_map<std::string, int32_t> _aliases; // lower-cased key or alias -> identifier
+    // Lower-cased key or alias -> identifier.
+    std::unordered_map<std::string, int32_t, AliasHash, std::equal_to<>> _aliases;
     std::unordered_map<int32_t, std::string> _names;
     std::unordered_map<int32_t, std::string> _descriptions;
     std::unordered_set<int32_t> _requiredItems;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -70,6 +71,26 @@ TEST_F(ConfigurationSectionTest, KeysAndAliasesMatchWithoutRegardToCaseButUntrim
     EXPECT_TRUE(log.contains("WARNING] Config item  count does not exist"));
     log.clear();
     EXPECT_EQ(section.getKey("nothing", false), -999999);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ConfigurationSectionTest, KeysLongerThanTheStackBufferStillMatchWithoutRegardToCase) {
+    // Lookups lower-case into a buffer on the stack; longer keys take the heap, with the same result.
+    for (const size_t length :
+         {__ZLVConfigurationSection::kStackKeyLength - 1, __ZLVConfigurationSection::kStackKeyLength,
+          __ZLVConfigurationSection::kStackKeyLength + 1, size_t{300}}) {
+        SCOPED_TRACE(length);
+        SampleSection section(true);
+        const std::string key = "long" + std::string(length - 4, 'K');
+        ASSERT_TRUE(section.addFloat(10, key, "A long key", __ZLVConfigurationSection::kPublic, 2.5));
+        std::string upper = key;
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(section.getKey(upper, true), 10);
+        EXPECT_EQ(section.getFloat(upper), 2.5);
+        EXPECT_EQ(section.getKey(upper + "x", false), __ZLVConfigurationSection::kNoItem);
+    }
     EXPECT_TRUE(log.lines().empty());
 }
 
