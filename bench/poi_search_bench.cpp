@@ -4,10 +4,10 @@
 // same titles and keywords in the same program; and the time the POI manager takes to load a site of
 // 10,000 points of interest from the enciphered cache (read, sort, translators, indexes).
 //
-// BM_Keystrokes types a few queries a byte at a time (every prefix is one keystroke's query) and reports
-// the p50 and p99 of one keystroke: the searcher with the site's search index, the same searcher
-// scanning the whole list, and FTS5. BM_PoiSearchIndexBuild reports the index's build time and its
-// bytes per place.
+// BM_Keystrokes types a few queries a character at a time (every prefix is one keystroke's query; one
+// iteration types them all) and reports the p50 and p99 of one keystroke: the searcher with the site's search
+// index, the same searcher scanning the whole list, and FTS5. BM_PoiSearchIndexBuild reports the index's
+// build time and its bytes per place.
 //
 // The search does more than FTS5 (fuzzy title matches, ranking passes, grouping, translation); FTS5 is
 // the yardstick of what an index answers per keystroke.
@@ -288,23 +288,26 @@ void BM_Keystrokes(benchmark::State& state) {
         }
         fts = built.get();
     }
+    // One iteration types every query once; each keystroke is timed on its own.
     std::vector<double> milliseconds;
-    size_t next = 0;
     for (auto _ : state) {
-        const std::string& query = keystrokes[next++ % keystrokes.size()];
-        const auto start = std::chrono::steady_clock::now();
-        size_t found = 0;
-        if (kind == kPoiBenchIndexed) {
-            found = searcher->searchIndex(*index, query, false)->getPoiGroupList().size();
-        } else if (kind == kPoiBenchScan) {
-            found = searcher->searchPois(pois, query, false)->getPoiGroupList().size();
-        } else {
-            found = fts->search(query);
+        double total = 0;
+        for (const std::string& query : keystrokes) {
+            const auto start = std::chrono::steady_clock::now();
+            size_t found = 0;
+            if (kind == kPoiBenchIndexed) {
+                found = searcher->searchIndex(*index, query, false)->getPoiGroupList().size();
+            } else if (kind == kPoiBenchScan) {
+                found = searcher->searchPois(pois, query, false)->getPoiGroupList().size();
+            } else {
+                found = fts->search(query);
+            }
+            benchmark::DoNotOptimize(found);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            milliseconds.push_back(took.count());
+            total += took.count();
         }
-        benchmark::DoNotOptimize(found);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        milliseconds.push_back(took.count());
-        state.SetIterationTime(took.count() / 1000);
+        state.SetIterationTime(total / 1000);
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     const auto percentile = [&milliseconds](double p) {

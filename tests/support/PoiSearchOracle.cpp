@@ -43,12 +43,18 @@ std::string describe(const std::shared_ptr<__ZLVPoiContainer>& container) {
 } // namespace
 
 std::string differences(const __ZLVPoiSearcher& searcher, const __ZLVPoiSearchIndex& index,
-                        const std::string& query, bool matchAllWordsOnly, bool compareResults) {
+                        const std::string& query, bool matchAllWordsOnly, bool compareResults,
+                        size_t* ranked) {
     std::ostringstream found;
     const std::vector<std::string> words = __ZLVPoiSearcher::splitQuery(query);
     // Buckets hold shared pointers: the same records in the same order compare equal.
     const __ZLVPoiSearcher::Buckets scanned = searcher.evaluate(index.getPois(), words, matchAllWordsOnly);
     const __ZLVPoiSearcher::Buckets indexed = searcher.evaluate(index, words, matchAllWordsOnly);
+    if (ranked) {
+        for (const auto& [key, pois] : scanned) {
+            *ranked += pois.size();
+        }
+    }
     if (scanned != indexed) {
         found << "buckets of '" << query << "' differ\nscan:\n"
               << describe(scanned) << "indexed:\n"

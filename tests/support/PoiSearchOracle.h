@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@ namespace PoiSearchOracle {
 
 // Empty when the indexed search of `query` gives the scan's buckets (same keys, same points of
 // interest in the same order) and, with `compareResults`, the same result groups; otherwise what
-// differs, for the failure message.
+// differs, for the failure message. `ranked`, when given, grows by the number of points of interest
+// the scan ranked.
 std::string differences(const __ZLVPoiSearcher& searcher, const __ZLVPoiSearchIndex& index,
-                        const std::string& query, bool matchAllWordsOnly, bool compareResults);
+                        const std::string& query, bool matchAllWordsOnly, bool compareResults,
+                        size_t* ranked = nullptr);
 
 // The manager's translator chain (simple, then a generic one taught every record's translations),
 // set on every record, in `language`.

@@ -1,18 +1,14 @@
-// The search index: the indexed search answers what the scan of the same list answers (buckets and
-// result groups), it knows when a change has made it stale, and equal titles rank in a fixed order.
+// The search index: it knows when a change has made it stale, the index made after a change finds the
+// new texts (as the scan does), and equal titles rank in a fixed order. The equivalence with the scan
+// on the sample mall and on 10,000 generated places is in equivalence/.
 #include "engine/poi/__ZLVPoiSearchIndex.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/JsonReader.h"
-#include "engine/core/__ZLVStringHelper.h"
 #include "engine/core/__ZLVValue.h"
 #include "engine/poi/__ZLVDescriptionContains.h"
 #include "engine/poi/__ZLVKeywordsContain.h"
@@ -50,72 +46,6 @@ __ZLVPoiSearcher searchIndexSearcher() {
         secondary.push_back(std::make_shared<__ZLVTypeContains>(other + 2, translated));
     }
     return __ZLVPoiSearcher(primary, secondary);
-}
-
-PoiList searchIndexMall() {
-    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonDocument document(text.str());
-    EXPECT_TRUE(document.ok()) << path;
-    PoiList pois;
-    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) == "features") {
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
-            }
-        }
-    }
-    return pois;
-}
-
-// Every prefix (at every byte, so cut characters too) of every title, title word and keyword.
-std::set<std::string> searchIndexMallQueries(const PoiList& pois) {
-    std::set<std::string> texts;
-    for (const auto& poi : pois) {
-        for (const bool translated : {true, false}) {
-            texts.insert(poi->getTitle(translated));
-            for (const std::string& word : __ZLVStringHelper::split(poi->getTitle(translated), " ", true)) {
-                texts.insert(word);
-            }
-            for (const std::string& keyword : poi->getKeywords(translated)) {
-                texts.insert(keyword);
-            }
-        }
-    }
-    std::set<std::string> queries;
-    for (const std::string& text : texts) {
-        for (size_t end = 1; end <= text.size(); ++end) {
-            queries.insert(text.substr(0, end));
-        }
-    }
-    return queries;
-}
-
-TEST(PoiSearchIndexTest, EveryPrefixOnTheMallRanksAsTheScan) {
-    const PoiList pois = searchIndexMall();
-    ASSERT_GT(pois.size(), 300u);
-    const auto chain = PoiSearchOracle::translate(pois, "zh").chain;
-    const __ZLVPoiSearcher searcher = searchIndexSearcher();
-    const std::set<std::string> queries = searchIndexMallQueries(pois);
-    ASSERT_GT(queries.size(), 1000u);
-    for (const char* language : {"zh", "en"}) {
-        chain->onUserManagerPreferredLanguageUpdated(language);
-        const __ZLVPoiSearchIndex index(pois);
-        ASSERT_TRUE(index.isCurrent());
-        size_t differing = 0;
-        for (const std::string& query : queries) {
-            for (const bool allWords : {false, true}) {
-                const std::string found =
-                    PoiSearchOracle::differences(searcher, index, query, allWords, true);
-                if (!found.empty() && ++differing <= 3) {
-                    ADD_FAILURE() << language << ": " << found;
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0u) << language;
-    }
 }
 
 TEST(PoiSearchIndexTest, EachKindOfChangeMakesItStaleAndTheNextIndexFollows) {

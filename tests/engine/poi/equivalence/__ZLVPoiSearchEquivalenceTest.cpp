@@ -1,14 +1,22 @@
-// 2,000 seeded queries over 10,000 generated points of interest with texts in two languages (stored
-// English, German translations): the indexed search ranks every one as the scan of the whole list does.
+// The indexed search ranks as the scan of the whole list does (same buckets, same points of interest in
+// the same order, and on a share of the queries the same result groups):
+//   - every prefix of every title, title word and keyword of the sample mall, in Chinese and English;
+//   - 2,000 seeded queries over 10,000 generated points of interest with texts in two languages
+//     (stored English, German translations).
 // The queries run in shards (one test each) so that a sharded run spreads them over the cores; the
-// records and the index are made once for all of them.
+// records are made once per program, the index again only when a language change made it stale.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/JsonReader.h"
@@ -22,6 +30,7 @@
 #include "engine/poi/__ZLVTitleExactMatch.h"
 #include "engine/poi/__ZLVTitleStartsWith.h"
 #include "engine/poi/__ZLVTitleWordsStartWith.h"
+#include "engine/poi/__ZLVTranslatorComposite.h"
 #include "engine/poi/__ZLVTypeContains.h"
 #include "support/PoiSearchOracle.h"
 
@@ -29,9 +38,76 @@ namespace {
 
 using PoiList = __ZLVPoiSearcher::PoiList;
 
+// The POI manager's predicates, the stored language included.
+__ZLVPoiSearcher equivalenceSearcher() {
+    __ZLVPoiSearcher::PredicateList primary;
+    __ZLVPoiSearcher::PredicateList secondary;
+    for (const bool translated : {true, false}) {
+        const int32_t title = translated ? 0 : 4;
+        primary.push_back(std::make_shared<__ZLVTitleExactMatch>(title, translated));
+        primary.push_back(std::make_shared<__ZLVTitleStartsWith>(title + 1, translated));
+        primary.push_back(std::make_shared<__ZLVTitleWordsStartWith>(title + 2, translated));
+        primary.push_back(std::make_shared<__ZLVTitleContains>(title + 3, translated));
+        const int32_t other = translated ? 6 : 9;
+        secondary.push_back(std::make_shared<__ZLVKeywordsContain>(other, translated));
+        secondary.push_back(std::make_shared<__ZLVDescriptionContains>(other + 1, translated));
+        secondary.push_back(std::make_shared<__ZLVTypeContains>(other + 2, translated));
+    }
+    return __ZLVPoiSearcher(primary, secondary);
+}
+
+// A language change of any translator (the mall's tests make some) leaves every index stale.
+void equivalenceKeepCurrent(std::unique_ptr<__ZLVPoiSearchIndex>& index, const PoiList& pois) {
+    if (!index || !index->isCurrent()) {
+        index = std::make_unique<__ZLVPoiSearchIndex>(pois);
+    }
+}
+
+PoiList equivalenceMall() {
+    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    const JsonDocument document(text.str());
+    EXPECT_TRUE(document.ok()) << path;
+    PoiList pois;
+    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
+        if (std::string(member->key) == "features") {
+            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
+                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
+            }
+        }
+    }
+    return pois;
+}
+
+// Every prefix (at every byte, so cut characters too) of every title, title word and keyword.
+std::set<std::string> equivalenceMallQueries(const PoiList& pois) {
+    std::set<std::string> texts;
+    for (const auto& poi : pois) {
+        for (const bool translated : {true, false}) {
+            texts.insert(poi->getTitle(translated));
+            for (const std::string& word : __ZLVStringHelper::split(poi->getTitle(translated), " ", true)) {
+                texts.insert(word);
+            }
+            for (const std::string& keyword : poi->getKeywords(translated)) {
+                texts.insert(keyword);
+            }
+        }
+    }
+    std::set<std::string> queries;
+    for (const std::string& text : texts) {
+        for (size_t end = 1; end <= text.size(); ++end) {
+            queries.insert(text.substr(0, end));
+        }
+    }
+    return queries;
+}
+
 constexpr int kEquivalencePlaces = 10000;
 constexpr int kEquivalenceQueries = 2000;
 constexpr int kEquivalenceShards = 8;
+constexpr int kEquivalenceMallShards = 4;
 
 // English words with their German translation; titles, descriptions and keywords are drawn from them.
 const std::array<std::array<const char*, 2>, 24> kEquivalenceWords = {{
@@ -223,26 +299,11 @@ struct EquivalenceData {
     std::unique_ptr<__ZLVPoiSearchIndex> index;
     std::vector<std::string> queries;
     std::vector<bool> allWords;
-    __ZLVPoiSearcher searcher = []() {
-        __ZLVPoiSearcher::PredicateList primary;
-        __ZLVPoiSearcher::PredicateList secondary;
-        for (const bool translated : {true, false}) {
-            const int32_t title = translated ? 0 : 4;
-            primary.push_back(std::make_shared<__ZLVTitleExactMatch>(title, translated));
-            primary.push_back(std::make_shared<__ZLVTitleStartsWith>(title + 1, translated));
-            primary.push_back(std::make_shared<__ZLVTitleWordsStartWith>(title + 2, translated));
-            primary.push_back(std::make_shared<__ZLVTitleContains>(title + 3, translated));
-            const int32_t other = translated ? 6 : 9;
-            secondary.push_back(std::make_shared<__ZLVKeywordsContain>(other, translated));
-            secondary.push_back(std::make_shared<__ZLVDescriptionContains>(other + 1, translated));
-            secondary.push_back(std::make_shared<__ZLVTypeContains>(other + 2, translated));
-        }
-        return __ZLVPoiSearcher(primary, secondary);
-    }();
+    __ZLVPoiSearcher searcher = equivalenceSearcher();
 };
 
-const EquivalenceData& equivalenceData() {
-    static const EquivalenceData data;
+EquivalenceData& equivalenceData() {
+    static EquivalenceData data;
     return data;
 }
 
@@ -265,10 +326,59 @@ TEST_P(PoiSearchEquivalenceTest, IndexedSearchRanksAsTheScan) {
                       .size();
     }
     EXPECT_EQ(differing, 0u);
-    // The queries find something: most have at least one bucket.
-    EXPECT_GT(ranked, static_cast<size_t>(kEquivalenceQueries / kEquivalenceShards / 2));
+    // The queries find something: on average several points of interest each.
+    EXPECT_GT(ranked, static_cast<size_t>(kEquivalenceQueries / kEquivalenceShards));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, PoiSearchEquivalenceTest, ::testing::Range(0, kEquivalenceShards));
+
+// The mall in one language: its records with their translators, its prefixes, an index.
+struct EquivalenceMall {
+    explicit EquivalenceMall(const char* language)
+        : pois(equivalenceMall()), translators(PoiSearchOracle::translate(pois, language)),
+          queries(equivalenceMallQueries(pois)) {}
+
+    PoiList pois;
+    PoiSearchOracle::Translators translators;
+    std::set<std::string> queries;
+    std::unique_ptr<__ZLVPoiSearchIndex> index;
+};
+
+// (language, shard)
+class PoiSearchMallEquivalenceTest : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
+
+TEST_P(PoiSearchMallEquivalenceTest, EveryPrefixRanksAsTheScan) {
+    const auto [language, shard] = GetParam();
+    static std::map<std::string, std::unique_ptr<EquivalenceMall>> malls;
+    auto& mall = malls[language];
+    if (!mall) {
+        mall = std::make_unique<EquivalenceMall>(language);
+    }
+    ASSERT_GT(mall->pois.size(), 300u);
+    ASSERT_GT(mall->queries.size(), 1000u);
+    // The records' translators follow the language of this mall again if another one changed it.
+    mall->translators.chain->onUserManagerPreferredLanguageUpdated(language);
+    equivalenceKeepCurrent(mall->index, mall->pois);
+    const __ZLVPoiSearcher searcher = equivalenceSearcher();
+    size_t differing = 0;
+    int at = 0;
+    for (const std::string& query : mall->queries) {
+        if (at++ % kEquivalenceMallShards != shard) {
+            continue;
+        }
+        for (const bool allWords : {false, true}) {
+            const std::string found =
+                PoiSearchOracle::differences(searcher, *mall->index, query, allWords, at % 4 == 0);
+            if (!found.empty() && ++differing <= 3) {
+                ADD_FAILURE() << language << ": " << found;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, PoiSearchMallEquivalenceTest,
+                         ::testing::Combine(::testing::Values("zh", "en"),
+                                            ::testing::Range(0, kEquivalenceMallShards)));
 
 } // namespace
