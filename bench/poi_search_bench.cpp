@@ -1,8 +1,13 @@
 // Milliseconds per keystroke query of the POI manager's search (1-, 2- and 3-word queries and one that
-// matches nothing) over the sample mall's points of interest and over 10,000 generated ones with titles
-// and keywords in English, German and Chinese, beside SQLite's FTS5 prefix query over the same titles
-// and keywords in the same program; and the time the POI manager takes to load a site of 10,000 points
-// of interest from the enciphered cache (read, sort, translators, indexes).
+// matches nothing) over the sample mall's points of interest and over 10,000 and 100,000 generated ones
+// with titles and keywords in English, German and Chinese, beside SQLite's FTS5 prefix query over the
+// same titles and keywords in the same program; and the time the POI manager takes to load a site of
+// 10,000 points of interest from the enciphered cache (read, sort, translators, indexes).
+//
+// BM_Keystrokes types a few queries a character at a time (every prefix is one keystroke's query; one
+// iteration types them all) and reports the p50 and p99 of one keystroke: the searcher with the site's search
+// index, the same searcher scanning the whole list, and FTS5. BM_PoiSearchIndexBuild reports the index's
+// build time and its bytes per place.
 //
 // The search does more than FTS5 (fuzzy title matches, ranking passes, grouping, translation); FTS5 is
 // the yardstick of what an index answers per keystroke.
@@ -14,15 +19,20 @@
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiManager.h"
+#include "engine/poi/__ZLVPoiSearchIndex.h"
+#include "engine/poi/__ZLVPoiSearcher.h"
 #include "engine/routing/__ZLVPathManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -36,7 +46,9 @@ using PoiList = std::vector<std::shared_ptr<__ZLVPoi>>;
 
 constexpr int32_t kPoiBenchMallSite = 1;
 constexpr int32_t kPoiBenchGeneratedSite = 2;
+constexpr int32_t kPoiBenchLargeSite = 3;
 constexpr int kPoiBenchGeneratedCount = 10000;
+constexpr int kPoiBenchLargeCount = 100000;
 
 PoiList poiBenchMall() {
     std::ifstream file(std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json");
@@ -51,7 +63,7 @@ PoiList poiBenchMall() {
 }
 
 // Titles of two or three words drawn from three vocabularies, keywords from the same words.
-PoiList poiBenchGenerated() {
+PoiList poiBenchGenerated(int count) {
     const std::array<std::vector<std::string>, 3> words = {{
         {"coffee", "house",   "garden", "market", "fresh",  "corner",  "golden", "river",  "street", "bakery",
          "shoes",  "fashion", "books",  "music",  "sports", "kitchen", "studio", "travel", "optics", "toys"},
@@ -63,8 +75,8 @@ PoiList poiBenchGenerated() {
     const std::array<std::string, 4> types = {"shop", "restaurant", "service", "rest-area"};
     std::mt19937 random(7);
     PoiList pois;
-    pois.reserve(kPoiBenchGeneratedCount);
-    for (int i = 0; i < kPoiBenchGeneratedCount; ++i) {
+    pois.reserve(count);
+    for (int i = 0; i < count; ++i) {
         const auto& vocabulary = words[i % 3];
         std::uniform_int_distribution<size_t> pick(0, vocabulary.size() - 1);
         std::string title = vocabulary[pick(random)] + " " + vocabulary[pick(random)];
@@ -77,7 +89,7 @@ PoiList poiBenchGenerated() {
             R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [%.7f, %.7f]},)"
             R"( "properties": {"sid": 2, "bid": 20, "lvl": %d, "fid": "00000000-0000-4000-8000-%012x",)"
             R"( "typeCode": "%s", "name": "%s", "keywords": ["%s", "%s"]}})",
-            120.07 + (i % 100) * 1e-5, 30.29 + (i / 100) * 1e-5, i % 5, i + 1,
+            120.07 + (i % 100) * 1e-5, 30.29 + (i / 100 % 1000) * 1e-5, i % 5, i + 1,
             types[i % types.size()].c_str(), title.c_str(), vocabulary[pick(random)].c_str(),
             vocabulary[pick(random)].c_str());
         const JsonDocument document(feature);
@@ -94,14 +106,22 @@ struct PoiBenchEngine {
         storage->init((folder / "zelvor-data-storage-bench.sqlite3").string(),
                       std::string("poi-search-bench-key-of-32-bytes", 32));
         mall = poiBenchMall();
-        generated = poiBenchGenerated();
+        generated = poiBenchGenerated(kPoiBenchGeneratedCount);
+        large = poiBenchGenerated(kPoiBenchLargeCount);
         storage->setPois(kPoiBenchMallSite, mall);
         storage->setPois(kPoiBenchGeneratedSite, generated);
+        storage->setPois(kPoiBenchLargeSite, large);
         manager = std::make_shared<__ZLVPoiManager>(storage, std::weak_ptr<__ZLVDataManager>(),
                                                     std::weak_ptr<__ZLVUserManager>(), nullptr, nullptr,
                                                     std::weak_ptr<__ZLVPositionManager>(), pathManager);
         manager->hasContentForSite(kPoiBenchMallSite);
         manager->hasContentForSite(kPoiBenchGeneratedSite);
+        manager->hasContentForSite(kPoiBenchLargeSite);
+    }
+
+    // The loaded site's index (built on the manager's own queue), waited for.
+    std::shared_ptr<const __ZLVPoiSearchIndex> index(int32_t siteId) const {
+        return manager->getSearchIndex(siteId, true);
     }
     ~PoiBenchEngine() {
         manager.reset();
@@ -116,6 +136,7 @@ struct PoiBenchEngine {
     std::shared_ptr<__ZLVPoiManager> manager;
     PoiList mall;
     PoiList generated;
+    PoiList large;
 };
 
 PoiBenchEngine& poiBenchEngine() {
@@ -217,6 +238,104 @@ void BM_Fts5PrefixQuery(benchmark::State& state) {
     state.SetLabel(query + " (" + std::to_string(rows) + " rows)");
 }
 
+// Typed a byte at a time: every prefix (at a character boundary) is one keystroke's query.
+std::vector<std::string> poiBenchKeystrokes(int32_t siteId) {
+    const std::vector<std::string> typed =
+        siteId == kPoiBenchMallSite
+            ? std::vector<std::string>{"wash", "rest area", "calvin klein jeans", "starbucks coffee", "qxzv"}
+            : std::vector<std::string>{
+                  "coffee house", "golden river", "grün bücher ecke", "bäckerei", "咖啡书店", "cfn", "qxzv"};
+    std::vector<std::string> keystrokes;
+    for (const std::string& text : typed) {
+        for (size_t end = 1; end <= text.size(); ++end) {
+            if (end == text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) {
+                keystrokes.push_back(text.substr(0, end));
+            }
+        }
+    }
+    return keystrokes;
+}
+
+const PoiList& poiBenchRecords(int32_t siteId) {
+    PoiBenchEngine& engine = poiBenchEngine();
+    return siteId == kPoiBenchMallSite ? engine.mall
+                                       : (siteId == kPoiBenchGeneratedSite ? engine.generated : engine.large);
+}
+
+enum PoiBenchEngineKind { kPoiBenchIndexed = 0, kPoiBenchScan = 1, kPoiBenchFts5 = 2 };
+
+// Every keystroke query in turn, each timed; p50 and p99 over all of them (milliseconds).
+void BM_Keystrokes(benchmark::State& state) {
+    PoiBenchEngine& engine = poiBenchEngine();
+    const auto siteId = static_cast<int32_t>(state.range(0));
+    const auto kind = static_cast<PoiBenchEngineKind>(state.range(1));
+    const std::vector<std::string> keystrokes = poiBenchKeystrokes(siteId);
+    const std::shared_ptr<const __ZLVPoiSearchIndex> index = engine.index(siteId);
+    const std::shared_ptr<__ZLVPoiSearcher> searcher = engine.manager->getSearcher();
+    if (!index || !index->isCurrent()) {
+        state.SkipWithError("no current search index");
+        return;
+    }
+    // The scan reads the list the index was built from (the loaded records, in the site's order).
+    const PoiList& pois = index->getPois();
+    // Built once per site: the benchmark library calls this function more than once.
+    static std::map<int32_t, std::unique_ptr<PoiBenchFts>> ftsBySite;
+    PoiBenchFts* fts = nullptr;
+    if (kind == kPoiBenchFts5) {
+        auto& built = ftsBySite[siteId];
+        if (!built) {
+            built = std::make_unique<PoiBenchFts>(poiBenchRecords(siteId));
+        }
+        fts = built.get();
+    }
+    // One iteration types every query once; each keystroke is timed on its own.
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        double total = 0;
+        for (const std::string& query : keystrokes) {
+            const auto start = std::chrono::steady_clock::now();
+            size_t found = 0;
+            if (kind == kPoiBenchIndexed) {
+                found = searcher->searchIndex(*index, query, false)->getPoiGroupList().size();
+            } else if (kind == kPoiBenchScan) {
+                found = searcher->searchPois(pois, query, false)->getPoiGroupList().size();
+            } else {
+                found = fts->search(query);
+            }
+            benchmark::DoNotOptimize(found);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            milliseconds.push_back(took.count());
+            total += took.count();
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const auto percentile = [&milliseconds](double p) {
+        return milliseconds.empty() ? 0.0
+                                    : milliseconds[std::min(milliseconds.size() - 1,
+                                                            static_cast<size_t>(p * milliseconds.size()))];
+    };
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["keystrokes"] = static_cast<double>(keystrokes.size());
+    state.SetLabel(kind == kPoiBenchIndexed ? "indexed" : (kind == kPoiBenchScan ? "scan" : "fts5"));
+}
+
+// Building a site's search index from its loaded records; bytes per place of the index itself.
+void BM_PoiSearchIndexBuild(benchmark::State& state) {
+    PoiBenchEngine& engine = poiBenchEngine();
+    const auto siteId = static_cast<int32_t>(state.range(0));
+    const PoiList pois = engine.index(siteId)->getPois();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const __ZLVPoiSearchIndex index(pois);
+        bytes = index.getMemoryBytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes_per_place"] = static_cast<double>(bytes) / static_cast<double>(pois.size());
+    state.counters["places"] = static_cast<double>(pois.size());
+}
+
 void BM_PoiManagerSiteLoad(benchmark::State& state) {
     PoiBenchEngine& engine = poiBenchEngine();
     for (auto _ : state) {
@@ -238,5 +357,17 @@ void poiBenchQueries(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_PoiManagerSearch)->Apply(poiBenchQueries)->UseRealTime();
 BENCHMARK(BM_Fts5PrefixQuery)->Apply(poiBenchQueries);
 BENCHMARK(BM_PoiManagerSiteLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Keystrokes)
+    ->ArgsProduct({{kPoiBenchMallSite, kPoiBenchGeneratedSite, kPoiBenchLargeSite},
+                   {kPoiBenchIndexed, kPoiBenchScan, kPoiBenchFts5}})
+    ->ArgNames({"site", "engine"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoiSearchIndexBuild)
+    ->Arg(kPoiBenchMallSite)
+    ->Arg(kPoiBenchGeneratedSite)
+    ->Arg(kPoiBenchLargeSite)
+    ->ArgName("site")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

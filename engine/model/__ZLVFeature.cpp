@@ -19,9 +19,13 @@
 namespace {
 
 // The next record revision; shared by every feature so that two contents never share a number.
+std::atomic<uint64_t>& featureRevisionCounter() {
+    static std::atomic<uint64_t> latest{0};
+    return latest;
+}
+
 uint64_t featureNextRevision() {
-    static std::atomic<uint64_t> next{0};
-    return ++next;
+    return ++featureRevisionCounter();
 }
 
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
@@ -106,6 +110,10 @@ __ZLVFeature::PropertyMap __ZLVFeature::getExtraData() const {
 void __ZLVFeature::setProperty(const std::string& key, const __ZLVValue& value) {
     _properties.insert_or_assign(key, value);
     _revision = featureNextRevision();
+}
+
+uint64_t __ZLVFeature::getLatestRevision() {
+    return featureRevisionCounter().load();
 }
 
 bool __ZLVFeature::isValid() const {

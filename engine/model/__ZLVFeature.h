@@ -61,6 +61,8 @@ public:
     // what a derived record made from that content stays right while the number stands. Copies take it
     // along, since they hold the same content; numbers are never reused within the process.
     uint64_t getRevision() const { return _revision; }
+    // The newest revision any record was given: while it stands, no record's content changed.
+    static uint64_t getLatestRevision();
 
     // Identifier not nil, type code not empty, a geometry, and a valid point.
     bool isValid() const;

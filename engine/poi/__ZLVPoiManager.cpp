@@ -15,6 +15,7 @@
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
@@ -27,6 +28,7 @@
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
+#include "engine/poi/__ZLVPoiSearchIndex.h"
 #include "engine/poi/__ZLVPoiSearcher.h"
 #include "engine/poi/__ZLVPoiUtils.h"
 #include "engine/poi/__ZLVTitleContains.h"
@@ -89,6 +91,25 @@ int32_t poiManagerSiteOfBuilding(const std::shared_ptr<__ZLVBuilding>& building)
     return site ? site->getInternalIdentifier() : ZLV::kUnset;
 }
 
+// Whether a list filtered by types (`terms`, search terms; empty: all), building and level keeps the
+// point of interest.
+bool poiManagerKeeps(const __ZLVPoi& poi, const std::unordered_set<std::string>& terms,
+                     const std::shared_ptr<__ZLVBuilding>& building, const std::shared_ptr<__ZLVLevel>& level,
+                     const std::shared_ptr<__ZLVBuilding>& levelBuilding) {
+    // The location is a copy: made only when a building or level asks for it.
+    if (building || level) {
+        const __ZLVLocation location = poi.getLocation();
+        if (building && location.getBuildingId() != building->getInternalIdentifier()) {
+            return false;
+        }
+        if (level && (!levelBuilding || location.getBuildingId() != levelBuilding->getInternalIdentifier() ||
+                      location.getLevelIndex() != level->getIndex())) {
+            return false;
+        }
+    }
+    return terms.empty() || terms.contains(poi.getNormalizedType(true)) || terms.contains(poi.getTypeCode());
+}
+
 } // namespace
 
 __ZLVPoiManager::__ZLVPoiManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
@@ -103,12 +124,20 @@ __ZLVPoiManager::__ZLVPoiManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
       _configurationManager(std::move(configurationManager)),
       _siteBuildingManager(std::move(siteBuildingManager)), _positionManager(std::move(positionManager)),
       _pathManager(std::move(pathManager)),
-      _configuration(std::make_shared<__ZLVPoiManagerConfiguration>(false)) {
+      _configuration(std::make_shared<__ZLVPoiManagerConfiguration>(false)),
+      _searchIndexQueue(std::make_shared<__ZLVSerialDispatchQueue>("PoiSearchIndexQueue")) {
     _searcher = createSearcher();
 }
 
 __ZLVPoiManager::~__ZLVPoiManager() {
+    _searchIndexQueue->stop();
     stopQueue();
+}
+
+__ZLVPoiManager::SiteRecord::~SiteRecord() {
+    if (searchIndexWanted) {
+        searchIndexWanted->store(false);
+    }
 }
 
 // ---- Life cycle ----
@@ -183,6 +212,49 @@ bool __ZLVPoiManager::getShouldLoadContentLazily() const {
     bool shouldLoadContentLazily = false;
     _queue->dispatchSync([&] { shouldLoadContentLazily = _shouldLoadContentLazily; });
     return shouldLoadContentLazily;
+}
+
+std::shared_ptr<const __ZLVPoiSearchIndex> __ZLVPoiManager::getSearchIndex(int32_t siteId,
+                                                                           bool waitForBuilds) const {
+    if (waitForBuilds) {
+        // A build swaps its index in with a job it posts to the manager queue before it ends.
+        _searchIndexQueue->dispatchSync([] {});
+    }
+    std::shared_ptr<const __ZLVPoiSearchIndex> index;
+    _queue->dispatchSync([&] {
+        const auto found = _poisBySite.find(siteId);
+        if (found != _poisBySite.end()) {
+            index = found->second.searchIndex;
+        }
+    });
+    return index;
+}
+
+void __ZLVPoiManager::requestSearchIndex(int32_t siteId) const {
+    SiteRecord& record = _poisBySite.at(siteId);
+    if (record.searchIndexWanted && record.searchIndexWanted->load()) {
+        return;
+    }
+    const auto wanted = std::make_shared<std::atomic<bool>>(true);
+    record.searchIndexWanted = wanted;
+    const std::weak_ptr<const __ZLVPoiManager> weakSelf = weak_from_this();
+    const std::shared_ptr<__ZLVDispatchQueue> queue = _queue;
+    _searchIndexQueue->dispatch([weakSelf, queue, wanted, siteId, pois = record.pois] {
+        if (!wanted->load()) {
+            return;
+        }
+        auto index = std::make_shared<const __ZLVPoiSearchIndex>(pois);
+        queue->dispatch([weakSelf, wanted, siteId, index = std::move(index)] {
+            const auto self = weakSelf.lock();
+            // The record is dropped (and wanted cleared) on this queue only.
+            if (!self || !wanted->load()) {
+                return;
+            }
+            SiteRecord& record = self->_poisBySite.at(siteId);
+            record.searchIndex = index;
+            wanted->store(false);
+        });
+    });
 }
 
 std::shared_ptr<__ZLVPoiSearcher> __ZLVPoiManager::getSearcher() const {
@@ -345,6 +417,7 @@ bool __ZLVPoiManager::loadPoisFromStorage(int32_t siteId) const {
         }
     }
     std::sort(record.types.begin(), record.types.end());
+    requestSearchIndex(siteId);
     return true;
 }
 
@@ -373,20 +446,7 @@ __ZLVPoiManager::PoiList __ZLVPoiManager::getPoiList(int32_t siteId, const TypeL
         }
         const std::shared_ptr<__ZLVBuilding> levelBuilding = level ? level->getBuilding() : nullptr;
         for (const auto& poi : _poisBySite.at(siteId).pois) {
-            // The location is a copy: made only when a building or level asks for it.
-            if (building || level) {
-                const __ZLVLocation location = poi->getLocation();
-                if (building && location.getBuildingId() != building->getInternalIdentifier()) {
-                    continue;
-                }
-                if (level &&
-                    (!levelBuilding || location.getBuildingId() != levelBuilding->getInternalIdentifier() ||
-                     location.getLevelIndex() != level->getIndex())) {
-                    continue;
-                }
-            }
-            if (!terms.empty() && !terms.contains(poi->getNormalizedType(true)) &&
-                !terms.contains(poi->getTypeCode())) {
+            if (!poiManagerKeeps(*poi, terms, building, level, levelBuilding)) {
                 continue;
             }
             kept.push_back(poi);
@@ -621,28 +681,49 @@ __ZLVPoiManager::searchPoisOnQueue(int32_t siteId, const std::string& query, con
             ZLV_LOG_INFO("Pois are not loaded for site=%d", siteId);
             return;
         }
+        SiteRecord& record = _poisBySite.at(siteId);
+        const std::shared_ptr<const __ZLVPoiSearchIndex> index = record.searchIndex;
+        if (index && _searcher->canUseIndex() && index->isCurrent()) {
+            const std::unordered_set<std::string> terms = __ZLVStringHelper::makeSearchTerms(types);
+            answer = searchPois(*index, query, matchAllWordsOnly, [&](const __ZLVPoi& poi) {
+                return poiManagerKeeps(poi, terms, building, nullptr, nullptr);
+            });
+            return;
+        }
+        // The scan answers until a current index is in place.
+        requestSearchIndex(siteId);
         answer = searchPois(getPoiList(siteId, types, building, nullptr), query, matchAllWordsOnly);
     });
     return answer;
 }
 
+__ZLVLocationComparison __ZLVPoiManager::searchComparison() const {
+    __ZLVLocation reference;
+    if (!referenceLocation(reference, false)) {
+        return {};
+    }
+    // Only buckets of at most 50 are sorted with it, so distances are not memoised.
+    const std::shared_ptr<__ZLVPathManager> pathManager = _pathManager;
+    return [pathManager, reference](const std::shared_ptr<__ZLVLocationAware>& first,
+                                    const std::shared_ptr<__ZLVLocationAware>& second) {
+        return poiManagerDistance(pathManager, reference, first) <
+               poiManagerDistance(pathManager, reference, second);
+    };
+}
+
 std::shared_ptr<__ZLVPoiContainer> __ZLVPoiManager::searchPois(const PoiList& pois, const std::string& query,
                                                                bool matchAllWordsOnly) {
-    std::shared_ptr<__ZLVPoiContainer> answer;
-    __ZLVLocation reference;
-    if (referenceLocation(reference, false)) {
-        // Only buckets of at most 50 are sorted with it, so distances are not memoised.
-        const std::shared_ptr<__ZLVPathManager> pathManager = _pathManager;
-        answer = _searcher->searchPois(
-            pois, query, matchAllWordsOnly,
-            [pathManager, reference](const std::shared_ptr<__ZLVLocationAware>& first,
-                                     const std::shared_ptr<__ZLVLocationAware>& second) {
-                return poiManagerDistance(pathManager, reference, first) <
-                       poiManagerDistance(pathManager, reference, second);
-            });
-    } else {
-        answer = _searcher->searchPois(pois, query, matchAllWordsOnly);
-    }
+    std::shared_ptr<__ZLVPoiContainer> answer =
+        _searcher->searchPois(pois, query, matchAllWordsOnly, searchComparison());
+    advertiseUpdatedSearchedPoi(answer, __ZLVUuid(), query);
+    return answer;
+}
+
+std::shared_ptr<__ZLVPoiContainer>
+__ZLVPoiManager::searchPois(const __ZLVPoiSearchIndex& index, const std::string& query,
+                            bool matchAllWordsOnly, const std::function<bool(const __ZLVPoi&)>& keep) {
+    std::shared_ptr<__ZLVPoiContainer> answer =
+        _searcher->searchIndex(index, query, matchAllWordsOnly, searchComparison(), keep);
     advertiseUpdatedSearchedPoi(answer, __ZLVUuid(), query);
     return answer;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@ class __ZLVLocation;
 class __ZLVPathManager;
 class __ZLVPoi;
 class __ZLVPoiContainer;
+class __ZLVPoiSearchIndex;
 class __ZLVPoiSearcher;
 class __ZLVPositionManager;
 class __ZLVSite;
@@ -39,6 +41,11 @@ class __ZLVUserManager;
 // index or a changed "PoiManager" section drop the indexes; new content also tells the listeners.
 // Lists, lookups and the free-text search (__ZLVPoiSearcher) answer from the indexes; searches and
 // identifier lookups are announced to the listeners (analytics learns what the user looked for).
+//
+// Each loaded site also gets a search index (__ZLVPoiSearchIndex), built on a queue of its own
+// ("PoiSearchIndexQueue") after the load and again whenever a search finds it stale (a language,
+// dictionary or record change), then swapped in whole on the manager queue. A search answers from the
+// index when it is current, otherwise from the scan of the list; both give the same answer.
 //
 // Distances from the user are the path manager's approximate distances from the position manager's
 // last valid location. A distance the path manager cannot give (unset or not a number) counts as
@@ -129,18 +136,28 @@ public:
 
     // The searcher in use (rebuilt when the "PoiManager" section changes what it reads).
     std::shared_ptr<__ZLVPoiSearcher> getSearcher() const;
+    // The site's search index in place (null when none is, or the site is not loaded); with
+    // `waitForBuilds`, the builds asked for so far finish and are swapped in first. It may be stale.
+    std::shared_ptr<const __ZLVPoiSearchIndex> getSearchIndex(int32_t siteId, bool waitForBuilds) const;
 
 private:
     struct SiteRecord {
         PoiList pois;                   // ascending normalised title
         std::set<std::string> typeKeys; // normalised type codes seen while loading
         TypeList types;                 // each type code once, as first written; byte order
+        std::shared_ptr<const __ZLVPoiSearchIndex> searchIndex; // of pois; null until built
+        // Whether a build of this record's index is asked for; false once the record is dropped, so a
+        // late build is neither made nor swapped in.
+        std::shared_ptr<std::atomic<bool>> searchIndexWanted;
+        ~SiteRecord();
     };
 
     std::shared_ptr<__ZLVPoiSearcher> createSearcher() const;
     bool loadPoisFromStorage(int32_t siteId) const;
     void clearIndexes() const;
     void refreshSite(int32_t siteId) const;
+    // Asks for a build of the site's search index unless one is under way; on the queue.
+    void requestSearchIndex(int32_t siteId) const;
 
     // The three forms of the list, filtered; on the queue.
     PoiList getPoiList(int32_t siteId, const TypeList& types, const std::shared_ptr<__ZLVBuilding>& building,
@@ -157,6 +174,11 @@ private:
                                                          const std::shared_ptr<__ZLVBuilding>& building);
     std::shared_ptr<__ZLVPoiContainer> searchPois(const PoiList& pois, const std::string& query,
                                                   bool matchAllWordsOnly);
+    std::shared_ptr<__ZLVPoiContainer> searchPois(const __ZLVPoiSearchIndex& index, const std::string& query,
+                                                  bool matchAllWordsOnly,
+                                                  const std::function<bool(const __ZLVPoi&)>& keep);
+    // Nearest first when the user's location is known; otherwise empty (the searcher's default).
+    __ZLVLocationComparison searchComparison() const;
 
     // The user's last valid location when it has a valid point; false (and `location` untouched)
     // otherwise, with the warnings of the distance sort when `warn`.
@@ -184,4 +206,6 @@ private:
         _poisByEid;
     bool _shouldLoadContentLazily = false;
     std::shared_ptr<__ZLVPoiSearcher> _searcher;
+    // Builds search indexes; they never run on the manager queue.
+    std::shared_ptr<__ZLVDispatchQueue> _searchIndexQueue;
 };

@@ -22,6 +22,11 @@ class __ZLVPoiSearchTexts {
 public:
     // `poi` MUST NOT BE EMPTY.
     explicit __ZLVPoiSearchTexts(std::shared_ptr<__ZLVPoi> poi) : _poi(std::move(poi)) {}
+    // With the record's kept texts already fetched (both MUST NOT BE EMPTY and be the record's current
+    // ones, as a current search index holds them).
+    __ZLVPoiSearchTexts(std::shared_ptr<__ZLVPoi> poi, std::shared_ptr<const __ZLVPoi::SearchTexts> stored,
+                        std::shared_ptr<const __ZLVPoi::SearchTexts> translated)
+        : _poi(std::move(poi)), _texts{std::move(stored), std::move(translated)} {}
 
     const std::shared_ptr<__ZLVPoi>& getPoi() const { return _poi; }
 

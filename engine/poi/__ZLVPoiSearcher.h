@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 class __ZLVPoi;
 class __ZLVPoiContainer;
+class __ZLVPoiSearchIndex;
 class __ZLVPoiSearchTexts;
 class __ZLVPredicateInterface;
 
@@ -21,8 +23,12 @@ class __ZLVPredicateInterface;
 //   4. any word, every predicate                                 -> 3M + 1 + r
 // (r the predicate's rank, M the highest rank). Passes 2 and 4 run only without matchAllWordsOnly; a
 // point of interest no pass ranks is not returned. Buckets come out in ascending key order, each in
-// title order, those of 2 to 50 members reordered by the comparison; the result is grouped by title
-// and type (__ZLVPoiUtils::groupPois), groups placed where their first member is.
+// title order (equal titles in the order of the list), those of 2 to 50 members reordered by the
+// comparison (equals keeping that order); the result is grouped by title and type
+// (__ZLVPoiUtils::groupPois), groups placed where their first member is.
+//
+// With a current search index (__ZLVPoiSearchIndex) the same passes run on the places the index names
+// only; the answer is the one the scan of the index's list gives.
 //
 // Concurrency: immutable after construction, no lock; searchPois works on its own copies and may run on
 // several threads at once.
@@ -42,6 +48,22 @@ public:
     std::shared_ptr<__ZLVPoiContainer> searchPois(PoiList pois, const std::string& query,
                                                   bool matchAllWordsOnly,
                                                   const __ZLVLocationComparison& comparison = {}) const;
+
+    // The same answer as searchPois over the points of interest of `index` that `keep` accepts (all
+    // when empty), in the index's order, asking only the places the index names. The index MUST BE
+    // CURRENT (__ZLVPoiSearchIndex::isCurrent); with a predicate the index does not know, the whole
+    // list is scanned.
+    std::shared_ptr<__ZLVPoiContainer>
+    searchIndex(const __ZLVPoiSearchIndex& index, const std::string& query, bool matchAllWordsOnly,
+                const __ZLVLocationComparison& comparison = {},
+                const std::function<bool(const __ZLVPoi&)>& keep = {}) const;
+    // The ranking passes over the places `index` names that `keep` accepts: what evaluate answers for
+    // those points of interest of the index's list. Same preconditions as searchIndex, but the
+    // predicates MUST all be indexable (canUseIndex).
+    Buckets evaluate(const __ZLVPoiSearchIndex& index, const std::vector<std::string>& words,
+                     bool matchAllWordsOnly, const std::function<bool(const __ZLVPoi&)>& keep = {}) const;
+    // Whether every predicate is one of this folder's, whose matches a search index finds.
+    bool canUseIndex() const { return _indexable; }
 
     // The query in search form (symbols kept) cut at every blank; pieces are not trimmed, so a query
     // that normalises to nothing gives one empty word.
@@ -67,4 +89,11 @@ private:
     PredicateList _secondaryPredicates;
     PredicateList _allPredicates; // primary, then secondary
     int32_t _maxRank = 0;         // highest rank of _allPredicates; 0 when there is none
+    bool _indexable = true;
+
+    // The passes over texts already in title order.
+    Buckets evaluateInOrder(std::vector<const __ZLVPoiSearchTexts*> pending,
+                            const std::vector<std::string>& words, bool matchAllWordsOnly) const;
+    static std::shared_ptr<__ZLVPoiContainer> rankedResult(Buckets& buckets,
+                                                           const __ZLVLocationComparison& comparison);
 };

@@ -20,6 +20,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVValue.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVLevel.h"
@@ -27,7 +28,9 @@
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
+#include "engine/poi/__ZLVPoiSearchIndex.h"
 #include "engine/poi/__ZLVPoiSearcher.h"
+#include "engine/poi/__ZLVTranslatorSimple.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/routing/__ZLVPathManager.h"
 #include "support/FakeSiteBuildingManager.h"
@@ -417,6 +420,61 @@ TEST_F(PoiManagerTest, SearchRanksGroupsByDistanceAndNotifiesOnce) {
               std::vector<std::string>{"Bakery"});
     EXPECT_FALSE(log.contains("Search took "));
     EXPECT_EQ(listener->waitForSearched(3)[2].text, "bak");
+}
+
+TEST_F(PoiManagerTest, TheSearchIndexIsBuiltAfterTheLoadAndAgainAfterEveryKindOfChange) {
+    storage->setPois(kFixtureSite, {PoiFixtures::make({"Bakery", "shop", 46.05, 14.5, 3, 0,
+                                                       R"("description": "Fresh bread")"}),
+                                    PoiFixtures::make({"Bank", "service"})});
+    ASSERT_TRUE(manager->hasContentForSite(kFixtureSite));
+    const auto titles = [&](const std::string& query) {
+        return poiManagerGroupTitles(manager->searchPois(fixtureSite, query, {}, false));
+    };
+    using Titles = std::vector<std::string>;
+    // The index in place and current; the scan answered until then, the index answers the same.
+    const auto waitForCurrentIndex = [&] {
+        const auto index = manager->getSearchIndex(kFixtureSite, true);
+        EXPECT_TRUE(index && index->isCurrent());
+        return index;
+    };
+    auto index = waitForCurrentIndex();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->size(), 2u);
+    EXPECT_EQ(titles("baker"), Titles{"Bakery"});
+    EXPECT_EQ(titles("bread"), Titles{"Bakery"});
+    EXPECT_EQ(manager->getSearchIndex(kFixtureSite, true), index);
+
+    // A property change of a loaded record: found at once (by the scan), then by a new index.
+    const auto bakery =
+        index->getPois()[0]->getTitle(false) == "Bakery" ? index->getPois()[0] : index->getPois()[1];
+    bakery->setProperty("name", __ZLVValue("Pastry Shop"));
+    EXPECT_FALSE(index->isCurrent());
+    EXPECT_EQ(titles("pastry"), Titles{"Pastry Shop"});
+    EXPECT_EQ(titles("bakery"), Titles{});
+    const auto afterProperty = waitForCurrentIndex();
+    EXPECT_NE(afterProperty, index);
+    EXPECT_EQ(titles("pastry"), Titles{"Pastry Shop"});
+    EXPECT_EQ(titles("bakery"), Titles{});
+
+    // A language change of any translator: the translated texts may differ, so the index is stale.
+    __ZLVTranslatorSimple().onUserManagerPreferredLanguageUpdated("de");
+    EXPECT_FALSE(afterProperty->isCurrent());
+    EXPECT_EQ(titles("bank"), Titles{"Bank"});
+    const auto afterLanguage = waitForCurrentIndex();
+    EXPECT_NE(afterLanguage, afterProperty);
+    EXPECT_EQ(titles("bank"), Titles{"Bank"});
+
+    // New content: the records are read again and indexed again.
+    storage->setPois(kFixtureSite, {PoiFixtures::make({"Pharmacy", "service"})});
+    manager->resetCache(kFixtureSite);
+    EXPECT_EQ(manager->getSearchIndex(kFixtureSite, false), nullptr);
+    EXPECT_EQ(titles("pharm"), Titles{"Pharmacy"});
+    EXPECT_EQ(titles("bank"), Titles{});
+    const auto afterContent = waitForCurrentIndex();
+    ASSERT_TRUE(afterContent);
+    EXPECT_EQ(afterContent->size(), 1u);
+    EXPECT_EQ(titles("pharm"), Titles{"Pharmacy"});
+    EXPECT_EQ(titles("bank"), Titles{});
 }
 
 TEST_F(PoiManagerTest, ProximitySortPutsUnknownDistancesLast) {
