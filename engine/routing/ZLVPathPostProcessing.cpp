@@ -66,11 +66,13 @@ bool postProcessingCorridorBlocked(const __ZLVPoint& a, const __ZLVPoint& c, con
            blocks(__ZLVLine(c, shiftedC));
 }
 
-// Whether the shortcut a->c meets an obstacle that neither a->b nor b->c meets. The straightness test
-// alone would let a bend between points a few centimetres apart cut through a wall corner.
+// Whether the shortcut a->c meets an obstacle that the bend a->b->c does not run through as a whole. The
+// straightness test alone would let a bend between points a few centimetres apart cut through a wall
+// corner; a bend with one leg grazing a corner must not let the shortcut cut deeper, or repeated passes
+// carve through a thin wall. A bend whose both legs meet obstacles (a route leaving one) may go.
 bool postProcessingShortcutAddsContact(const __ZLVPoint& a, const __ZLVPoint& b, const __ZLVPoint& c,
                                        const std::function<bool(const __ZLVLine&)>& blocks) {
-    return blocks(__ZLVLine(a, c)) && !blocks(__ZLVLine(a, b)) && !blocks(__ZLVLine(b, c));
+    return blocks(__ZLVLine(a, c)) && !(blocks(__ZLVLine(a, b)) && blocks(__ZLVLine(b, c)));
 }
 
 __ZLVPoint postProcessingMidpoint(const __ZLVPoint& a, const __ZLVPoint& b) {

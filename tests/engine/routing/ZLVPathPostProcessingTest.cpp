@@ -137,6 +137,13 @@ TEST(PathPostProcessingTest, StraighteningRules) {
          corner,
          0,
          {{-0.01, 9.93}, {-0.01, 10.01}, {0.07, 10.01}}},
+        // The first leg grazes the corner (0.5 mm deep); the shortcut, as nearly straight by the cross
+        // product (0.0011 square metres), would cut 3 mm deep into it over 6 cm.
+        {"a nearly straight bend whose one leg grazes a wall corner stays",
+         {{-0.05, 9.994}, {0.05, 10.005}, {0.15, 10.005}},
+         corner,
+         0,
+         {{-0.05, 9.994}, {0.05, 10.005}, {0.15, 10.005}}},
         {"the same tight bend in open space goes",
          {{-0.01, 9.93}, {-0.01, 10.01}, {0.07, 10.01}},
          free,
