@@ -22,6 +22,7 @@
 #include "api/model/ZLVGeometryCollection.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
+#include "api/model/ZLVPoi.h"
 #include "api/model/ZLVSite.h"
 #include "api/model/ZLVUserSession.h"
 #include "engine/model/__ZLVBuilding.h"
@@ -29,6 +30,8 @@
 #include "engine/model/__ZLVFeature.h"
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
+#include "engine/poi/__ZLVPoi.h"
+#include "support/PoiFixtures.h"
 
 namespace {
 
@@ -184,6 +187,18 @@ Trio<ZLVFeature> features() {
             "ZLVFeature id<0e2e9ce9-32df-574d-963f-3cfbe79b08ea> typeCode<shop>"};
 }
 
+// The copy is another record of the same point of interest; the other has the same identifier and
+// another title, so another description.
+Trio<ZLVPoi> pois() {
+    const auto record = PoiFixtures::make({"Kiosk", "shop"});
+    auto copy = std::make_shared<__ZLVPoi>(*record);
+    auto renamed = std::make_shared<__ZLVPoi>(*record);
+    renamed->setProperty("name", __ZLVValue(std::string("Stand")));
+    const auto first = ZLVPoi::initWithPoi(record);
+    return {first, ZLVPoi::initWithPoi(copy), ZLVPoi::initWithPoi(renamed),
+            "(Poi) 'Kiosk' at ZLVFeature id<" + first->identifier() + "> typeCode<shop>"};
+}
+
 Trio<ZLVUserSession> sessions() {
     return {std::make_shared<ZLVUserSession>("device-1", "de_CH"),
             std::make_shared<ZLVUserSession>("device-1", "DE_ch"),
@@ -247,6 +262,7 @@ TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
         {"ZLVLocation", [] { keepsTheModelRules(locations()); }},
         {"ZLVCalculatedLocation", [] { keepsTheModelRules(calculatedLocations()); }},
         {"ZLVFeature", [] { keepsTheModelRules(features()); }},
+        {"ZLVPoi", [] { keepsTheModelRules(pois()); }},
         {"ZLVUserSession", [] { keepsTheModelRules(sessions()); }},
     };
     for (const auto& c : cases) {
@@ -269,6 +285,7 @@ TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
     EXPECT_EQ(ZLVLocation::initWithLocation(nullptr), nullptr);
     EXPECT_EQ(ZLVCalculatedLocation::initWithCalculatedLocation(nullptr), nullptr);
     EXPECT_EQ(ZLVFeature::initWithFeature(nullptr), nullptr);
+    EXPECT_EQ(ZLVPoi::initWithPoi(nullptr), nullptr);
     // The plain geometry keeps whatever it is given, an empty record included.
     EXPECT_NE(ZLVGeometry::initWithGeometry(nullptr), nullptr);
 }
