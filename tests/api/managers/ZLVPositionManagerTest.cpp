@@ -25,7 +25,11 @@
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
+#include "support/PositionWalkRun.h"
+#include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
+#include "tools/walk-simulator/SampleMall.h"
 
 namespace {
 
@@ -273,6 +277,41 @@ TEST(ZLVPositionManagerWrapperTest, OnlyADebugDelegateGetsTheDebugStagesAndOnlyT
     silentWrapper->onPositionManagerCalculatedLocation(location);
     EXPECT_EQ(threadAllocationCount() - before, 0);
     EXPECT_EQ(journal->entries().size(), 5u);
+}
+
+// The engine over the sample mall, fed by stand-in suppliers and a clock the test moves: one beacon
+// heard, then silence. Fading and loss reach the public delegate once each, in the engine's order.
+TEST(ZLVPositionManagerSilenceTest, FadingThenLossReachThePublicDelegateOnceEach) {
+    TestWatchdog watchdog;
+    TempFolder folder;
+    ManualClock clock;
+    const auto beacons = sample_mall::beacons();
+    walk_simulator::PositionManagerRig rig(beacons, false, folder.file("zelvor-position-facade.sqlite3"));
+    // The rig owns the engine manager and outlives the facade: the facade holds it without owning it.
+    const auto facade = ZLVPositionManager::initWithCpp(
+        std::shared_ptr<__ZLVPositionManager>(std::shared_ptr<void>(), &rig.manager()));
+    const auto journal = std::make_shared<Journal>();
+    const auto delegate = std::make_shared<Delegate>(journal);
+    facade->addListener(delegate);
+    const auto settle = [&](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            clock.advance(1'000'000);
+            rig.settle();
+        }
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    };
+    settle(6);
+    const sample_mall::Beacon& beacon = beacons.front();
+    rig.hearBeacon(beacon.major, beacon.minor, beacon.uuid, -60, beacon.location);
+    settle(40);
+    std::vector<std::string> silence;
+    for (const auto& entry : journal->entries()) {
+        if (entry == "fading" || entry == "lost") {
+            silence.push_back(entry);
+        }
+    }
+    EXPECT_EQ(silence, (std::vector<std::string>{"fading", "lost"}));
+    facade->removeListener(delegate);
 }
 
 } // namespace
