@@ -28,6 +28,17 @@ enum ZLVActivityType : int32_t {
     ZLVActivityTypeAirborne = 5,
 };
 
+// The state of the positioning inputs (location permission and Bluetooth), with the engine's numbers.
+enum ZLVPositioningServiceState : uint64_t {
+    ZLVPositioningServiceStateUnknown = 0, // no state could be derived; any value the engine does not know
+    ZLVPositioningServiceStateNotAuthorized = 1, // location refused or restricted, or Bluetooth not allowed
+    ZLVPositioningServiceStateBluetoothOff = 2,  // Bluetooth switched off
+    ZLVPositioningServiceStateBluetoothUnsupported = 3, // no Bluetooth on the device
+    ZLVPositioningServiceStateNotDetermined = 4,        // permission not decided, Bluetooth state unknown
+    ZLVPositioningServiceStateReserved = 5,             // never produced; passed through
+    ZLVPositioningServiceStateReady = 6,                // Bluetooth on, location permitted or undecided
+};
+
 // The library's unset values and the validity of beacon fields.
 class ZLVPositioningTypes {
 public:

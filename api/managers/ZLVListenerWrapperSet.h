@@ -18,9 +18,9 @@
 template <typename Delegate, typename Wrapper> class ZLVListenerWrapperSet {
 public:
     // Wraps `listener` and registers the wrapper with `manager` without a queue (so its callbacks run on
-    // "ZLVGlobalDispatchQueue"); `extra` goes to the wrapper's constructor after the listener. False,
-    // changing nothing, when the very same listener is registered already; an empty listener is
-    // ignored (true: there is nothing to refuse).
+    // "ZLVGlobalDispatchQueue"); `extra` goes to the wrapper's constructor (or its static `make`, when it
+    // has one) after the listener. False, changing nothing, when the very same listener is registered
+    // already; an empty listener is ignored (true: there is nothing to refuse).
     template <typename Manager, typename... Extra>
     bool add(Manager& manager, const std::shared_ptr<Delegate>& listener, Extra&&... extra) {
         if (!listener) {
@@ -31,7 +31,13 @@ public:
         if (find(listener) != _wrappers.end()) {
             return false;
         }
-        auto wrapper = std::make_shared<Wrapper>(listener, std::forward<Extra>(extra)...);
+        std::shared_ptr<Wrapper> wrapper;
+        // A wrapper type that comes in kinds (plain or debug) picks the kind for the listener.
+        if constexpr (requires { Wrapper::make(listener, std::forward<Extra>(extra)...); }) {
+            wrapper = Wrapper::make(listener, std::forward<Extra>(extra)...);
+        } else {
+            wrapper = std::make_shared<Wrapper>(listener, std::forward<Extra>(extra)...);
+        }
         _wrappers.insert(wrapper);
         manager.addListener(wrapper, nullptr);
         return true;

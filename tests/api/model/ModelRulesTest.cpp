@@ -22,13 +22,16 @@
 #include "api/model/ZLVGeometryCollection.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
+#include "api/model/ZLVMappedBeacon.h"
 #include "api/model/ZLVPoi.h"
 #include "api/model/ZLVSite.h"
 #include "api/model/ZLVUserSession.h"
+#include "engine/core/JsonReader.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/model/__ZLVFeature.h"
 #include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVMappedBeacon.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "support/PoiFixtures.h"
@@ -199,6 +202,20 @@ Trio<ZLVPoi> pois() {
             "(Poi) 'Kiosk' at ZLVFeature id<" + first->identifier() + "> typeCode<shop>"};
 }
 
+Trio<ZLVMappedBeacon> mappedBeacons() {
+    const auto beacon = [](int minor) {
+        const std::string text =
+            R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [2.1, 41.4]},
+            "properties": {"fid": "0e2e9ce9-32df-574d-963f-3cfbe79b08ea", "typeCode": "beacon", "sid": 3,
+            "bid": 12, "lvl": 1, "uuid": "f7826da6-4fa2-4e98-8024-bc5b71e0893e", "major": 4, "minor": )" +
+            std::to_string(minor) + "}}";
+        const JsonDocument document(text);
+        return ZLVMappedBeacon::initWithCpp(std::make_shared<__ZLVMappedBeacon>(document.root()));
+    };
+    return {beacon(5), beacon(5), beacon(6),
+            "uuid: f7826da6-4fa2-4e98-8024-bc5b71e0893e, major: 4, minor 5, site: 3, building: 12, level: 1"};
+}
+
 Trio<ZLVUserSession> sessions() {
     return {std::make_shared<ZLVUserSession>("device-1", "de_CH"),
             std::make_shared<ZLVUserSession>("device-1", "DE_ch"),
@@ -263,6 +280,7 @@ TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
         {"ZLVCalculatedLocation", [] { keepsTheModelRules(calculatedLocations()); }},
         {"ZLVFeature", [] { keepsTheModelRules(features()); }},
         {"ZLVPoi", [] { keepsTheModelRules(pois()); }},
+        {"ZLVMappedBeacon", [] { keepsTheModelRules(mappedBeacons()); }},
         {"ZLVUserSession", [] { keepsTheModelRules(sessions()); }},
     };
     for (const auto& c : cases) {
@@ -286,6 +304,7 @@ TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
     EXPECT_EQ(ZLVCalculatedLocation::initWithCalculatedLocation(nullptr), nullptr);
     EXPECT_EQ(ZLVFeature::initWithFeature(nullptr), nullptr);
     EXPECT_EQ(ZLVPoi::initWithPoi(nullptr), nullptr);
+    EXPECT_EQ(ZLVMappedBeacon::initWithCpp(nullptr), nullptr);
     // The plain geometry keeps whatever it is given, an empty record included.
     EXPECT_NE(ZLVGeometry::initWithGeometry(nullptr), nullptr);
 }

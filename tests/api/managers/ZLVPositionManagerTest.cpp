@@ -1,0 +1,317 @@
+// The position facade over a real engine position manager: locations, levels, service states and the
+// debug stages reach public delegates as public objects on the process-wide queue, converted only for a
+// delegate that takes them.
+#include "api/managers/ZLVPositionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/ZLVMultiplatformPositioningHelper.h"
+#include "api/ZLVPositionManagerDebugDelegate.h"
+#include "api/managers/__ZLVPositionManagerDebugListenerWrapper.h"
+#include "api/model/ZLVCalculatedLocation.h"
+#include "api/model/ZLVDisplayBeacon.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVLocation.h"
+#include "engine/core/__ZLVGlobalDispatchQueue.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVLevel.h"
+#include "engine/positioning/__ZLVPositionManager.h"
+#include "support/AllocationCounter.h"
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
+#include "support/PositionWalkRun.h"
+#include "support/TempFolder.h"
+#include "support/TestWatchdog.h"
+#include "tools/walk-simulator/SampleMall.h"
+
+namespace {
+
+using Operation = ZLVPositionManagerDelegate::Operation;
+
+// Every callback in arrival order, with the thread it ran on.
+class Journal {
+public:
+    void record(const std::string& entry) {
+        std::lock_guard lock(_mutex);
+        _entries.push_back(entry);
+        _threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> entries() const {
+        std::lock_guard lock(_mutex);
+        return _entries;
+    }
+    std::vector<std::thread::id> threads() const {
+        std::lock_guard lock(_mutex);
+        return _threads;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _entries;
+    std::vector<std::thread::id> _threads;
+};
+
+// A plain delegate implementing every ordinary operation.
+class Delegate : public ZLVPositionManagerDelegate {
+public:
+    explicit Delegate(std::shared_ptr<Journal> journal) : _journal(std::move(journal)) {}
+    void
+    onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& location) override {
+        lastLocation = location;
+        _journal->record("location " + std::to_string(location->cppCalculatedLocation()->getLevelIndex()));
+    }
+    void onPositionManagerPositioningServiceStateChangedTo(ZLVPositioningServiceState state) override {
+        _journal->record("service " + std::to_string(state));
+    }
+    void onPositionManagerDetectedPositionLevelChange(const std::shared_ptr<ZLVLevel>& level) override {
+        _journal->record("level " + std::to_string(level->cppLevel()->getIndex()));
+    }
+    void onPositionManagerPositionIsFading() override { _journal->record("fading"); }
+    void onPositionManagerPositionIsLost() override { _journal->record("lost"); }
+
+    std::shared_ptr<ZLVCalculatedLocation> lastLocation;
+
+private:
+    std::shared_ptr<Journal> _journal;
+};
+
+// A debug delegate that implements the operations it is built with, and says so.
+class DebugDelegate : public ZLVPositionManagerDebugDelegate {
+public:
+    DebugDelegate(std::shared_ptr<Journal> journal, std::vector<Operation> implemented)
+        : _journal(std::move(journal)), _implemented(std::move(implemented)) {}
+    bool respondsTo(Operation operation) const override {
+        return std::find(_implemented.begin(), _implemented.end(), operation) != _implemented.end();
+    }
+    void onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>&) override {
+        _journal->record("location");
+    }
+    void onPositionManagerCalculatedRawLocation(const std::shared_ptr<ZLVLocation>& location) override {
+        _journal->record("raw " + std::to_string(location->cppLocation()->getLocation().getLevelIndex()));
+    }
+    void
+    onPositionManagerChosenBeacons(const std::vector<std::shared_ptr<ZLVDisplayBeacon>>& beacons) override {
+        std::string entry = "beacons";
+        for (const auto& beacon : beacons) {
+            entry += " " + std::to_string(beacon->level()) + "@" + std::to_string(beacon->distance());
+        }
+        _journal->record(entry);
+    }
+    void onPositionManagerCalculatedARLocation(const std::shared_ptr<ZLVCalculatedLocation>&) override {
+        _journal->record("ar");
+    }
+    void onPositionManagerCalculatedFusionLocation(const std::shared_ptr<ZLVCalculatedLocation>&) override {
+        _journal->record("fusion");
+    }
+
+private:
+    std::shared_ptr<Journal> _journal;
+    std::vector<Operation> _implemented;
+};
+
+__ZLVCalculatedLocation indoorAt(int32_t level) {
+    return __ZLVCalculatedLocation(
+        __ZLVLocation(__ZLVGeoPoint(41.4, 2.1), level, 1, 10), __ZLVCalculatedLocationType::Indoor,
+        __ZLVCalculatedLocationState::Active, __ZLVCalculatedLocation::Accuracy(3),
+        __ZLVCalculatedLocation::Heading(0.5), __ZLVCalculatedLocation::HeadingAccuracy(0.1),
+        __ZLVHeadingAccuracyClass::High);
+}
+
+__ZLVInternalBeaconData chosen(int32_t level, double distance) {
+    const __ZLVRawBeaconData raw(__ZLVBeaconSource::CoreLocation, 1, 2,
+                                 __ZLVUuid("f7826da6-4fa2-4e98-8024-bc5b71e0893e"), -60, {},
+                                 __ZLVTime::TimePoint(__ZLVTime::Duration(1)));
+    return __ZLVInternalBeaconData(raw, __ZLVInternalPosition(1.0, 2.0, level, 1, 10), distance);
+}
+
+class ZLVPositionManagerTest : public ::testing::Test {
+protected:
+    ~ZLVPositionManagerTest() override {
+        manager->stop();
+        manager->stopQueue();
+    }
+    // The manager's jobs so far have run, then the notifications they posted.
+    void settle() {
+        manager->getQueue()->dispatchSync([] {});
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    }
+    static std::thread::id globalThread() {
+        std::thread::id id;
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([&id] { id = std::this_thread::get_id(); });
+        return id;
+    }
+
+    TestWatchdog watchdog;
+    // No inputs: positions come only from outside.
+    std::shared_ptr<__ZLVPositionManager> manager = std::make_shared<__ZLVPositionManager>(
+        std::weak_ptr<__ZLVLocationDataSupplier>(), std::weak_ptr<__ZLVSensorDataSupplier>(), nullptr,
+        nullptr, nullptr, nullptr, nullptr);
+    std::shared_ptr<ZLVPositionManager> facade = ZLVPositionManager::initWithCpp(manager);
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+};
+
+TEST_F(ZLVPositionManagerTest, BeforeAnyPositionBothLocationsAreTheUnsetDefault) {
+    EXPECT_EQ(ZLVPositionManager::initWithCpp(nullptr), nullptr);
+    for (const auto& location :
+         {facade->currentCalculatedLocation(), facade->lastValidCalculatedLocation()}) {
+        ASSERT_TRUE(location);
+        EXPECT_EQ(location->coordinate().latitude, -999999);
+        EXPECT_EQ(location->coordinate().longitude, -999999);
+        EXPECT_EQ(location->cppCalculatedLocation()->getLevelIndex(), -999999);
+        EXPECT_EQ(location->cppCalculatedLocation()->getSiteId(), -999999);
+        EXPECT_EQ(location->cppCalculatedLocation()->getBuildingId(), -999999);
+        EXPECT_EQ(location->type(), ZLVCalculatedLocationTypeNone);
+        EXPECT_EQ(location->state(), ZLVCalculatedLocationStateUndetermined);
+    }
+    // A new object on each read, equal to the one before.
+    const auto first = facade->lastValidCalculatedLocation();
+    const auto second = facade->lastValidCalculatedLocation();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isEqual(*second));
+}
+
+TEST_F(ZLVPositionManagerTest, AnExternalLocationReachesTheDelegateAfterItsLevelOnTheGlobalQueue) {
+    const auto delegate = std::make_shared<Delegate>(journal);
+    facade->addListener(delegate);
+    {
+        LogCapture log;
+        facade->addListener(delegate);
+        EXPECT_EQ(log.count("Listener already added, will not attempt to add again"), 1u);
+    }
+    const auto external =
+        ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(indoorAt(2));
+    facade->processExternalCalculatedLocation(external);
+    facade->processExternalCalculatedLocation(nullptr); // ignored
+    settle();
+    facade->processExternalCalculatedLocation(
+        ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
+            indoorAt(2)));
+    settle();
+    EXPECT_EQ(journal->entries(), (std::vector<std::string>{"level 2", "location 2", "location 2"}));
+    const std::thread::id global = globalThread();
+    for (const auto& thread : journal->threads()) {
+        EXPECT_EQ(thread, global);
+    }
+    ASSERT_TRUE(delegate->lastLocation);
+    EXPECT_TRUE(delegate->lastLocation->isEqual(*external));
+    EXPECT_EQ(delegate->lastLocation->accuracy(), 3.0);
+    EXPECT_TRUE(facade->currentCalculatedLocation()->isEqual(*external));
+    EXPECT_TRUE(facade->lastValidCalculatedLocation()->isEqual(*external));
+
+    // An invalid one is dropped; removed or released delegates hear nothing more.
+    facade->processExternalCalculatedLocation(ZLVCalculatedLocation::invalidLocation());
+    facade->removeListener(delegate);
+    facade->processExternalCalculatedLocation(
+        ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
+            indoorAt(3)));
+    settle();
+    EXPECT_EQ(journal->entries().size(), 3u);
+}
+
+TEST_F(ZLVPositionManagerTest, RestartWhileRunningOnlyWarns) {
+    facade->restartListeningToDataSupplier();
+    LogCapture log;
+    facade->restartListeningToDataSupplier();
+    EXPECT_TRUE(log.contains("PositionManager already started, won't start again"));
+}
+
+TEST(ZLVPositionManagerWrapperTest, ServiceStatesArriveConvertedInTheEngineOrder) {
+    const auto journal = std::make_shared<Journal>();
+    const auto delegate = std::make_shared<Delegate>(journal);
+    const auto wrapper = __ZLVPositionManagerListenerWrapper::make(delegate);
+    for (const int32_t state : {4, 6, 0, 7, 5}) {
+        wrapper->onPositionManagerPositioningServiceStateChanged(
+            static_cast<__ZLVPositioningServiceState>(state));
+    }
+    wrapper->onPositionManagerPositionIsFading();
+    wrapper->onPositionManagerPositionIsLost();
+    wrapper->onPositionManagerDetectedPositionLevelChange(nullptr); // no level: no call
+    EXPECT_EQ(journal->entries(), (std::vector<std::string>{"service 4", "service 6", "service 0",
+                                                            "service 0", "service 5", "fading", "lost"}));
+}
+
+TEST(ZLVPositionManagerWrapperTest, OnlyADebugDelegateGetsTheDebugStagesAndOnlyThoseItImplements) {
+    const auto journal = std::make_shared<Journal>();
+    const auto plain = __ZLVPositionManagerListenerWrapper::make(std::make_shared<Delegate>(journal));
+    // A plain delegate's wrapper is no debug listener: the engine sends it no debug event at all.
+    EXPECT_EQ(dynamic_cast<__ZLVPositionManagerDebugListener*>(plain.get()), nullptr);
+
+    const auto debugDelegate = std::make_shared<DebugDelegate>(
+        journal,
+        std::vector<Operation>{Operation::ChosenBeacons, Operation::CalculatedRawLocation,
+                               Operation::CalculatedARLocation, Operation::CalculatedFusionLocation});
+    const std::shared_ptr<__ZLVPositionManagerListener> registered =
+        __ZLVPositionManagerListenerWrapper::make(debugDelegate);
+    auto* debug = dynamic_cast<__ZLVPositionManagerDebugListener*>(registered.get());
+    ASSERT_NE(debug, nullptr);
+    debug->onPositionManagerChosenBeacons({chosen(2, 2.5), chosen(3, 4.0)});
+    debug->onPositionManagerChosenBeacons({});
+    debug->onPositionManagerCalculatedRawPosition(__ZLVRawPosition(0, __ZLVTime::TimePoint()));
+    debug->onPositionManagerCalculatedRawLocation(indoorAt(2));
+    debug->onPositionManagerCalculatedARLocation(indoorAt(2));
+    debug->onPositionManagerCalculatedFusionLocation(indoorAt(2));
+    // The ordinary location is not among what this delegate implements.
+    registered->onPositionManagerCalculatedLocation(indoorAt(2));
+    EXPECT_EQ(journal->entries(), (std::vector<std::string>{"beacons 2@2.500000 3@4.000000", "beacons",
+                                                            "raw 2", "ar", "fusion"}));
+
+    // A debug delegate that does not take the beacons: nothing is built for it.
+    const auto silent = std::make_shared<DebugDelegate>(journal, std::vector<Operation>{});
+    const std::shared_ptr<__ZLVPositionManagerListener> silentWrapper =
+        __ZLVPositionManagerListenerWrapper::make(silent);
+    auto* silentDebug = dynamic_cast<__ZLVPositionManagerDebugListener*>(silentWrapper.get());
+    const std::vector<__ZLVInternalBeaconData> beacons{chosen(1, 1.0), chosen(2, 2.0)};
+    const __ZLVCalculatedLocation location = indoorAt(1);
+    const int64_t before = threadAllocationCount();
+    silentDebug->onPositionManagerChosenBeacons(beacons);
+    silentDebug->onPositionManagerCalculatedRawLocation(location);
+    silentDebug->onPositionManagerCalculatedARLocation(location);
+    silentDebug->onPositionManagerCalculatedFusionLocation(location);
+    silentWrapper->onPositionManagerCalculatedLocation(location);
+    EXPECT_EQ(threadAllocationCount() - before, 0);
+    EXPECT_EQ(journal->entries().size(), 5u);
+}
+
+// The engine over the sample mall, fed by stand-in suppliers and a clock the test moves: one beacon
+// heard, then silence. Fading and loss reach the public delegate once each, in the engine's order.
+TEST(ZLVPositionManagerSilenceTest, FadingThenLossReachThePublicDelegateOnceEach) {
+    TestWatchdog watchdog;
+    TempFolder folder;
+    ManualClock clock;
+    const auto beacons = sample_mall::beacons();
+    walk_simulator::PositionManagerRig rig(beacons, false, folder.file("zelvor-position-facade.sqlite3"));
+    // The rig owns the engine manager and outlives the facade: the facade holds it without owning it.
+    const auto facade = ZLVPositionManager::initWithCpp(
+        std::shared_ptr<__ZLVPositionManager>(std::shared_ptr<void>(), &rig.manager()));
+    const auto journal = std::make_shared<Journal>();
+    const auto delegate = std::make_shared<Delegate>(journal);
+    facade->addListener(delegate);
+    const auto settle = [&](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            clock.advance(1'000'000);
+            rig.settle();
+        }
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    };
+    settle(6);
+    const sample_mall::Beacon& beacon = beacons.front();
+    rig.hearBeacon(beacon.major, beacon.minor, beacon.uuid, -60, beacon.location);
+    settle(40);
+    std::vector<std::string> silence;
+    for (const auto& entry : journal->entries()) {
+        if (entry == "fading" || entry == "lost") {
+            silence.push_back(entry);
+        }
+    }
+    EXPECT_EQ(silence, (std::vector<std::string>{"fading", "lost"}));
+    facade->removeListener(delegate);
+}
+
+} // namespace
