@@ -2,15 +2,22 @@
 
 #include <sstream>
 
+#include "engine/poi/__ZLVDescriptionContains.h"
+#include "engine/poi/__ZLVKeywordsContain.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/poi/__ZLVPoiSearchIndex.h"
 #include "engine/poi/__ZLVPoiSearcher.h"
 #include "engine/poi/__ZLVPoiUtils.h"
+#include "engine/poi/__ZLVTitleContains.h"
+#include "engine/poi/__ZLVTitleExactMatch.h"
+#include "engine/poi/__ZLVTitleStartsWith.h"
+#include "engine/poi/__ZLVTitleWordsStartWith.h"
 #include "engine/poi/__ZLVTranslatorComposite.h"
 #include "engine/poi/__ZLVTranslatorGeneric.h"
 #include "engine/poi/__ZLVTranslatorSimple.h"
+#include "engine/poi/__ZLVTypeContains.h"
 
 namespace PoiSearchOracle {
 
@@ -41,6 +48,23 @@ std::string describe(const std::shared_ptr<__ZLVPoiContainer>& container) {
 }
 
 } // namespace
+
+__ZLVPoiSearcher managerSearcher() {
+    __ZLVPoiSearcher::PredicateList primary;
+    __ZLVPoiSearcher::PredicateList secondary;
+    for (const bool translated : {true, false}) {
+        const int32_t title = translated ? 0 : 4;
+        primary.push_back(std::make_shared<__ZLVTitleExactMatch>(title, translated));
+        primary.push_back(std::make_shared<__ZLVTitleStartsWith>(title + 1, translated));
+        primary.push_back(std::make_shared<__ZLVTitleWordsStartWith>(title + 2, translated));
+        primary.push_back(std::make_shared<__ZLVTitleContains>(title + 3, translated));
+        const int32_t other = translated ? 6 : 9;
+        secondary.push_back(std::make_shared<__ZLVKeywordsContain>(other, translated));
+        secondary.push_back(std::make_shared<__ZLVDescriptionContains>(other + 1, translated));
+        secondary.push_back(std::make_shared<__ZLVTypeContains>(other + 2, translated));
+    }
+    return __ZLVPoiSearcher(primary, secondary);
+}
 
 std::string differences(const __ZLVPoiSearcher& searcher, const __ZLVPoiSearchIndex& index,
                         const std::string& query, bool matchAllWordsOnly, bool compareResults,

@@ -16,6 +16,10 @@ class __ZLVTranslatorGeneric;
 // places the index names.
 namespace PoiSearchOracle {
 
+// The searcher the POI manager makes with the stored language included: every title predicate in the
+// user's language and as stored, then the keyword, description and type predicates likewise.
+__ZLVPoiSearcher managerSearcher();
+
 // Empty when the indexed search of `query` gives the scan's buckets (same keys, same points of
 // interest in the same order) and, with `compareResults`, the same result groups; otherwise what
 // differs, for the failure message. `ranked`, when given, grows by the number of points of interest

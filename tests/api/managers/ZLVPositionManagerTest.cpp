@@ -24,6 +24,7 @@
 #include "engine/model/__ZLVLevel.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "support/AllocationCounter.h"
+#include "support/CallJournal.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/PositionWalkRun.h"
@@ -35,33 +36,10 @@ namespace {
 
 using Operation = ZLVPositionManagerDelegate::Operation;
 
-// Every callback in arrival order, with the thread it ran on.
-class Journal {
-public:
-    void record(const std::string& entry) {
-        std::lock_guard lock(_mutex);
-        _entries.push_back(entry);
-        _threads.push_back(std::this_thread::get_id());
-    }
-    std::vector<std::string> entries() const {
-        std::lock_guard lock(_mutex);
-        return _entries;
-    }
-    std::vector<std::thread::id> threads() const {
-        std::lock_guard lock(_mutex);
-        return _threads;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _entries;
-    std::vector<std::thread::id> _threads;
-};
-
 // A plain delegate implementing every ordinary operation.
 class Delegate : public ZLVPositionManagerDelegate {
 public:
-    explicit Delegate(std::shared_ptr<Journal> journal) : _journal(std::move(journal)) {}
+    explicit Delegate(std::shared_ptr<CallJournal> journal) : _journal(std::move(journal)) {}
     void
     onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& location) override {
         lastLocation = location;
@@ -79,13 +57,13 @@ public:
     std::shared_ptr<ZLVCalculatedLocation> lastLocation;
 
 private:
-    std::shared_ptr<Journal> _journal;
+    std::shared_ptr<CallJournal> _journal;
 };
 
 // A debug delegate that implements the operations it is built with, and says so.
 class DebugDelegate : public ZLVPositionManagerDebugDelegate {
 public:
-    DebugDelegate(std::shared_ptr<Journal> journal, std::vector<Operation> implemented)
+    DebugDelegate(std::shared_ptr<CallJournal> journal, std::vector<Operation> implemented)
         : _journal(std::move(journal)), _implemented(std::move(implemented)) {}
     bool respondsTo(Operation operation) const override {
         return std::find(_implemented.begin(), _implemented.end(), operation) != _implemented.end();
@@ -112,7 +90,7 @@ public:
     }
 
 private:
-    std::shared_ptr<Journal> _journal;
+    std::shared_ptr<CallJournal> _journal;
     std::vector<Operation> _implemented;
 };
 
@@ -154,7 +132,7 @@ protected:
         std::weak_ptr<__ZLVLocationDataSupplier>(), std::weak_ptr<__ZLVSensorDataSupplier>(), nullptr,
         nullptr, nullptr, nullptr, nullptr);
     std::shared_ptr<ZLVPositionManager> facade = ZLVPositionManager::initWithCpp(manager);
-    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<CallJournal> journal = std::make_shared<CallJournal>();
 };
 
 TEST_F(ZLVPositionManagerTest, BeforeAnyPositionBothLocationsAreTheUnsetDefault) {
@@ -223,7 +201,7 @@ TEST_F(ZLVPositionManagerTest, RestartWhileRunningOnlyWarns) {
 }
 
 TEST(ZLVPositionManagerWrapperTest, ServiceStatesArriveConvertedInTheEngineOrder) {
-    const auto journal = std::make_shared<Journal>();
+    const auto journal = std::make_shared<CallJournal>();
     const auto delegate = std::make_shared<Delegate>(journal);
     const auto wrapper = __ZLVPositionManagerListenerWrapper::make(delegate);
     for (const int32_t state : {4, 6, 0, 7, 5}) {
@@ -238,7 +216,7 @@ TEST(ZLVPositionManagerWrapperTest, ServiceStatesArriveConvertedInTheEngineOrder
 }
 
 TEST(ZLVPositionManagerWrapperTest, OnlyADebugDelegateGetsTheDebugStagesAndOnlyThoseItImplements) {
-    const auto journal = std::make_shared<Journal>();
+    const auto journal = std::make_shared<CallJournal>();
     const auto plain = __ZLVPositionManagerListenerWrapper::make(std::make_shared<Delegate>(journal));
     // A plain delegate's wrapper is no debug listener: the engine sends it no debug event at all.
     EXPECT_EQ(dynamic_cast<__ZLVPositionManagerDebugListener*>(plain.get()), nullptr);
@@ -290,7 +268,7 @@ TEST(ZLVPositionManagerSilenceTest, FadingThenLossReachThePublicDelegateOnceEach
     // The rig owns the engine manager and outlives the facade: the facade holds it without owning it.
     const auto facade = ZLVPositionManager::initWithCpp(
         std::shared_ptr<__ZLVPositionManager>(std::shared_ptr<void>(), &rig.manager()));
-    const auto journal = std::make_shared<Journal>();
+    const auto journal = std::make_shared<CallJournal>();
     const auto delegate = std::make_shared<Delegate>(journal);
     facade->addListener(delegate);
     const auto settle = [&](int seconds) {

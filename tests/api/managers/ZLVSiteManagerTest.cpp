@@ -16,6 +16,7 @@
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteBuildingManager.h"
 #include "support/BeaconFixtures.h"
+#include "support/CallJournal.h"
 #include "support/LogCapture.h"
 #include "support/RecordingDataManager.h"
 #include "support/TempFolder.h"
@@ -23,38 +24,14 @@
 
 namespace {
 
-// Records each callback with the thread it ran on, and markers the test posts between rebuilds, in one
-// sequence.
-class Journal {
-public:
-    void record(const std::string& entry) {
-        std::lock_guard lock(_mutex);
-        _entries.push_back(entry);
-        _threads.push_back(std::this_thread::get_id());
-    }
-    std::vector<std::string> entries() const {
-        std::lock_guard lock(_mutex);
-        return _entries;
-    }
-    std::vector<std::thread::id> threads() const {
-        std::lock_guard lock(_mutex);
-        return _threads;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _entries;
-    std::vector<std::thread::id> _threads;
-};
-
 class Delegate : public ZLVSiteManagerDelegate {
 public:
-    Delegate(std::shared_ptr<Journal> journal, std::string name)
+    Delegate(std::shared_ptr<CallJournal> journal, std::string name)
         : _journal(std::move(journal)), _name(std::move(name)) {}
     void onSiteManagerDataChanged() override { _journal->record(_name); }
 
 private:
-    std::shared_ptr<Journal> _journal;
+    std::shared_ptr<CallJournal> _journal;
     std::string _name;
 };
 
@@ -93,7 +70,7 @@ protected:
     std::shared_ptr<__ZLVSiteBuildingManager> manager =
         std::make_shared<__ZLVSiteBuildingManager>(storage, dataManager);
     std::shared_ptr<ZLVSiteManager> facade = ZLVSiteManager::initWithCpp(manager);
-    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<CallJournal> journal = std::make_shared<CallJournal>();
 
 private:
     int32_t _nextSite = 0;

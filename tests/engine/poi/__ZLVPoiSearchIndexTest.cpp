@@ -30,24 +30,6 @@ namespace {
 
 using PoiList = __ZLVPoiSearcher::PoiList;
 
-// The POI manager's predicates, the stored language included.
-__ZLVPoiSearcher searchIndexSearcher() {
-    __ZLVPoiSearcher::PredicateList primary;
-    __ZLVPoiSearcher::PredicateList secondary;
-    for (const bool translated : {true, false}) {
-        const int32_t title = translated ? 0 : 4;
-        primary.push_back(std::make_shared<__ZLVTitleExactMatch>(title, translated));
-        primary.push_back(std::make_shared<__ZLVTitleStartsWith>(title + 1, translated));
-        primary.push_back(std::make_shared<__ZLVTitleWordsStartWith>(title + 2, translated));
-        primary.push_back(std::make_shared<__ZLVTitleContains>(title + 3, translated));
-        const int32_t other = translated ? 6 : 9;
-        secondary.push_back(std::make_shared<__ZLVKeywordsContain>(other, translated));
-        secondary.push_back(std::make_shared<__ZLVDescriptionContains>(other + 1, translated));
-        secondary.push_back(std::make_shared<__ZLVTypeContains>(other + 2, translated));
-    }
-    return __ZLVPoiSearcher(primary, secondary);
-}
-
 TEST(PoiSearchIndexTest, EachKindOfChangeMakesItStaleAndTheNextIndexFollows) {
     const PoiList pois{
         PoiFixtures::make({"Bakery", "shop", 46.05, 14.5, 3, 0,
@@ -56,7 +38,7 @@ TEST(PoiSearchIndexTest, EachKindOfChangeMakesItStaleAndTheNextIndexFollows) {
         PoiFixtures::make({"Bank", "service"}),
     };
     const auto [chain, generic] = PoiSearchOracle::translate(pois, "en");
-    const __ZLVPoiSearcher searcher = searchIndexSearcher();
+    const __ZLVPoiSearcher searcher = PoiSearchOracle::managerSearcher();
     const auto titles = [&](const __ZLVPoiSearchIndex& index, const std::string& query) {
         EXPECT_EQ(PoiSearchOracle::differences(searcher, index, query, false, true), "") << query;
         std::vector<std::string> found;
@@ -111,7 +93,7 @@ TEST(PoiSearchIndexTest, EqualTitlesRankInTheOrderOfTheList) {
     for (int i = 0; i < 40; ++i) {
         pois.push_back(PoiFixtures::make({"Kiosk", i % 2 == 0 ? "shop" : "kiosk"}));
     }
-    const __ZLVPoiSearcher searcher = searchIndexSearcher();
+    const __ZLVPoiSearcher searcher = PoiSearchOracle::managerSearcher();
     const __ZLVPoiSearchIndex index(pois);
     for (const bool reversed : {false, true}) {
         PoiList list = pois;
@@ -135,7 +117,7 @@ TEST(PoiSearchIndexTest, AnUnknownPredicateMakesTheIndexedSearchScan) {
     const __ZLVPoiSearcher searcher({std::make_shared<__ZLVTitleStartsWith>(0, true)},
                                     {std::make_shared<BuildingThree>(1, true)});
     EXPECT_FALSE(searcher.canUseIndex());
-    EXPECT_TRUE(searchIndexSearcher().canUseIndex());
+    EXPECT_TRUE(PoiSearchOracle::managerSearcher().canUseIndex());
     const PoiList pois{PoiFixtures::make({"Here", "shop", 46.05, 14.5, 3}),
                        PoiFixtures::make({"There", "shop", 46.05, 14.5, 4})};
     const __ZLVPoiSearchIndex index(pois);

@@ -38,24 +38,6 @@ namespace {
 
 using PoiList = __ZLVPoiSearcher::PoiList;
 
-// The POI manager's predicates, the stored language included.
-__ZLVPoiSearcher equivalenceSearcher() {
-    __ZLVPoiSearcher::PredicateList primary;
-    __ZLVPoiSearcher::PredicateList secondary;
-    for (const bool translated : {true, false}) {
-        const int32_t title = translated ? 0 : 4;
-        primary.push_back(std::make_shared<__ZLVTitleExactMatch>(title, translated));
-        primary.push_back(std::make_shared<__ZLVTitleStartsWith>(title + 1, translated));
-        primary.push_back(std::make_shared<__ZLVTitleWordsStartWith>(title + 2, translated));
-        primary.push_back(std::make_shared<__ZLVTitleContains>(title + 3, translated));
-        const int32_t other = translated ? 6 : 9;
-        secondary.push_back(std::make_shared<__ZLVKeywordsContain>(other, translated));
-        secondary.push_back(std::make_shared<__ZLVDescriptionContains>(other + 1, translated));
-        secondary.push_back(std::make_shared<__ZLVTypeContains>(other + 2, translated));
-    }
-    return __ZLVPoiSearcher(primary, secondary);
-}
-
 // A language change of any translator (the mall's tests make some) leaves every index stale.
 void equivalenceKeepCurrent(std::unique_ptr<__ZLVPoiSearchIndex>& index, const PoiList& pois) {
     if (!index || !index->isCurrent()) {
@@ -299,7 +281,7 @@ struct EquivalenceData {
     std::unique_ptr<__ZLVPoiSearchIndex> index;
     std::vector<std::string> queries;
     std::vector<bool> allWords;
-    __ZLVPoiSearcher searcher = equivalenceSearcher();
+    __ZLVPoiSearcher searcher = PoiSearchOracle::managerSearcher();
 };
 
 EquivalenceData& equivalenceData() {
@@ -359,7 +341,7 @@ TEST_P(PoiSearchMallEquivalenceTest, EveryPrefixRanksAsTheScan) {
     // The records' translators follow the language of this mall again if another one changed it.
     mall->translators.chain->onUserManagerPreferredLanguageUpdated(language);
     equivalenceKeepCurrent(mall->index, mall->pois);
-    const __ZLVPoiSearcher searcher = equivalenceSearcher();
+    const __ZLVPoiSearcher searcher = PoiSearchOracle::managerSearcher();
     size_t differing = 0;
     int at = 0;
     for (const std::string& query : mall->queries) {
