@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/JsonReader.h"
 #include "engine/poi/__ZLVPoi.h"
@@ -24,6 +26,25 @@ std::shared_ptr<__ZLVPoi> make(const Poi& poi) {
     const JsonDocument document(text);
     EXPECT_TRUE(document.ok()) << text;
     return std::make_shared<__ZLVPoi>(document.root());
+}
+
+std::vector<std::shared_ptr<__ZLVPoi>> sampleMallPois() {
+    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << path;
+    std::stringstream text;
+    text << file.rdbuf();
+    const JsonDocument document(text.str());
+    EXPECT_TRUE(document.ok()) << path;
+    std::vector<std::shared_ptr<__ZLVPoi>> pois;
+    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
+        if (std::string(member->key) == "features") {
+            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
+                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
+            }
+        }
+    }
+    return pois;
 }
 
 } // namespace PoiFixtures

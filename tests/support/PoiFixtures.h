@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class __ZLVPoi;
 
@@ -27,5 +28,8 @@ struct Poi {
 
 // A point feature of site 12 with a fresh identifier.
 std::shared_ptr<__ZLVPoi> make(const Poi& poi);
+
+// The sample mall's points of interest as its content file holds them, in file order.
+std::vector<std::shared_ptr<__ZLVPoi>> sampleMallPois();
 
 } // namespace PoiFixtures

@@ -42,6 +42,7 @@
 #include "engine/routing/__ZLVPathManager.h"
 #include "support/FakeSiteBuildingManager.h"
 #include "support/LogCapture.h"
+#include "support/PoiFixtures.h"
 #include "support/RecordingDataManager.h"
 #include "support/SettablePositionManager.h"
 #include "support/TempFolder.h"
@@ -95,22 +96,7 @@ private:
 
 // The mall's points of interest as the content file holds them.
 EnginePoiList poiFacadeMallPois() {
-    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonDocument document(text.str());
-    EXPECT_TRUE(document.ok()) << path;
-    EnginePoiList pois;
-    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) == "features") {
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
-            }
-        }
-    }
-    return pois;
+    return PoiFixtures::sampleMallPois();
 }
 
 EnginePoiList poiFacadeRecords(const std::shared_ptr<ZLVPoiContainer>& container) {

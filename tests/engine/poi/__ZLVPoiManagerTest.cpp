@@ -145,22 +145,7 @@ private:
 };
 
 PoiList poiManagerMallPois() {
-    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonDocument document(text.str());
-    EXPECT_TRUE(document.ok()) << path;
-    PoiList pois;
-    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) == "features") {
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
-            }
-        }
-    }
-    return pois;
+    return PoiFixtures::sampleMallPois();
 }
 
 // A user standing at the point, in the fixture building on level 0.

@@ -32,6 +32,7 @@
 #include "engine/poi/__ZLVTitleWordsStartWith.h"
 #include "engine/poi/__ZLVTranslatorComposite.h"
 #include "engine/poi/__ZLVTypeContains.h"
+#include "support/PoiFixtures.h"
 #include "support/PoiSearchOracle.h"
 
 namespace {
@@ -46,21 +47,7 @@ void equivalenceKeepCurrent(std::unique_ptr<__ZLVPoiSearchIndex>& index, const P
 }
 
 PoiList equivalenceMall() {
-    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonDocument document(text.str());
-    EXPECT_TRUE(document.ok()) << path;
-    PoiList pois;
-    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) == "features") {
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
-            }
-        }
-    }
-    return pois;
+    return PoiFixtures::sampleMallPois();
 }
 
 // Every prefix (at every byte, so cut characters too) of every title, title word and keyword.
