@@ -23,6 +23,7 @@ packages=(
     libeigen3-dev
     libboost-graph-dev
     libicu-dev
+    uuid-dev
     python3
 )
 case "$mode" in fuzz | fuzz-build) packages+=(clang libclang-rt-14-dev) ;; esac

@@ -1,10 +1,11 @@
 #pragma once
 
 // Runs one simulated walk (WalkSimulator.h) through a position manager wired to the real suppliers,
-// configuration, app-state, obstacle and graph managers over the sample mall, and compares every
-// published location with where the walker truly was at its timestamp. Header-only apart from
-// FakeSiteBuildingManager.cpp, which the including program links; the caller installs a PacedClock (below)
-// and moves it through the `advance` callback, and names a folder for the storage file.
+// configuration, app-state, obstacle, graph and beacon codec managers over the sample mall, and compares
+// every published location with where the walker truly was at its timestamp. Header-only apart from
+// FakeSiteBuildingManager.cpp and BeaconFixtures.cpp, which the including program links; the caller
+// installs a PacedClock (below) and moves it through the `advance` callback, and names a folder for the
+// storage file.
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
@@ -18,6 +19,7 @@
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVVector3D.h"
 #include "engine/input/__ZLVBarometerData.h"
+#include "engine/input/__ZLVBeaconCodecManager.h"
 #include "engine/input/__ZLVBeaconData.h"
 #include "engine/input/__ZLVInertialData.h"
 #include "engine/input/__ZLVLocationDataSupplier.h"
@@ -26,6 +28,7 @@
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVGeoPolygon.h"
 #include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVMappedBeacon.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/positioning/__ZLVPositionManagerListener.h"
@@ -33,6 +36,7 @@
 #include "engine/routing/__ZLVObstacleManager.h"
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVNativeAppState.h"
+#include "tests/support/BeaconFixtures.h"
 #include "tests/support/FakeSiteBuildingManager.h"
 #include "tools/walk-simulator/WalkSimulator.h"
 
@@ -71,6 +75,26 @@ inline void addSampleMallSite(FakeSiteBuildingManager& manager,
         building->addLevel(std::make_shared<__ZLVLevel>(index, "L", "Level", building, ""));
     }
     site->calculateBoundingBox();
+}
+
+// The mall's beacons as the content update stores them. With no codec list stored, a codec manager builds
+// one lookup codec from them: what the mall's own list ("lookup") names.
+inline std::vector<std::shared_ptr<__ZLVMappedBeacon>>
+mappedMallBeacons(const std::vector<sample_mall::Beacon>& beacons) {
+    std::vector<std::shared_ptr<__ZLVMappedBeacon>> mapped;
+    for (const auto& beacon : beacons) {
+        beacon_fixtures::MappedBeaconSpec spec;
+        spec.major = beacon.major;
+        spec.minor = beacon.minor;
+        spec.uuid = beacon.uuid;
+        spec.latitude = beacon.location.getLat();
+        spec.longitude = beacon.location.getLon();
+        spec.site = beacon.location.getSiteId();
+        spec.building = beacon.location.getBuildingId();
+        spec.level = beacon.location.getLevelIndex();
+        mapped.push_back(beacon_fixtures::mappedBeacon(spec));
+    }
+    return mapped;
 }
 
 // A clock that moves only when the walk says so. After each move it waits (5 ms of real time at most)
@@ -158,15 +182,18 @@ struct WalkResult {
 };
 
 // The position manager over the sample mall's walls and graph, wired to the real suppliers,
-// configuration, app-state, obstacle and graph managers, started, with the app active. Walks hand their
-// readings to the two suppliers as the platform layer would and read what the manager published.
+// configuration, app-state, obstacle, graph and beacon codec managers, started, with the app active. Walks
+// hand their readings to the two suppliers as the platform layer would and read what the manager
+// published.
 class PositionManagerRig {
 public:
-    // `outline`: the beacons whose box outlines the building. `configure` may change the runtime
-    // configuration's position-manager values before the manager starts.
+    // `outline`: the beacons whose box outlines the building, also the mapped beacons that raw readings are
+    // decoded by. `configure` may change the runtime configuration's position-manager values before the
+    // manager starts; `beforeStart` may register native suppliers, which the manager's start switches on.
     PositionManagerRig(const std::vector<sample_mall::Beacon>& outline, bool fusion,
                        const std::string& storagePath,
-                       const std::function<void(__ZLVConfigurationSection&)>& configure = {}) {
+                       const std::function<void(__ZLVConfigurationSection&)>& configure = {},
+                       const std::function<void(PositionManagerRig&)>& beforeStart = {}) {
         static const std::string kWalkStorageKey("walk-simulator-storage-key-32by!", 32);
         _storage = std::make_shared<__ZLVDataStorage>();
         _storage->init(storagePath, kWalkStorageKey);
@@ -197,8 +224,12 @@ public:
         _graphManager = std::make_shared<__ZLVGraphManager>(_storage, std::weak_ptr<__ZLVDataManager>());
         _obstacleManager->hasContentForSite(sample_mall::kSiteId);
         _graphManager->hasContentForSite(sample_mall::kSiteId);
-        _locationSupplier =
-            std::make_shared<__ZLVLocationDataSupplier>(_configurationManager, _siteBuildingManager, nullptr);
+        _storage->setMappedBeacons(mappedMallBeacons(outline));
+        _codecManager =
+            std::make_shared<__ZLVBeaconCodecManager>(_storage, std::weak_ptr<__ZLVDataManager>());
+        _codecManager->start();
+        _locationSupplier = std::make_shared<__ZLVLocationDataSupplier>(_configurationManager,
+                                                                        _siteBuildingManager, _codecManager);
         _sensorSupplier = std::make_shared<__ZLVSensorDataSupplier>();
         _listenerQueue = std::make_shared<__ZLVSerialDispatchQueue>("WalkSimulatorListenerQueue");
         _listener = std::make_shared<PublishedLocations>();
@@ -206,12 +237,17 @@ public:
                                                           _siteBuildingManager, _configurationManager,
                                                           _appStateManager, _obstacleManager, _graphManager);
         _manager->addListener(_listener, _listenerQueue);
+        if (beforeStart) {
+            beforeStart(*this);
+        }
         _manager->start();
     }
     ~PositionManagerRig() {
         _manager->stop();
         _manager->stopQueue();
         _listenerQueue->stop();
+        _codecManager->stop();
+        _codecManager->stopQueue();
     }
     PositionManagerRig(const PositionManagerRig&) = delete;
     PositionManagerRig& operator=(const PositionManagerRig&) = delete;
@@ -233,6 +269,8 @@ public:
     }
     std::vector<__ZLVCalculatedLocation> published() const { return _listener->locations(); }
     __ZLVPositionManager& manager() { return *_manager; }
+    const std::shared_ptr<__ZLVLocationDataSupplier>& locationSupplier() const { return _locationSupplier; }
+    const std::shared_ptr<__ZLVSensorDataSupplier>& sensorSupplier() const { return _sensorSupplier; }
 
 private:
     std::shared_ptr<__ZLVDataStorage> _storage;
@@ -241,12 +279,35 @@ private:
     std::shared_ptr<__ZLVAppStateManager> _appStateManager;
     std::shared_ptr<__ZLVObstacleManager> _obstacleManager;
     std::shared_ptr<__ZLVGraphManager> _graphManager;
+    std::shared_ptr<__ZLVBeaconCodecManager> _codecManager;
     std::shared_ptr<__ZLVLocationDataSupplier> _locationSupplier;
     std::shared_ptr<__ZLVSensorDataSupplier> _sensorSupplier;
     std::shared_ptr<__ZLVSerialDispatchQueue> _listenerQueue;
     std::shared_ptr<PublishedLocations> _listener;
     std::shared_ptr<__ZLVPositionManager> _manager;
 };
+
+// Compares every indoor location published from `start` on with where the walker truly was then.
+inline WalkResult scoreWalk(const Mall& mall, const Walk& walk,
+                            const std::vector<__ZLVCalculatedLocation>& published,
+                            __ZLVTime::TimePoint start) {
+    WalkResult result;
+    const auto& reference = mall.reference();
+    for (const auto& location : published) {
+        if (location.getType() != __ZLVCalculatedLocationType::Indoor || location.getTimestamp() < start) {
+            continue;
+        }
+        const double t = std::chrono::duration<double>(location.getTimestamp() - start).count();
+        const __ZLVPoint estimate = __ZLVConversionHelper::toInternalCoordinates(
+            __ZLVGeoPoint(location.getLat(), location.getLon()), reference);
+        result.horizontalErrors.push_back(estimate.distanceTo(walk.positionAt(t)));
+        result.estimates.emplace_back(t, estimate);
+        if (location.getLevelIndex() == walk.level) {
+            ++result.onWalkLevel;
+        }
+    }
+    return result;
+}
 
 // `advance` moves the installed clock by that many microseconds.
 inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
@@ -279,23 +340,6 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
         }
     }
     rig.settle();
-
-    WalkResult result;
-    const auto& reference = mall.reference();
-    for (const auto& location : rig.published()) {
-        if (location.getType() != __ZLVCalculatedLocationType::Indoor || location.getTimestamp() < start) {
-            continue;
-        }
-        const double t = std::chrono::duration<double>(location.getTimestamp() - start).count();
-        const __ZLVPoint estimate = __ZLVConversionHelper::toInternalCoordinates(
-            __ZLVGeoPoint(location.getLat(), location.getLon()), reference);
-        result.horizontalErrors.push_back(estimate.distanceTo(walk.positionAt(t)));
-        result.estimates.emplace_back(t, estimate);
-        if (location.getLevelIndex() == walk.level) {
-            ++result.onWalkLevel;
-        }
-    }
-    return result;
+    return scoreWalk(mall, walk, rig.published(), start);
 }
-
 } // namespace walk_simulator

@@ -27,10 +27,12 @@
 #include "support/CallJournal.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/ManualReplayPacer.h"
 #include "support/PositionWalkRun.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 #include "tools/walk-simulator/SampleMall.h"
+#include "tools/walk-simulator/WalkReplay.h"
 
 namespace {
 
@@ -290,6 +292,116 @@ TEST(ZLVPositionManagerSilenceTest, FadingThenLossReachThePublicDelegateOnceEach
     }
     EXPECT_EQ(silence, (std::vector<std::string>{"fading", "lost"}));
     facade->removeListener(delegate);
+}
+
+// Every calculated location a delegate is told, as the engine's own objects, in arrival order.
+class LocationRecorder : public ZLVPositionManagerDelegate {
+public:
+    void
+    onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& location) override {
+        std::lock_guard lock(_mutex);
+        _locations.push_back(*location->cppCalculatedLocation());
+    }
+    std::vector<__ZLVCalculatedLocation> locations() const {
+        std::lock_guard lock(_mutex);
+        return _locations;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<__ZLVCalculatedLocation> _locations;
+};
+
+// On the sample mall: a walk's ranging and motion, played by the platform's stand-ins into the engine's
+// suppliers (the ranging raw, decoded by the mall's codec), reach a public delegate as calculated
+// locations on the walked level, in time order, as the same walk handed straight to the engine reaches an
+// engine listener. Fusion is off: with it, positions depend on how far its thread keeps up.
+TEST(ZLVPositionManagerWalkTest, AWalkPlayedByThePlatformStandInsReachesThePublicDelegate) {
+    TestWatchdog watchdog{std::chrono::seconds(240)};
+    const walk_simulator::Mall mall;
+    const auto walk = mall.walk(3, 40.0, 1);
+    TempFolder folder;
+
+    walk_simulator::WalkResult engine;
+    {
+        walk_simulator::PacedClock clock;
+        engine = walk_simulator::runWalk(
+            mall, walk, false, [&](int64_t microseconds) { clock.advance(microseconds); },
+            folder.file("zelvor-engine-walk.sqlite3"));
+    }
+
+    walk_simulator::PacedClock clock;
+    const auto rangingPacer = std::make_shared<ManualReplayPacer>();
+    const auto motionPacer = std::make_shared<ManualReplayPacer>();
+    std::shared_ptr<walk_simulator::WalkBeaconRanging> ranging;
+    std::shared_ptr<walk_simulator::WalkMotion> motion;
+    walk_simulator::PositionManagerRig rig(mall.beacons(), false, folder.file("zelvor-public-walk.sqlite3"),
+                                           {}, [&](walk_simulator::PositionManagerRig& engineRig) {
+                                               ranging = std::make_shared<walk_simulator::WalkBeaconRanging>(
+                                                   walk, engineRig.locationSupplier(), rangingPacer);
+                                               motion = std::make_shared<walk_simulator::WalkMotion>(
+                                                   walk, engineRig.sensorSupplier(), motionPacer);
+                                               engineRig.locationSupplier()->setNativeSupplier(ranging);
+                                               engineRig.sensorSupplier()->setNativeSupplier(motion);
+                                           });
+    const auto facade = ZLVPositionManager::initWithCpp(
+        std::shared_ptr<__ZLVPositionManager>(std::shared_ptr<void>(), &rig.manager()));
+    const auto recorder = std::make_shared<LocationRecorder>();
+    facade->addListener(recorder);
+    for (int second = 0; second < 6; ++second) {
+        clock.advance(1'000'000);
+        rig.settle();
+    }
+    // The suppliers switched their stand-ins on when the manager started; the walk begins now.
+    __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    ASSERT_TRUE(ranging->replay().isRunning());
+    ASSERT_TRUE(motion->replay().isRunning());
+
+    // In lock step with the clock and in the engine-level run's order: each motion sample as its period
+    // ends, then the second's ranging once it is over. A stand-in has handed over everything due once it
+    // waits for its next moment.
+    const __ZLVTime::TimePoint start = __ZLVTime::now();
+    size_t nextRanging = 0;
+    for (size_t index = 0; index < walk.inertial.size(); ++index) {
+        const double now = walk.inertial[index].seconds + walk_simulator::kInertialPeriod;
+        clock.advance(static_cast<int64_t>(walk_simulator::kInertialPeriod * 1e6));
+        motionPacer->allowUntil(now);
+        if (index + 1 < walk.inertial.size()) {
+            ASSERT_TRUE(motionPacer->waitForWaitAt(walk.inertial[index + 1].seconds +
+                                                   walk_simulator::kInertialPeriod));
+        }
+        if (nextRanging < walk.ranging.size() &&
+            now >= static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {
+            rangingPacer->allowUntil(now + 1e-9);
+            ++nextRanging;
+            if (nextRanging < walk.ranging.size()) {
+                ASSERT_TRUE(
+                    rangingPacer->waitForWaitAt(static_cast<double>(walk.ranging[nextRanging].second)));
+            }
+        }
+        if ((index + 1) % 5 == 0) {
+            rig.settle();
+        }
+    }
+    ASSERT_TRUE(motion->replay().waitUntilFinished(std::chrono::seconds(5)));
+    ASSERT_TRUE(ranging->replay().waitUntilFinished(std::chrono::seconds(5)));
+    rig.settle();
+    __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    facade->removeListener(recorder);
+
+    const auto delivered = recorder->locations();
+    for (size_t i = 1; i < delivered.size(); ++i) {
+        EXPECT_LT(delivered[i - 1].getTimestamp(), delivered[i].getTimestamp()) << "location " << i;
+    }
+    const auto result = walk_simulator::scoreWalk(mall, walk, delivered, start);
+    ASSERT_GE(engine.published(), 20u);
+    EXPECT_GE(static_cast<double>(result.onWalkLevel), 0.9 * static_cast<double>(result.published()));
+    // The same readings at the same moments: as many positions as the engine-level run, as close.
+    EXPECT_NEAR(static_cast<double>(result.published()), static_cast<double>(engine.published()), 2.0);
+    const auto publicFigures = walk_simulator::errorFigures(result.horizontalErrors);
+    const auto engineFigures = walk_simulator::errorFigures(engine.horizontalErrors);
+    EXPECT_NEAR(publicFigures.median, engineFigures.median, 0.5);
+    EXPECT_NEAR(publicFigures.mean, engineFigures.mean, 0.5);
 }
 
 } // namespace

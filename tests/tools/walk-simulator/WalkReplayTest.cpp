@@ -22,9 +22,9 @@
 #include "engine/input/__ZLVLocationDataSupplier.h"
 #include "engine/input/__ZLVSensorDataListener.h"
 #include "engine/input/__ZLVSensorDataSupplier.h"
-#include "engine/model/__ZLVMappedBeacon.h"
 #include "support/BeaconFixtures.h"
 #include "support/ManualReplayPacer.h"
+#include "support/PositionWalkRun.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -83,24 +83,10 @@ TEST(WalkReplayTest, TheRangingIsDecodedByTheMallsLookupCodecInTheWalksOrder) {
     const auto& mall = walkReplayMall();
     const walk_simulator::Walk walk = mall.walk(29, 6.0, 1);
 
-    // The mall's mapped beacons, stored as the content update stores them. With no codec list stored the
-    // codec manager builds one lookup codec from them: what the mall's own list ("lookup") names.
+    // The mall's mapped beacons, from which the codec manager builds its lookup codec.
     TempFolder folder;
     auto storage = beacon_fixtures::openStorage(folder.file("zelvor-walk-replay.sqlite3"));
-    std::vector<std::shared_ptr<__ZLVMappedBeacon>> mapped;
-    for (const auto& beacon : mall.beacons()) {
-        beacon_fixtures::MappedBeaconSpec spec;
-        spec.major = beacon.major;
-        spec.minor = beacon.minor;
-        spec.uuid = beacon.uuid;
-        spec.latitude = beacon.location.getLat();
-        spec.longitude = beacon.location.getLon();
-        spec.site = beacon.location.getSiteId();
-        spec.building = beacon.location.getBuildingId();
-        spec.level = beacon.location.getLevelIndex();
-        mapped.push_back(beacon_fixtures::mappedBeacon(spec));
-    }
-    storage->setMappedBeacons(mapped);
+    storage->setMappedBeacons(walk_simulator::mappedMallBeacons(mall.beacons()));
     auto codecManager = std::make_shared<__ZLVBeaconCodecManager>(storage, std::weak_ptr<__ZLVDataManager>());
     codecManager->start();
     auto supplier = std::make_shared<__ZLVLocationDataSupplier>(
