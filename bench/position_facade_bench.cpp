@@ -60,7 +60,9 @@ void reportAllocations(benchmark::State& state, int64_t before) {
 void BM_Announce_PublicDelegate(benchmark::State& state) {
     __ZLVAdvertiser<__ZLVPositionManagerListener> advertiser;
     const auto delegate = std::make_shared<BenchLocationDelegate>();
-    advertiser.addListener(std::make_shared<__ZLVPositionManagerListenerWrapper>(delegate), nullptr);
+    // Held here: the advertiser keeps its listeners weakly, as the facade's own table keeps the wrapper.
+    const auto wrapper = std::make_shared<__ZLVPositionManagerListenerWrapper>(delegate);
+    advertiser.addListener(wrapper, nullptr);
     const __ZLVCalculatedLocation location = benchCalculatedLocation();
     const int64_t before = threadAllocationCount();
     for (auto _ : state) {
@@ -71,7 +73,9 @@ void BM_Announce_PublicDelegate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     reportAllocations(state, before);
-    benchmark::DoNotOptimize(delegate->accuracySum);
+    if (delegate->accuracySum == 0) {
+        state.SkipWithError("the delegate was never called");
+    }
 }
 BENCHMARK(BM_Announce_PublicDelegate);
 

@@ -1,13 +1,14 @@
 #include "support/BeaconFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <stdexcept>
 
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
 #include "engine/model/__ZLVMappedBeacon.h"
 
+// No test framework here: the walk benchmarks link these too. A broken fixture throws, which fails the
+// test that made it.
 namespace beacon_fixtures {
 
 std::shared_ptr<__ZLVMappedBeacon> mappedBeacon(const MappedBeaconSpec& spec) {
@@ -20,7 +21,9 @@ std::shared_ptr<__ZLVMappedBeacon> mappedBeacon(const MappedBeaconSpec& spec) {
                   spec.level, spec.uuid.toString().c_str(), spec.major, spec.minor,
                   spec.isEnabled.empty() ? "" : ", \"isEnabled\": ", spec.isEnabled.c_str());
     const JsonDocument document(text);
-    EXPECT_TRUE(document.ok()) << text;
+    if (!document.ok()) {
+        throw std::runtime_error(std::string("mapped beacon fixture is not JSON: ") + text);
+    }
     return std::make_shared<__ZLVMappedBeacon>(document.root());
 }
 
@@ -28,7 +31,9 @@ std::shared_ptr<__ZLVDataStorage> openStorage(const std::string& path) {
     static const std::string kBeaconStorageKey("beacon-fixtures-storage-key-32b!", 32);
     auto storage = std::make_shared<__ZLVDataStorage>();
     storage->init(path, kBeaconStorageKey);
-    EXPECT_TRUE(storage->isInitialized());
+    if (!storage->isInitialized()) {
+        throw std::runtime_error("beacon fixture storage did not open: " + path);
+    }
     return storage;
 }
 
