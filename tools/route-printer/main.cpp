@@ -25,10 +25,10 @@
 namespace {
 
 __ZLVInternalPosition routePrinterPosition(int32_t level, double latitude, double longitude,
-                                          const __ZLVGeoPoint& centre) {
-    return __ZLVInternalPosition::fromLocation(
-        __ZLVLocation(__ZLVGeoPoint(latitude, longitude), level, sample_mall::kSiteId, sample_mall::kBuildingId),
-        centre);
+                                           const __ZLVGeoPoint& centre) {
+    return __ZLVInternalPosition::fromLocation(__ZLVLocation(__ZLVGeoPoint(latitude, longitude), level,
+                                                             sample_mall::kSiteId, sample_mall::kBuildingId),
+                                               centre);
 }
 
 } // namespace
@@ -61,10 +61,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read the pair \"%s\"\n", line.c_str());
             return 1;
         }
-        const auto path =
-            pathfinder.findPath(routePrinterPosition(fromLevel, fromLat, fromLon, mall.centre),
-                                routePrinterPosition(toLevel, toLat, toLon, mall.centre), ZLV::kUnsetReal,
-                                __ZLVTime::now());
+        const auto path = pathfinder.findPath(routePrinterPosition(fromLevel, fromLat, fromLon, mall.centre),
+                                              routePrinterPosition(toLevel, toLat, toLon, mall.centre),
+                                              ZLV::kUnsetReal, __ZLVTime::now());
         if (!path) {
             std::printf("%s none\n", name.c_str());
             continue;

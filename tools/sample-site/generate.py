@@ -62,7 +62,7 @@ BEACON_SPACING = 8.0  # metres
 BEACON_TX_POWER = -65  # received strength at 1 m (dBm) of power level 4
 BEACON_POWER_LEVEL = 4
 # The outline as a wall, open at the entrances; see add_outline_wall.
-OUTLINE_WALL = os.environ.get("SAMPLE_SITE_OUTLINE_WALL", "1") == "1"
+OUTLINE_WALL = os.environ.get("SAMPLE_SITE_OUTLINE_WALL", "0") == "1"
 OUTLINE_WALL_THICKNESS = 0.5  # metres, outside the outline
 ENTRANCE_MARGIN = 0.6  # metres the opening reaches past the corridor on either side
 SLIVER_AREA = 30.0  # square metres: corridor pieces smaller than this are gaps between outlines
@@ -416,14 +416,14 @@ class LevelContent:
             return None
         return next(iter(self.nodes[key]["neighbours"]))
 
-    def cover(self, area, prefix, keys=None, reach=COVER_REACH):
+    def cover(self, area, prefix, keys=None, reach=COVER_REACH, step=1.0):
         """Adds nodes where `area` lies farther than COVER_REACH from every link (widest gaps first),
         each joined to the graph (to the links of `keys` when given)."""
         links = self.links_of(keys)
         segments = [((self.nodes[a]["x"], self.nodes[a]["y"]), (self.nodes[b]["x"], self.nodes[b]["y"])) for a, b in links]
         if keys is not None:
             segments += [((self.nodes[k]["x"], self.nodes[k]["y"]),) * 2 for k in keys]
-        far = cg.uncovered(area, segments, reach)
+        far = cg.uncovered(area, segments, reach, step)
         number = 0
         # In passes: a spot that sees no link yet may see one added for a spot before it.
         while far:
@@ -451,7 +451,7 @@ class LevelContent:
             segments = [((self.nodes[a]["x"], self.nodes[a]["y"]), (self.nodes[b]["x"], self.nodes[b]["y"])) for a, b in links]
             if keys is not None:
                 segments += [((self.nodes[k]["x"], self.nodes[k]["y"]),) * 2 for k in keys]
-            far = cg.uncovered(area, segments, reach)
+            far = cg.uncovered(area, segments, reach, step)
 
     def cover_unit(self, unit):
         """A unit larger than its door's reach gets nodes inside, joined to the door."""
@@ -513,7 +513,7 @@ class LevelContent:
                 if not joined:
                     break
                 pending = [index for index in pending if index not in joined]
-        self.cover(inner, ("u", unit.source_id), keys=keys, reach=UNIT_REACH)
+        self.cover(inner, ("u", unit.source_id), keys=keys, reach=UNIT_REACH, step=0.5)
         if keys == [door_key]:
             # Reached from the door alone by a small margin: one node at the far end all the same.
             far = sorted(
@@ -883,7 +883,7 @@ def build(plans, repository):
             if unit.door is not None:
                 content.cover_unit(unit)
         # Whatever floor is still far from the graph (open units, corners of the car park).
-        content.cover(content.walkable.buffer(-GRAPH_CLEARANCE), "f", reach=UNIT_REACH)
+        content.cover(content.walkable.buffer(-0.15), "f", reach=UNIT_REACH)
         content.bridge_components(reach=30.0)
         content.connect_by_flood()
         content.connect_by_flood(step=0.25, clearance=0.12)
