@@ -66,6 +66,8 @@ OUTLINE_WALL = os.environ.get("SAMPLE_SITE_OUTLINE_WALL", "0") == "1"
 OUTLINE_WALL_THICKNESS = 0.5  # metres, outside the outline
 ENTRANCE_MARGIN = 0.6  # metres the opening reaches past the corridor on either side
 SLIVER_AREA = 30.0  # square metres: corridor pieces smaller than this are gaps between outlines
+NARROW_WIDTH = 0.2  # metres: floor narrower than this is a gap between outlines
+NARROW_AREA = 0.05  # square metres: smaller narrow bits are only the rounded corners of the test
 
 # Units the plans name by kind rather than by tenant.
 ATRIUM = "zhongkong"
@@ -289,6 +291,15 @@ class LevelContent:
                 self.add_obstacle("inaccessible-area", piece, "sliver")
                 self.sliver_count += 1
                 self.sliver_area += piece.area
+        # So are strips too narrow to stand in that open onto a corridor (an outline a few centimetres
+        # from its neighbour): no node can reach them, yet they count as floor.
+        walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
+        narrow = walkable.difference(walkable.buffer(-NARROW_WIDTH / 2).buffer(NARROW_WIDTH / 2))
+        for piece in geo.polygons_of(narrow):
+            if piece.area >= NARROW_AREA:
+                self.add_obstacle("inaccessible-area", piece, "sliver")
+                self.sliver_count += 1
+                self.sliver_area += piece.area
         self.walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
         if OUTLINE_WALL:
             self.add_outline_wall(main_corridor)
@@ -460,7 +471,7 @@ class LevelContent:
             return
         interior = unit.polygon.buffer(-WALL_THICKNESS, join_style=2).intersection(self.walkable)
         inner = interior.buffer(-GRAPH_CLEARANCE)
-        if inner.is_empty:
+        if inner.area < 1.0:
             inner = interior.buffer(-0.15)  # a narrow unit: its middle, then
         floor = unit.polygon.intersection(self.walkable)
         if inner.is_empty or floor.hausdorff_distance(Point(unit.door)) <= CONNECTION_RADIUS - 1.0:
