@@ -3,16 +3,17 @@
 
 - every point of interest's location and every mapped beacon lies inside its level's walkable area
   (the level outline minus the obstacles, as the library sees it);
+- a closed band of obstacle runs around every level's outline;
 - every graph link runs over walkable floor;
 - each level's graph is connected within each piece of walkable floor, and the site's graph,
-  portals included, is one piece;
+  portals included, is one piece; no portal stands in a piece of floor the plans cut off;
 - every walled point of interest has a door node within 10 m of a corridor node of the graph, and
   every open one (rest areas) lies within 10 m of a graph node;
 - every spot of walkable floor lies within the library's connection radius (10 m) of a graph link,
   and every unit whose floor reaches farther than that from its door has graph nodes inside;
 - the library's routes (printed by zelvor_route_printer) for 300 seeded pairs of places, 200 on one
-  level and 100 across levels: every pair has a route, no route crosses an obstacle or leaves the
-  level's outline, and on one level the routes are at most 1.05 times the shortest walkable path at
+  level and 100 across levels: every pair has a route, no route segment leaves the level's outline
+  or crosses an obstacle, and on one level the routes are at most 1.05 times the shortest walkable path at
   the median and 1.15 times at the 90th percentile (see routecheck.py);
 - each level's walkable area is reported piece by piece.
 
@@ -38,6 +39,8 @@ import sitegeometry as geo  # noqa: E402
 DOOR_REACH = 10.0
 CONNECTION_RADIUS = 10.0  # the library's node connection radius (nodeConnectionGridRadius)
 PASSAGE = 0.3  # metres: the narrowest gap that joins two pieces of floor
+MAIN_FLOOR_AREA = 1000.0  # square metres: the wings and the car park; the plans' cut-off pieces are smaller
+OUTLINE_BAND = 0.3  # metres outside the outline that obstacles must close all around
 # The library's pole of inaccessibility may differ from Shapely's by its own precision; a location
 # must stand this far inside the walkable area to count.
 LOCATION_MARGIN = 0.05
@@ -69,9 +72,20 @@ def check(folder, route_printer=None):
     for obstacle in load(folder, os.path.join(site, "obstacles.json"))["features"]:
         obstacles[obstacle["properties"]["lvl"]].append(geo.polygon_from_geojson(frame, obstacle["geometry"]))
     walkable = {}
+    outlines = {}
     for index, level in levels.items():
-        outline = geo.polygon_from_geojson(frame, level["geometry"])
-        walkable[index] = outline.difference(geo.union(obstacles[index]))
+        outlines[index] = geo.polygon_from_geojson(frame, level["geometry"])
+        walkable[index] = outlines[index].difference(geo.union(obstacles[index]))
+    # The outline is an obstacle as walls are: a closed band of obstacle runs all around it, so that
+    # no connection or route of the library can leave the building.
+    for index, outline in outlines.items():
+        ring = outline.buffer(OUTLINE_BAND, join_style=2).difference(outline)
+        gaps = ring.difference(geo.union(obstacles[index]).buffer(0.005))
+        if gaps.area > 0.01:
+            first = gaps.representative_point()
+            failures.append(
+                "level %d: the outline is open over %.2f m2 of its band, at (%.1f, %.1f)" % (index, gaps.area, first.x, first.y)
+            )
     inside = {index: prep(area.buffer(-LOCATION_MARGIN)) for index, area in walkable.items()}
     # Specks below this size come from rounding the written coordinates; they hold nothing.
     # Pieces count as one only through passages a person fits through.
@@ -151,6 +165,12 @@ def check(folder, route_printer=None):
                 failures.append("portal node %s names a missing portal neighbour" % fid)
                 continue
             join(fid, neighbour["fid"])
+    # A lift or staircase in a piece the plans cut off would be offered as a way nobody can walk to.
+    for fid, (p, point) in nodes.items():
+        if p.get("portalGroupId"):
+            area = next((a.area for a in pieces[p["lvl"]] if a.buffer(0.02).contains(point)), 0.0)
+            if area < MAIN_FLOOR_AREA:
+                failures.append("portal %s on level %d stands in a piece of %.0f m2 cut off from the mall" % (p["eid"], p["lvl"], area))
     portal_roots = {find(fid) for fid, (p, _) in nodes.items() if p.get("portalGroupId")}
     if len(portal_roots) != 1:
         failures.append("the portals join %d separate parts of the site's graph" % len(portal_roots))
@@ -244,8 +264,9 @@ def check(folder, route_printer=None):
             "%s (level %d)" % (q["name"], q["lvl"]) for q, _ in poi_points if not any(p["name"] == q["name"] and p["level"] == q["lvl"] for p in places)
         )
         route_prepared = {index: prep(area.buffer(routecheck.ROUTE_TOLERANCE)) for index, area in walkable.items()}
+        outline_prepared = {index: prep(area.buffer(routecheck.ROUTE_TOLERANCE)) for index, area in outlines.items()}
         routes_report, route_failures = routecheck.check_routes(
-            route_printer, folder, frame, places, walkable, route_prepared, walk_prepared
+            route_printer, folder, frame, places, walkable, route_prepared, walk_prepared, outline_prepared
         )
         report["routes"] = routes_report
         failures += route_failures

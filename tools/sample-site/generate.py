@@ -61,10 +61,7 @@ SPLIT_MARGIN = 2.0  # metres: a link is joined at its end rather than split this
 BEACON_SPACING = 8.0  # metres
 BEACON_TX_POWER = -65  # received strength at 1 m (dBm) of power level 4
 BEACON_POWER_LEVEL = 4
-# The outline as a wall, open at the entrances; see add_outline_wall.
-OUTLINE_WALL = os.environ.get("SAMPLE_SITE_OUTLINE_WALL", "0") == "1"
-OUTLINE_WALL_THICKNESS = 0.5  # metres, outside the outline
-ENTRANCE_MARGIN = 0.6  # metres the opening reaches past the corridor on either side
+OUTLINE_WALL_THICKNESS = 0.5  # metres: the wall around each level, outside its outline
 SLIVER_AREA = 30.0  # square metres: corridor pieces smaller than this are gaps between outlines
 NARROW_WIDTH = 0.2  # metres: floor narrower than this is a gap between outlines
 NARROW_AREA = 0.05  # square metres: smaller narrow bits are only the rounded corners of the test
@@ -301,21 +298,19 @@ class LevelContent:
                 self.sliver_count += 1
                 self.sliver_area += piece.area
         self.walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
-        if OUTLINE_WALL:
-            self.add_outline_wall(main_corridor)
+        self.add_outline_wall()
         # The graph keeps to the corridors and rest areas; in the car park, to the aisles between bays.
         bays = geo.union([u.polygon for u in level.units if u.kind == "parking-bay"])
         rest_areas = geo.union([u.polygon for u in level.units if u.kind == "rest-area"])
         self.graph_area = main_corridor.difference(bays).union(rest_areas).intersection(self.walkable)
 
-    def add_outline_wall(self, main_corridor):
-        """The level's outline as a wall: a band just outside it, open where a corridor meets the
-        outline (the building's entrances), as walls are open at doors. It leaves the walkable floor
-        as it is and keeps connections and routes inside the building."""
+    def add_outline_wall(self):
+        """The level's outline as a wall: a closed band just outside it. It leaves the walkable floor as
+        it is, and no connection or route of the library can cross it, so none leaves the building.
+        The plans mark none of the building's entrances and the content has nothing outside to lead
+        to, so the band has no opening."""
         outline = self.level.polygon
         band = outline.buffer(OUTLINE_WALL_THICKNESS, join_style=2).difference(outline)
-        entrances = outline.exterior.intersection(main_corridor.buffer(0.2))
-        band = band.difference(entrances.buffer(ENTRANCE_MARGIN, cap_style=2))
         for piece in geo.polygons_of(band):
             self.add_obstacle("wall", piece, "outline")
 

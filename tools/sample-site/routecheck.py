@@ -168,7 +168,7 @@ def percentile(values, fraction):
     return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
 
 
-def check_routes(printer, content, frame, pois, walkable, route_prepared, walk_prepared):
+def check_routes(printer, content, frame, pois, walkable, route_prepared, walk_prepared, outline_prepared):
     """Runs the seeded pairs through the library and returns (report, failures)."""
     failures = []
     same, cross = seeded_pairs(pois)
@@ -187,9 +187,16 @@ def check_routes(printer, content, frame, pois, walkable, route_prepared, walk_p
         for (la, xa, ya), (lb, xb, yb) in zip(route, route[1:]):
             if la != lb:
                 continue
-            if not route_prepared[la].contains(LineString([(xa, ya), (xb, yb)])):
+            segment = LineString([(xa, ya), (xb, yb)])
+            if not outline_prepared[la].contains(segment):
                 failures.append(
-                    "the route for %s crosses an obstacle or leaves the level on level %d from (%.1f, %.1f) to (%.1f, %.1f)"
+                    "the route for %s leaves the building's outline on level %d from (%.1f, %.1f) to (%.1f, %.1f)"
+                    % (label, la, xa, ya, xb, yb)
+                )
+                break
+            if not route_prepared[la].contains(segment):
+                failures.append(
+                    "the route for %s crosses an obstacle on level %d from (%.1f, %.1f) to (%.1f, %.1f)"
                     % (label, la, xa, ya, xb, yb)
                 )
                 break
