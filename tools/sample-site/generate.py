@@ -61,6 +61,7 @@ SPLIT_MARGIN = 2.0  # metres: a link is joined at its end rather than split this
 BEACON_SPACING = 8.0  # metres
 BEACON_TX_POWER = -65  # received strength at 1 m (dBm) of power level 4
 BEACON_POWER_LEVEL = 4
+MAIN_FLOOR_AREA = 1000.0  # square metres: the wings and the car park; the plans' cut-off pieces are smaller
 OUTLINE_WALL_THICKNESS = 0.5  # metres: the wall around each level, outside its outline
 SLIVER_AREA = 30.0  # square metres: corridor pieces smaller than this are gaps between outlines
 NARROW_WIDTH = 0.2  # metres: floor narrower than this is a gap between outlines
@@ -303,6 +304,17 @@ class LevelContent:
         bays = geo.union([u.polygon for u in level.units if u.kind == "parking-bay"])
         rest_areas = geo.union([u.polygon for u in level.units if u.kind == "rest-area"])
         self.graph_area = main_corridor.difference(bays).union(rest_areas).intersection(self.walkable)
+
+    def main_graph_area(self):
+        """The graph's area within the main pieces of floor (the wings, the car park)."""
+        main = [prep(piece) for piece in geo.polygons_of(self.walkable) if piece.area >= MAIN_FLOOR_AREA]
+        return geo.union(
+            [
+                piece
+                for piece in geo.polygons_of(self.graph_area)
+                if any(area.contains(piece.representative_point()) for area in main)
+            ]
+        )
 
     def add_outline_wall(self):
         """The level's outline as a wall: a closed band just outside it. It leaves the walkable floor as
@@ -760,8 +772,27 @@ class LevelContent:
 
 
 def pick_portal_points(contents, joined, wing, prefer_far_from=None):
-    """A point in the given wing that stands well inside the corridors of every joined level."""
-    areas = [prep(contents[name].graph_area.buffer(-(GRAPH_CLEARANCE + 1.0))) for name in joined]
+    """A point in the given wing that stands well inside the corridors of every joined level, and the
+    levels the portal serves there: (x, y), [level name, ...]; or None.
+
+    A point inside the main corridors of every level (the wings, the car park) comes first. Where
+    there is none, the point may stand in a piece of floor the plans wall off from the wings on some
+    levels (a lobby of a few hundred square metres); the portal does not stop there, since nobody
+    could walk to it, and serves the other levels (two at least)."""
+    clearance = GRAPH_CLEARANCE + 1.0
+    main = {name: prep(contents[name].main_graph_area().buffer(-clearance)) for name in joined}
+    point = portal_point([main[name] for name in joined], wing, prefer_far_from)
+    if point is not None:
+        return point, list(joined)
+    areas = [prep(contents[name].graph_area.buffer(-clearance)) for name in joined]
+    point = portal_point(areas, wing, prefer_far_from)
+    if point is None:
+        return None
+    served = [name for name in joined if main[name].contains(Point(point))]
+    return (point, served) if len(served) >= 2 else None
+
+
+def portal_point(areas, wing, prefer_far_from):
     minx, miny, maxx, maxy = wing.bounds
     candidates = []
     for i in range(int(minx), int(maxx) + 1):
@@ -867,14 +898,14 @@ def build(plans, repository):
         all_levels = [name for name, _, _ in LEVELS]
         lift = pick_portal_points(contents, all_levels, wing)
         if lift is not None:
-            portals.append(("lift-node", "Lift %s" % "AB"[number], all_levels, lift))
-        stairs_levels = ["F1", "F2", "F3", "F4"]
-        stairs = pick_portal_points(contents, stairs_levels, wing, prefer_far_from=lift)
+            portals.append(("lift-node", "Lift %s" % "AB"[number], lift[1], lift[0]))
+        lift_point = lift[0] if lift is not None else None
+        stairs = pick_portal_points(contents, ["F1", "F2", "F3", "F4"], wing, prefer_far_from=lift_point)
         if stairs is not None:
-            portals.append(("rotational-stairs-node", "Stairs %s" % "AB"[number], stairs_levels, stairs))
-        basement = pick_portal_points(contents, ["B1", "F1"], wing, prefer_far_from=lift)
+            portals.append(("rotational-stairs-node", "Stairs %s" % "AB"[number], stairs[1], stairs[0]))
+        basement = pick_portal_points(contents, ["B1", "F1"], wing, prefer_far_from=lift_point)
         if basement is not None:
-            portals.append(("rotational-stairs-node", "Basement stairs %s" % "AB"[number], ["B1", "F1"], basement))
+            portals.append(("rotational-stairs-node", "Basement stairs %s" % "AB"[number], basement[1], basement[0]))
 
     for code, name, joined, (x, y) in portals:
         for level_name in joined:
