@@ -25,6 +25,8 @@ packages=(
     libicu-dev
     uuid-dev
     python3
+    # the sample site's generator and its check (tools/sample-site)
+    python3-shapely python3-numpy python3-scipy
 )
 case "$mode" in fuzz | fuzz-build) packages+=(clang libclang-rt-14-dev) ;; esac
 

@@ -3,11 +3,18 @@
 
 - every point of interest's location and every mapped beacon lies inside its level's walkable area
   (the level outline minus the obstacles, as the library sees it);
+- a closed band of obstacle runs around every level's outline;
 - every graph link runs over walkable floor;
 - each level's graph is connected within each piece of walkable floor, and the site's graph,
-  portals included, is one piece;
+  portals included, is one piece; no portal stands in a piece of floor the plans cut off;
 - every walled point of interest has a door node within 10 m of a corridor node of the graph, and
   every open one (rest areas) lies within 10 m of a graph node;
+- every spot of walkable floor lies within the library's connection radius (10 m) of a graph link,
+  and every unit whose floor reaches farther than that from its door has graph nodes inside;
+- the library's routes (printed by zelvor_route_printer) for 300 seeded pairs of places, 200 on one
+  level and 100 across levels: every pair has a route, no route segment leaves the level's outline
+  or crosses an obstacle, and on one level the routes are at most 1.05 times the shortest walkable path at
+  the median and 1.15 times at the 90th percentile (see routecheck.py);
 - each level's walkable area is reported piece by piece.
 
 Exits with status 1 and a list of failures when a promise does not hold.
@@ -24,11 +31,16 @@ from shapely.ops import polylabel
 from shapely.prepared import prep
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corridorgraph as cg  # noqa: E402
 import generate  # noqa: E402
+import routecheck  # noqa: E402
 import sitegeometry as geo  # noqa: E402
 
 DOOR_REACH = 10.0
+CONNECTION_RADIUS = 10.0  # the library's node connection radius (nodeConnectionGridRadius)
 PASSAGE = 0.3  # metres: the narrowest gap that joins two pieces of floor
+MAIN_FLOOR_AREA = 1000.0  # square metres: the wings and the car park; the plans' cut-off pieces are smaller
+OUTLINE_BAND = 0.3  # metres outside the outline that obstacles must close all around
 # The library's pole of inaccessibility may differ from Shapely's by its own precision; a location
 # must stand this far inside the walkable area to count.
 LOCATION_MARGIN = 0.05
@@ -46,7 +58,7 @@ def location_of(frame, geometry):
     return polylabel(polygon, 0.01)
 
 
-def check(folder):
+def check(folder, route_printer=None):
     failures = []
     report = {}
     sites = load(folder, "sites.json")
@@ -60,9 +72,20 @@ def check(folder):
     for obstacle in load(folder, os.path.join(site, "obstacles.json"))["features"]:
         obstacles[obstacle["properties"]["lvl"]].append(geo.polygon_from_geojson(frame, obstacle["geometry"]))
     walkable = {}
+    outlines = {}
     for index, level in levels.items():
-        outline = geo.polygon_from_geojson(frame, level["geometry"])
-        walkable[index] = outline.difference(geo.union(obstacles[index]))
+        outlines[index] = geo.polygon_from_geojson(frame, level["geometry"])
+        walkable[index] = outlines[index].difference(geo.union(obstacles[index]))
+    # The outline is an obstacle as walls are: a closed band of obstacle runs all around it, so that
+    # no connection or route of the library can leave the building.
+    for index, outline in outlines.items():
+        ring = outline.buffer(OUTLINE_BAND, join_style=2).difference(outline)
+        gaps = ring.difference(geo.union(obstacles[index]).buffer(0.005))
+        if gaps.area > 0.01:
+            first = gaps.representative_point()
+            failures.append(
+                "level %d: the outline is open over %.2f m2 of its band, at (%.1f, %.1f)" % (index, gaps.area, first.x, first.y)
+            )
     inside = {index: prep(area.buffer(-LOCATION_MARGIN)) for index, area in walkable.items()}
     # Specks below this size come from rounding the written coordinates; they hold nothing.
     # Pieces count as one only through passages a person fits through.
@@ -142,6 +165,12 @@ def check(folder):
                 failures.append("portal node %s names a missing portal neighbour" % fid)
                 continue
             join(fid, neighbour["fid"])
+    # A lift or staircase in a piece the plans cut off would be offered as a way nobody can walk to.
+    for fid, (p, point) in nodes.items():
+        if p.get("portalGroupId"):
+            area = next((a.area for a in pieces[p["lvl"]] if a.buffer(0.02).contains(point)), 0.0)
+            if area < MAIN_FLOOR_AREA:
+                failures.append("portal %s on level %d stands in a piece of %.0f m2 cut off from the mall" % (p["eid"], p["lvl"], area))
     portal_roots = {find(fid) for fid, (p, _) in nodes.items() if p.get("portalGroupId")}
     if len(portal_roots) != 1:
         failures.append("the portals join %d separate parts of the site's graph" % len(portal_roots))
@@ -182,6 +211,66 @@ def check(folder):
             failures.append("door of %s (%s) is %.1f m from a corridor node" % (p["name"], p["eid"], reach))
     del corridor
 
+    # Every spot of floor within the connection radius of a link; large units have nodes inside.
+    for index in levels:
+        segments = [
+            (tuple(point.coords[0]), tuple(nodes[n["fid"]][1].coords[0]))
+            for fid, (p, point) in nodes.items()
+            if p["lvl"] == index
+            for n in p["neighbors"]
+        ]
+        segments += [(tuple(point.coords[0]),) * 2 for p, point in nodes.values() if p["lvl"] == index]
+        far = cg.uncovered(walkable[index], segments, CONNECTION_RADIUS - 0.5)
+        if far:
+            failures.append(
+                "level %d: %d spots of floor lie farther than %.1f m from the graph, the first at (%.1f, %.1f)"
+                % (index, len(far), CONNECTION_RADIUS - 0.5, far[0][0], far[0][1])
+            )
+    level_nodes = {index: [point for p, point in nodes.values() if p["lvl"] == index] for index in levels}
+    large_units = 0
+    for poi in pois:
+        p = poi["properties"]
+        door = doors.get(p["eid"])
+        if door is None:
+            continue
+        outline = geo.polygon_from_geojson(frame, poi["geometry"])
+        floor = outline.intersection(walkable[p["lvl"]])
+        if floor.is_empty or floor.hausdorff_distance(door[1]) <= CONNECTION_RADIUS:
+            continue
+        large_units += 1
+        inside_outline = prep(outline)
+        if not any(inside_outline.contains(point) for point in level_nodes[p["lvl"]]):
+            failures.append("unit %s (%s) reaches %.1f m from its door but has no graph node inside" % (p["name"], p["eid"], floor.hausdorff_distance(door[1])))
+    report["units larger than the connection radius"] = large_units
+    report["graph"] = {"nodes": len(nodes), "links": sum(len(p["neighbors"]) for p, _ in nodes.values()) // 2}
+
+    # The library's routes against the shortest walkable paths.
+    if route_printer is None:
+        failures.append("zelvor_route_printer is not built (cmake --build BUILD --target zelvor_route_printer)")
+    else:
+        # Places in pieces of floor the plans cut off from the portals have no route to offer.
+        grown = {index: [prep(area.buffer(0.02)) for area in pieces[index]] for index in levels}
+        joined_pieces = set()
+        for fid, (p, point) in nodes.items():
+            if find(fid) in portal_roots:
+                piece = next((n for n, area in enumerate(grown[p["lvl"]]) if area.contains(point)), None)
+                joined_pieces.add((p["lvl"], piece))
+        places = []
+        for q, location in poi_points:
+            piece = next((n for n, area in enumerate(grown[q["lvl"]]) if area.contains(location)), None)
+            if piece is not None and (q["lvl"], piece) in joined_pieces:
+                places.append({"name": q["name"], "level": q["lvl"], "point": location, "piece": piece})
+        report["places cut off from the portals"] = sorted(
+            "%s (level %d)" % (q["name"], q["lvl"]) for q, _ in poi_points if not any(p["name"] == q["name"] and p["level"] == q["lvl"] for p in places)
+        )
+        route_prepared = {index: prep(area.buffer(routecheck.ROUTE_TOLERANCE)) for index, area in walkable.items()}
+        outline_prepared = {index: prep(area.buffer(routecheck.ROUTE_TOLERANCE)) for index, area in outlines.items()}
+        routes_report, route_failures = routecheck.check_routes(
+            route_printer, folder, frame, places, walkable, route_prepared, walk_prepared, outline_prepared
+        )
+        report["routes"] = routes_report
+        failures += route_failures
+
     # The archive's signature.
     archive_path = os.path.join(os.path.dirname(folder.rstrip("/")), generate.ARCHIVE_NAME)
     with zipfile.ZipFile(archive_path) as archive:
@@ -200,8 +289,10 @@ def main():
     default = os.path.join(here, "..", "..", "resources", "sample-site", "content")
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--content", default=os.path.abspath(default))
+    parser.add_argument("--route-printer", help="zelvor_route_printer to use (default: the newest under build/)")
     arguments = parser.parse_args()
-    report, failures = check(arguments.content)
+    printer = arguments.route_printer or routecheck.find_route_printer(os.path.abspath(os.path.join(here, "..", "..")))
+    report, failures = check(arguments.content, printer)
     print(json.dumps(report, indent=1, sort_keys=True))
     for failure in failures:
         print("FAIL:", failure)

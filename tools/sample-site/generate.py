@@ -12,6 +12,7 @@ import glob
 import hashlib
 import html
 import json
+import math
 import os
 import re
 import sys
@@ -23,6 +24,7 @@ from shapely.ops import polylabel
 from shapely.prepared import prep
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corridorgraph as cg  # noqa: E402
 import sitegeometry as geo  # noqa: E402
 
 # Identifiers of the one site and its one building. Distinct numbers, so that a reader that confuses
@@ -47,12 +49,23 @@ ZIP_TIMESTAMP = (2020, 1, 1, 0, 0, 0)
 
 WALL_THICKNESS = 0.25  # metres, drawn inside each shop outline
 DOOR_HALF_WIDTH = 1.0  # metres
-GRAPH_SPACING = 4.0  # metres between corridor grid nodes
-GRAPH_CLEARANCE = 0.6  # metres kept between graph nodes and obstacles
+GRAPH_CLEARANCE = 0.6  # metres kept between added graph nodes and obstacles
+# Every walkable point stands at most this far from a graph link (plus the clearance), well inside the
+# library's 10 m connection radius.
+COVER_REACH = 7.0
+# Inside a unit, walls keep the library's connections to the straight way out: nodes are added only
+# where a spot lies farther than this from the door and from the unit's links.
+UNIT_REACH = 8.5
+CONNECTION_RADIUS = 10.0  # metres: the library's node connection radius
+SPLIT_MARGIN = 2.0  # metres: a link is joined at its end rather than split this close to it
 BEACON_SPACING = 8.0  # metres
 BEACON_TX_POWER = -65  # received strength at 1 m (dBm) of power level 4
 BEACON_POWER_LEVEL = 4
+MAIN_FLOOR_AREA = 1000.0  # square metres: the wings and the car park; the plans' cut-off pieces are smaller
+OUTLINE_WALL_THICKNESS = 0.5  # metres: the wall around each level, outside its outline
 SLIVER_AREA = 30.0  # square metres: corridor pieces smaller than this are gaps between outlines
+NARROW_WIDTH = 0.2  # metres: floor narrower than this is a gap between outlines
+NARROW_AREA = 0.05  # square metres: smaller narrow bits are only the rounded corners of the test
 
 # Units the plans name by kind rather than by tenant.
 ATRIUM = "zhongkong"
@@ -276,11 +289,42 @@ class LevelContent:
                 self.add_obstacle("inaccessible-area", piece, "sliver")
                 self.sliver_count += 1
                 self.sliver_area += piece.area
+        # So are strips too narrow to stand in that open onto a corridor (an outline a few centimetres
+        # from its neighbour): no node can reach them, yet they count as floor.
+        walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
+        narrow = walkable.difference(walkable.buffer(-NARROW_WIDTH / 2).buffer(NARROW_WIDTH / 2))
+        for piece in geo.polygons_of(narrow):
+            if piece.area >= NARROW_AREA:
+                self.add_obstacle("inaccessible-area", piece, "sliver")
+                self.sliver_count += 1
+                self.sliver_area += piece.area
         self.walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
+        self.add_outline_wall()
         # The graph keeps to the corridors and rest areas; in the car park, to the aisles between bays.
         bays = geo.union([u.polygon for u in level.units if u.kind == "parking-bay"])
         rest_areas = geo.union([u.polygon for u in level.units if u.kind == "rest-area"])
         self.graph_area = main_corridor.difference(bays).union(rest_areas).intersection(self.walkable)
+
+    def main_graph_area(self):
+        """The graph's area within the main pieces of floor (the wings, the car park)."""
+        main = [prep(piece) for piece in geo.polygons_of(self.walkable) if piece.area >= MAIN_FLOOR_AREA]
+        return geo.union(
+            [
+                piece
+                for piece in geo.polygons_of(self.graph_area)
+                if any(area.contains(piece.representative_point()) for area in main)
+            ]
+        )
+
+    def add_outline_wall(self):
+        """The level's outline as a wall: a closed band just outside it. It leaves the walkable floor as
+        it is, and no connection or route of the library can cross it, so none leaves the building.
+        The plans mark none of the building's entrances and the content has nothing outside to lead
+        to, so the band has no opening."""
+        outline = self.level.polygon
+        band = outline.buffer(OUTLINE_WALL_THICKNESS, join_style=2).difference(outline)
+        for piece in geo.polygons_of(band):
+            self.add_obstacle("wall", piece, "outline")
 
     def add_obstacle(self, code, polygon, source):
         # Obstacles are kept as they will be read back (rounded coordinates), so that the walkable
@@ -314,33 +358,190 @@ class LevelContent:
         self.walkable = self.level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
 
     def build_graph(self):
-        inner = self.graph_area.buffer(-GRAPH_CLEARANCE)
-        inner_prepared = prep(inner)
+        """The corridors' centre lines, simplified, with nodes added where they leave floor far away."""
         walk_prepared = prep(self.walkable.buffer(-0.05))
         self.walk_prepared = walk_prepared
-        minx, miny, maxx, maxy = inner.bounds
-        step = GRAPH_SPACING
-        i0, j0 = int(minx // step), int(miny // step)
-        i1, j1 = int(maxx // step) + 1, int(maxy // step) + 1
-        grid = {}
-        for i in range(i0, i1 + 1):
-            for j in range(j0, j1 + 1):
-                x, y = i * step, j * step
-                if inner_prepared.contains(Point(x, y)):
-                    grid[(i, j)] = (x, y)
-        for (i, j), (x, y) in grid.items():
-            self.add_node(("g", i, j), x, y, "corridor-node")
-        for (i, j) in grid:
-            for di, dj in ((1, 0), (0, 1)):
-                other = (i + di, j + dj)
-                if other in grid and geo.segment_inside(walk_prepared, grid[(i, j)], grid[other]):
-                    self.link(("g", i, j), ("g",) + other)
-        # Narrow stretches the grid misses get a node of their own.
+        self.add_skeleton("m", cg.centre_lines(self.graph_area, walk_prepared))
+        # Narrow stretches the centre lines miss get a node of their own.
+        inner = self.graph_area.buffer(-GRAPH_CLEARANCE)
         for number, piece in enumerate(geo.polygons_of(inner)):
             if not any(piece.contains(Point(n["x"], n["y"])) for n in self.nodes.values()):
                 label = polylabel(piece, 0.05)
                 self.add_node(("p", number), label.x, label.y, "corridor-node")
         self.bridge_components()
+        self.cover(inner, "c")
+
+    def add_skeleton(self, prefix, skeleton):
+        """Adds the skeleton's nodes (keys `(prefix, n)` in position order) and links; returns the keys."""
+        order = sorted(skeleton.points, key=lambda n: (round(skeleton.points[n][1], 4), round(skeleton.points[n][0], 4), n))
+        keys = {}
+        for number, node in enumerate(order):
+            keys[node] = prefix + (number,) if isinstance(prefix, tuple) else (prefix, number)
+            self.add_node(keys[node], skeleton.points[node][0], skeleton.points[node][1], "corridor-node")
+        for a in order:
+            for b in skeleton.links[a]:
+                if a < b:
+                    self.link(keys[a], keys[b])
+        return [keys[n] for n in order]
+
+    def links_of(self, keys=None):
+        chosen = self.nodes if keys is None else keys
+        return sorted({tuple(sorted((a, b))) for a in chosen for b in self.nodes[a]["neighbours"] if keys is None or b in keys})
+
+    def attach_to_link(self, key, x, y, kind, links=None, reach=25.0, among=None):
+        """Adds a node joined straight to the nearest link it can walk to: to the link's end when the
+        foot of the perpendicular is close to it, else to a new node splitting the link there. Returns
+        the node it joined, or None (the node is then left unlinked)."""
+        if links is None:
+            # Only corridors: a door or portal is never reached through another one.
+            links = [(a, b) for a, b in self.links_of() if self.nodes[a]["kind"] == self.nodes[b]["kind"] == "corridor-node"]
+        candidates = []
+        for a, b in links:
+            ax, ay, bx, by = self.nodes[a]["x"], self.nodes[a]["y"], self.nodes[b]["x"], self.nodes[b]["y"]
+            dx, dy = bx - ax, by - ay
+            squared = dx * dx + dy * dy
+            t = 0.0 if squared < 1e-12 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / squared))
+            fx, fy = ax + dx * t, ay + dy * t
+            distance = math.hypot(fx - x, fy - y)
+            if distance <= reach:
+                candidates.append((round(distance, 6), a, b, t, fx, fy))
+        candidates.sort()
+        if key not in self.nodes:
+            self.add_node(key, x, y, kind)
+        for _, a, b, t, fx, fy in candidates[:16]:
+            length = math.hypot(self.nodes[b]["x"] - self.nodes[a]["x"], self.nodes[b]["y"] - self.nodes[a]["y"])
+            if t * length < SPLIT_MARGIN:
+                target = a
+            elif (1.0 - t) * length < SPLIT_MARGIN:
+                target = b
+            else:
+                target = None
+            end = (self.nodes[target]["x"], self.nodes[target]["y"]) if target else (fx, fy)
+            if not geo.segment_inside(self.walk_prepared, (x, y), end):
+                continue
+            if target is None:
+                target = ("e", key, a, b)
+                self.add_node(target, fx, fy, "corridor-node")
+                self.nodes[a]["neighbours"].discard(b)
+                self.nodes[b]["neighbours"].discard(a)
+                self.link(a, target)
+                self.link(target, b)
+            self.link(key, target)
+            return target
+        # No link in sight: the nearest node it can see (of `among` when given).
+        del self.nodes[key]
+        if self.attach(key, x, y, kind, count=1, reach=reach, among=among) == 0:
+            return None
+        return next(iter(self.nodes[key]["neighbours"]))
+
+    def cover(self, area, prefix, keys=None, reach=COVER_REACH, step=1.0):
+        """Adds nodes where `area` lies farther than COVER_REACH from every link (widest gaps first),
+        each joined to the graph (to the links of `keys` when given)."""
+        links = self.links_of(keys)
+        segments = [((self.nodes[a]["x"], self.nodes[a]["y"]), (self.nodes[b]["x"], self.nodes[b]["y"])) for a, b in links]
+        if keys is not None:
+            segments += [((self.nodes[k]["x"], self.nodes[k]["y"]),) * 2 for k in keys]
+        far = cg.uncovered(area, segments, reach, step)
+        number = 0
+        # In passes: a spot that sees no link yet may see one added for a spot before it.
+        while far:
+            added = False
+            while far:
+                x, y = far[0]
+                key = (prefix, number) if isinstance(prefix, str) else prefix + (number,)
+                members = None if keys is None else set(keys)
+                links = None if members is None else self.links_of(members)
+                target = self.attach_to_link(key, x, y, "corridor-node", links=links, among=members)
+                if target is None:
+                    self.nodes.pop(key, None)
+                    far = far[1:]
+                    continue
+                number += 1
+                added = True
+                if keys is not None:
+                    keys += [k for k in (target, key) if k not in keys]
+                new = [((x, y), (self.nodes[o]["x"], self.nodes[o]["y"])) for o in self.nodes[key]["neighbours"]]
+                distances, _ = cg.cKDTree(cg.np.array(cg.densified(new))).query(cg.np.array(far))
+                far = [p for p, d in zip(far, distances) if d > reach]
+            if not added:
+                break
+            links = self.links_of(None if keys is None else set(keys))
+            segments = [((self.nodes[a]["x"], self.nodes[a]["y"]), (self.nodes[b]["x"], self.nodes[b]["y"])) for a, b in links]
+            if keys is not None:
+                segments += [((self.nodes[k]["x"], self.nodes[k]["y"]),) * 2 for k in keys]
+            far = cg.uncovered(area, segments, reach, step)
+
+    def cover_unit(self, unit):
+        """A unit larger than its door's reach gets nodes inside, joined to the door."""
+        door_key = ("door", unit.source_id)
+        if door_key not in self.nodes:
+            return
+        interior = unit.polygon.buffer(-WALL_THICKNESS, join_style=2).intersection(self.walkable)
+        inner = interior.buffer(-GRAPH_CLEARANCE)
+        if inner.area < 1.0:
+            inner = interior.buffer(-0.15)  # a narrow unit: its middle, then
+        floor = unit.polygon.intersection(self.walkable)
+        if inner.is_empty or floor.hausdorff_distance(Point(unit.door)) <= CONNECTION_RADIUS - 1.0:
+            return
+        keys = [door_key]
+        # Aisles along the unit's long side, each joined to the door or an aisle before it; the
+        # rest of the unit is then covered spot by spot.
+        rectangle = list(inner.minimum_rotated_rectangle.exterior.coords)
+        sides = sorted(
+            ((rectangle[k + 1][0] - rectangle[k][0], rectangle[k + 1][1] - rectangle[k][1]) for k in range(2)),
+            key=lambda v: -math.hypot(*v),
+        )
+        (ux, uy), (vx, vy) = sides
+        along, across = math.hypot(ux, uy), math.hypot(vx, vy)
+        if across > 2 * UNIT_REACH:
+            count = int(math.ceil(across / (2 * UNIT_REACH - 1.0)))
+            ox, oy = rectangle[0]
+            if sides[0] != (rectangle[1][0] - rectangle[0][0], rectangle[1][1] - rectangle[0][1]):
+                ox, oy = rectangle[1]  # the long side starts at the second corner
+                ux, uy = rectangle[2][0] - ox, rectangle[2][1] - oy
+                vx, vy = rectangle[0][0] - ox, rectangle[0][1] - oy
+            aisles = []
+            for k in range(count):
+                t = (k + 0.5) / count
+                sx, sy = ox + vx * t, oy + vy * t
+                line = LineString([(sx - ux * 0.1, sy - uy * 0.1), (sx + ux * 1.1, sy + uy * 1.1)]).intersection(inner)
+                for piece in sorted(
+                    (g for g in getattr(line, "geoms", [line]) if isinstance(g, LineString) and g.length > 2.0),
+                    key=lambda g: (round(g.coords[0][0], 4), round(g.coords[0][1], 4)),
+                ):
+                    aisles.append(piece)
+            pending = list(range(len(aisles)))
+            while pending:
+                joined = []
+                for index in pending:
+                    ends = [aisles[index].coords[0], aisles[index].coords[-1]]
+                    first, second = ("ua", unit.source_id, index, 0), ("ua", unit.source_id, index, 1)
+                    members = set(keys)
+                    for near, far in (ends, ends[::-1]):
+                        target = self.attach_to_link(
+                            first, near[0], near[1], "corridor-node", links=self.links_of(members), among=members
+                        )
+                        if target is not None:
+                            self.add_node(second, far[0], far[1], "corridor-node")
+                            self.link(first, second)
+                            keys += [k for k in (target, first, second) if k not in keys]
+                            joined.append(index)
+                            break
+                        self.nodes.pop(first, None)
+                if not joined:
+                    break
+                pending = [index for index in pending if index not in joined]
+        self.cover(inner, ("u", unit.source_id), keys=keys, reach=UNIT_REACH, step=0.5)
+        if keys == [door_key]:
+            # Reached from the door alone by a small margin: one node at the far end all the same.
+            far = sorted(
+                (-round(Point(p).distance(Point(unit.door)), 6), round(p[0], 6), round(p[1], 6))
+                for p in cg.grid_points(inner, 0.5)
+            )
+            for _, x, y in far:
+                if self.attach_to_link(("u", unit.source_id, 0), x, y, "corridor-node", links=[], among={door_key}):
+                    break
+                self.nodes.pop(("u", unit.source_id, 0), None)
 
     def add_node(self, key, x, y, kind):
         self.nodes[key] = {"x": x, "y": y, "kind": kind, "neighbours": set()}
@@ -404,12 +605,13 @@ class LevelContent:
                 self.link(a, b)
                 parent[max(ra, rb)] = min(ra, rb)
 
-    def attach(self, key, x, y, kind, count=2, reach=20.0):
-        """Adds a node and links it to the nearest graph nodes it can walk to in a straight line."""
+    def attach(self, key, x, y, kind, count=2, reach=20.0, among=None):
+        """Adds a node and links it to the nearest graph nodes (of `among` when given) it can walk to in
+        a straight line."""
         existing = sorted(
             (round((n["x"] - x) ** 2 + (n["y"] - y) ** 2, 6), k)
             for k, n in self.nodes.items()
-            if n["kind"] == "corridor-node"
+            if (n["kind"] == "corridor-node" if among is None else k in among)
         )
         self.add_node(key, x, y, kind)
         linked = 0
@@ -526,6 +728,8 @@ class LevelContent:
         for key in sorted(k for k in self.nodes if k[0] == "door"):
             door = self.nodes[key]
             for other in sorted(door["neighbours"]):
+                if other[0] in ("u", "ua"):
+                    continue  # inside its own unit
                 n = self.nodes[other]
                 length = ((n["x"] - door["x"]) ** 2 + (n["y"] - door["y"]) ** 2) ** 0.5
                 if length <= longest:
@@ -568,8 +772,27 @@ class LevelContent:
 
 
 def pick_portal_points(contents, joined, wing, prefer_far_from=None):
-    """A point in the given wing that stands well inside the corridors of every joined level."""
-    areas = [prep(contents[name].graph_area.buffer(-(GRAPH_CLEARANCE + 1.0))) for name in joined]
+    """A point in the given wing that stands well inside the corridors of every joined level, and the
+    levels the portal serves there: (x, y), [level name, ...]; or None.
+
+    A point inside the main corridors of every level (the wings, the car park) comes first. Where
+    there is none, the point may stand in a piece of floor the plans wall off from the wings on some
+    levels (a lobby of a few hundred square metres); the portal does not stop there, since nobody
+    could walk to it, and serves the other levels (two at least)."""
+    clearance = GRAPH_CLEARANCE + 1.0
+    main = {name: prep(contents[name].main_graph_area().buffer(-clearance)) for name in joined}
+    point = portal_point([main[name] for name in joined], wing, prefer_far_from)
+    if point is not None:
+        return point, list(joined)
+    areas = [prep(contents[name].graph_area.buffer(-clearance)) for name in joined]
+    point = portal_point(areas, wing, prefer_far_from)
+    if point is None:
+        return None
+    served = [name for name in joined if main[name].contains(Point(point))]
+    return (point, served) if len(served) >= 2 else None
+
+
+def portal_point(areas, wing, prefer_far_from):
     minx, miny, maxx, maxy = wing.bounds
     candidates = []
     for i in range(int(minx), int(maxx) + 1):
@@ -675,24 +898,29 @@ def build(plans, repository):
         all_levels = [name for name, _, _ in LEVELS]
         lift = pick_portal_points(contents, all_levels, wing)
         if lift is not None:
-            portals.append(("lift-node", "Lift %s" % "AB"[number], all_levels, lift))
-        stairs_levels = ["F1", "F2", "F3", "F4"]
-        stairs = pick_portal_points(contents, stairs_levels, wing, prefer_far_from=lift)
+            portals.append(("lift-node", "Lift %s" % "AB"[number], lift[1], lift[0]))
+        lift_point = lift[0] if lift is not None else None
+        stairs = pick_portal_points(contents, ["F1", "F2", "F3", "F4"], wing, prefer_far_from=lift_point)
         if stairs is not None:
-            portals.append(("rotational-stairs-node", "Stairs %s" % "AB"[number], stairs_levels, stairs))
-        basement = pick_portal_points(contents, ["B1", "F1"], wing, prefer_far_from=lift)
+            portals.append(("rotational-stairs-node", "Stairs %s" % "AB"[number], stairs[1], stairs[0]))
+        basement = pick_portal_points(contents, ["B1", "F1"], wing, prefer_far_from=lift_point)
         if basement is not None:
-            portals.append(("rotational-stairs-node", "Basement stairs %s" % "AB"[number], ["B1", "F1"], basement))
+            portals.append(("rotational-stairs-node", "Basement stairs %s" % "AB"[number], basement[1], basement[0]))
 
     for code, name, joined, (x, y) in portals:
         for level_name in joined:
-            contents[level_name].attach(("portal", name), x, y, code, count=2, reach=10.0)
+            contents[level_name].attach_to_link(("portal", name), x, y, code, reach=10.0)
 
     for level in levels:
         content = contents[level.name]
         for unit in level.units:
             if unit.door is not None:
-                content.attach(("door", unit.source_id), unit.door[0], unit.door[1], "door-node", count=2, reach=25.0)
+                content.attach_to_link(("door", unit.source_id), unit.door[0], unit.door[1], "door-node")
+        for unit in level.units:
+            if unit.door is not None:
+                content.cover_unit(unit)
+        # Whatever floor is still far from the graph (open units, corners of the car park).
+        content.cover(content.walkable.buffer(-0.15), "f", reach=UNIT_REACH)
         content.bridge_components(reach=30.0)
         content.connect_by_flood()
         content.connect_by_flood(step=0.25, clearance=0.12)

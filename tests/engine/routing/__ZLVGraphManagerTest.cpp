@@ -44,7 +44,7 @@ std::shared_ptr<__ZLVSiteGraph> partOf(const __ZLVSiteGraph& graph, size_t count
 }
 
 TEST_F(GraphManagerTest, EveryReadIsAFreshCopyOfTheStoredMallGraphAndAsksForASiteUpdate) {
-    ASSERT_EQ(mall->getNodes().size(), 2003u);
+    ASSERT_EQ(mall->getNodes().size(), 2121u);
     const auto first = manager->getGraphForSite(kMallSite);
     const auto second = manager->getGraphForSite(kMallSite);
     ASSERT_TRUE(first);
@@ -59,7 +59,7 @@ TEST_F(GraphManagerTest, EveryReadIsAFreshCopyOfTheStoredMallGraphAndAsksForASit
 
     // A caller's additions stay in its own graph.
     first->addNode(std::make_shared<__ZLVGraphNode>());
-    EXPECT_EQ(manager->getGraphForSite(kMallSite)->getNodes().size(), 2003u);
+    EXPECT_EQ(manager->getGraphForSite(kMallSite)->getNodes().size(), 2121u);
 
     // Each read asked for the site's content under the cache-age rule; reads of an unset site ask
     // nothing.
@@ -102,7 +102,7 @@ TEST_F(GraphManagerTest, HasContentCachesTheGraphWithoutAskingForAnUpdate) {
 
     // Later reads come from the cache: a changed database is not read again.
     storage->setGraph(kMallSite, partOf(*mall, 5, kMallSite));
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
     EXPECT_TRUE(manager->hasContentForSite(kMallSite));
 
     // Until the cache is reset, wholly or for the site.
@@ -110,12 +110,12 @@ TEST_F(GraphManagerTest, HasContentCachesTheGraphWithoutAskingForAnUpdate) {
     EXPECT_EQ(nodeCount(kMallSite), 5u);
     storage->setGraph(kMallSite, mall);
     manager->resetCache();
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
 }
 
 TEST_F(GraphManagerTest, AGraphStepReloadsBeforeTheListenersAreToldOnce) {
     manager->start();
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
     storage->setGraph(kMallSite, partOf(*mall, 7, kMallSite));
     // The listener reads the site's graph while it handles the change, as the path manager does.
     std::vector<size_t> seen;
@@ -144,7 +144,7 @@ TEST_F(GraphManagerTest, LoadingLazilyTheGraphStepOnlyDropsTheEntry) {
     manager->start();
     manager->setShouldLoadContentLazily(true);
     EXPECT_TRUE(manager->getShouldLoadContentLazily());
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
     storage->setGraph(kMallSite, partOf(*mall, 7, kMallSite));
 
     dataManager->announceEndProcessing(kMallSite, __ZLVDataType::Graph, true);
@@ -157,7 +157,7 @@ TEST_F(GraphManagerTest, LoadingLazilyTheGraphStepOnlyDropsTheEntry) {
 
 TEST_F(GraphManagerTest, AGraphStepIsAnnouncedEvenWhenItLeftNoValidGraph) {
     manager->start();
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
     storage->setGraph(kMallSite, std::make_shared<__ZLVSiteGraph>(kMallSite));
     dataManager->announceEndProcessing(kMallSite, __ZLVDataType::Graph, true);
     settle();
@@ -167,7 +167,7 @@ TEST_F(GraphManagerTest, AGraphStepIsAnnouncedEvenWhenItLeftNoValidGraph) {
 
 TEST_F(GraphManagerTest, OtherStepsChangeNothingAndTellNobody) {
     manager->start();
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
     storage->setGraph(kMallSite, partOf(*mall, 7, kMallSite));
     const std::vector<std::pair<__ZLVDataType, bool>> steps = {
         {__ZLVDataType::Graph, false},
@@ -180,7 +180,7 @@ TEST_F(GraphManagerTest, OtherStepsChangeNothingAndTellNobody) {
     }
     settle();
     EXPECT_TRUE(listener->sites().empty());
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
 }
 
 TEST_F(GraphManagerTest, OnlyTheChangedSiteIsSparedItsUpdate) {
@@ -220,7 +220,7 @@ TEST_F(GraphManagerTest, OnlyTheChangedSiteIsSparedItsUpdate) {
 
 TEST_F(GraphManagerTest, StartAndStopRegisterWithTheDataManagerAndStopEmptiesTheCache) {
     // Not started: requests work, events do not arrive.
-    EXPECT_EQ(nodeCount(kMallSite), 2003u);
+    EXPECT_EQ(nodeCount(kMallSite), 2121u);
     dataManager->announceEndProcessing(kMallSite, __ZLVDataType::Graph, true);
     settle();
     EXPECT_TRUE(listener->sites().empty());
@@ -263,7 +263,7 @@ TEST_F(GraphManagerTest, ReadsWorkWithoutADataManager) {
     orphan->start();
     EXPECT_TRUE(log.contains("GraphManager initialized"));
     EXPECT_TRUE(orphan->hasContentForSite(kMallSite));
-    EXPECT_EQ(orphan->getGraphForSite(kMallSite)->getNodes().size(), 2003u);
+    EXPECT_EQ(orphan->getGraphForSite(kMallSite)->getNodes().size(), 2121u);
     orphan->stop();
     EXPECT_TRUE(log.contains("GraphManager stopped"));
 }

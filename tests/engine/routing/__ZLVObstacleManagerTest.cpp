@@ -33,7 +33,7 @@ public:
 
 // Obstacles per level of the mall's one building, counted in resources/sample-site/content/1/obstacles.json
 // with a JSON tool.
-const std::map<int32_t, size_t> kMallLevelCounts = {{-1, 228}, {1, 193}, {2, 151}, {3, 148}, {4, 135}};
+const std::map<int32_t, size_t> kMallLevelCounts = {{-1, 250}, {1, 221}, {2, 172}, {3, 170}, {4, 150}};
 
 std::map<int32_t, size_t> levelCounts(const __ZLVObstacleManager::LevelObstacles& levels) {
     std::map<int32_t, size_t> counts;
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(ObstacleManagerTest, TheMallsObstaclesComeBackByBuildingAndLevelInStorageOrder) {
-    ASSERT_EQ(mall.size(), 855u);
+    ASSERT_EQ(mall.size(), 963u);
     const auto site = manager->getObstaclesForSite(kMallSite);
     ASSERT_EQ(site.size(), 1u);
     ASSERT_EQ(site.count(kMallBuilding), 1u);
@@ -184,7 +184,7 @@ TEST_F(ObstacleManagerTest, ChangingAReturnedMapChangesNeitherTheCacheNorALaterR
 
 TEST_F(ObstacleManagerTest, AnObstaclesStepReloadsBeforeTheListenersAreToldOnce) {
     manager->start();
-    EXPECT_EQ(countForSite(kMallSite), 855u);
+    EXPECT_EQ(countForSite(kMallSite), 963u);
     storage->setObstacles(kMallSite, {mall.begin(), mall.begin() + 3});
     // The listener reads the building's obstacles while it handles the change, as the position manager
     // does.
@@ -213,7 +213,7 @@ TEST_F(ObstacleManagerTest, LoadingLazilyTheStepOnlyDropsTheEntryAndOtherStepsAr
     manager->start();
     manager->setShouldLoadContentLazily(true);
     EXPECT_TRUE(manager->getShouldLoadContentLazily());
-    EXPECT_EQ(countForSite(kMallSite), 855u);
+    EXPECT_EQ(countForSite(kMallSite), 963u);
     storage->setObstacles(kMallSite, {mall.begin(), mall.begin() + 3});
 
     // Neither a failed Obstacles step nor other content touches the cache.
@@ -222,7 +222,7 @@ TEST_F(ObstacleManagerTest, LoadingLazilyTheStepOnlyDropsTheEntryAndOtherStepsAr
     dataManager->announceEndProcessing(kMallSite, __ZLVDataType::Beacons, true);
     settle();
     EXPECT_TRUE(listener->sites().empty());
-    EXPECT_EQ(countForSite(kMallSite), 855u);
+    EXPECT_EQ(countForSite(kMallSite), 963u);
 
     dataManager->announceEndProcessing(kMallSite, __ZLVDataType::Obstacles, true);
     settle();
@@ -236,7 +236,7 @@ TEST_F(ObstacleManagerTest, StartAndStopRegisterWithTheDataManagerAndStopEmpties
     manager->start();
     EXPECT_TRUE(log.contains("ObstacleManager initialized"));
     EXPECT_EQ(log.count("ObstacleManager already started, won't start again"), 1u);
-    EXPECT_EQ(countForSite(kMallSite), 855u);
+    EXPECT_EQ(countForSite(kMallSite), 963u);
 
     storage->setObstacles(kMallSite, {mall.begin(), mall.begin() + 3});
     manager->stop();

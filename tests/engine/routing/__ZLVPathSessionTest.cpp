@@ -427,8 +427,9 @@ TEST(PathSessionTest, AWalkAlongARouteOfTheSampleMall) {
     const auto lives = recorder->lives();
     ASSERT_FALSE(lives.empty());
     EXPECT_EQ(lives.back().getType(), __ZLVPathSession::kLiveArrived);
-    // Before arrival: keep walking, with the distance shown, towards the one bend and then the shop; the
-    // distance to the destination shrinks as the user walks.
+    // Before arrival: keep walking, with the distance shown, straight towards the shop (the corridor's
+    // centre line runs to its door without a bend); the distance to the destination shrinks as the
+    // user walks.
     double lastToDestination = 1e9;
     for (size_t i = 0; i + 1 < lives.size(); ++i) {
         EXPECT_EQ(lives[i].getType(), __ZLVPathSession::kLiveKeepWalking) << i;
@@ -438,8 +439,9 @@ TEST(PathSessionTest, AWalkAlongARouteOfTheSampleMall) {
             lastToDestination = lives[i].getDistance();
         }
     }
-    EXPECT_EQ(lives.front().getMessageType(), 0); // "Follow the line" to the bend
-    EXPECT_LE(lastToDestination, 4.0);            // arrival within the default threshold
+    EXPECT_EQ(lives.front().getMessageType(), 2); // towards the destination from the start
+    // Arrival within the default threshold (4 m), give or take the walk's 1 m step.
+    EXPECT_LE(lastToDestination, 4.0 + 1.0);
     // The distance shown never exceeds what is left of the walk.
     EXPECT_LE(lives.front().getDistance(), internal->getWalkingDistance() + 1e-6);
 }
