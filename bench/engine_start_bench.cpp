@@ -18,6 +18,8 @@
 //
 // The generated site is the mall ten times over, as ten buildings of one site side by side, 500 m
 // apart: every record copied with its own identifiers, its building's and its beacons' own numbers.
+// `engine_start_bench --write-ten-times DIR` writes it (content folder and archive) for a heap profile of
+// one start (`--engine-start SITE-FOLDER BASE-URL FILES-FOLDER`, against zelvor_dev_backend).
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataManagerListener.h"
@@ -42,6 +44,7 @@
 #include "engine/model/__ZLVFeatureTypeCoordinator.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/model/__ZLVSiteBuildingManager.h"
+#include "engine/model/__ZLVSiteGraph.h"
 #include "engine/poi/__ZLVPoiManager.h"
 #include "engine/routing/__ZLVGraphManager.h"
 #include "engine/routing/__ZLVObstacleManager.h"
@@ -56,6 +59,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -105,6 +109,20 @@ double startBenchMedian(std::vector<double> values) {
 
 // ---- The generated site -------------------------------------------------------------------------
 
+// A UUID or a 24-digit hexadecimal identifier of the copy `copy`, of the same form: its first eight
+// digits, read as a number, plus the copy's number. References to it (a node's neighbours) change alike.
+std::string startBenchCopyIdentifier(std::string identifier, int copy) {
+    if (identifier.size() < 8 ||
+        !std::all_of(identifier.begin(), identifier.begin() + 8, [](char c) { return std::isxdigit(c); })) {
+        return identifier + "-" + std::to_string(copy);
+    }
+    const uint32_t head = static_cast<uint32_t>(std::stoul(identifier.substr(0, 8), nullptr, 16));
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", head + static_cast<uint32_t>(copy));
+    identifier.replace(0, 8, digits);
+    return identifier;
+}
+
 // The copy `copy` of a record: coordinates moved east, identifiers and numbers made its own.
 void startBenchCopyRecord(nlohmann::json& value, int copy) {
     if (value.is_object()) {
@@ -124,9 +142,9 @@ void startBenchCopyRecord(nlohmann::json& value, int copy) {
                 item = item.get<int32_t>() + copy * kStartBenchBuildingStep;
             } else if (key == "major" && item.is_number_integer()) {
                 item = item.get<int32_t>() + copy * kStartBenchMajorStep;
-            } else if ((key == "fid" || key == "eid" || key == "buildingExternalIdentifier" ||
-                        key == "buildingTitle") &&
-                       item.is_string()) {
+            } else if ((key == "fid" || key == "eid") && item.is_string()) {
+                item = startBenchCopyIdentifier(item.get<std::string>(), copy);
+            } else if ((key == "buildingExternalIdentifier" || key == "buildingTitle") && item.is_string()) {
                 item = item.get<std::string>() + "-" + std::to_string(copy);
             } else {
                 startBenchCopyRecord(item, copy);
@@ -234,32 +252,42 @@ bool startBenchWriteTenTimesSite(const fs::path& folder) {
 // Waits for the online phase of the global content and of site 1 to complete.
 class EngineStartBenchEvents : public __ZLVDataManagerListener {
 public:
-    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool, bool online,
+    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool successful, bool online,
                                          const std::vector<std::string>&) override {
-        if (!online) {
-            return;
-        }
         std::lock_guard lock(_mutex);
-        _completed.insert(site ? site->getInternalIdentifier() : ZLV::kUnset);
+        const int32_t siteId = site ? site->getInternalIdentifier() : ZLV::kUnset;
+        _failed = _failed || !successful;
+        if (online) {
+            _completed.insert(siteId);
+        }
         _changed.notify_all();
     }
+    // True once the online phase of the site completed, every phase so far without a failure.
     bool waitFor(int32_t siteId) {
         std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, std::chrono::seconds(120),
-                                 [&] { return _completed.count(siteId) > 0; });
+        return _changed.wait_for(lock, std::chrono::seconds(120), [&] {
+            return _completed.count(siteId) > 0;
+        }) && !_failed;
     }
 
 private:
     std::mutex _mutex;
     std::condition_variable _changed;
     std::set<int32_t> _completed;
+    bool _failed = false;
 };
 
 // Starts an engine on `site` against `baseUrl` with files in `files`, until its content is stored;
 // prints the two times. Null when it failed (the reason printed).
 std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std::string& baseUrl,
                                               const std::string& files) {
-    __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+    // ZELVOR_BENCH_ENGINE_LOG=1 keeps the engine's own information lines (they go to the standard error
+    // output, beside the figures).
+    if (std::getenv("ZELVOR_BENCH_ENGINE_LOG") != nullptr) {
+        __ZLVLogger::setLineSink([](const char* line) { std::fprintf(stderr, "%s\n", line); });
+    } else {
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+    }
     fs::remove_all(files);
     __ZelvorParams params;
     params.internalFilesPath = files;
@@ -297,7 +325,8 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
     engine->getDataManager()->addListener(events, queue);
     engine->getDataManager()->loadDataForSite(ZLV::kUnset, false);
     engine->getDataManager()->loadDataForSite(1, false);
-    if (!events->waitFor(ZLV::kUnset) || !events->waitFor(1)) {
+    if (!events->waitFor(ZLV::kUnset) || !events->waitFor(1) ||
+        !engine->getDataManager()->isContentReadyForSite(1)) {
         std::printf("error the content was not stored\n");
         return nullptr;
     }
@@ -436,7 +465,7 @@ int startBenchReference(const std::string& archivePath, const std::string& datab
 
 // The child's own peak resident memory, printed last: the kernel's figure for a spawned child would
 // also count the parent's pages that the child shared until it replaced its image.
-int startBenchEnd(int code) {
+void startBenchPrintPeak() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -445,7 +474,22 @@ int startBenchEnd(int code) {
         }
     }
     std::fflush(stdout);
+}
+
+int startBenchEnd(int code) {
+    startBenchPrintPeak();
     return code;
+}
+
+// The records the engine stored, read back once the peak is taken: they show that the whole content
+// was stored, and how much of it.
+void startBenchPrintStored(__Zelvor& engine) {
+    const auto storage = engine.getDataStorage();
+    std::printf("stored_pois %zu\nstored_obstacles %zu\nstored_beacons %zu\n", storage->getPois(1).size(),
+                storage->getObstacles(1).size(),
+                storage->getMappedBeacons(ZLV::kUnset, ZLV::kUnset, ZLV::kUnset).size());
+    const auto graph = engine.getGraphManager()->getGraphForSite(1); // shares the loaded nodes
+    std::printf("stored_graph_nodes %zu\n", graph ? graph->getNodes().size() : 0);
 }
 
 // ---- The parent ---------------------------------------------------------------------------------
@@ -634,13 +678,19 @@ int main(int argc, char** argv) {
     }
     if (mode == "--engine-start" && argc == 5) {
         auto engine = startBenchRunEngine(argv[2], argv[3], argv[4]);
-        if (engine) {
-            engine->stop();
+        startBenchPrintPeak();
+        if (!engine) {
+            return 1;
         }
-        return startBenchEnd(engine ? 0 : 1);
+        startBenchPrintStored(*engine);
+        engine->stop();
+        return 0;
     }
     if (mode == "--engine-phases" && argc == 5) {
         return startBenchEnd(startBenchPhases(argv[2], argv[3], argv[4]));
+    }
+    if (mode == "--write-ten-times" && argc == 3) { // for a heap profile of one start
+        return startBenchWriteTenTimesSite(argv[2]) ? 0 : 1;
     }
     if (mode == "--reference" && argc == 4) {
         return startBenchEnd(startBenchReference(argv[2], argv[3]));
