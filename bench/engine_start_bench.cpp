@@ -599,7 +599,7 @@ void BM_EngineStart(benchmark::State& state, StartBenchSite* site) {
     for (auto _ : state) {
         const StartBenchChild child =
             startBenchSpawn({"--engine-start", site->folder, site->backend->baseUrl(),
-                             (kStartBenchScratch / "files").string()});
+                             (kStartBenchScratch / "files").string(), "--stored"});
         if (!child.ok) {
             state.SkipWithError(child.error.c_str());
             return;
@@ -676,13 +676,15 @@ int main(int argc, char** argv) {
     if (mode == "--floor") {
         return startBenchEnd(0);
     }
-    if (mode == "--engine-start" && argc == 5) {
+    if (mode == "--engine-start" && (argc == 5 || (argc == 6 && std::string(argv[5]) == "--stored"))) {
         auto engine = startBenchRunEngine(argv[2], argv[3], argv[4]);
         startBenchPrintPeak();
         if (!engine) {
             return 1;
         }
-        startBenchPrintStored(*engine);
+        if (argc == 6) { // left out under a heap profiler, whose peak it would raise
+            startBenchPrintStored(*engine);
+        }
         engine->stop();
         return 0;
     }
