@@ -1,181 +1,745 @@
-// The engine root's start on the sample mall against the development backend on 127.0.0.1, from a fresh
-// files folder: the time from start() to Running, then to the mall's content stored (global and site,
-// offline archive then online check), and the process's peak resident memory.
-// Beside it, the reference: what a straightforward cache would do with the same archive, unpacking every
-// member with libzip and storing it as one row of a plain SQLite table, without reading the content.
+// The engine root's start from a fresh files folder, on the sample mall and on a generated site ten
+// times its size, each against the development backend on 127.0.0.1.
+//
+// The engine runs in a process of its own, spawned from this program (which holds the backends, the
+// harness and the references), so its peak resident memory is its own: the high-water mark the child
+// reads of itself (VmHWM) as it ends. Each site is started in several fresh processes and the medians are
+// reported: start -> Running, start -> the content stored (global and site, offline archive then online
+// check), and the peak resident memory, also as the amount above the floor.
+//
+// Beside it, in processes of their own as well:
+// - the floor: the same program started with nothing to do, so every library it links is loaded and
+//   nothing runs; what the dependencies cost before the engine does anything;
+// - the reference: what a straightforward cache would do with the same archive, unpacking every member
+//   with libzip into one row of a plain SQLite table, without reading the content;
+// - the phases: after a whole start, the same steps again one by one with the engine's own pieces: the
+//   archive's check and extraction, each content type's parse, store (the updater's parse and store
+//   less the parse) and the managers' rebuild (the managers told that the type was stored).
+//
+// The generated site is the mall ten times over, as ten buildings of one site side by side, 500 m
+// apart: every record copied with its own identifiers, its building's and its beacons' own numbers.
+// `engine_start_bench --write-ten-times DIR` writes it (content folder and archive) for a heap profile of
+// one start (`--engine-start SITE-FOLDER BASE-URL FILES-FOLDER`, against zelvor_dev_backend).
+#include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataManagerListener.h"
+#include "engine/content/__ZLVDataStorage.h"
+#include "engine/content/__ZLVDataUpdater.h"
+#include "engine/content/__ZLVZip.h"
+#include "engine/content/json/__ZLVJsonToBeaconConverter.h"
+#include "engine/content/json/__ZLVJsonToCodecConverter.h"
+#include "engine/content/json/__ZLVJsonToConfigurationConverter.h"
+#include "engine/content/json/__ZLVJsonToFeatureTypesConverter.h"
+#include "engine/content/json/__ZLVJsonToGeofenceConverter.h"
+#include "engine/content/json/__ZLVJsonToGraphConverter.h"
+#include "engine/content/json/__ZLVJsonToObstacleConverter.h"
+#include "engine/content/json/__ZLVJsonToPoiConverter.h"
+#include "engine/content/json/__ZLVJsonToSitesConverter.h"
 #include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVMd5.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__Zelvor.h"
+#include "engine/model/__ZLVFeatureTypeCoordinator.h"
 #include "engine/model/__ZLVSite.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
+#include "engine/model/__ZLVSiteGraph.h"
+#include "engine/poi/__ZLVPoiManager.h"
+#include "engine/routing/__ZLVGraphManager.h"
+#include "engine/routing/__ZLVObstacleManager.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
-const std::string kEngineStartBenchSite = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
+namespace fs = std::filesystem;
+using StartBenchClock = std::chrono::steady_clock;
 
-double engineStartBenchPeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+const std::string kStartBenchMall = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
+constexpr const char* kStartBenchArchiveName = "ZelvorContent.zip";
+constexpr const char* kStartBenchClient = "zelvor-bench";
+constexpr const char* kStartBenchSecret = "engine-start-bench-secret";
+constexpr int kStartBenchCopies = 10;
+// About 500 m east at the mall's latitude: the copies never overlap.
+constexpr double kStartBenchCopyLongitudeStep = 0.0052;
+constexpr int32_t kStartBenchBuildingStep = 1000;
+constexpr int32_t kStartBenchMajorStep = 100;
+constexpr int kStartBenchMallRuns = 7;
+constexpr int kStartBenchTenTimesRuns = 3;
+
+double startBenchMilliseconds(StartBenchClock::time_point from, StartBenchClock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Counts the online phases that have completed, by site.
+double startBenchMedian(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// ---- The generated site -------------------------------------------------------------------------
+
+// A UUID or a 24-digit hexadecimal identifier of the copy `copy`, of the same form: its first eight
+// digits, read as a number, plus the copy's number. References to it (a node's neighbours) change alike.
+std::string startBenchCopyIdentifier(std::string identifier, int copy) {
+    if (identifier.size() < 8 ||
+        !std::all_of(identifier.begin(), identifier.begin() + 8, [](char c) { return std::isxdigit(c); })) {
+        return identifier + "-" + std::to_string(copy);
+    }
+    const uint32_t head = static_cast<uint32_t>(std::stoul(identifier.substr(0, 8), nullptr, 16));
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", head + static_cast<uint32_t>(copy));
+    identifier.replace(0, 8, digits);
+    return identifier;
+}
+
+// The copy `copy` of a record: coordinates moved east, identifiers and numbers made its own.
+void startBenchCopyRecord(nlohmann::json& value, int copy) {
+    if (value.is_object()) {
+        for (auto& [key, item] : value.items()) {
+            if (key == "coordinates") {
+                std::function<void(nlohmann::json&)> shift = [&](nlohmann::json& coordinates) {
+                    if (coordinates.is_array() && coordinates.size() >= 2 && coordinates[0].is_number()) {
+                        coordinates[0] = coordinates[0].get<double>() + copy * kStartBenchCopyLongitudeStep;
+                        return;
+                    }
+                    for (auto& inner : coordinates) {
+                        shift(inner);
+                    }
+                };
+                shift(item);
+            } else if ((key == "bid" || key == "buildingInternalIdentifier") && item.is_number_integer()) {
+                item = item.get<int32_t>() + copy * kStartBenchBuildingStep;
+            } else if (key == "major" && item.is_number_integer()) {
+                item = item.get<int32_t>() + copy * kStartBenchMajorStep;
+            } else if ((key == "fid" || key == "eid") && item.is_string()) {
+                item = startBenchCopyIdentifier(item.get<std::string>(), copy);
+            } else if ((key == "buildingExternalIdentifier" || key == "buildingTitle") && item.is_string()) {
+                item = item.get<std::string>() + "-" + std::to_string(copy);
+            } else {
+                startBenchCopyRecord(item, copy);
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& item : value) {
+            startBenchCopyRecord(item, copy);
+        }
+    }
+}
+
+// `list` replaced by every copy of each of its entries.
+void startBenchMultiply(nlohmann::json& list) {
+    if (!list.is_array()) {
+        return;
+    }
+    nlohmann::json copies = nlohmann::json::array();
+    for (int copy = 0; copy < kStartBenchCopies; ++copy) {
+        for (const auto& entry : list) {
+            nlohmann::json record = entry;
+            if (copy > 0) {
+                startBenchCopyRecord(record, copy);
+            }
+            copies.push_back(std::move(record));
+        }
+    }
+    list = std::move(copies);
+}
+
+// Every document of the mall's content folder, its buildings and their records ten times over.
+std::map<std::string, std::string> startBenchTenTimesDocuments(const std::string& mallContent) {
+    std::map<std::string, std::string> documents;
+    for (const auto& entry : fs::recursive_directory_iterator(mallContent)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") {
+            continue;
+        }
+        const std::string name = fs::relative(entry.path(), mallContent).generic_string();
+        nlohmann::json document = nlohmann::json::parse(__ZLVFileHelper::getContents(entry.path().string()));
+        if (document.is_object() && document.contains("features")) {
+            startBenchMultiply(document["features"]);
+        }
+        auto multiplySites = [](nlohmann::json& sites) {
+            for (auto& site : sites) {
+                if (site.is_object() && site.contains("buildings")) {
+                    startBenchMultiply(site["buildings"]);
+                }
+            }
+        };
+        if (document.is_array()) {
+            multiplySites(document); // the site list
+        } else if (document.is_object() && document.contains("sites") && document["sites"].is_array()) {
+            multiplySites(document["sites"]); // the versions, the configuration
+        }
+        documents[name] = document.dump();
+    }
+    return documents;
+}
+
+// The archive's signature as the engine checks it.
+std::string startBenchSignature(const std::map<std::string, std::string>& documents) {
+    __ZLVMd5 digest;
+    digest.update(kStartBenchArchiveName);
+    for (int pass = 0; pass < __ZLVZip::kSignaturePassCount; ++pass) {
+        for (const auto& [name, content] : documents) {
+            digest.update(name);
+            digest.update(content);
+            digest.update(name);
+        }
+    }
+    return __ZLVMd5::toHexString(digest.finalize());
+}
+
+// Writes the generated site (content folder and archive) under `folder`; false when it cannot.
+bool startBenchWriteTenTimesSite(const fs::path& folder) {
+    fs::remove_all(folder);
+    std::map<std::string, std::string> documents = startBenchTenTimesDocuments(kStartBenchMall + "/content");
+    documents.erase("signature.txt");
+    const std::string signature = startBenchSignature(documents);
+    for (const auto& [name, content] : documents) {
+        const fs::path path = folder / "content" / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    std::ofstream(folder / "content" / "signature.txt", std::ios::binary) << signature;
+    int error = 0;
+    zip_t* archive = zip_open((folder / kStartBenchArchiveName).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        return false;
+    }
+    documents["signature.txt"] = signature;
+    for (const auto& [name, content] : documents) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (source == nullptr || zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0; // the buffers are read here, while `documents` lives
+}
+
+// ---- The child processes ----------------------------------------------------------------------
+
+// Waits for the online phase of the global content and of site 1 to complete.
 class EngineStartBenchEvents : public __ZLVDataManagerListener {
 public:
-    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool, bool online,
+    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool successful, bool online,
                                          const std::vector<std::string>&) override {
-        if (!online) {
-            return;
-        }
         std::lock_guard lock(_mutex);
-        _completed.insert(site ? site->getInternalIdentifier() : ZLV::kUnset);
+        const int32_t siteId = site ? site->getInternalIdentifier() : ZLV::kUnset;
+        _failed = _failed || !successful;
+        if (online) {
+            _completed.insert(siteId);
+        }
         _changed.notify_all();
     }
+    // True once the online phase of the site completed, every phase so far without a failure.
     bool waitFor(int32_t siteId) {
         std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, std::chrono::seconds(60),
-                                 [&] { return _completed.count(siteId) > 0; });
+        return _changed.wait_for(lock, std::chrono::seconds(120), [&] {
+            return _completed.count(siteId) > 0;
+        }) && !_failed;
     }
 
 private:
     std::mutex _mutex;
     std::condition_variable _changed;
     std::set<int32_t> _completed;
+    bool _failed = false;
 };
 
-void BM_EngineStartOnTheSampleMall(benchmark::State& state) {
-    __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
-    DevelopmentBackend::Options served;
-    served.contentFolder = kEngineStartBenchSite + "/content";
-    served.clientId = "zelvor-bench";
-    served.clientSecret = "engine-start-bench-secret";
-    DevelopmentBackend backend(served);
-    std::string error;
-    if (!backend.start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
+// Starts an engine on `site` against `baseUrl` with files in `files`, until its content is stored;
+// prints the two times. Null when it failed (the reason printed).
+std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std::string& baseUrl,
+                                              const std::string& files) {
+    // ZELVOR_BENCH_ENGINE_LOG=1 keeps the engine's own information lines (they go to the standard error
+    // output, beside the figures).
+    if (std::getenv("ZELVOR_BENCH_ENGINE_LOG") != nullptr) {
+        __ZLVLogger::setLineSink([](const char* line) { std::fprintf(stderr, "%s\n", line); });
+    } else {
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
     }
-    const auto folder = std::filesystem::temp_directory_path() / "zelvor-engine-start-bench";
-    double toRunning = 0;
-    double toContent = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove_all(folder);
-        __ZelvorParams params;
-        params.internalFilesPath = folder.string();
-        params.resourcesFolder = kEngineStartBenchSite;
-        params.baseUrl = backend.baseUrl();
-        params.clientIdentifier = served.clientId;
-        params.loginCredentials[params.environment] = served.clientSecret;
+    fs::remove_all(files);
+    __ZelvorParams params;
+    params.internalFilesPath = files;
+    params.resourcesFolder = site;
+    params.baseUrl = baseUrl;
+    params.clientIdentifier = kStartBenchClient;
+    params.loginCredentials[params.environment] = kStartBenchSecret;
+    // Shared with the engine, which tells its later states (Off at the stop) after this returns.
+    struct Reached {
         std::mutex mutex;
         std::condition_variable changed;
         bool running = false;
-        params.onStateChanged = [&](__ZelvorState reached) {
-            std::lock_guard lock(mutex);
-            running = running || reached == __ZelvorState::Running;
-            changed.notify_all();
-        };
-        auto engine = std::make_unique<__Zelvor>("bench");
-        engine->setParams(params);
-        state.ResumeTiming();
+    };
+    const auto reached = std::make_shared<Reached>();
+    params.onStateChanged = [reached](__ZelvorState state) {
+        std::lock_guard lock(reached->mutex);
+        reached->running = reached->running || state == __ZelvorState::Running;
+        reached->changed.notify_all();
+    };
+    auto engine = std::make_unique<__Zelvor>("bench");
+    engine->setParams(params);
 
-        const auto started = std::chrono::steady_clock::now();
-        engine->start();
-        {
-            std::unique_lock lock(mutex);
-            if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return running; })) {
-                state.SkipWithError("the engine did not reach Running");
-                break;
-            }
+    const auto started = StartBenchClock::now();
+    engine->start();
+    {
+        std::unique_lock lock(reached->mutex);
+        if (!reached->changed.wait_for(lock, std::chrono::seconds(120), [&] { return reached->running; })) {
+            std::printf("error the engine did not reach Running\n");
+            return nullptr;
         }
-        const auto atRunning = std::chrono::steady_clock::now();
-        auto events = std::make_shared<EngineStartBenchEvents>();
-        const auto queue = std::make_shared<__ZLVSerialDispatchQueue>("EngineStartBenchEvents");
-        engine->getDataManager()->addListener(events, queue);
-        engine->getDataManager()->loadDataForSite(ZLV::kUnset, false);
-        engine->getDataManager()->loadDataForSite(1, false);
-        if (!events->waitFor(ZLV::kUnset) || !events->waitFor(1)) {
-            state.SkipWithError("the sample mall's content was not stored");
-            break;
-        }
-        const auto atContent = std::chrono::steady_clock::now();
-        toRunning += std::chrono::duration<double, std::milli>(atRunning - started).count();
-        toContent += std::chrono::duration<double, std::milli>(atContent - started).count();
-
-        state.PauseTiming();
-        engine->getDataManager()->removeListener(events);
-        engine->stop();
-        engine.reset();
-        state.ResumeTiming();
     }
-    std::filesystem::remove_all(folder);
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["to_running_ms"] = toRunning / runs;
-    state.counters["to_content_ms"] = toContent / runs;
-    state.counters["peak_rss_MB"] = engineStartBenchPeakMegabytes();
+    const auto atRunning = StartBenchClock::now();
+    auto events = std::make_shared<EngineStartBenchEvents>();
+    const auto queue = std::make_shared<__ZLVSerialDispatchQueue>("EngineStartBenchEvents");
+    engine->getDataManager()->addListener(events, queue);
+    engine->getDataManager()->loadDataForSite(ZLV::kUnset, false);
+    engine->getDataManager()->loadDataForSite(1, false);
+    if (!events->waitFor(ZLV::kUnset) || !events->waitFor(1) ||
+        !engine->getDataManager()->isContentReadyForSite(1)) {
+        std::printf("error the content was not stored\n");
+        return nullptr;
+    }
+    const auto atContent = StartBenchClock::now();
+    engine->getDataManager()->removeListener(events);
+    std::printf("to_running_ms %f\nto_content_ms %f\n", startBenchMilliseconds(started, atRunning),
+                startBenchMilliseconds(started, atContent));
+    return engine;
 }
 
-void BM_ReferenceArchiveIntoPlainSqlite(benchmark::State& state) {
-    const auto database =
-        std::filesystem::temp_directory_path() / "zelvor-engine-start-bench-reference.sqlite3";
-    const std::string archivePath = kEngineStartBenchSite + "/ZelvorContent.zip";
-    for (auto _ : state) {
-        std::filesystem::remove(database);
-        int zipError = 0;
-        zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &zipError);
-        sqlite3* db = nullptr;
-        if (!archive || sqlite3_open(database.c_str(), &db) != SQLITE_OK) {
-            state.SkipWithError("cannot open the archive or the database");
-            break;
-        }
-        sqlite3_exec(db, "CREATE TABLE content (name TEXT PRIMARY KEY, data BLOB)", nullptr, nullptr,
-                     nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO content VALUES (?, ?)", -1, &insert, nullptr);
-        const zip_int64_t entries = zip_get_num_entries(archive, 0);
-        std::vector<char> data;
-        for (zip_int64_t index = 0; index < entries; ++index) {
-            zip_stat_t stat{};
-            zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-            data.resize(static_cast<size_t>(stat.size));
-            zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-            if (!file || zip_fread(file, data.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
-                state.SkipWithError("cannot read an archive member");
-            }
-            if (file) {
-                zip_fclose(file);
-            }
-            sqlite3_bind_text(insert, 1, stat.name, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_blob(insert, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        zip_close(archive);
+struct StartBenchContentStep {
+    const char* name;
+    const char* file; // within the extracted archive
+    int32_t siteId;
+    __ZLVDataType type;
+    std::function<bool(const std::string&, int32_t)> parse;
+    std::string (*parseAndStore)(__ZLVDataStorage&, const std::string&, int32_t);
+};
+
+template <class Converter> bool startBenchParse(const std::string& text, int32_t siteId) {
+    Converter converter;
+    return converter.convertJson(text, siteId);
+}
+
+// After a whole start, each step again, timed on its own.
+int startBenchPhases(const std::string& site, const std::string& baseUrl, const std::string& files) {
+    auto engine = startBenchRunEngine(site, baseUrl, files);
+    if (!engine) {
+        return 1;
     }
-    std::filesystem::remove(database);
+    const std::string extracted = files + "/bench-phases-extracted/";
+    auto at = StartBenchClock::now();
+    const std::string error =
+        __ZLVZip::extractZipArchive(site + "/" + kStartBenchArchiveName, extracted, true);
+    std::printf("archive_ms %f\n", startBenchMilliseconds(at, StartBenchClock::now()));
+    if (!error.empty()) {
+        std::printf("error %s\n", error.c_str());
+        return 1;
+    }
+    constexpr int32_t kGlobal = ZLV::kUnset;
+    const std::vector<StartBenchContentStep> steps = {
+        {"configuration", "configurations.json", kGlobal, __ZLVDataType::Configuration,
+         &startBenchParse<__ZLVJsonToConfigurationConverter>, &__ZLVDataUpdater::parseAndStoreConfiguration},
+        {"sites", "sites.json", kGlobal, __ZLVDataType::Sites, &startBenchParse<__ZLVJsonToSitesConverter>,
+         &__ZLVDataUpdater::parseAndStoreSites},
+        {"featuretypes", "featureTypes.json", kGlobal, __ZLVDataType::FeatureType,
+         &startBenchParse<__ZLVJsonToFeatureTypesConverter>, &__ZLVDataUpdater::parseAndStoreFeatureTypes},
+        {"beacons", "beacons.json", kGlobal, __ZLVDataType::Beacons,
+         &startBenchParse<__ZLVJsonToBeaconConverter>, &__ZLVDataUpdater::parseAndStoreBeacons},
+        {"codecs", "codecs.json", kGlobal, __ZLVDataType::Codec, &startBenchParse<__ZLVJsonToCodecConverter>,
+         &__ZLVDataUpdater::parseAndStoreCodec},
+        {"geofences_global", "geofences.json", kGlobal, __ZLVDataType::Geofence,
+         &startBenchParse<__ZLVJsonToGeofenceConverter>, &__ZLVDataUpdater::parseAndStoreGeofence},
+        {"graph", "1/graphs.json", 1, __ZLVDataType::Graph, &startBenchParse<__ZLVJsonToGraphConverter>,
+         &__ZLVDataUpdater::parseAndStoreGraph},
+        {"pois", "1/pois.json", 1, __ZLVDataType::Poi, &startBenchParse<__ZLVJsonToPoiConverter>,
+         &__ZLVDataUpdater::parseAndStorePoi},
+        {"obstacles", "1/obstacles.json", 1, __ZLVDataType::Obstacles,
+         &startBenchParse<__ZLVJsonToObstacleConverter>, &__ZLVDataUpdater::parseAndStoreObstacles},
+        {"geofences_site", "1/geofences.json", 1, __ZLVDataType::Geofence,
+         &startBenchParse<__ZLVJsonToGeofenceConverter>, &__ZLVDataUpdater::parseAndStoreGeofence},
+    };
+    // The managers that rebuild their tables when the data manager stored a type.
+    const std::vector<std::shared_ptr<__ZLVDataManagerListener>> managers = {
+        engine->getConfigurationManager(),   engine->getSiteBuildingManager(),
+        engine->getFeatureTypeCoordinator(), engine->getGraphManager(),
+        engine->getObstacleManager(),        engine->getPoiManager(),
+    };
+    auto storage = engine->getDataStorage();
+    for (const auto& step : steps) {
+        const std::string text = __ZLVFileHelper::getContents(extracted + step.file);
+        at = StartBenchClock::now();
+        const bool parsed = step.parse(text, step.siteId);
+        const double parseMs = startBenchMilliseconds(at, StartBenchClock::now());
+        at = StartBenchClock::now();
+        const std::string stored = step.parseAndStore(*storage, text, step.siteId);
+        const double parseAndStoreMs = startBenchMilliseconds(at, StartBenchClock::now());
+        if (!parsed || !stored.empty()) {
+            std::printf("error %s: %s\n", step.name, stored.c_str());
+            return 1;
+        }
+        const auto siteRecord = engine->getSiteBuildingManager()->getSite(step.siteId);
+        const auto event = siteRecord ? siteRecord : std::make_shared<__ZLVSite>(step.siteId, "", "");
+        at = StartBenchClock::now();
+        for (const auto& manager : managers) {
+            manager->onDataManagerEndProcessingDataForSite(event, step.type, false, true, {});
+        }
+        const double rebuildMs = startBenchMilliseconds(at, StartBenchClock::now());
+        std::printf("%s_parse_ms %f\n%s_store_ms %f\n%s_rebuild_ms %f\n", step.name, parseMs, step.name,
+                    std::max(0.0, parseAndStoreMs - parseMs), step.name, rebuildMs);
+    }
+    engine->stop();
+    return 0;
+}
+
+// Unpacks every member of the archive into one row of a plain SQLite table.
+int startBenchReference(const std::string& archivePath, const std::string& databasePath) {
+    const auto started = StartBenchClock::now();
+    fs::remove(databasePath);
+    int zipError = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &zipError);
+    sqlite3* db = nullptr;
+    if (!archive || sqlite3_open(databasePath.c_str(), &db) != SQLITE_OK) {
+        std::printf("error cannot open the archive or the database\n");
+        return 1;
+    }
+    sqlite3_exec(db, "CREATE TABLE content (name TEXT PRIMARY KEY, data BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO content VALUES (?, ?)", -1, &insert, nullptr);
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    std::vector<char> data;
+    for (zip_int64_t index = 0; index < entries; ++index) {
+        zip_stat_t stat{};
+        zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
+        data.resize(static_cast<size_t>(stat.size));
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+        if (!file || zip_fread(file, data.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
+            std::printf("error cannot read an archive member\n");
+            return 1;
+        }
+        zip_fclose(file);
+        sqlite3_bind_text(insert, 1, stat.name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    zip_close(archive);
+    std::printf("total_ms %f\n", startBenchMilliseconds(started, StartBenchClock::now()));
+    fs::remove(databasePath);
+    return 0;
+}
+
+// The child's own peak resident memory, printed last: the kernel's figure for a spawned child would
+// also count the parent's pages that the child shared until it replaced its image.
+void startBenchPrintPeak() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::printf("peak_rss_kB %s\n", line.substr(6).c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+
+int startBenchEnd(int code) {
+    startBenchPrintPeak();
+    return code;
+}
+
+// The records the engine stored, read back once the peak is taken: they show that the whole content
+// was stored, and how much of it.
+void startBenchPrintStored(__Zelvor& engine) {
+    const auto storage = engine.getDataStorage();
+    std::printf("stored_pois %zu\nstored_obstacles %zu\nstored_beacons %zu\n", storage->getPois(1).size(),
+                storage->getObstacles(1).size(),
+                storage->getMappedBeacons(ZLV::kUnset, ZLV::kUnset, ZLV::kUnset).size());
+    const auto graph = engine.getGraphManager()->getGraphForSite(1); // shares the loaded nodes
+    std::printf("stored_graph_nodes %zu\n", graph ? graph->getNodes().size() : 0);
+}
+
+// ---- The parent ---------------------------------------------------------------------------------
+
+// What one child process printed ("name value" lines) and its peak resident memory.
+struct StartBenchChild {
+    bool ok = false;
+    std::string error;
+    std::map<std::string, double> values;
+    double peakMegabytes = 0;
+};
+
+StartBenchChild startBenchSpawn(const std::vector<std::string>& arguments) {
+    StartBenchChild result;
+    int output[2];
+    if (pipe(output) != 0) {
+        result.error = "pipe failed";
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::vector<std::string> words = {"engine_start_bench"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0) {
+        close(output[0]);
+        result.error = "spawn failed";
+        return result;
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(output[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(output[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(0, space);
+        if (name == "error") {
+            result.error = line.substr(space + 1);
+        } else {
+            result.values[name] = std::strtod(line.c_str() + space + 1, nullptr);
+        }
+    }
+    result.peakMegabytes = result.values["peak_rss_kB"] / 1024.0;
+    result.values.erase("peak_rss_kB");
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && result.error.empty();
+    if (!result.ok && result.error.empty()) {
+        result.error = "the child process failed";
+    }
+    return result;
+}
+
+struct StartBenchSite {
+    std::string name;
+    std::string folder; // holds ZelvorContent.zip and content/
+    int runs;
+    std::unique_ptr<DevelopmentBackend> backend;
+};
+
+std::vector<StartBenchSite>& startBenchSites() {
+    static std::vector<StartBenchSite> sites;
+    return sites;
+}
+
+double& startBenchFloorMegabytes() {
+    static double floor = 0;
+    return floor;
+}
+
+const fs::path kStartBenchScratch = fs::temp_directory_path() / "zelvor-engine-start-bench";
+
+void BM_FloorProcess(benchmark::State& state) {
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        const StartBenchChild child = startBenchSpawn({"--floor"});
+        if (!child.ok) {
+            state.SkipWithError(child.error.c_str());
+            return;
+        }
+        peaks.push_back(child.peakMegabytes);
+    }
+    startBenchFloorMegabytes() = startBenchMedian(peaks);
+    state.counters["peak_rss_MB"] = startBenchFloorMegabytes();
+}
+
+void BM_EngineStart(benchmark::State& state, StartBenchSite* site) {
+    std::map<std::string, std::vector<double>> values;
+    for (auto _ : state) {
+        const StartBenchChild child =
+            startBenchSpawn({"--engine-start", site->folder, site->backend->baseUrl(),
+                             (kStartBenchScratch / "files").string(), "--stored"});
+        if (!child.ok) {
+            state.SkipWithError(child.error.c_str());
+            return;
+        }
+        for (const auto& [name, value] : child.values) {
+            values[name].push_back(value);
+        }
+        values["peak_rss_MB"].push_back(child.peakMegabytes);
+        state.SetIterationTime(child.values.at("to_content_ms") / 1000.0);
+    }
+    for (const auto& [name, list] : values) {
+        state.counters[name] = startBenchMedian(list);
+    }
+    state.counters["above_floor_MB"] = state.counters["peak_rss_MB"] - startBenchFloorMegabytes();
+}
+
+void BM_EnginePhases(benchmark::State& state, StartBenchSite* site) {
+    std::map<std::string, std::vector<double>> values;
+    for (auto _ : state) {
+        const StartBenchChild child =
+            startBenchSpawn({"--engine-phases", site->folder, site->backend->baseUrl(),
+                             (kStartBenchScratch / "files").string()});
+        if (!child.ok) {
+            state.SkipWithError(child.error.c_str());
+            return;
+        }
+        double total = 0;
+        for (const auto& [name, value] : child.values) {
+            if (name != "to_running_ms" && name != "to_content_ms") {
+                values[name].push_back(value);
+                total += value;
+            }
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    for (const auto& [name, list] : values) {
+        state.counters[name] = startBenchMedian(list);
+    }
+}
+
+void BM_ReferenceArchiveIntoPlainSqlite(benchmark::State& state, StartBenchSite* site) {
+    std::vector<double> peaks;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const StartBenchChild child =
+            startBenchSpawn({"--reference", site->folder + "/" + kStartBenchArchiveName,
+                             (kStartBenchScratch / "reference.sqlite3").string()});
+        if (!child.ok) {
+            state.SkipWithError(child.error.c_str());
+            return;
+        }
+        times.push_back(child.values.at("total_ms"));
+        peaks.push_back(child.peakMegabytes);
+        state.SetIterationTime(child.values.at("total_ms") / 1000.0);
+    }
+    state.counters["total_ms"] = startBenchMedian(times);
+    state.counters["peak_rss_MB"] = startBenchMedian(peaks);
+    state.counters["above_floor_MB"] = startBenchMedian(peaks) - startBenchFloorMegabytes();
+}
+
+bool startBenchServe(StartBenchSite& site, std::string& error) {
+    DevelopmentBackend::Options served;
+    served.contentFolder = site.folder + "/content";
+    served.clientId = kStartBenchClient;
+    served.clientSecret = kStartBenchSecret;
+    site.backend = std::make_unique<DevelopmentBackend>(served);
+    return site.backend->start(error);
 }
 
 } // namespace
 
-BENCHMARK(BM_EngineStartOnTheSampleMall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ReferenceArchiveIntoPlainSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--floor") {
+        return startBenchEnd(0);
+    }
+    if (mode == "--engine-start" && (argc == 5 || (argc == 6 && std::string(argv[5]) == "--stored"))) {
+        auto engine = startBenchRunEngine(argv[2], argv[3], argv[4]);
+        startBenchPrintPeak();
+        if (!engine) {
+            return 1;
+        }
+        if (argc == 6) { // left out under a heap profiler, whose peak it would raise
+            startBenchPrintStored(*engine);
+        }
+        engine->stop();
+        return 0;
+    }
+    if (mode == "--engine-phases" && argc == 5) {
+        return startBenchEnd(startBenchPhases(argv[2], argv[3], argv[4]));
+    }
+    if (mode == "--write-ten-times" && argc == 3) { // for a heap profile of one start
+        return startBenchWriteTenTimesSite(argv[2]) ? 0 : 1;
+    }
+    if (mode == "--reference" && argc == 4) {
+        return startBenchEnd(startBenchReference(argv[2], argv[3]));
+    }
+
+    __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+    fs::create_directories(kStartBenchScratch);
+    auto& sites = startBenchSites();
+    sites.push_back({"mall", kStartBenchMall, kStartBenchMallRuns, nullptr});
+    const fs::path tenTimes = kStartBenchScratch / "ten-times-site";
+    if (!startBenchWriteTenTimesSite(tenTimes)) {
+        std::fprintf(stderr, "cannot write the generated site\n");
+        return 1;
+    }
+    sites.push_back({"ten_times", tenTimes.string(), kStartBenchTenTimesRuns, nullptr});
+    for (auto& site : sites) {
+        std::string error;
+        if (!startBenchServe(site, error)) {
+            std::fprintf(stderr, "cannot start the development backend: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    benchmark::RegisterBenchmark("BM_FloorProcess", BM_FloorProcess)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kStartBenchMallRuns);
+    for (auto& site : sites) {
+        benchmark::RegisterBenchmark(("BM_EngineStart/" + site.name).c_str(), BM_EngineStart, &site)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(site.runs);
+        benchmark::RegisterBenchmark(("BM_EnginePhases/" + site.name).c_str(), BM_EnginePhases, &site)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(site.runs);
+        benchmark::RegisterBenchmark(("BM_ReferenceArchiveIntoPlainSqlite/" + site.name).c_str(),
+                                     BM_ReferenceArchiveIntoPlainSqlite, &site)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(site.runs);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& site : sites) {
+        site.backend.reset();
+    }
+    fs::remove_all(kStartBenchScratch);
+    return 0;
+}

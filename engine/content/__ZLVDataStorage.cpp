@@ -93,10 +93,22 @@ std::string dataOf(const __ZLVSqliteRow& row) {
     return data == row.end() ? std::string() : data->second.getBytes();
 }
 
+// The stream's buffer is moved out, not copied: a graph's bytes are megabytes.
 template <class Value> std::string serialized(const Value& value) {
     std::stringstream stream;
     ZLV::serialize(stream, value);
-    return stream.str();
+    return std::move(stream).str();
+}
+
+// A row whose "data" cell takes `data` over, beside numeric cells. A braced list of cells would copy
+// the bytes once more into the row.
+__ZLVSqliteRow dataRow(std::string data, std::initializer_list<std::pair<const char*, int64_t>> numbers) {
+    __ZLVSqliteRow row;
+    row.emplace("data", __ZLVSqliteStorageValue(std::move(data)));
+    for (const auto& [name, number] : numbers) {
+        row.emplace(name, __ZLVSqliteStorageValue(number));
+    }
+    return row;
 }
 
 // A list of records stored under one key of the key-value store. Nothing stored: `emptyMessage`
@@ -304,8 +316,7 @@ bool __ZLVDataStorage::setBuildingConfiguration(int32_t siteId, int32_t building
         return false;
     }
     return insert(kConfigurationTable,
-                  {{"buildingId", buildingId}, {"data", serialized(configuration)}, {"siteId", siteId}},
-                  true);
+                  dataRow(serialized(configuration), {{"buildingId", buildingId}, {"siteId", siteId}}), true);
 }
 
 bool __ZLVDataStorage::setSiteConfiguration(int32_t siteId,
@@ -402,7 +413,7 @@ void __ZLVDataStorage::setAnalytics(const std::shared_ptr<__ZLVAnalyticsData>& a
         deleteFrom(kStorageAnalyticsTable, "");
         return;
     }
-    insert(kStorageAnalyticsTable, {{"buildingId", ZLV::kUnset}, {"data", serialized(analytics)}}, true);
+    insert(kStorageAnalyticsTable, dataRow(serialized(analytics), {{"buildingId", ZLV::kUnset}}), true);
 }
 
 std::shared_ptr<__ZLVUserSession> __ZLVDataStorage::getUserSession() {
@@ -466,7 +477,7 @@ bool __ZLVDataStorage::setVersions(int32_t siteId, const __ZLVDataTypeVersions& 
     std::stringstream stream;
     const_cast<__ZLVDataTypeVersions&>(versions).serialization(__ZLVSerializationOperation::Serialize,
                                                                stream);
-    return insert(kVersionsTable, {{"data", stream.str()}, {"siteId", siteId}}, true);
+    return insert(kVersionsTable, dataRow(std::move(stream).str(), {{"siteId", siteId}}), true);
 }
 
 std::shared_ptr<__ZLVSiteGraph> __ZLVDataStorage::getGraph(int32_t siteId) {
@@ -496,7 +507,7 @@ bool __ZLVDataStorage::setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteG
         return false;
     }
     __ZLVSiteGraph* const plain = graph.get();
-    return insert(kStorageGraphsTable, {{"data", serialized(plain)}, {"siteId", siteId}}, true);
+    return insert(kStorageGraphsTable, dataRow(serialized(plain), {{"siteId", siteId}}), true);
 }
 
 namespace {
@@ -534,11 +545,9 @@ bool storageWriteSiteList(__ZLVDataStorage& storage, const char* table, int32_t 
         return false;
     }
     const std::string condition = storageSiteCondition(siteId);
-    const std::string data = serialized(list);
-    return storage.transaction([&] {
-        return storage.deleteFrom(table, condition) &&
-               storage.insert(table, {{"data", data}, {"siteId", siteId}}, true);
-    });
+    const __ZLVSqliteRow row = dataRow(serialized(list), {{"siteId", siteId}});
+    return storage.transaction(
+        [&] { return storage.deleteFrom(table, condition) && storage.insert(table, row, true); });
 }
 
 } // namespace
@@ -663,7 +672,7 @@ void __ZLVDataStorage::addSavedLocation(int64_t timestamp, const __ZLVCalculated
     std::stringstream stream;
     const_cast<__ZLVCalculatedLocation&>(location).serialization(__ZLVSerializationOperation::Serialize,
                                                                  stream);
-    insert(kStorageSavedLocationsTable, {{"data", stream.str()}, {"timestamp", timestamp}}, true);
+    insert(kStorageSavedLocationsTable, dataRow(std::move(stream).str(), {{"timestamp", timestamp}}), true);
 }
 
 std::vector<__ZLVCalculatedLocation> __ZLVDataStorage::getSavedLocations() {

@@ -35,8 +35,14 @@
 #include "engine/services/__ZLVMaintenanceManager.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <stdexcept>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -51,6 +57,24 @@ makeUserManager(std::shared_ptr<__ZLVDataManager> dataManager, std::shared_ptr<_
                 std::shared_ptr<__ZLVConfigurationManager> configurationManager) {
     return std::make_shared<__ZLVUserManager>(std::move(dataManager), std::move(dataStorage),
                                               std::move(configurationManager));
+}
+
+// The engine's queues each run on a thread of their own, and glibc gives every thread that allocates an
+// arena of its own, which keeps what that thread freed for that thread alone: with twenty-odd queues,
+// most of them idle once the content is loaded, the arenas held about a third of the engine's resident
+// memory. Two arenas serve them all (each thread still caches small blocks of its own). A limit the
+// application chose in MALLOC_ARENA_MAX stays as it is.
+constexpr int kRootAllocatorArenas = 2;
+
+void rootLimitAllocatorArenas() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("MALLOC_ARENA_MAX") == nullptr) {
+            mallopt(M_ARENA_MAX, kRootAllocatorArenas);
+        }
+    });
+#endif
 }
 
 // The qualifier becomes part of file names: letters, digits, ".", "_" and "-" only (so never a "/").
@@ -129,6 +153,7 @@ __Zelvor::__Zelvor(const std::string& version, const NetworkCoordinatorFactory& 
 
 __Zelvor::__Zelvor(const std::string& version, const NetworkCoordinatorFactory& networkCoordinatorFactory,
                    const UserManagerFactory& userManagerFactory) {
+    rootLimitAllocatorArenas(); // before the first queue starts its thread
     queue = std::make_shared<__ZLVSerialDispatchQueue>("ZelvorQueue");
     ZLV::setLibraryVersion(version);
     networkCoordinator = networkCoordinatorFactory();

@@ -79,7 +79,10 @@ void __ZLVFeatureTypeCoordinator::onDataManagerEndProcessingDataForSite(
         return;
     }
     if (isEmpty()) {
+        // Nothing was loaded to compare with: the stored types are what there is, and a second load of
+        // the same rows could change nothing.
         loadFeatureTypes();
+        return;
     }
     const FeatureTypeMap before = copyFeatureTypes();
     loadFeatureTypes();
