@@ -5,13 +5,16 @@
 class ZLVUserSession;
 class __ZLVUserSession;
 
-// Turns the engine's user session into the application's session object. The user manager's listener
-// wrappers hold the converter weakly: while none exists, session changes are not reported.
+// Turns the engine's user session into the application's login record. The user manager facade owns one
+// converter and hands it to each of its delegate wrappers, which hold it weakly: while none exists,
+// session changes are not reported. The access token never leaves the engine: the record is made from the
+// device identifier and the language alone.
 class ZLVUserConverter {
 public:
     virtual ~ZLVUserConverter() = default;
 
-    // Empty for an empty session.
+    // Empty for an empty session. The record's short identifier is the device identifier (the engine's
+    // session has no separate short form).
     virtual std::shared_ptr<ZLVUserSession>
-    sessionFromMultiplatformSession(const std::shared_ptr<__ZLVUserSession>& session) = 0;
+    sessionFromMultiplatformSession(const std::shared_ptr<__ZLVUserSession>& session);
 };

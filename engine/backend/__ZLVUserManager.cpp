@@ -64,8 +64,10 @@ void __ZLVUserManager::setPreferredLanguage(const std::string& language) {
     _queue->dispatchSync([&] {
         _preferredLanguage = language;
         __ZLVLocalization::setLanguage(language);
+        // "en-GB" becomes "en_GB". A code that already marks its region with "_" ("zh-Hant_TW": language,
+        // script, region) is kept whole, so that the next session carries the code the current one does.
         const size_t dash = _preferredLanguage.find('-');
-        if (dash != std::string::npos) {
+        if (dash != std::string::npos && _preferredLanguage.find('_') == std::string::npos) {
             _preferredLanguage[dash] = '_';
         }
         if (!_currentSession) {

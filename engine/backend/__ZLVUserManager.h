@@ -52,8 +52,9 @@ public:
     // session's drops that session, in memory and in storage, and advertises an empty session.
     void setDeviceIdentifier(const std::string& deviceIdentifier);
     // Selects the localization's language and keeps the code with its first "-" replaced by "_" (en-GB
-    // becomes en_GB) for the next session. A current session with another language code takes the code
-    // as given, is stored again, and the code is advertised.
+    // becomes en_GB; a code holding "_" already, such as zh-Hant_TW, is kept whole) for the next session. A
+    // current session with another language code takes the code as given, is stored again, and the code is
+    // advertised.
     void setPreferredLanguage(const std::string& language);
     // The current session's language code; without a current session the kept preferred language.
     std::string getPreferredLanguage();
@@ -98,6 +99,6 @@ private:
     std::shared_ptr<__ZLVDataManager> _dataManager;
     std::shared_ptr<__ZLVDataStorage> _dataStorage;
     std::shared_ptr<__ZLVConfigurationManager> _configurationManager;
-    // With its first "-" replaced by "_".
+    // With its first "-" replaced by "_" unless it holds "_" already.
     std::string _preferredLanguage;
 };

@@ -8,10 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "api/ZLVAppStateManagerDelegate.h"
 #include "api/ZLVConfigurationManagerDelegate.h"
+#include "api/ZLVGeofenceManagerDelegate.h"
 #include "api/ZLVGraphManagerDelegate.h"
 #include "api/ZLVUserManagerDelegate.h"
+#include "api/managers/__ZLVAppStateManagerListenerWrapper.h"
 #include "api/managers/__ZLVConfigurationManagerListenerWrapper.h"
+#include "api/managers/__ZLVGeofenceManagerListenerWrapper.h"
 #include "api/managers/__ZLVGraphManagerListenerWrapper.h"
 #include "api/managers/__ZLVUserManagerListenerWrapper.h"
 #include "api/model/ZLVUserConverter.h"
@@ -19,6 +23,8 @@
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/core/__ZLVAdvertiser.h"
 #include "engine/model/__ZLVSite.h"
+#include "engine/services/__ZLVGeofence.h"
+#include "engine/services/__ZLVGeofenceEvent.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -114,6 +120,57 @@ struct UserRow {
     std::string language = std::string(64, 'x'); // made before counting
 };
 
+struct GeofenceRow {
+    using Wrapper = __ZLVGeofenceManagerListenerWrapper;
+    using Listener = __ZLVGeofenceManagerListener;
+    class Delegate : public ZLVGeofenceManagerDelegate {
+    public:
+        explicit Delegate(bool handles) : handles(handles) {}
+        bool respondsTo(Operation) const override { return handles; }
+        void onGeofenceManagerGeofenceEvent(const std::shared_ptr<ZLVGeofenceEvent>& event) override {
+            calls += event ? 1 : 0;
+        }
+        const bool handles;
+        int calls = 0;
+    };
+    void announce(Wrapper& wrapper) { wrapper.onGeofenceManagerGeofenceEvent(event); }
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+        set.add(advertiser, std::shared_ptr<ZLVGeofenceManagerDelegate>(delegate));
+    }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
+    int conversions() const { return 0; }
+    __ZLVGeofenceEvent event{std::make_shared<__ZLVGeofence>(), __ZLVGeofenceEventType::Exit, 10};
+};
+
+struct AppStateRow {
+    using Wrapper = __ZLVAppStateManagerListenerWrapper;
+    using Listener = __ZLVAppStateManagerListener;
+    class Delegate : public ZLVAppStateManagerDelegate {
+    public:
+        explicit Delegate(bool handles) : handles(handles) {}
+        bool respondsTo(Operation) const override { return handles; }
+        void onAppStateManagerChangedState(ZLVAppState state) override {
+            calls += state == ZLVAppStateBackground;
+        }
+        const bool handles;
+        int calls = 0;
+    };
+    void announce(Wrapper& wrapper) {
+        wrapper.onAppStateManagerChangedState(__ZLVAppState::Background, __ZLVPerformanceMode::BatterySaving);
+    }
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+        set.add(advertiser, std::shared_ptr<ZLVAppStateManagerDelegate>(delegate));
+    }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
+    int conversions() const { return 0; }
+};
+
 template <typename Row> void nothingIsConvertedForADelegateWithoutTheOperation() {
     Row row;
     for (const bool handles : {false, true}) {
@@ -172,6 +229,10 @@ TEST(ListenerWrappersTest, EveryWrapperSkipsOperationsItsDelegateLacksAndIsPrune
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<GraphRow>},
         {"user", nothingIsConvertedForADelegateWithoutTheOperation<UserRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<UserRow>},
+        {"geofence", nothingIsConvertedForADelegateWithoutTheOperation<GeofenceRow>,
+         aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<GeofenceRow>},
+        {"app state", nothingIsConvertedForADelegateWithoutTheOperation<AppStateRow>,
+         aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<AppStateRow>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wrapper);

@@ -217,9 +217,12 @@ Trio<ZLVMappedBeacon> mappedBeacons() {
 }
 
 Trio<ZLVUserSession> sessions() {
-    return {std::make_shared<ZLVUserSession>("device-1", "de_CH"),
-            std::make_shared<ZLVUserSession>("device-1", "DE_ch"),
-            std::make_shared<ZLVUserSession>("device-2", "de_CH"), ""};
+    return {
+        std::make_shared<ZLVUserSession>("device-1", "de_CH"),
+        std::make_shared<ZLVUserSession>("device-1", "DE_ch"),
+        std::make_shared<ZLVUserSession>("device-2", "de_CH"),
+        "<User session> Device identifier 'device-1' Device short identifier 'device-1' Preferred language "
+        "'de_CH'"};
 }
 
 TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
