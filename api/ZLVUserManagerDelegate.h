@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class ZLVUserSession;
@@ -26,6 +27,8 @@ public:
     virtual void onUserManagerSessionUpdatedTo(const std::shared_ptr<ZLVUserSession>& session) {
         (void)session;
     }
-    // The preferred language as the session carries it.
-    virtual void onUserManagerPreferredLanguageUpdatedTo(const std::string& language) { (void)language; }
+    // The preferred language as the session carries it; none when the engine's bytes are not UTF-8.
+    virtual void onUserManagerPreferredLanguageUpdatedTo(const std::optional<std::string>& language) {
+        (void)language;
+    }
 };

@@ -1,6 +1,5 @@
 #include "api/managers/ZLVUserManager.h"
 
-#include <unicode/ustring.h>
 #include <utility>
 
 #include "api/ZLVLogger.h"
@@ -10,19 +9,6 @@
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/core/__ZLVLogger.h"
 #include "platform/locale/ZLVLocale.h"
-
-namespace {
-
-// Well-formed UTF-8, by ICU's conversion (which refuses stray, overlong and surrogate sequences).
-bool userFacadeIsUtf8(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), &status);
-    return status == U_BUFFER_OVERFLOW_ERROR || status == U_STRING_NOT_TERMINATED_WARNING ||
-           U_SUCCESS(status);
-}
-
-} // namespace
 
 std::shared_ptr<ZLVUserManager> ZLVUserManager::initWithCpp(std::shared_ptr<__ZLVUserManager> cpp) {
     return std::shared_ptr<ZLVUserManager>(new ZLVUserManager(std::move(cpp)));
@@ -55,7 +41,7 @@ std::optional<std::string> ZLVUserManager::preferredLanguage() const {
     if (language.empty()) {
         return std::nullopt;
     }
-    if (!userFacadeIsUtf8(language)) {
+    if (!ZLVUserConverter::textFromUtf8(language)) {
         ZLV_PUBLIC_LOG_WARNING("Cannot get preferred language - language received is NOT valid for UTF-8 "
                                "encoding. Something really awkward happened.");
         return std::nullopt;
@@ -71,7 +57,7 @@ void ZLVUserManager::setPreferredLanguage(const std::optional<std::string>& lang
     if (!language) {
         return;
     }
-    if (!userFacadeIsUtf8(*language)) {
+    if (!ZLVUserConverter::textFromUtf8(*language)) {
         ZLV_PUBLIC_LOG_WARNING(
             "Cannot set preferred language - please check if given value is valid for UTF-8 "
             "encoding.");

@@ -27,6 +27,6 @@ void __ZLVUserManagerListenerWrapper::onUserManagerPreferredLanguageUpdated(cons
     const auto listener = _listener.lock();
     if (listener &&
         listener->respondsTo(ZLVUserManagerDelegate::Operation::UserManagerPreferredLanguageUpdatedTo)) {
-        listener->onUserManagerPreferredLanguageUpdatedTo(language);
+        listener->onUserManagerPreferredLanguageUpdatedTo(ZLVUserConverter::textFromUtf8(language));
     }
 }

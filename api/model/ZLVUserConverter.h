@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class ZLVUserSession;
 class __ZLVUserSession;
@@ -17,4 +19,7 @@ public:
     // session has no separate short form).
     virtual std::shared_ptr<ZLVUserSession>
     sessionFromMultiplatformSession(const std::shared_ptr<__ZLVUserSession>& session);
+
+    // The engine's bytes read as text: none unless they are well-formed UTF-8.
+    static std::optional<std::string> textFromUtf8(const std::string& bytes);
 };

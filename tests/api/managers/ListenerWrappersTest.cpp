@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "api/ZLVAppStateManagerDelegate.h"
@@ -90,7 +91,7 @@ struct UserRow {
         explicit Delegate(bool handles) : handles(handles) {}
         bool respondsTo(Operation) const override { return handles; }
         void onUserManagerSessionUpdatedTo(const std::shared_ptr<ZLVUserSession>&) override { ++calls; }
-        void onUserManagerPreferredLanguageUpdatedTo(const std::string&) override { ++calls; }
+        void onUserManagerPreferredLanguageUpdatedTo(const std::optional<std::string>&) override { ++calls; }
         const bool handles;
         int calls = 0;
     };

@@ -47,9 +47,9 @@ public:
         _sessions.push_back(session);
         _changed.notify_all();
     }
-    void onUserManagerPreferredLanguageUpdatedTo(const std::string& language) override {
+    void onUserManagerPreferredLanguageUpdatedTo(const std::optional<std::string>& language) override {
         std::lock_guard lock(_mutex);
-        _languages.push_back(language);
+        _languages.push_back(language.value_or("(none)"));
         _changed.notify_all();
     }
     // Fails after 10 s: never hangs.

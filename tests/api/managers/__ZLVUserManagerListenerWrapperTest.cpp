@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,11 +29,11 @@ public:
     void onUserManagerSessionUpdatedTo(const std::shared_ptr<ZLVUserSession>& session) override {
         sessions.push_back(session);
     }
-    void onUserManagerPreferredLanguageUpdatedTo(const std::string& language) override {
+    void onUserManagerPreferredLanguageUpdatedTo(const std::optional<std::string>& language) override {
         languages.push_back(language);
     }
     std::vector<std::shared_ptr<ZLVUserSession>> sessions;
-    std::vector<std::string> languages;
+    std::vector<std::optional<std::string>> languages;
 };
 
 TEST(UserManagerListenerWrapperTest, ForwardsConvertedSessionsAndLanguagesWhileBothEndsLive) {
@@ -46,16 +48,20 @@ TEST(UserManagerListenerWrapperTest, ForwardsConvertedSessionsAndLanguagesWhileB
     // A dropped session converts to nothing and is not reported.
     wrapper.onUserManagerSessionUpdated(nullptr);
     wrapper.onUserManagerPreferredLanguageUpdated("Straße-ß");
+    // Bytes that are not UTF-8 (a stray continuation byte, an overlong slash) arrive as none.
+    wrapper.onUserManagerPreferredLanguageUpdated("de\x80");
+    wrapper.onUserManagerPreferredLanguageUpdated("\xc0\xaf");
     ASSERT_EQ(delegate->sessions.size(), 1u);
     EXPECT_EQ(delegate->sessions[0]->getLanguageCode(), "de_CH");
-    EXPECT_EQ(delegate->languages, std::vector<std::string>{"Straße-ß"});
+    EXPECT_EQ(delegate->languages,
+              (std::vector<std::optional<std::string>>{"Straße-ß", std::nullopt, std::nullopt}));
 
     // Without the converter sessions are passed over; languages still arrive.
     converter.reset();
     wrapper.onUserManagerSessionUpdated(session);
     wrapper.onUserManagerPreferredLanguageUpdated("fr");
     EXPECT_EQ(delegate->sessions.size(), 1u);
-    EXPECT_EQ(delegate->languages.size(), 2u);
+    EXPECT_EQ(delegate->languages.size(), 4u);
 }
 
 TEST(UserManagerListenerWrapperTest, AGoneDelegateIsPassedOverAndADelegateWithoutMessagesIsFine) {
