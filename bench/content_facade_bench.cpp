@@ -217,7 +217,8 @@ struct ContentBenchStore {
         obstacleEngine = std::make_shared<__ZLVObstacleManager>(storage, std::weak_ptr<__ZLVDataManager>());
         obstacleManager = ZLVObstacleManager::initWithCpp(obstacleEngine);
         if (!obstacleManager->hasContentForSite(kContentBenchSite) ||
-            obstacleManager->obstaclesForSite(kContentBenchSite).size() != kContentBenchObstacles ||
+            obstacleManager->obstaclesForSite(kContentBenchSite).size() !=
+                static_cast<size_t>(kContentBenchObstacles) ||
             siteManager->mappedBeaconsForLevel(level).size() !=
                 plain->beacons(kContentBenchSite, kContentBenchBuilding, kContentBenchLevel).size()) {
             throw std::runtime_error("the facades and the plain file disagree");
