@@ -8,16 +8,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "api/ZLVAppStateManagerDelegate.h"
 #include "api/ZLVConfigurationManagerDelegate.h"
+#include "api/ZLVDataManagerDelegate.h"
 #include "api/ZLVGeofenceManagerDelegate.h"
 #include "api/ZLVGraphManagerDelegate.h"
+#include "api/ZLVObstacleManagerDelegate.h"
 #include "api/ZLVUserManagerDelegate.h"
 #include "api/managers/__ZLVAppStateManagerListenerWrapper.h"
 #include "api/managers/__ZLVConfigurationManagerListenerWrapper.h"
+#include "api/managers/__ZLVDataManagerListenerWrapper.h"
 #include "api/managers/__ZLVGeofenceManagerListenerWrapper.h"
 #include "api/managers/__ZLVGraphManagerListenerWrapper.h"
+#include "api/managers/__ZLVObstacleManagerListenerWrapper.h"
 #include "api/managers/__ZLVUserManagerListenerWrapper.h"
 #include "api/model/ZLVUserConverter.h"
 #include "api/model/ZLVUserSession.h"
@@ -81,6 +86,76 @@ struct GraphRow {
     }
     int conversions() const { return 0; }
     std::shared_ptr<__ZLVSite> site = std::make_shared<__ZLVSite>(7, "seven", "Seven");
+};
+
+struct ObstacleRow {
+    using Wrapper = __ZLVObstacleManagerListenerWrapper;
+    using Listener = __ZLVObstacleManagerListener;
+    class Delegate : public ZLVObstacleManagerDelegate {
+    public:
+        explicit Delegate(bool handles) : handles(handles) {}
+        bool respondsTo(Operation) const override { return handles; }
+        void onObstacleManagerChangedObstaclesForSite(const std::shared_ptr<ZLVSite>& site) override {
+            calls += site ? 1 : 0;
+        }
+        const bool handles;
+        int calls = 0;
+    };
+    void announce(Wrapper& wrapper) { wrapper.onObstacleManagerChangedObstaclesForSite(site); }
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+        set.add(advertiser, std::shared_ptr<ZLVObstacleManagerDelegate>(delegate));
+    }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
+    int conversions() const { return 0; }
+    std::shared_ptr<__ZLVSite> site = std::make_shared<__ZLVSite>(7, "seven", "Seven");
+};
+
+struct DataRow {
+    using Wrapper = __ZLVDataManagerListenerWrapper;
+    using Listener = __ZLVDataManagerListener;
+    class Delegate : public ZLVDataManagerDelegate {
+    public:
+        explicit Delegate(bool handles) : handles(handles) {}
+        bool respondsTo(Operation) const override { return handles; }
+        void onDataManagerReadyForSite(const std::shared_ptr<ZLVSite>&) override { ++calls; }
+        void onDataManagerStartDataManagementForSite(const std::shared_ptr<ZLVSite>&, bool) override {
+            ++calls;
+        }
+        void onDataManagerCompleteAllForSite(const std::shared_ptr<ZLVSite>&, bool, bool,
+                                             const ZLVDataTypes::ErrorMap&) override {
+            ++calls;
+        }
+        void onDataManagerBeginProcessingDataForSite(const std::shared_ptr<ZLVSite>&, int32_t,
+                                                     bool) override {
+            ++calls;
+        }
+        void onDataManagerEndProcessingDataForSite(const std::shared_ptr<ZLVSite>&, int32_t, bool, bool,
+                                                   const std::vector<std::string>&) override {
+            ++calls;
+        }
+        const bool handles;
+        int calls = 0;
+    };
+    void announce(Wrapper& wrapper) {
+        wrapper.onDataManagerReadyForSite(site);
+        wrapper.onDataManagerStartDataManagementForSite(site, true);
+        wrapper.onDataManagerCompleteAllForSite(site, false, true, errors);
+        wrapper.onDataManagerBeginProcessingDataForSite(site, __ZLVDataType::Graph, true);
+        wrapper.onDataManagerEndProcessingDataForSite(site, __ZLVDataType::Graph, true, false, errors);
+    }
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+        set.add(advertiser, std::shared_ptr<ZLVDataManagerDelegate>(delegate));
+    }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
+    int conversions() const { return 0; }
+    std::shared_ptr<__ZLVSite> site = std::make_shared<__ZLVSite>(7, "seven", "Seven");
+    std::vector<std::string> errors{std::string(64, 'e')};
 };
 
 struct UserRow {
@@ -228,6 +303,10 @@ TEST(ListenerWrappersTest, EveryWrapperSkipsOperationsItsDelegateLacksAndIsPrune
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<ConfigurationRow>},
         {"graph", nothingIsConvertedForADelegateWithoutTheOperation<GraphRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<GraphRow>},
+        {"obstacle", nothingIsConvertedForADelegateWithoutTheOperation<ObstacleRow>,
+         aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<ObstacleRow>},
+        {"data", nothingIsConvertedForADelegateWithoutTheOperation<DataRow>,
+         aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<DataRow>},
         {"user", nothingIsConvertedForADelegateWithoutTheOperation<UserRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<UserRow>},
         {"geofence", nothingIsConvertedForADelegateWithoutTheOperation<GeofenceRow>,
