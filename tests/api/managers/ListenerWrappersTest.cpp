@@ -10,14 +10,17 @@
 
 #include "api/ZLVConfigurationManagerDelegate.h"
 #include "api/ZLVGraphManagerDelegate.h"
+#include "api/ZLVPathSessionDelegate.h"
 #include "api/ZLVUserManagerDelegate.h"
 #include "api/managers/__ZLVConfigurationManagerListenerWrapper.h"
 #include "api/managers/__ZLVGraphManagerListenerWrapper.h"
+#include "api/managers/__ZLVPathSessionListenerWrapper.h"
 #include "api/managers/__ZLVUserManagerListenerWrapper.h"
 #include "api/model/ZLVUserConverter.h"
 #include "api/model/ZLVUserSession.h"
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/core/__ZLVAdvertiser.h"
+#include "engine/model/__ZLVLiveDirection.h"
 #include "engine/model/__ZLVSite.h"
 #include "support/AllocationCounter.h"
 
@@ -74,6 +77,44 @@ struct GraphRow {
     }
     int conversions() const { return 0; }
     std::shared_ptr<__ZLVSite> site = std::make_shared<__ZLVSite>(7, "seven", "Seven");
+};
+
+// The session's events, announced without a session or a path (the wrapper calls with none).
+struct PathSessionRow {
+    using Wrapper = __ZLVPathSessionListenerWrapper;
+    using Listener = __ZLVPathSessionListener;
+    class Delegate : public ZLVPathSessionDelegate {
+    public:
+        explicit Delegate(bool handles) : handles(handles) {}
+        bool respondsTo(Operation) const override { return handles; }
+        void onPathSessionCalculatedPath(const std::shared_ptr<ZLVPathSession>&,
+                                         const std::shared_ptr<ZLVPath>&) override {
+            ++calls;
+        }
+        void onPathSessionCalculatedLiveDirection(const std::shared_ptr<ZLVPathSession>&,
+                                                  const std::shared_ptr<ZLVLiveDirection>&) override {
+            ++calls;
+        }
+        void onPathSessionUpdatedState(const std::shared_ptr<ZLVPathSession>&, ZLVPathSessionState) override {
+            ++calls;
+        }
+        const bool handles;
+        int calls = 0;
+    };
+    void announce(Wrapper& wrapper) {
+        wrapper.onPathSessionCalculatedPath(nullptr, nullptr);
+        wrapper.onPathSessionCalculatedLiveDirection(nullptr, liveDirection);
+        wrapper.onPathSessionUpdatedState(nullptr, __ZLVPathSessionState::Aborted);
+    }
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+        set.add(advertiser, std::shared_ptr<ZLVPathSessionDelegate>(delegate));
+    }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
+    int conversions() const { return 0; }
+    __ZLVLiveDirection liveDirection{1, std::string(64, 'x'), 3, true, "", 5.0, 4.0, __ZLVPathDirection()};
 };
 
 struct UserRow {
@@ -170,6 +211,8 @@ TEST(ListenerWrappersTest, EveryWrapperSkipsOperationsItsDelegateLacksAndIsPrune
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<ConfigurationRow>},
         {"graph", nothingIsConvertedForADelegateWithoutTheOperation<GraphRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<GraphRow>},
+        {"path session", nothingIsConvertedForADelegateWithoutTheOperation<PathSessionRow>,
+         aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<PathSessionRow>},
         {"user", nothingIsConvertedForADelegateWithoutTheOperation<UserRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<UserRow>},
     };
