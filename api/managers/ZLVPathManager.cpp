@@ -17,17 +17,16 @@
 namespace {
 
 // The modes both sides define besides all (0), the same numbers on both.
-constexpr std::array<int32_t, 2> pathManagerModes{ZLVPathfindingModeComfortable,
-                                                  ZLVPathfindingModeAccessible};
+constexpr std::array<int32_t, 2> pathFacadeModes{ZLVPathfindingModeComfortable, ZLVPathfindingModeAccessible};
 
-__ZLVPathfindingMode pathManagerEngineMode(ZLVPathfindingMode mode) {
+__ZLVPathfindingMode pathFacadeEngineMode(ZLVPathfindingMode mode) {
     const int32_t value = static_cast<int32_t>(mode);
     const bool known =
-        std::find(pathManagerModes.begin(), pathManagerModes.end(), value) != pathManagerModes.end();
+        std::find(pathFacadeModes.begin(), pathFacadeModes.end(), value) != pathFacadeModes.end();
     return static_cast<__ZLVPathfindingMode>(known ? value : 0);
 }
 
-__ZLVPathManager::Destinations pathManagerDestinations(const ZLVPathManagerInterface::LocationList& list) {
+__ZLVPathManager::Destinations pathFacadeDestinations(const ZLVPathManagerInterface::LocationList& list) {
     __ZLVPathManager::Destinations destinations;
     destinations.reserve(list.size());
     for (const auto& destination : list) {
@@ -50,24 +49,24 @@ ZLVPathManager::ZLVPathManager(std::shared_ptr<__ZLVPathManager> cpp) : _cpp(std
 std::shared_ptr<ZLVPathSession>
 ZLVPathManager::startPathSessionWithDestinations(const LocationList& destinations) {
     return ZLVGraphConverter::pathSessionWithMultiplatformPathSession(
-        _cpp->startPathSession(pathManagerDestinations(destinations)));
+        _cpp->startPathSession(pathFacadeDestinations(destinations)));
 }
 
 void ZLVPathManager::setCurrentMode(ZLVPathfindingMode mode) {
-    _cpp->setCurrentMode(pathManagerEngineMode(mode));
+    _cpp->setCurrentMode(pathFacadeEngineMode(mode));
 }
 
 std::shared_ptr<ZLVPath>
 ZLVPathManager::calculatePathToNearestLocationInArray(const LocationList& destinations) {
     return ZLVGraphConverter::pathWithMultiplatformPath(
-        _cpp->calculatePath(pathManagerDestinations(destinations)));
+        _cpp->calculatePath(pathFacadeDestinations(destinations)));
 }
 
 std::shared_ptr<ZLVPath>
 ZLVPathManager::calculatePathFromLocation(const std::shared_ptr<ZLVLocationAware>& source,
                                           const LocationList& destinations) {
     return ZLVGraphConverter::pathWithMultiplatformPath(
-        _cpp->calculatePath(source ? source->cppLocation() : nullptr, pathManagerDestinations(destinations)));
+        _cpp->calculatePath(source ? source->cppLocation() : nullptr, pathFacadeDestinations(destinations)));
 }
 
 float ZLVPathManager::approximateDistanceFrom(const std::shared_ptr<ZLVLocation>& from,

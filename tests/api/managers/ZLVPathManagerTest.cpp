@@ -375,6 +375,33 @@ TEST_F(ZLVPathManagerTest, GuidanceFollowsThePushedPositionsToArrival) {
     EXPECT_EQ(journal->entries().size(), entries.size());
 }
 
+TEST_F(ZLVPathManagerTest, GuidanceWithoutARouteFadesThenFailsWithItsReason) {
+    const std::vector<__ZLVLocation> shops = pathFacadeShops(1);
+    ASSERT_GE(shops.size(), 2u);
+    push(shops.front());
+    const auto session = facade->startPathSessionWithDestinations({pathFacadePlace(shops.back())});
+    ASSERT_TRUE(session);
+    const auto delegate = std::make_shared<GuidanceDelegate>(journal);
+    session->addListener(delegate);
+    settle();
+
+    // The user turns up on another site: no route from there.
+    push(__ZLVLocation(shops.front().getGeoPoint(), 1, sample_mall::kSiteId + 1, sample_mall::kBuildingId));
+    tick();
+    EXPECT_EQ(session->state(), ZLVPathSessionStateFading);
+    EXPECT_EQ(session->failureMessage(), "");
+    clock.advance(600'000'000); // the default failure tolerance
+    tick();
+    EXPECT_EQ(session->state(), ZLVPathSessionStateFailed);
+    EXPECT_EQ(session->failureMessage(), "source/destination at different sites");
+    EXPECT_EQ(session->liveDirection()->type(), ZLVLiveDirectionTypeFailed);
+    EXPECT_EQ(session->liveDirection()->messageType(), 15);
+    const auto entries = journal->entries();
+    EXPECT_EQ(pathFacadeStates(entries), (std::vector<std::string>{"state 1", "state 2", "state 5"}));
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[entries.size() - 2], "live " + std::to_string(ZLVLiveDirectionTypeFailed));
+}
+
 TEST_F(ZLVPathManagerTest, AbortReportsTheAbortedStateExactlyOnce) {
     const std::vector<__ZLVLocation> shops = pathFacadeShops(1);
     ASSERT_GE(shops.size(), 3u);
