@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -154,6 +155,8 @@ std::vector<std::string> pathFacadeStates(const std::vector<std::string>& entrie
 
 class ZLVPathManagerTest : public ::testing::Test {
 protected:
+    // The mall is read once, before any test's bound starts.
+    static void SetUpTestSuite() { pathFacadeMall(); }
     void SetUp() override {
         __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
         pathManager->start();
@@ -187,7 +190,8 @@ protected:
         __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
     }
 
-    TestWatchdog watchdog;
+    // Whole route searches on the mall, several per test, under the sanitizers on a shared machine.
+    TestWatchdog watchdog{std::chrono::seconds(60)};
     ManualClock clock; // still: the manager's timer never fires on its own
     std::shared_ptr<sample_mall::Buildings> sites =
         std::make_shared<sample_mall::Buildings>(pathFacadeMall().site);
