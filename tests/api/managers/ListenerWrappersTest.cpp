@@ -16,6 +16,7 @@
 #include "api/ZLVGeofenceManagerDelegate.h"
 #include "api/ZLVGraphManagerDelegate.h"
 #include "api/ZLVObstacleManagerDelegate.h"
+#include "api/ZLVPathSessionDelegate.h"
 #include "api/ZLVUserManagerDelegate.h"
 #include "api/managers/__ZLVAppStateManagerListenerWrapper.h"
 #include "api/managers/__ZLVConfigurationManagerListenerWrapper.h"
@@ -23,11 +24,13 @@
 #include "api/managers/__ZLVGeofenceManagerListenerWrapper.h"
 #include "api/managers/__ZLVGraphManagerListenerWrapper.h"
 #include "api/managers/__ZLVObstacleManagerListenerWrapper.h"
+#include "api/managers/__ZLVPathSessionListenerWrapper.h"
 #include "api/managers/__ZLVUserManagerListenerWrapper.h"
 #include "api/model/ZLVUserConverter.h"
 #include "api/model/ZLVUserSession.h"
 #include "engine/backend/__ZLVUserSession.h"
 #include "engine/core/__ZLVAdvertiser.h"
+#include "engine/model/__ZLVLiveDirection.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/services/__ZLVGeofence.h"
 #include "engine/services/__ZLVGeofenceEvent.h"
@@ -156,6 +159,44 @@ struct DataRow {
     int conversions() const { return 0; }
     std::shared_ptr<__ZLVSite> site = std::make_shared<__ZLVSite>(7, "seven", "Seven");
     std::vector<std::string> errors{std::string(64, 'e')};
+};
+
+// The session's events, announced without a session or a path (the wrapper calls with none).
+struct PathSessionRow {
+    using Wrapper = __ZLVPathSessionListenerWrapper;
+    using Listener = __ZLVPathSessionListener;
+    class Delegate : public ZLVPathSessionDelegate {
+    public:
+        explicit Delegate(bool handles) : handles(handles) {}
+        bool respondsTo(Operation) const override { return handles; }
+        void onPathSessionCalculatedPath(const std::shared_ptr<ZLVPathSession>&,
+                                         const std::shared_ptr<ZLVPath>&) override {
+            ++calls;
+        }
+        void onPathSessionCalculatedLiveDirection(const std::shared_ptr<ZLVPathSession>&,
+                                                  const std::shared_ptr<ZLVLiveDirection>&) override {
+            ++calls;
+        }
+        void onPathSessionUpdatedState(const std::shared_ptr<ZLVPathSession>&, ZLVPathSessionState) override {
+            ++calls;
+        }
+        const bool handles;
+        int calls = 0;
+    };
+    void announce(Wrapper& wrapper) {
+        wrapper.onPathSessionCalculatedPath(nullptr, nullptr);
+        wrapper.onPathSessionCalculatedLiveDirection(nullptr, liveDirection);
+        wrapper.onPathSessionUpdatedState(nullptr, __ZLVPathSessionState::Aborted);
+    }
+    template <typename Set>
+    void add(Set& set, Advertiser<Listener>& advertiser, std::shared_ptr<Delegate> delegate) {
+        set.add(advertiser, std::shared_ptr<ZLVPathSessionDelegate>(delegate));
+    }
+    std::shared_ptr<Wrapper> wrap(const std::shared_ptr<Delegate>& delegate) {
+        return std::make_shared<Wrapper>(delegate);
+    }
+    int conversions() const { return 0; }
+    __ZLVLiveDirection liveDirection{1, std::string(64, 'x'), 3, true, "", 5.0, 4.0, __ZLVPathDirection()};
 };
 
 struct UserRow {
@@ -307,6 +348,8 @@ TEST(ListenerWrappersTest, EveryWrapperSkipsOperationsItsDelegateLacksAndIsPrune
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<ObstacleRow>},
         {"data", nothingIsConvertedForADelegateWithoutTheOperation<DataRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<DataRow>},
+        {"path session", nothingIsConvertedForADelegateWithoutTheOperation<PathSessionRow>,
+         aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<PathSessionRow>},
         {"user", nothingIsConvertedForADelegateWithoutTheOperation<UserRow>,
          aReleasedDelegatesWrapperIsPrunedAtTheNextAdd<UserRow>},
         {"geofence", nothingIsConvertedForADelegateWithoutTheOperation<GeofenceRow>,

@@ -20,10 +20,15 @@
 #include "api/model/ZLVGeoPoint.h"
 #include "api/model/ZLVGeoPolygon.h"
 #include "api/model/ZLVGeometryCollection.h"
+#include "api/model/ZLVGraphNode.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
 #include "api/model/ZLVMappedBeacon.h"
+#include "api/model/ZLVPath.h"
+#include "api/model/ZLVPathDirection.h"
+#include "api/model/ZLVPathNode.h"
 #include "api/model/ZLVPoi.h"
+#include "api/model/ZLVPortalNode.h"
 #include "api/model/ZLVSite.h"
 #include "api/model/ZLVUserSession.h"
 #include "engine/core/JsonReader.h"
@@ -34,6 +39,9 @@
 #include "engine/model/__ZLVMappedBeacon.h"
 #include "engine/model/__ZLVSite.h"
 #include "engine/poi/__ZLVPoi.h"
+#include "engine/routing/__ZLVGraphNode.h"
+#include "engine/routing/__ZLVPath.h"
+#include "engine/routing/__ZLVPathNode.h"
 #include "support/PoiFixtures.h"
 
 namespace {
@@ -216,6 +224,49 @@ Trio<ZLVMappedBeacon> mappedBeacons() {
             "uuid: f7826da6-4fa2-4e98-8024-bc5b71e0893e, major: 4, minor 5, site: 3, building: 12, level: 1"};
 }
 
+// Copies of one portal node of a route; the other takes a second longer to cross.
+Trio<ZLVPathNode> pathNodes() {
+    const auto node = [](double travelTime) {
+        return ZLVPathNode::initWithPathNode(std::make_shared<__ZLVPathNode>(
+            __ZLVLocation(__ZLVGeoPoint(41.4, 2.1), 1, 3, 12), "lift-node",
+            __ZLVUuid::fromString("0e2e9ce9-32df-574d-963f-3cfbe79b08ea"), travelTime));
+    };
+    return {node(30.0), node(30.0), node(31.0), ""};
+}
+
+// Two records of one graph node of the content (the copy another record with equal values); the other
+// is one level up. The text form is the feature's.
+template <class Model> Trio<Model> graphNodes() {
+    const auto node = [](int level) {
+        const std::string text =
+            R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [2.1, 41.4]},
+            "properties": {"fid": "0e2e9ce9-32df-574d-963f-3cfbe79b08ea", "typeCode": "lift-node", "sid": 3,
+            "bid": 12, "portalGroupId": "f7826da6-4fa2-4e98-8024-bc5b71e0893e", "travelTime": 30, "lvl": )" +
+            std::to_string(level) + "}}";
+        const JsonDocument document(text);
+        return Model::initWithGraphNode(std::make_shared<__ZLVGraphNode>(document.root()));
+    };
+    return {node(1), node(1), node(2),
+            "ZLVFeature id<0e2e9ce9-32df-574d-963f-3cfbe79b08ea> typeCode<lift-node>"};
+}
+
+// Compared by identity: the copy is the object itself.
+Trio<ZLVPath> paths() {
+    const auto path = ZLVPath::initWithPath(std::make_shared<__ZLVPath>(nullptr));
+    return {path, path, ZLVPath::initWithPath(std::make_shared<__ZLVPath>(nullptr)), ""};
+}
+
+Trio<ZLVPathDirection> pathDirections() {
+    const auto direction = [] {
+        return ZLVPathDirection::initWithLocation(
+            ZLVLocation::initWithLocation(
+                std::make_shared<__ZLVLocation>(__ZLVGeoPoint(41.4, 2.1), 1, 3, 12)),
+            ZLVNodeTypeDefault, ZLVPathDirectionTypeTurnRight, "Turn Right", 0.5f, 12.0f, 10.0f);
+    };
+    const auto first = direction();
+    return {first, first, direction(), "Direction at <41.40, 2.10> (with message: Turn Right)"};
+}
+
 Trio<ZLVUserSession> sessions() {
     return {
         std::make_shared<ZLVUserSession>("device-1", "de_CH"),
@@ -285,6 +336,11 @@ TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
         {"ZLVPoi", [] { keepsTheModelRules(pois()); }},
         {"ZLVMappedBeacon", [] { keepsTheModelRules(mappedBeacons()); }},
         {"ZLVUserSession", [] { keepsTheModelRules(sessions()); }},
+        {"ZLVPathNode", [] { keepsTheModelRules(pathNodes()); }},
+        {"ZLVGraphNode", [] { keepsTheModelRules(graphNodes<ZLVGraphNode>()); }},
+        {"ZLVPortalNode", [] { keepsTheModelRules(graphNodes<ZLVPortalNode>()); }},
+        {"ZLVPath", [] { keepsTheModelRules(paths()); }},
+        {"ZLVPathDirection", [] { keepsTheModelRules(pathDirections()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
@@ -308,6 +364,9 @@ TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {
     EXPECT_EQ(ZLVFeature::initWithFeature(nullptr), nullptr);
     EXPECT_EQ(ZLVPoi::initWithPoi(nullptr), nullptr);
     EXPECT_EQ(ZLVMappedBeacon::initWithCpp(nullptr), nullptr);
+    EXPECT_EQ(ZLVPathNode::initWithPathNode(nullptr), nullptr);
+    EXPECT_EQ(ZLVGraphNode::initWithGraphNode(nullptr), nullptr);
+    EXPECT_EQ(ZLVPath::initWithPath(nullptr), nullptr);
     // The plain geometry keeps whatever it is given, an empty record included.
     EXPECT_NE(ZLVGeometry::initWithGeometry(nullptr), nullptr);
 }
