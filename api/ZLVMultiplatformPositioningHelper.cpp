@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "api/ZLVEnumerationTable.h"
 #include "api/model/ZLVBeaconData.h"
 #include "api/model/ZLVCalculatedLocation.h"
 #include "api/model/ZLVDisplayBeacon.h"
@@ -23,8 +24,7 @@ namespace {
 constexpr std::array<int64_t, 6> positioningHelperServiceStates{1, 2, 3, 4, 5, 6};
 
 int64_t positioningHelperKeptOrZero(int64_t value) {
-    const auto& table = positioningHelperServiceStates;
-    return std::find(table.begin(), table.end(), value) != table.end() ? value : 0;
+    return ZLVEnumerationTable::keptOr(positioningHelperServiceStates, value, int64_t{0});
 }
 
 } // namespace

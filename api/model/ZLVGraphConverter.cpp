@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "api/ZLVEnumerationTable.h"
 #include "api/managers/ZLVPathSession.h"
 #include "api/model/ZLVLocation.h"
 #include "api/model/ZLVPath.h"
@@ -43,8 +44,7 @@ constexpr std::string_view kGraphConverterPlainNodeCode = "graph-node";
 constexpr std::array<int64_t, 5> graphConverterSessionStates{1, 2, 3, 4, 5};
 
 int64_t graphConverterKnownStateOrNew(int64_t state) {
-    const auto& table = graphConverterSessionStates;
-    return std::find(table.begin(), table.end(), state) != table.end() ? state : 0;
+    return ZLVEnumerationTable::keptOr(graphConverterSessionStates, state, int64_t{0});
 }
 
 } // namespace

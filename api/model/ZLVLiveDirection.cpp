@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "api/ZLVEnumerationTable.h"
 #include "api/model/ZLVGraphConverter.h"
 #include "engine/model/__ZLVLiveDirection.h"
 
@@ -55,10 +56,8 @@ ZLVNodeType ZLVLiveDirection::transitionType() const {
 }
 
 ZLVLiveDirectionType ZLVLiveDirection::directionTypeFromCppDirectionType(int32_t type) {
-    const auto& table = liveDirectionTypes;
-    return std::find(table.begin(), table.end(), type) != table.end()
-               ? static_cast<ZLVLiveDirectionType>(type)
-               : ZLVLiveDirectionTypeKeepWalking;
+    return static_cast<ZLVLiveDirectionType>(ZLVEnumerationTable::keptOr(
+        liveDirectionTypes, type, static_cast<int32_t>(ZLVLiveDirectionTypeKeepWalking)));
 }
 
 ZLVLiveDirectionMessageType ZLVLiveDirection::messageTypeFromCppMessageType(int32_t messageType) {

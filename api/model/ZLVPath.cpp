@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "api/ZLVEnumerationTable.h"
 #include "api/model/ZLVGraphConverter.h"
 #include "api/model/ZLVPathNode.h"
 #include "engine/routing/__ZLVPath.h"
@@ -18,8 +19,8 @@ constexpr std::array<int32_t, 13> pathDirectionTypes{0, 1, 2, 3, 4, 5, 6, 7, 8, 
 constexpr int32_t kPathNoDirectionType = -1;
 
 int32_t pathKnownDirectionTypeOrNone(int64_t type) {
-    const auto found = std::find(pathDirectionTypes.begin(), pathDirectionTypes.end(), type);
-    return found != pathDirectionTypes.end() ? *found : kPathNoDirectionType;
+    return static_cast<int32_t>(
+        ZLVEnumerationTable::keptOr(pathDirectionTypes, type, int64_t{kPathNoDirectionType}));
 }
 
 } // namespace
