@@ -277,7 +277,12 @@ std::shared_ptr<__ZLVPoiContainer> __ZLVPoiSearcher::rankedResult(Ranking& ranki
                                  return order(first->getPoi(), second->getPoi());
                              });
         }
-        for (const __ZLVPoiSearchTexts* texts : members) {
+        for (size_t at = 0; at < members.size(); ++at) {
+            // Taking a share of a record writes next to it: started a few records ahead.
+            if (at + 8 < members.size()) {
+                __builtin_prefetch(members[at + 8]->getPoi().get(), 1);
+            }
+            const __ZLVPoiSearchTexts* texts = members[at];
             ranked.push_back(texts->getPoi());
             // The texts the ranking read: the grouping reads the same titles and types.
             translated.push_back(&texts->texts(true));
