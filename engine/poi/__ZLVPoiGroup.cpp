@@ -24,18 +24,37 @@ __ZLVPoiGroup::__ZLVPoiGroup() : _comparison(&__ZLVPoiUtils::compareByBuilding) 
 __ZLVPoiGroup::__ZLVPoiGroup(const PoiList& pois, __ZLVLocationComparison comparison)
     : _comparison(comparison ? std::move(comparison)
                              : __ZLVLocationComparison(&__ZLVPoiUtils::compareByBuilding)) {
-    if (pois.empty()) {
+    // The kept texts: what getTitle and getNormalizedType answer, made once per record.
+    std::vector<std::shared_ptr<const __ZLVPoi::SearchTexts>> kept;
+    std::vector<const __ZLVPoi::SearchTexts*> translated;
+    kept.reserve(pois.size());
+    translated.reserve(pois.size());
+    for (const auto& member : pois) {
+        translated.push_back(kept.emplace_back(member->getSearchTexts(true)).get());
+    }
+    _pois = pois;
+    describe(translated);
+}
+
+__ZLVPoiGroup::__ZLVPoiGroup(PoiList pois, const std::vector<const __ZLVPoi::SearchTexts*>& translated,
+                             __ZLVLocationComparison comparison)
+    : _pois(std::move(pois)),
+      _comparison(comparison ? std::move(comparison)
+                             : __ZLVLocationComparison(&__ZLVPoiUtils::compareByBuilding)) {
+    describe(translated);
+}
+
+void __ZLVPoiGroup::describe(const std::vector<const __ZLVPoi::SearchTexts*>& translated) {
+    if (_pois.empty()) {
         ZLV_LOG_WARNING("Tried initialising a poi group with empty array");
         return;
     }
-    _pois = pois;
-    const __ZLVPoi& first = *pois.front();
-    _title = first.getTitle(true);
+    const __ZLVPoi& first = *_pois.front();
+    _title = translated.front()->title;
     _type = first.getTypeCode();
     _description = first.getDescription(true);
-    const std::string normalizedType = first.getNormalizedType(true);
-    for (const auto& member : pois) {
-        const auto texts = member->getSearchTexts(true);
+    const std::string& normalizedType = translated.front()->normalizedType;
+    for (const __ZLVPoi::SearchTexts* texts : translated) {
         const std::string& title = texts->title;
         if (title != _title || texts->normalizedType != normalizedType) {
             ZLV_LOG_WARNING(

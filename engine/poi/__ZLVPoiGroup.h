@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/poi/__ZLVLocationComparison.h"
-
-class __ZLVPoi;
+#include "engine/poi/__ZLVPoi.h"
 
 // The points of interest of a result that share their translated title and type: one kind of place at
 // several locations. Title, type code and description are those of the first member (title and
@@ -29,6 +28,10 @@ public:
     // An empty list logs "Tried initialising a poi group with empty array". The default comparison is
     // the building order.
     explicit __ZLVPoiGroup(const PoiList& pois, __ZLVLocationComparison comparison = {});
+    // The same group from the members' kept translated texts (__ZLVPoi::getSearchTexts(true)), which the
+    // caller already holds: `translated` MUST have one entry per member, in the same order.
+    __ZLVPoiGroup(PoiList pois, const std::vector<const __ZLVPoi::SearchTexts*>& translated,
+                  __ZLVLocationComparison comparison);
 
     PoiList getPois() const;
     PoiList getSortedPois();
@@ -38,6 +41,8 @@ public:
     bool operator==(const __ZLVPoiGroup& other) const;
 
 private:
+    void describe(const std::vector<const __ZLVPoi::SearchTexts*>& translated);
+
     mutable std::mutex _mutex;
     PoiList _pois;          // guarded by _mutex
     bool _isSorted = false; // guarded by _mutex

@@ -1,6 +1,7 @@
 #include "engine/poi/__ZLVPoiSearchIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 #include <utility>
 
@@ -276,10 +277,12 @@ void __ZLVPoiSearchIndex::markTypes(std::string_view word, Marks& mark) const {
 }
 
 std::vector<uint32_t> __ZLVPoiSearchIndex::candidates(const std::vector<std::string>& words) const {
-    Marks marks(_pois.size());
-    for (const std::string& word : words) {
-        // Every predicate refuses the empty word; the title ones take any other, the rest 3 bytes on.
-        if (word.empty()) {
+    Marks marks(_titleRank);
+    for (size_t at = 0; at < words.size(); ++at) {
+        const std::string& word = words[at];
+        // Every predicate refuses the empty word; the title ones take any other, the rest 3 bytes on. A
+        // word asked again finds nothing new.
+        if (word.empty() || std::find(words.begin(), words.begin() + at, word) != words.begin() + at) {
             continue;
         }
         markWordStarts(_titleStarts, word, false, marks);
@@ -290,15 +293,14 @@ std::vector<uint32_t> __ZLVPoiSearchIndex::candidates(const std::vector<std::str
             markTypes(word, marks);
         }
     }
-    std::vector<uint32_t> ranks;
-    for (const uint32_t place : marks) {
-        ranks.push_back(_titleRank[place]);
+    std::vector<uint32_t> places;
+    const std::vector<uint64_t>& bits = marks.bits();
+    for (size_t block = 0; block < bits.size(); ++block) {
+        for (uint64_t rest = bits[block]; rest != 0; rest &= rest - 1) {
+            places.push_back(_byTitleRank[block * 64 + static_cast<size_t>(std::countr_zero(rest))]);
+        }
     }
-    std::sort(ranks.begin(), ranks.end());
-    for (uint32_t& rank : ranks) {
-        rank = _byTitleRank[rank];
-    }
-    return ranks;
+    return places;
 }
 
 size_t __ZLVPoiSearchIndex::getMemoryBytes() const {

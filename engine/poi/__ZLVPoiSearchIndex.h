@@ -69,19 +69,21 @@ private:
         std::vector<uint32_t> places;
     };
 
-    // The places found so far for a query, each once, in the order found.
-    class Marks : public std::vector<uint32_t> {
+    // The places found so far for a query: one bit per position in title order, so reading them back
+    // gives the scan's order without sorting.
+    class Marks {
     public:
-        explicit Marks(size_t count) : _seen(count, 0) {}
+        explicit Marks(const std::vector<uint32_t>& titleRank)
+            : _titleRank(titleRank), _bits((titleRank.size() + 63) / 64, 0) {}
         void operator()(uint32_t place) {
-            if (!_seen[place]) {
-                _seen[place] = 1;
-                push_back(place);
-            }
+            const uint32_t rank = _titleRank[place];
+            _bits[rank / 64] |= uint64_t{1} << (rank % 64);
         }
+        const std::vector<uint64_t>& bits() const { return _bits; }
 
     private:
-        std::vector<uint8_t> _seen;
+        const std::vector<uint32_t>& _titleRank;
+        std::vector<uint64_t> _bits;
     };
 
     void addTrigrams(const std::vector<std::string>& keywords, uint32_t place);

@@ -1,9 +1,7 @@
 #include "engine/poi/__ZLVPoiSearchTexts.h"
 
-const __ZLVPoi::SearchTexts& __ZLVPoiSearchTexts::texts(bool translate) const {
-    std::shared_ptr<const __ZLVPoi::SearchTexts>& texts = _texts[translate];
-    if (!texts) {
-        texts = _poi->getSearchTexts(translate);
-    }
-    return *texts;
+const __ZLVPoi::SearchTexts& __ZLVPoiSearchTexts::fetch(bool translate) const {
+    _texts[translate] = _poi->getSearchTexts(translate);
+    _view[translate] = _texts[translate].get();
+    return *_view[translate];
 }

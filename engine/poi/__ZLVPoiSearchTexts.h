@@ -20,15 +20,16 @@
 // itself may be shared.
 class __ZLVPoiSearchTexts {
 public:
+    using Texts = __ZLVPoi::SearchTexts;
+
     // `poi` MUST NOT BE EMPTY.
     explicit __ZLVPoiSearchTexts(std::shared_ptr<__ZLVPoi> poi) : _poi(std::move(poi)) {}
-    // With the record's kept texts already fetched (both MUST NOT BE EMPTY and be the record's current
-    // ones, as a current search index holds them).
-    __ZLVPoiSearchTexts(std::shared_ptr<__ZLVPoi> poi, std::shared_ptr<const __ZLVPoi::SearchTexts> stored,
-                        std::shared_ptr<const __ZLVPoi::SearchTexts> translated)
-        : _poi(std::move(poi)), _texts{std::move(stored), std::move(translated)} {}
+    // Borrows the record and its kept texts, both already fetched, from their owner (a current search
+    // index): the owner MUST OUTLIVE this object, and the texts must be the record's current ones.
+    __ZLVPoiSearchTexts(const std::shared_ptr<__ZLVPoi>& poi, const Texts& stored, const Texts& translated)
+        : _borrowedPoi(&poi), _view{&stored, &translated} {}
 
-    const std::shared_ptr<__ZLVPoi>& getPoi() const { return _poi; }
+    const std::shared_ptr<__ZLVPoi>& getPoi() const { return _borrowedPoi ? *_borrowedPoi : _poi; }
 
     const std::string& getTitle(bool translate) const { return texts(translate).title; }
     const std::string& getNormalizedTitle(bool translate) const { return texts(translate).normalizedTitle; }
@@ -39,10 +40,33 @@ public:
     const std::vector<std::string>& getKeywordsTranslated(bool translate) const {
         return texts(translate).keywords;
     }
+    // All the texts of one language choice.
+    const Texts& texts(bool translate) const {
+        return _view[translate] ? *_view[translate] : fetch(translate);
+    }
+
+    // Starts loading the texts already fetched (the record's kept texts, then their titles' bytes) for a
+    // search about to read them: each is a separate allocation, and a search reads thousands.
+    void prefetchTexts() const {
+        for (const Texts* view : _view) {
+            if (view) {
+                __builtin_prefetch(view);
+            }
+        }
+    }
+    void prefetchTitles() const {
+        for (const Texts* view : _view) {
+            if (view) {
+                __builtin_prefetch(view->normalizedTitle.data());
+            }
+        }
+    }
 
 private:
-    const __ZLVPoi::SearchTexts& texts(bool translate) const;
+    const Texts& fetch(bool translate) const;
 
-    std::shared_ptr<__ZLVPoi> _poi;
-    mutable std::array<std::shared_ptr<const __ZLVPoi::SearchTexts>, 2> _texts; // [0] stored, [1] translated
+    std::shared_ptr<__ZLVPoi> _poi;                             // owned, unless borrowed
+    const std::shared_ptr<__ZLVPoi>* _borrowedPoi = nullptr;    // the owner's
+    mutable std::array<const Texts*, 2> _view{};                // [0] stored, [1] translated, once fetched
+    mutable std::array<std::shared_ptr<const Texts>, 2> _texts; // what fetch asked the record for
 };

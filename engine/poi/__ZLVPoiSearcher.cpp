@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/__ZLVStringHelper.h"
 #include "engine/poi/__ZLVDescriptionContains.h"
@@ -33,24 +34,8 @@ __ZLVPoiSearcher::PredicateList poiSearcherWithoutEmpty(const __ZLVPoiSearcher::
 
 // The points of interest still to rank, each with the texts this search made of it.
 using PoiSearcherPending = std::vector<const __ZLVPoiSearchTexts*>;
-
-// One ranking pass: ranked points of interest go to bucket `offset` + rank, the others are returned in
-// their order for the next pass.
-PoiSearcherPending poiSearcherPass(__ZLVPoiSearcher::Buckets& buckets, const PoiSearcherPending& pending,
-                                   const __ZLVPoiSearcher::PredicateList& predicates,
-                                   const std::vector<std::string>& words, bool requireAll, int32_t offset) {
-    PoiSearcherPending remainder;
-    remainder.reserve(pending.size());
-    for (const __ZLVPoiSearchTexts* texts : pending) {
-        const int32_t rank = __ZLVPoiSearcher::rankPoi(predicates, *texts, words, requireAll);
-        if (rank >= 0) {
-            buckets[offset + rank].push_back(texts->getPoi());
-        } else {
-            remainder.push_back(texts);
-        }
-    }
-    return remainder;
-}
+// Bucket key -> the texts of its points of interest, in the order they were ranked.
+using PoiSearcherBuckets = std::map<int32_t, PoiSearcherPending>;
 
 // The predicates whose matches the search index finds: these classes exactly (a subclass may have a
 // rule of its own).
@@ -112,40 +97,93 @@ int32_t __ZLVPoiSearcher::rankPoi(const PredicateList& predicates, const __ZLVPo
     return -1;
 }
 
+// What one search made and found: the texts of every point of interest it asked (never moved once the
+// passes hold pointers into them), those to rank in title order, and the ranked ones by bucket.
+struct __ZLVPoiSearcher::Ranking {
+    std::vector<__ZLVPoiSearchTexts> texts;
+    PoiSearcherPending pending;
+    PoiSearcherBuckets buckets;
+};
+
 __ZLVPoiSearcher::Buckets __ZLVPoiSearcher::evaluate(PoiList pois, const std::vector<std::string>& words,
                                                      bool matchAllWordsOnly) const {
+    Ranking ranking;
+    rankList(std::move(pois), words, matchAllWordsOnly, ranking);
+    return bucketsOf(ranking);
+}
+
+void __ZLVPoiSearcher::rankList(PoiList pois, const std::vector<std::string>& words, bool matchAllWordsOnly,
+                                Ranking& ranking) const {
     std::erase(pois, nullptr);
     // Every text a predicate reads is made once for the whole search (titles for the sort too: translating
     // takes the translator's lock). The texts stay where they are built; the passes hand on pointers.
-    std::vector<__ZLVPoiSearchTexts> searchTexts;
-    searchTexts.reserve(pois.size());
-    PoiSearcherPending remainder;
-    remainder.reserve(pois.size());
+    ranking.texts.reserve(pois.size());
+    ranking.pending.reserve(pois.size());
     for (auto& poi : pois) {
-        remainder.push_back(&searchTexts.emplace_back(std::move(poi)));
+        ranking.pending.push_back(&ranking.texts.emplace_back(std::move(poi)));
     }
     // Stable: equal titles keep the list's order, so the same list always ranks the same way.
-    std::stable_sort(remainder.begin(), remainder.end(),
+    std::stable_sort(ranking.pending.begin(), ranking.pending.end(),
                      [](const __ZLVPoiSearchTexts* first, const __ZLVPoiSearchTexts* second) {
                          return first->getTitle(true) < second->getTitle(true);
                      });
-    return evaluateInOrder(std::move(remainder), words, matchAllWordsOnly);
+    rankInOrder(ranking, words, matchAllWordsOnly);
 }
 
-__ZLVPoiSearcher::Buckets __ZLVPoiSearcher::evaluateInOrder(std::vector<const __ZLVPoiSearchTexts*> remainder,
-                                                            const std::vector<std::string>& words,
-                                                            bool matchAllWordsOnly) const {
-    Buckets buckets;
+void __ZLVPoiSearcher::rankInOrder(Ranking& ranking, const std::vector<std::string>& words,
+                                   bool matchAllWordsOnly) const {
     const int32_t maxRank = _maxRank;
     const std::vector<std::string> phrase{__ZLVStringHelper::join(words, " ")};
-    remainder = poiSearcherPass(buckets, remainder, _primaryPredicates, phrase, true, 0);
-    if (!matchAllWordsOnly) {
-        remainder = poiSearcherPass(buckets, remainder, _primaryPredicates, poiSearcherFilteredWords(words),
-                                    false, maxRank + 1);
+    const std::vector<std::string> filtered = poiSearcherFilteredWords(words);
+    // Each point of interest goes through the passes in turn until one ranks it: the same buckets as
+    // running each pass over what the earlier ones left, with each record's texts read while they are
+    // at hand. Buckets fill in title order either way.
+    int32_t lastKey = -1;
+    PoiSearcherPending* last = nullptr;
+    const PoiSearcherPending& pending = ranking.pending;
+    for (size_t at = 0; at < pending.size(); ++at) {
+        // The texts are read a few records ahead of their turn, in two steps (the texts, then their bytes).
+        if (at + 8 < pending.size()) {
+            pending[at + 8]->prefetchTexts();
+        }
+        if (at + 4 < pending.size()) {
+            pending[at + 4]->prefetchTitles();
+        }
+        const __ZLVPoiSearchTexts* texts = pending[at];
+        int32_t key = rankPoi(_primaryPredicates, *texts, phrase, true);
+        if (key < 0 && !matchAllWordsOnly) {
+            const int32_t rank = rankPoi(_primaryPredicates, *texts, filtered, false);
+            key = rank < 0 ? -1 : maxRank + 1 + rank;
+        }
+        if (key < 0) {
+            const int32_t rank = rankPoi(_allPredicates, *texts, words, true);
+            key = rank < 0 ? -1 : 2 * maxRank + 1 + rank;
+        }
+        if (key < 0 && !matchAllWordsOnly) {
+            const int32_t rank = rankPoi(_allPredicates, *texts, words, false);
+            key = rank < 0 ? -1 : 3 * maxRank + 1 + rank;
+        }
+        if (key < 0) {
+            continue;
+        }
+        // Neighbours in title order often share a bucket: its entry is looked up again only on a change.
+        if (key != lastKey) {
+            lastKey = key;
+            last = &ranking.buckets[key];
+        }
+        last->push_back(texts);
     }
-    remainder = poiSearcherPass(buckets, remainder, _allPredicates, words, true, 2 * maxRank + 1);
-    if (!matchAllWordsOnly) {
-        poiSearcherPass(buckets, remainder, _allPredicates, words, false, 3 * maxRank + 1);
+    ranking.pending.clear();
+}
+
+__ZLVPoiSearcher::Buckets __ZLVPoiSearcher::bucketsOf(const Ranking& ranking) {
+    Buckets buckets;
+    for (const auto& [key, members] : ranking.buckets) {
+        PoiList& pois = buckets[key];
+        pois.reserve(members.size());
+        for (const __ZLVPoiSearchTexts* texts : members) {
+            pois.push_back(texts->getPoi());
+        }
     }
     return buckets;
 }
@@ -159,8 +197,9 @@ __ZLVPoiSearcher::searchPois(PoiList pois, const std::string& query, bool matchA
     }
     const __ZLVLocationComparison order =
         comparison ? comparison : __ZLVLocationComparison(&__ZLVPoiUtils::compareByBuilding);
-    Buckets buckets = evaluate(std::move(pois), splitQuery(query), matchAllWordsOnly);
-    return rankedResult(buckets, order);
+    Ranking ranking;
+    rankList(std::move(pois), splitQuery(query), matchAllWordsOnly, ranking);
+    return rankedResult(ranking, order);
 }
 
 std::shared_ptr<__ZLVPoiContainer>
@@ -181,14 +220,23 @@ __ZLVPoiSearcher::searchIndex(const __ZLVPoiSearchIndex& index, const std::strin
     }
     const __ZLVLocationComparison order =
         comparison ? comparison : __ZLVLocationComparison(&__ZLVPoiUtils::compareByBuilding);
-    Buckets buckets = evaluate(index, splitQuery(query), matchAllWordsOnly, keep);
-    return rankedResult(buckets, order);
+    Ranking ranking;
+    rankIndex(index, splitQuery(query), matchAllWordsOnly, keep, ranking);
+    return rankedResult(ranking, order);
 }
 
 __ZLVPoiSearcher::Buckets __ZLVPoiSearcher::evaluate(const __ZLVPoiSearchIndex& index,
                                                      const std::vector<std::string>& words,
                                                      bool matchAllWordsOnly,
                                                      const std::function<bool(const __ZLVPoi&)>& keep) const {
+    Ranking ranking;
+    rankIndex(index, words, matchAllWordsOnly, keep, ranking);
+    return bucketsOf(ranking);
+}
+
+void __ZLVPoiSearcher::rankIndex(const __ZLVPoiSearchIndex& index, const std::vector<std::string>& words,
+                                 bool matchAllWordsOnly, const std::function<bool(const __ZLVPoi&)>& keep,
+                                 Ranking& ranking) const {
     // Every word any pass hands a predicate: the phrase, the words and their trimmed forms.
     std::vector<std::string> asked = words;
     asked.push_back(__ZLVStringHelper::join(words, " "));
@@ -196,40 +244,50 @@ __ZLVPoiSearcher::Buckets __ZLVPoiSearcher::evaluate(const __ZLVPoiSearchIndex& 
         asked.push_back(__ZLVStringHelper::trim(word));
     }
     const std::vector<uint32_t> places = index.candidates(asked);
-    std::vector<__ZLVPoiSearchTexts> searchTexts;
-    searchTexts.reserve(places.size());
-    PoiSearcherPending pending;
-    pending.reserve(places.size());
+    // The index holds the records and their kept texts for as long as this search: borrowed, not copied.
+    ranking.texts.reserve(places.size());
+    ranking.pending.reserve(places.size());
     for (const uint32_t place : places) {
         const std::shared_ptr<__ZLVPoi>& poi = index.getPois()[place];
         if (!keep || keep(*poi)) {
-            pending.push_back(
-                &searchTexts.emplace_back(poi, index.getTexts(place, false), index.getTexts(place, true)));
+            ranking.pending.push_back(&ranking.texts.emplace_back(poi, *index.getTexts(place, false),
+                                                                  *index.getTexts(place, true)));
         }
     }
-    return evaluateInOrder(std::move(pending), words, matchAllWordsOnly);
+    rankInOrder(ranking, words, matchAllWordsOnly);
 }
 
-std::shared_ptr<__ZLVPoiContainer> __ZLVPoiSearcher::rankedResult(Buckets& buckets,
+std::shared_ptr<__ZLVPoiContainer> __ZLVPoiSearcher::rankedResult(Ranking& ranking,
                                                                   const __ZLVLocationComparison& order) {
     size_t total = 0;
-    for (const auto& [key, members] : buckets) {
+    for (const auto& [key, members] : ranking.buckets) {
         total += members.size();
     }
-    PoiList ranked;
-    ranked.reserve(total);
-    for (auto& [key, members] : buckets) {
-        if (members.size() >= 2 && members.size() <= kMaxSortedBucketSize) {
-            std::stable_sort(
-                members.begin(), members.end(),
-                [&order](const std::shared_ptr<__ZLVPoi>& first, const std::shared_ptr<__ZLVPoi>& second) {
-                    return order(first, second);
-                });
-        }
-        ranked.insert(ranked.end(), members.begin(), members.end());
-    }
-    if (ranked.empty()) {
+    if (total == 0) {
         return std::make_shared<__ZLVPoiContainer>();
     }
-    return std::make_shared<__ZLVPoiContainer>(__ZLVPoiUtils::groupPois(ranked, order));
+    PoiList ranked;
+    std::vector<const __ZLVPoi::SearchTexts*> translated;
+    ranked.reserve(total);
+    translated.reserve(total);
+    for (auto& [key, members] : ranking.buckets) {
+        if (members.size() >= 2 && members.size() <= kMaxSortedBucketSize) {
+            std::stable_sort(members.begin(), members.end(),
+                             [&order](const __ZLVPoiSearchTexts* first, const __ZLVPoiSearchTexts* second) {
+                                 return order(first->getPoi(), second->getPoi());
+                             });
+        }
+        for (size_t at = 0; at < members.size(); ++at) {
+            // Taking a share of a record writes next to it: started a few records ahead.
+            if (at + 8 < members.size()) {
+                __builtin_prefetch(members[at + 8]->getPoi().get(), 1);
+            }
+            const __ZLVPoiSearchTexts* texts = members[at];
+            ranked.push_back(texts->getPoi());
+            // The texts the ranking read: the grouping reads the same titles and types.
+            translated.push_back(&texts->texts(true));
+        }
+    }
+    return std::make_shared<__ZLVPoiContainer>(
+        __ZLVPoiUtils::groupPois(std::move(ranked), translated, order));
 }

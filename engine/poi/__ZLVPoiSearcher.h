@@ -91,9 +91,18 @@ private:
     int32_t _maxRank = 0;         // highest rank of _allPredicates; 0 when there is none
     bool _indexable = true;
 
-    // The passes over texts already in title order.
-    Buckets evaluateInOrder(std::vector<const __ZLVPoiSearchTexts*> pending,
-                            const std::vector<std::string>& words, bool matchAllWordsOnly) const;
-    static std::shared_ptr<__ZLVPoiContainer> rankedResult(Buckets& buckets,
+    // The texts one search made of its points of interest and the buckets of those it ranked (in the
+    // .cpp).
+    struct Ranking;
+
+    void rankList(PoiList pois, const std::vector<std::string>& words, bool matchAllWordsOnly,
+                  Ranking& ranking) const;
+    void rankIndex(const __ZLVPoiSearchIndex& index, const std::vector<std::string>& words,
+                   bool matchAllWordsOnly, const std::function<bool(const __ZLVPoi&)>& keep,
+                   Ranking& ranking) const;
+    // The passes over the ranking's pending texts, already in title order.
+    void rankInOrder(Ranking& ranking, const std::vector<std::string>& words, bool matchAllWordsOnly) const;
+    static Buckets bucketsOf(const Ranking& ranking);
+    static std::shared_ptr<__ZLVPoiContainer> rankedResult(Ranking& ranking,
                                                            const __ZLVLocationComparison& comparison);
 };

@@ -1,32 +1,115 @@
 #include "engine/poi/__ZLVPoiUtils.h"
 
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/model/__ZLVLocation.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/poi/__ZLVTranslatorGeneric.h"
 
+namespace {
+
+// A grouping key read in place: the translated title, a tab and the translated normalised type as one
+// text that is never built. Two keys are equal when those texts are, byte for byte (so a tab inside a
+// title can make two different pairs one key, as the built text would).
+struct PoiUtilsGroupKey {
+    std::string_view title;
+    std::string_view type;
+
+    size_t size() const { return title.size() + 1 + type.size(); }
+    char at(size_t i) const {
+        return i < title.size() ? title[i] : (i == title.size() ? '\t' : type[i - title.size() - 1]);
+    }
+    bool operator==(const PoiUtilsGroupKey& other) const {
+        if (title.size() == other.title.size()) {
+            return title == other.title && type == other.type;
+        }
+        if (size() != other.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < size(); ++i) {
+            if (at(i) != other.at(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // FNV-1a over the key's text.
+    struct Hash {
+        size_t operator()(const PoiUtilsGroupKey& key) const {
+            uint64_t hash = 14695981039346656037ull;
+            const auto add = [&hash](std::string_view text) {
+                for (const char c : text) {
+                    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+                }
+            };
+            add(key.title);
+            add("\t");
+            add(key.type);
+            return static_cast<size_t>(hash);
+        }
+    };
+};
+
+} // namespace
+
 namespace __ZLVPoiUtils {
 
 std::vector<std::shared_ptr<__ZLVPoiGroup>> groupPois(const PoiList& pois,
                                                       const __ZLVLocationComparison& comparison) {
-    std::unordered_map<std::string, size_t> orderByKey;
-    std::vector<PoiList> members;
+    // The kept search texts: a search groups what it has just ranked, without translating again.
+    std::vector<std::shared_ptr<const __ZLVPoi::SearchTexts>> kept;
+    std::vector<const __ZLVPoi::SearchTexts*> translated;
+    kept.reserve(pois.size());
+    translated.reserve(pois.size());
     for (const auto& poi : pois) {
-        // The kept search texts: a search groups what it has just ranked, without translating again.
-        const auto texts = poi->getSearchTexts(true);
-        const std::string key = texts->title + "\t" + texts->normalizedType;
-        const auto [entry, added] = orderByKey.try_emplace(key, members.size());
+        translated.push_back(kept.emplace_back(poi->getSearchTexts(true)).get());
+    }
+    return groupPois(pois, translated, comparison);
+}
+
+std::vector<std::shared_ptr<__ZLVPoiGroup>>
+groupPois(PoiList pois, const std::vector<const __ZLVPoi::SearchTexts*>& translated,
+          const __ZLVLocationComparison& comparison) {
+    // Group numbers in the order each key first appears, and each member's group.
+    std::unordered_map<PoiUtilsGroupKey, uint32_t, PoiUtilsGroupKey::Hash> groupByKey;
+    groupByKey.reserve(pois.size());
+    std::vector<uint32_t> groupOf;
+    groupOf.reserve(pois.size());
+    std::vector<uint32_t> sizes;
+    for (const __ZLVPoi::SearchTexts* texts : translated) {
+        const auto [entry, added] =
+            groupByKey.try_emplace(PoiUtilsGroupKey{texts->title, texts->normalizedType}, sizes.size());
         if (added) {
-            members.emplace_back();
+            sizes.push_back(0);
         }
-        members[entry->second].push_back(poi);
+        groupOf.push_back(entry->second);
+        ++sizes[entry->second];
+    }
+    // Members of each group together, each group's in input order.
+    std::vector<uint32_t> start(sizes.size() + 1, 0);
+    for (size_t group = 0; group < sizes.size(); ++group) {
+        start[group + 1] = start[group] + sizes[group];
+    }
+    std::vector<uint32_t> byGroup(pois.size());
+    for (uint32_t at = 0; at < groupOf.size(); ++at) {
+        byGroup[start[groupOf[at]]++] = at;
     }
     std::vector<std::shared_ptr<__ZLVPoiGroup>> groups;
-    groups.reserve(members.size());
-    for (const PoiList& group : members) {
-        groups.push_back(std::make_shared<__ZLVPoiGroup>(group, comparison));
+    groups.reserve(sizes.size());
+    std::vector<const __ZLVPoi::SearchTexts*> memberTexts;
+    for (size_t group = 0, at = 0; group < sizes.size(); ++group) {
+        PoiList members;
+        members.reserve(sizes[group]);
+        memberTexts.clear();
+        for (const size_t end = at + sizes[group]; at < end; ++at) {
+            members.push_back(std::move(pois[byGroup[at]]));
+            memberTexts.push_back(translated[byGroup[at]]);
+        }
+        groups.push_back(std::make_shared<__ZLVPoiGroup>(std::move(members), memberTexts, comparison));
     }
     return groups;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/poi/__ZLVLocationComparison.h"
+#include "engine/poi/__ZLVPoi.h"
 
-class __ZLVPoi;
 class __ZLVPoiGroup;
 class __ZLVTranslatorGeneric;
 
@@ -28,6 +28,11 @@ struct PoiPartition {
 // which each key first appears, members in input order: a ranked result keeps its ranking.
 std::vector<std::shared_ptr<__ZLVPoiGroup>> groupPois(const PoiList& pois,
                                                       const __ZLVLocationComparison& comparison);
+// The same from the kept translated texts (__ZLVPoi::getSearchTexts(true)) the caller already holds:
+// `translated` MUST have one entry per point of interest, in the same order.
+std::vector<std::shared_ptr<__ZLVPoiGroup>>
+groupPois(PoiList pois, const std::vector<const __ZLVPoi::SearchTexts*>& translated,
+          const __ZLVLocationComparison& comparison);
 // Splits by translated normalised type; a listed type matches in the same search form (symbols dropped,
 // so "rest-area" matches the type code rest-area).
 PoiPartition partitionByType(const PoiList& pois, const std::vector<std::string>& types);

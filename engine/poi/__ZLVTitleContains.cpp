@@ -1,10 +1,10 @@
 #include "engine/poi/__ZLVTitleContains.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "engine/poi/__ZLVPoiSearchTexts.h"
 
@@ -15,12 +15,12 @@ namespace {
 constexpr int kTitleContainsCallLimit = 10;
 constexpr size_t kTitleContainsMaxMatches = 256;
 
-// Offsets into the text; wide enough for titles of any length.
-using TitleContainsPositions = std::vector<size_t>;
-
-struct TitleContainsMatch {
-    int score = 0;
-    TitleContainsPositions positions;
+// The positions matched so far, shared by every call of one search: a call appends after its caller's
+// positions and drops them again before it returns, so the caller finds its own list unchanged and
+// nothing is copied or allocated. Offsets are wide enough for titles of any length.
+struct TitleContainsPositions {
+    std::array<size_t, kTitleContainsMaxMatches> at;
+    size_t size = 0;
 };
 
 bool titleContainsIsLower(char c) {
@@ -36,11 +36,11 @@ char titleContainsLower(char c) {
 int titleContainsScore(std::string_view text, const TitleContainsPositions& positions) {
     int score = 100;
     // Leading bytes cost 5 each, 15 at most.
-    score -= 5 * static_cast<int>(std::min<size_t>(positions.front(), 3));
-    score -= static_cast<int>(text.size() - positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const size_t current = positions[i];
-        if (i > 0 && current == positions[i - 1] + 1) {
+    score -= 5 * static_cast<int>(std::min<size_t>(positions.at[0], 3));
+    score -= static_cast<int>(text.size() - positions.size);
+    for (size_t i = 0; i < positions.size; ++i) {
+        const size_t current = positions.at[i];
+        if (i > 0 && current == positions.at[i - 1] + 1) {
             score += 15;
         }
         if (current == 0) {
@@ -58,41 +58,41 @@ int titleContainsScore(std::string_view text, const TitleContainsPositions& posi
     return score;
 }
 
-// One call of the search: the pattern from `patternAt`, the text from `textAt`, `recorded` the positions
-// the caller matched so far. Each match also tries the same pattern byte one text byte further on, and
-// the better of the two alignments wins.
-std::optional<TitleContainsMatch> titleContainsSearch(std::string_view pattern, size_t patternAt,
-                                                      std::string_view text, size_t textAt,
-                                                      const TitleContainsPositions& recorded, int& calls) {
+// One call of the search: the pattern from `patternAt`, the text from `textAt`, after the positions
+// the callers matched so far (`positions`, left as found). Each match also tries the same pattern byte
+// one text byte further on, and the better score of the two alignments wins.
+std::optional<int> titleContainsSearch(std::string_view pattern, size_t patternAt, std::string_view text,
+                                       size_t textAt, TitleContainsPositions& positions, int& calls) {
     if (++calls >= kTitleContainsCallLimit) {
         return std::nullopt;
     }
     if (patternAt >= pattern.size() || textAt >= text.size()) {
         return std::nullopt;
     }
-    TitleContainsPositions positions = recorded;
-    std::optional<TitleContainsMatch> bestRecursive;
+    const size_t recorded = positions.size;
+    std::optional<int> bestRecursive;
     while (patternAt < pattern.size() && textAt < text.size()) {
         if (titleContainsLower(pattern[patternAt]) == titleContainsLower(text[textAt])) {
-            if (positions.size() >= kTitleContainsMaxMatches) {
+            if (positions.size >= kTitleContainsMaxMatches) {
+                positions.size = recorded;
                 return std::nullopt;
             }
-            std::optional<TitleContainsMatch> recursive =
+            const std::optional<int> recursive =
                 titleContainsSearch(pattern, patternAt, text, textAt + 1, positions, calls);
-            if (recursive && (!bestRecursive || recursive->score > bestRecursive->score)) {
-                bestRecursive = std::move(recursive);
+            if (recursive && (!bestRecursive || *recursive > *bestRecursive)) {
+                bestRecursive = recursive;
             }
-            positions.push_back(textAt);
+            positions.at[positions.size++] = textAt;
             ++patternAt;
         }
         ++textAt;
     }
-    const bool matched = patternAt >= pattern.size();
-    std::optional<TitleContainsMatch> own;
-    if (matched) {
-        own = TitleContainsMatch{titleContainsScore(text, positions), std::move(positions)};
+    std::optional<int> own;
+    if (patternAt >= pattern.size()) {
+        own = titleContainsScore(text, positions);
     }
-    if (bestRecursive && (!own || bestRecursive->score > own->score)) {
+    positions.size = recorded;
+    if (bestRecursive && (!own || *bestRecursive > *own)) {
         return bestRecursive;
     }
     return own;
@@ -118,11 +118,12 @@ bool __ZLVTitleContains::fuzzyScore(const std::string& word, const std::string& 
         return false;
     }
     int calls = 0;
-    const std::optional<TitleContainsMatch> found = titleContainsSearch(word, 0, text, 0, {}, calls);
+    TitleContainsPositions positions;
+    const std::optional<int> found = titleContainsSearch(word, 0, text, 0, positions, calls);
     if (!found) {
         return false;
     }
-    score = found->score;
+    score = *found;
     return true;
 }
 
