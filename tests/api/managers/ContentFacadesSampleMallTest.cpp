@@ -179,15 +179,18 @@ private:
     std::atomic<int> _calls{0};
 };
 
-class GraphChanges : public ZLVGraphManagerDelegate {
+// The sites a content delegate was told changed, in arrival order.
+class ChangedSites {
 public:
-    void onGraphManagerChangedGraphForSite(const std::shared_ptr<ZLVSite>& site) override {
-        std::lock_guard lock(_mutex);
-        _sites.push_back(site->internalIdentifier());
-    }
     std::vector<int32_t> sites() const {
         std::lock_guard lock(_mutex);
         return _sites;
+    }
+
+protected:
+    void record(const std::shared_ptr<ZLVSite>& site) {
+        std::lock_guard lock(_mutex);
+        _sites.push_back(site->internalIdentifier());
     }
 
 private:
@@ -195,20 +198,16 @@ private:
     std::vector<int32_t> _sites;
 };
 
-class ObstacleChanges : public ZLVObstacleManagerDelegate {
+class GraphChanges : public ZLVGraphManagerDelegate, public ChangedSites {
+public:
+    void onGraphManagerChangedGraphForSite(const std::shared_ptr<ZLVSite>& site) override { record(site); }
+};
+
+class ObstacleChanges : public ZLVObstacleManagerDelegate, public ChangedSites {
 public:
     void onObstacleManagerChangedObstaclesForSite(const std::shared_ptr<ZLVSite>& site) override {
-        std::lock_guard lock(_mutex);
-        _sites.push_back(site->internalIdentifier());
+        record(site);
     }
-    std::vector<int32_t> sites() const {
-        std::lock_guard lock(_mutex);
-        return _sites;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<int32_t> _sites;
 };
 
 void flushGlobalQueue() {
