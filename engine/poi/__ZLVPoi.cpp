@@ -101,7 +101,12 @@ std::shared_ptr<const __ZLVPoi::SearchTexts> __ZLVPoi::getSearchTexts(bool trans
     auto texts = std::make_shared<SearchTexts>();
     texts->title = getTitle(translate);
     texts->normalizedTitle = __ZLVTranslator::searchForm(texts->title);
-    texts->normalizedDescription = getNormalizedDescription(translate);
+    if (translate) {
+        texts->description = getDescription(true);
+        texts->normalizedDescription = __ZLVTranslator::searchForm(texts->description);
+    } else {
+        texts->normalizedDescription = getNormalizedDescription(false);
+    }
     texts->normalizedType = getNormalizedType(translate);
     texts->keywords = getKeywordsTranslated(translate);
     _searchTexts.store(translate, revision, changeCount, texts);

@@ -64,8 +64,11 @@ public:
     // answers with the same flag. Shared and never changed; a change of the record or of a translator
     // gives new ones.
     struct SearchTexts {
-        std::string title;                 // getTitle
-        std::string normalizedTitle;       // getNormalizedTitle
+        std::string title;           // getTitle
+        std::string normalizedTitle; // getNormalizedTitle
+        // getDescription, in the translated texts only (empty in the stored ones): what a result group
+        // shows, kept so that building one reads no property.
+        std::string description;
         std::string normalizedDescription; // getNormalizedDescription
         std::string normalizedType;        // getNormalizedType
         std::vector<std::string> keywords; // getKeywordsTranslated

@@ -52,7 +52,7 @@ void __ZLVPoiGroup::describe(const std::vector<const __ZLVPoi::SearchTexts*>& tr
     const __ZLVPoi& first = *_pois.front();
     _title = translated.front()->title;
     _type = first.getTypeCode();
-    _description = first.getDescription(true);
+    _description = translated.front()->description;
     const std::string& normalizedType = translated.front()->normalizedType;
     for (const __ZLVPoi::SearchTexts* texts : translated) {
         const std::string& title = texts->title;

@@ -59,6 +59,73 @@ std::vector<std::string> poiSearcherFilteredWords(const std::vector<std::string>
     return filtered;
 }
 
+// The words of a search's passes, each distinct word once, and what each predicate answered for the
+// record being ranked: the passes hand the same predicate the same word again (the phrase of a one-word
+// query is that word, and the last two passes share their words), and a predicate's answer depends on the
+// record and the word only.
+class PoiSearcherAnswers {
+public:
+    PoiSearcherAnswers(const __ZLVPoiSearcher::PredicateList& predicates,
+                       const std::vector<std::vector<std::string>>& lists)
+        : _predicates(predicates) {
+        for (const auto& list : lists) {
+            std::vector<uint32_t>& ids = _lists.emplace_back();
+            for (const std::string& word : list) {
+                const auto found = std::find(_words.begin(), _words.end(), word);
+                ids.push_back(static_cast<uint32_t>(found - _words.begin()));
+                if (found == _words.end()) {
+                    _words.push_back(word);
+                }
+            }
+        }
+        _answers.resize(_predicates.size() * _words.size());
+    }
+
+    // A new record: nothing asked yet.
+    void start(const __ZLVPoiSearchTexts& texts) {
+        _texts = &texts;
+        std::fill(_answers.begin(), _answers.end(), kUnasked);
+    }
+
+    // The rank of the first of the first `count` predicates that matches list `list` the way
+    // __ZLVPoiSearcher::rankPoi does; -1 when none does.
+    int32_t rank(size_t count, size_t list, bool requireAll) {
+        const std::vector<uint32_t>& ids = _lists[list];
+        if (ids.empty()) {
+            return -1;
+        }
+        for (size_t predicate = 0; predicate < count; ++predicate) {
+            if (matches(predicate, ids, requireAll)) {
+                return _predicates[predicate]->getRank();
+            }
+        }
+        return -1;
+    }
+
+private:
+    static constexpr int8_t kUnasked = -1;
+
+    // __ZLVPredicateInterface::matchWords over the remembered answers.
+    bool matches(size_t predicate, const std::vector<uint32_t>& ids, bool requireAll) {
+        for (const uint32_t id : ids) {
+            int8_t& answer = _answers[predicate * _words.size() + id];
+            if (answer == kUnasked) {
+                answer = _predicates[predicate]->matchTexts(*_texts, _words[id]) ? 1 : 0;
+            }
+            if ((answer == 1) != requireAll) {
+                return !requireAll;
+            }
+        }
+        return requireAll;
+    }
+
+    const __ZLVPoiSearcher::PredicateList& _predicates;
+    std::vector<std::string> _words;
+    std::vector<std::vector<uint32_t>> _lists;
+    std::vector<int8_t> _answers; // [predicate * word count + word]
+    const __ZLVPoiSearchTexts* _texts = nullptr;
+};
+
 } // namespace
 
 __ZLVPoiSearcher::__ZLVPoiSearcher(const PredicateList& primaryPredicates,
@@ -133,8 +200,11 @@ void __ZLVPoiSearcher::rankList(PoiList pois, const std::vector<std::string>& wo
 void __ZLVPoiSearcher::rankInOrder(Ranking& ranking, const std::vector<std::string>& words,
                                    bool matchAllWordsOnly) const {
     const int32_t maxRank = _maxRank;
-    const std::vector<std::string> phrase{__ZLVStringHelper::join(words, " ")};
-    const std::vector<std::string> filtered = poiSearcherFilteredWords(words);
+    const size_t primaryCount = _primaryPredicates.size();
+    const size_t allCount = _allPredicates.size();
+    // The lists the passes hand the predicates: the phrase, the filtered words, the words.
+    PoiSearcherAnswers answers(
+        _allPredicates, {{__ZLVStringHelper::join(words, " ")}, poiSearcherFilteredWords(words), words});
     // Each point of interest goes through the passes in turn until one ranks it: the same buckets as
     // running each pass over what the earlier ones left, with each record's texts read while they are
     // at hand. Buckets fill in title order either way.
@@ -150,17 +220,18 @@ void __ZLVPoiSearcher::rankInOrder(Ranking& ranking, const std::vector<std::stri
             pending[at + 4]->prefetchTitles();
         }
         const __ZLVPoiSearchTexts* texts = pending[at];
-        int32_t key = rankPoi(_primaryPredicates, *texts, phrase, true);
+        answers.start(*texts);
+        int32_t key = answers.rank(primaryCount, 0, true);
         if (key < 0 && !matchAllWordsOnly) {
-            const int32_t rank = rankPoi(_primaryPredicates, *texts, filtered, false);
+            const int32_t rank = answers.rank(primaryCount, 1, false);
             key = rank < 0 ? -1 : maxRank + 1 + rank;
         }
         if (key < 0) {
-            const int32_t rank = rankPoi(_allPredicates, *texts, words, true);
+            const int32_t rank = answers.rank(allCount, 2, true);
             key = rank < 0 ? -1 : 2 * maxRank + 1 + rank;
         }
         if (key < 0 && !matchAllWordsOnly) {
-            const int32_t rank = rankPoi(_allPredicates, *texts, words, false);
+            const int32_t rank = answers.rank(allCount, 2, false);
             key = rank < 0 ? -1 : 3 * maxRank + 1 + rank;
         }
         if (key < 0) {
