@@ -49,8 +49,13 @@ __ZLVGraphProcessor::addSourceDestination(const __ZLVInternalPosition& source,
         ZLV_LOG_WARNING("Cannot add source/destination to graph, processed graph does not exist");
         return {};
     }
-    _graphBackup = std::make_shared<__ZLVInternalSiteGraph>(*_graph);
+    // A join that was never restored stays, as the state this search goes back to.
+    _savedLinks.clear();
+    _isSaved.clear();
+    _addedNodes.clear();
+    _isAdded.clear();
     _edgeNodesBackup = _edgeNodes;
+    _joined = true;
     try {
         SourceDestinationPair pair{
             __ZLVGraphProcessorHelper::createNode(source, __ZLVPathfindingClass::Source),
@@ -70,11 +75,45 @@ __ZLVGraphProcessor::addSourceDestination(const __ZLVInternalPosition& source,
 }
 
 void __ZLVGraphProcessor::restoreGraph() {
-    if (!_graphBackup) {
+    if (!_joined) {
         return;
     }
-    _graph = _graphBackup;
+    for (const auto& [node, links] : _savedLinks) {
+        std::vector<__ZLVUuid> added;
+        for (const auto& [id, link] : node->neighbors()) {
+            if (links.find(id) == links.end()) {
+                added.push_back(id);
+            }
+        }
+        for (const __ZLVUuid& id : added) {
+            node->removeNeighbor(id);
+        }
+    }
+    for (auto it = _addedNodes.rbegin(); it != _addedNodes.rend(); ++it) {
+        _graph->removeNode(*it);
+    }
+    _savedLinks.clear();
+    _isSaved.clear();
+    _addedNodes.clear();
+    _isAdded.clear();
     _edgeNodes = _edgeNodesBackup;
+    _joined = false;
+}
+
+void __ZLVGraphProcessor::enterNode(const Node& node) {
+    if (_graph->addNode(node) && _joined) {
+        _addedNodes.push_back(node->getId());
+        _isAdded.emplace(node->getId(), true);
+    }
+}
+
+void __ZLVGraphProcessor::rememberLinks(const Node& node) {
+    if (!_joined || !node || _isAdded.count(node->getId()) != 0 || !_graph->getNode(node->getId())) {
+        return;
+    }
+    if (_isSaved.emplace(node->getId(), true).second) {
+        _savedLinks.emplace_back(node, node->getNeighbors());
+    }
 }
 
 bool __ZLVGraphProcessor::connectNodeToGraph(const Node& node, bool add) {
@@ -97,7 +136,7 @@ bool __ZLVGraphProcessor::connectNodeToGraph(const Node& node, bool add) {
     std::stable_sort(paths.begin(), paths.end(),
                      [&](const auto& a, const auto& b) { return cost(a) < cost(b); });
     if (add) {
-        _graph->addNode(node);
+        enterNode(node);
     }
     if (paths.size() == 1 && paths.front().points.empty()) {
         connectNodeToEdge(node, paths.front().edge);
@@ -125,11 +164,14 @@ __ZLVGraphProcessor::Node __ZLVGraphProcessor::createEdgeConnectionNode(const No
         __ZLVPathfindingClass::ConnectionNode);
     std::vector<__ZLVUuid>& recorded = _edgeNodes[edge];
     for (const Node& earlier : __ZLVGraphProcessorHelper::getNodes(recorded, _graph)) {
+        rememberLinks(earlier);
         __ZLVGraphProcessorHelper::connectNodes(connection, earlier);
     }
     recorded.push_back(connection->getId());
+    rememberLinks(edge.from);
+    rememberLinks(edge.to);
     __ZLVGraphProcessorHelper::insertNodeIntoEdge(connection, edge);
-    _graph->addNode(connection);
+    enterNode(connection);
     return connection;
 }
 
@@ -141,6 +183,8 @@ void __ZLVGraphProcessor::connectNodeToEdge(const Node& node, const GraphEdge& e
     if (!target) {
         target = createEdgeConnectionNode(node, projected, edge);
     }
+    rememberLinks(node);
+    rememberLinks(target);
     __ZLVGraphProcessorHelper::connectNodes(node, target);
 }
 
@@ -154,6 +198,8 @@ void __ZLVGraphProcessor::connectNodeAlongPath(const Node& node,
     if (!endNode) {
         endNode = createEdgeConnectionNode(node, path.points.back(), edge);
     }
+    rememberLinks(node);
+    rememberLinks(endNode);
     if (path.points.size() < 3) {
         __ZLVGraphProcessorHelper::connectNodes(node, endNode);
         return;
@@ -165,7 +211,7 @@ void __ZLVGraphProcessor::connectNodeAlongPath(const Node& node,
             __ZLVInternalPosition(path.points[i], position.getLevelIndex(), position.getSiteId(),
                                   position.getBuildingId()),
             __ZLVPathfindingClass::VirtualGridNode);
-        _graph->addNode(inner);
+        enterNode(inner);
         chain.push_back(inner);
     }
     chain.push_back(endNode);

@@ -15,7 +15,9 @@
 // Makes one pathfinder's routing graph searchable. At construction it takes its own deep copy of the site
 // graph, links the elevators of each portal group and joins every portal that has no walkable link to the
 // network (permanently). For each search it joins the source and destination positions to the graph,
-// lets the caller search the extended graph, and afterwards puts the graph back as it was.
+// lets the caller search the extended graph, and afterwards puts the graph back as it was: the nodes the
+// search added are taken out again and the nodes it linked to get their earlier links back, so that no
+// search pays for a copy of the whole graph.
 //
 // Joining a node: candidate edges nearby, short connection paths around obstacles on a virtual grid, and
 // new connection nodes on those edges; in open space a node is joined to every candidate edge and the
@@ -64,8 +66,8 @@ public:
     // restored first.
     SourceDestinationPair addSourceDestination(const __ZLVInternalPosition& source,
                                                const __ZLVInternalPosition& destination);
-    // The current graph, shared: take it after addSourceDestination, since the next search extends the
-    // object that was current before it.
+    // The processed graph, shared: always the same object, extended between addSourceDestination and
+    // restoreGraph.
     std::shared_ptr<__ZLVInternalSiteGraph> getProcessedGraph() const { return _graph; }
     // Undoes the last addSourceDestination; nothing before the first.
     void restoreGraph();
@@ -87,9 +89,18 @@ private:
 
     __ZLVPathfinderHelper::ObstacleTrees _obstacleTrees;
     __ZLVPathfinderHelper::Configurations _configurations;
-    std::shared_ptr<__ZLVInternalSiteGraph> _graph;       // own copy, extended
-    std::shared_ptr<__ZLVInternalSiteGraph> _graphBackup; // taken at the start of the last search
-    EdgeNodes _edgeNodes;       // connection nodes inserted on each edge, in insertion order
-    EdgeNodes _edgeNodesBackup; // taken at the start of the last search
+    // Adds the node to the graph, noting it for restoreGraph while a search is joined.
+    void enterNode(const Node& node);
+    // Keeps the node's links as they were before the search first changed them (graph nodes only).
+    void rememberLinks(const Node& node);
+
+    std::shared_ptr<__ZLVInternalSiteGraph> _graph; // own copy, extended
+    EdgeNodes _edgeNodes;               // connection nodes inserted on each edge, in insertion order
+    EdgeNodes _edgeNodesBackup;         // taken at the start of the last search
+    bool _joined = false;               // between addSourceDestination and restoreGraph
+    std::vector<__ZLVUuid> _addedNodes; // by the joined search, in order
+    std::unordered_map<__ZLVUuid, bool> _isAdded;                                  // the same, for lookups
+    std::vector<std::pair<Node, __ZLVInternalGraphNode::NeighborMap>> _savedLinks; // graph nodes it linked to
+    std::unordered_map<__ZLVUuid, bool> _isSaved;
     std::shared_ptr<__ZLVVirtualGrid> _virtualGrid; // made on first use, remade when the cell count changes
 };

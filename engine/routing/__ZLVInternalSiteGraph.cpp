@@ -73,6 +73,24 @@ bool __ZLVInternalSiteGraph::addNode(const Node& node) {
     return true;
 }
 
+bool __ZLVInternalSiteGraph::removeNode(const __ZLVUuid& id) {
+    const auto found = _nodes.find(id);
+    if (found == _nodes.end() || found->second->isPortal()) {
+        return false;
+    }
+    const __ZLVInternalPosition position = found->second->getPosition();
+    _nodes.erase(found);
+    if (const auto building = _nodesByBuilding.find(position.getBuildingId());
+        building != _nodesByBuilding.end()) {
+        building->second.erase(id);
+    }
+    const LevelKey level{position.getBuildingId(), position.getLevelIndex()};
+    if (const auto entry = _nodesByLevel.find(level); entry != _nodesByLevel.end()) {
+        entry->second.erase(id);
+    }
+    return true;
+}
+
 void __ZLVInternalSiteGraph::enterIntoIndexes(const Node& node) {
     const __ZLVUuid& id = node->getId();
     const __ZLVInternalPosition position = node->getPosition();

@@ -15,7 +15,7 @@
 //
 // Invariant: a node is in the node map exactly when it is in every index that applies to it, under the
 // building and level its position had when it was entered; the indexes share the node objects of the node
-// map. Nothing is ever removed: a search adds its nodes to a deep copy and drops the copy afterwards.
+// map. Only walkable nodes can be removed: a search takes its own nodes out again when it ends.
 //
 // Held through a shared pointer. No lock: a graph and the nodes reachable from it are changed only by the
 // one owner of that copy, on the owner's queue.
@@ -40,6 +40,8 @@ public:
 
     // Refuses (false, with a warning) a node whose identifier is present; the graph is then unchanged.
     bool addNode(const Node& node);
+    // Takes a walkable node out of the node map and its indexes; portals are refused (false).
+    bool removeNode(const __ZLVUuid& id);
 
     int32_t getSiteId() const { return _siteId; }
     // The map getters copy the maps; the node objects are shared. Absent keys give empty results.

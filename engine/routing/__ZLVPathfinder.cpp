@@ -108,6 +108,8 @@ std::shared_ptr<__ZLVInternalPath> __ZLVPathfinder::findPath(const __ZLVInternal
     const __ZLVPathfindingMode mode = _pathfindingMode;
     std::vector<PathfinderNode> sequence;
     {
+        // The processor's graph is extended for this search only: other searches wait.
+        const std::lock_guard<std::mutex> lock(*_searchMutex);
         // Restores the processor's graph when the search ends, whatever its outcome.
         const __ZLVGraphProcessor::ScopedSourceDestination joined(*_graphProcessor, source, destination);
         const PathfinderNode start = joined.getPair().source;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "engine/core/__ZLVTime.h"
 #include "engine/routing/__ZLVDirectionCalculator.h"
@@ -33,8 +34,9 @@ class __ZLVSiteBuildingManager;
 // graph, the obstacles or the configurations change while the pathfinder is ready; rebuilding is costly,
 // so a graph or configuration map equal by value to the current one changes nothing.
 //
-// Not safe for concurrent use: a search extends the graph processor's graph while it runs. Its owner, the
-// path manager, makes every call from its own queue.
+// Searches may come from several threads: a search extends the graph processor's graph while it runs, so
+// searches take turns. Updates (graph, obstacles, configurations) are not safe beside a search; the path
+// manager makes those calls from its own queue.
 class __ZLVPathfinder {
 public:
     using Configurations = __ZLVPathfinderHelper::Configurations;
@@ -84,4 +86,5 @@ private:
     std::shared_ptr<__ZLVSiteBuildingManager> _siteBuildingManager;
     std::shared_ptr<__ZLVDirectionCalculator> _directionCalculator;
     std::shared_ptr<__ZLVGraphProcessor> _graphProcessor;
+    std::unique_ptr<std::mutex> _searchMutex = std::make_unique<std::mutex>(); // one search at a time
 };
