@@ -1,5 +1,5 @@
-// One route search split into its steps (deep copy of the processed graph, joining the two ends, A*),
-// beside the Boost Graph Library's astar_search over the same graph with the same step costs and
+// One route search split into its steps (joining the two ends onto the shared graph, A*, restoring the
+// graph), beside the Boost Graph Library's astar_search over the same graph with the same step costs and
 // estimate. Sites: the generated sample mall (resources/sample-site, about 2,000 nodes on five levels) and
 // synthetic sites of about 10,000 and 50,000 nodes (three buildings of five levels, corridors on a 6 m
 // lattice, 2,000 box obstacles between the corridors, four lifts per building, bridges between buildings).
@@ -269,6 +269,8 @@ std::vector<Node> zelvorAStar(const __ZLVInternalSiteGraph& graph, const Node& s
     return search.findPath(source);
 }
 
+// A deep copy of the processed graph: what each search paid before it joined its ends onto the shared
+// graph and restored it afterwards.
 void BM_DeepCopy(benchmark::State& state) {
     Site& s = site(static_cast<int>(state.range(0)));
     const auto graph = s.processor->getProcessedGraph();
@@ -279,8 +281,8 @@ void BM_DeepCopy(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(graph->nodes().size());
 }
 
-// Deep copy, then both ends joined; the graph is restored outside the timing.
-void BM_CopyAndJoinEnds(benchmark::State& state) {
+// Both ends joined onto the shared graph; the graph is restored outside the timing.
+void BM_JoinEnds(benchmark::State& state) {
     Site& s = site(static_cast<int>(state.range(0)));
     size_t i = 0;
     for (auto _ : state) {
@@ -374,7 +376,7 @@ void BM_BoostAStar(benchmark::State& state) {
     state.counters["zelvorCost"] = cost;
 }
 
-// Everything one route costs: copy, join, search, restore.
+// Everything one route search costs: join, search, restore.
 void BM_FullSearch(benchmark::State& state) {
     Site& s = site(static_cast<int>(state.range(0)));
     size_t i = 0;
@@ -388,7 +390,7 @@ void BM_FullSearch(benchmark::State& state) {
 
 // 0: the sample mall; 1: synthetic 10,000 nodes; 2: synthetic 50,000 nodes.
 BENCHMARK(BM_DeepCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyAndJoinEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AStar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
