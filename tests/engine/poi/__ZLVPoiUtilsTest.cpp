@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "engine/core/JsonReader.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVGeometry.h"
 #include "engine/model/__ZLVLocation.h"
@@ -119,29 +116,8 @@ TEST(PoiUtilsTest, GenericTranslatorLearnsFromOwnTexts) {
     EXPECT_EQ(other->getKeywordsTranslated(true), (std::vector<std::string>{"bano", "wc"}));
 }
 
-// The sample site's points of interest, read as the content reader reads them.
-PoiList poiUtilsSampleSitePois() {
-    const std::string path = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json";
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonDocument document(text.str());
-    EXPECT_TRUE(document.ok()) << path;
-    PoiList pois;
-    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) != "features") {
-            continue;
-        }
-        for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-            pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
-        }
-    }
-    return pois;
-}
-
 TEST(PoiUtilsTest, SampleMallUnitsArePoisInsideTheirOutlines) {
-    const PoiList pois = poiUtilsSampleSitePois();
+    const PoiList pois = PoiFixtures::sampleMallPois();
     ASSERT_GT(pois.size(), 250u);
     std::set<int> levels;
     for (const auto& poi : pois) {
