@@ -176,8 +176,9 @@ private:
 
 struct WalkResult {
     std::vector<double> horizontalErrors; // metres, one per published indoor location during the walk
-    size_t onWalkLevel = 0;               // of those, how many named the walk's level
+    size_t onWalkLevel = 0; // of those, how many named the level the walker was on then (Walk::levelAt)
     std::vector<std::pair<double, __ZLVPoint>> estimates; // seconds into the walk, published point
+    std::vector<int32_t> levels;                          // the published level, one per estimate
     size_t published() const { return horizontalErrors.size(); }
 };
 
@@ -302,14 +303,16 @@ inline WalkResult scoreWalk(const Mall& mall, const Walk& walk,
             __ZLVGeoPoint(location.getLat(), location.getLon()), reference);
         result.horizontalErrors.push_back(estimate.distanceTo(walk.positionAt(t)));
         result.estimates.emplace_back(t, estimate);
-        if (location.getLevelIndex() == walk.level) {
+        result.levels.push_back(location.getLevelIndex());
+        if (location.getLevelIndex() == walk.levelAt(t)) {
             ++result.onWalkLevel;
         }
     }
     return result;
 }
 
-// `advance` moves the installed clock by that many microseconds.
+// `advance` moves the installed clock by that many microseconds. The walk's motion, ranging and altimeter
+// samples reach the suppliers at their moments, an altimeter sample after the motion sample of its moment.
 inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
                           const std::function<void(int64_t)>& advance, const std::string& storagePath) {
     PositionManagerRig rig(mall.beacons(), fusion, storagePath);
@@ -321,10 +324,16 @@ inline WalkResult runWalk(const Mall& mall, const Walk& walk, bool fusion,
 
     const __ZLVTime::TimePoint start = __ZLVTime::now();
     size_t nextRanging = 0;
+    size_t nextAltitude = 0;
     size_t index = 0;
     for (const InertialSample& sample : walk.inertial) {
         advance(static_cast<int64_t>(kInertialPeriod * 1e6));
         rig.feelMotion(sample.toInertialData(__ZLVTime::now()));
+        while (nextAltitude < walk.barometer.size() &&
+               walk.barometer[nextAltitude].seconds <= sample.seconds + kInertialPeriod + 1e-9) {
+            rig.feelAltitude(walk.barometer[nextAltitude].toBarometerData(__ZLVTime::now()));
+            ++nextAltitude;
+        }
         if (nextRanging < walk.ranging.size() &&
             sample.seconds + kInertialPeriod >=
                 static_cast<double>(walk.ranging[nextRanging].second) - 1e-9) {

@@ -3,11 +3,13 @@
 #include "engine/core/__ZLVQuaternion.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/core/__ZLVVector3D.h"
+#include "engine/input/__ZLVBarometerData.h"
 #include "engine/input/__ZLVInertialData.h"
 #include "engine/input/__ZLVLocationDataSupplier.h"
 #include "engine/input/__ZLVRawBeaconData.h"
 #include "engine/input/__ZLVSensorDataSupplier.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace walk_simulator {
@@ -53,15 +55,35 @@ void WalkBeaconRanging::deliver(size_t second) {
 
 WalkMotion::WalkMotion(const Walk& walk, std::weak_ptr<__ZLVSensorDataSupplier> supplier,
                        std::shared_ptr<ZLVReplayPacer> pacer)
-    : _supplier(std::move(supplier)), _samples(walk.inertial),
+    : _supplier(std::move(supplier)), _samples(walk.inertial), _altitudes(walk.barometer),
+      _schedule(schedule(walk)),
       _replay(
-          sampleTimes(walk), [this](size_t index) { deliver(index); }, std::move(pacer)) {}
+          dueTimes(_schedule), [this](size_t index) { deliver(index); }, std::move(pacer)) {}
 
-std::vector<double> WalkMotion::sampleTimes(const Walk& walk) {
-    // A sample describes the period that ends when it is delivered.
+std::vector<WalkMotion::Due> WalkMotion::schedule(const Walk& walk) {
+    // A motion sample describes the period that ends when it is delivered; an altimeter sample is
+    // delivered at its own moment, after the motion sample due then.
+    std::vector<Due> due;
+    size_t altitude = 0;
+    for (size_t i = 0; i < walk.inertial.size(); ++i) {
+        const double seconds = walk.inertial[i].seconds + kInertialPeriod;
+        while (altitude < walk.barometer.size() && walk.barometer[altitude].seconds < seconds - 1e-9) {
+            due.push_back({true, altitude, walk.barometer[altitude].seconds});
+            ++altitude;
+        }
+        due.push_back({false, i, seconds});
+    }
+    for (; altitude < walk.barometer.size(); ++altitude) {
+        due.push_back({true, altitude,
+                       std::max(due.empty() ? 0.0 : due.back().seconds, walk.barometer[altitude].seconds)});
+    }
+    return due;
+}
+
+std::vector<double> WalkMotion::dueTimes(const std::vector<Due>& schedule) {
     std::vector<double> times;
-    for (const InertialSample& sample : walk.inertial) {
-        times.push_back(sample.seconds + kInertialPeriod);
+    for (const Due& due : schedule) {
+        times.push_back(due.seconds);
     }
     return times;
 }
@@ -71,7 +93,12 @@ void WalkMotion::deliver(size_t index) {
     if (!supplier) {
         return;
     }
-    supplier->advertiseInertialData(_samples[index].toInertialData(__ZLVTime::now()));
+    const Due& due = _schedule[index];
+    if (due.altimeter) {
+        supplier->advertiseBarometerData(_altitudes[due.index].toBarometerData(__ZLVTime::now()));
+    } else {
+        supplier->advertiseInertialData(_samples[due.index].toInertialData(__ZLVTime::now()));
+    }
 }
 
 } // namespace walk_simulator

@@ -8,7 +8,9 @@
 // The ranging reaches the location data supplier raw, through feedBeaconData, so that the site's own
 // beacon codecs place each beacon: one delivery at the end of each second of the walk with every reading
 // heard in that second. The motion samples reach the sensor data supplier through advertiseInertialData,
-// every kInertialPeriod seconds. Both hold their supplier weakly and copy what they need of the walk.
+// every kInertialPeriod seconds, and the altimeter samples through advertiseBarometerData, every
+// kBarometerPeriod seconds (after the motion sample of the same moment). Both hold their supplier weakly
+// and copy what they need of the walk.
 
 #include "engine/core/__ZLVUuid.h"
 #include "engine/input/__ZLVNativeLocationDataSupplier.h"
@@ -67,11 +69,20 @@ public:
     const ZLVPacedReplay& replay() const { return _replay; }
 
 private:
-    static std::vector<double> sampleTimes(const Walk& walk);
+    // One delivery: a motion sample, or an altimeter sample, by its index in the walk.
+    struct Due {
+        bool altimeter;
+        size_t index;
+        double seconds; // after start()
+    };
+    static std::vector<Due> schedule(const Walk& walk);
+    static std::vector<double> dueTimes(const std::vector<Due>& schedule);
     void deliver(size_t index);
 
     const std::weak_ptr<__ZLVSensorDataSupplier> _supplier;
     const std::vector<InertialSample> _samples;
+    const std::vector<BarometerSample> _altitudes;
+    const std::vector<Due> _schedule;
     ZLVPacedReplay _replay; // last: its thread reads the fields above
 };
 

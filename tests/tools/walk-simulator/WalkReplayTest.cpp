@@ -1,6 +1,7 @@
 // The walk's platform stand-ins, registered as the engine suppliers' native suppliers: the suppliers
 // switch them on and off with their listeners, the ranging reaches listeners decoded by the sample mall's
-// own lookup codec, and the motion samples arrive in the walk's order until the stand-in stops.
+// own lookup codec, and the motion samples arrive in the walk's order until the stand-in stops, the
+// altimeter samples among them at their moments.
 #include "tools/walk-simulator/WalkReplay.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,11 @@ public:
         std::lock_guard lock(_mutex);
         _samples.push_back(data);
     }
-    void onSensorDataSupplierReceivedBarometerData(const __ZLVBarometerData&) override {}
+    void onSensorDataSupplierReceivedBarometerData(const __ZLVBarometerData& data) override {
+        std::lock_guard lock(_mutex);
+        _altitudes.push_back(data);
+        _motionBeforeAltitude.push_back(_samples.size());
+    }
     void onSensorDataSupplierReceivedCompassOrientation(double) override {}
     std::vector<__ZLVInertialData> samples() {
         queue->dispatchSync([] {});
@@ -74,9 +79,23 @@ public:
     const std::shared_ptr<__ZLVSerialDispatchQueue> queue =
         std::make_shared<__ZLVSerialDispatchQueue>("WalkReplayTestMotion");
 
+    std::vector<__ZLVBarometerData> altitudes() {
+        queue->dispatchSync([] {});
+        std::lock_guard lock(_mutex);
+        return _altitudes;
+    }
+    // How many motion samples had arrived before each altimeter sample.
+    std::vector<size_t> motionBeforeAltitude() {
+        queue->dispatchSync([] {});
+        std::lock_guard lock(_mutex);
+        return _motionBeforeAltitude;
+    }
+
 private:
     std::mutex _mutex;
     std::vector<__ZLVInertialData> _samples;
+    std::vector<__ZLVBarometerData> _altitudes;
+    std::vector<size_t> _motionBeforeAltitude;
 };
 
 TEST(WalkReplayTest, TheRangingIsDecodedByTheMallsLookupCodecInTheWalksOrder) {
@@ -167,6 +186,33 @@ TEST(WalkReplayTest, MotionSamplesArriveInTheWalksOrderUntilTheSupplierStops) {
             EXPECT_GE(samples[i].getTimestamp(), samples[i - 1].getTimestamp());
         }
     }
+}
+
+TEST(WalkReplayTest, AltimeterSamplesArriveAfterTheMotionSampleOfTheirMoment) {
+    const walk_simulator::Walk walk = walkReplayMall().walk(29, 3.0, 1);
+    ASSERT_EQ(walk.barometer.size(), 3u);
+    auto supplier = std::make_shared<__ZLVSensorDataSupplier>();
+    auto pacer = std::make_shared<ManualReplayPacer>();
+    auto motion = std::make_shared<walk_simulator::WalkMotion>(walk, supplier, pacer);
+    supplier->setNativeSupplier(motion);
+    auto listener = std::make_shared<RecordedMotion>();
+    supplier->addListener(listener, listener->queue);
+    settleWalkReplayGlobalQueue();
+    pacer->allowAll();
+    ASSERT_TRUE(motion->replay().waitUntilFinished(std::chrono::seconds(5))) << "the motion did not finish";
+
+    const auto altitudes = listener->altitudes();
+    const auto motionBefore = listener->motionBeforeAltitude();
+    ASSERT_EQ(altitudes.size(), walk.barometer.size());
+    for (size_t i = 0; i < altitudes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(altitudes[i].getRelativeAltitude(), walk.barometer[i].relativeAltitude);
+        // Motion sample k covers the period ending at (k + 1) x 20 ms: 50 of them end by each second.
+        EXPECT_EQ(motionBefore[i], 50u * (i + 1));
+    }
+    EXPECT_EQ(listener->samples().size(), walk.inertial.size());
+    supplier->removeListener(listener);
+    settleWalkReplayGlobalQueue();
 }
 
 } // namespace
