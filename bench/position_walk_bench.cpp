@@ -161,9 +161,11 @@ std::pair<walk_simulator::Walk, std::string> levelChangeWalk(size_t index) {
 
 std::string levelChangeLabel(const walk_simulator::Walk& walk, uint32_t seed) {
     const auto name = [](int32_t level) {
-        return level < 0 ? "B" + std::to_string(-level) : "F" + std::to_string(level);
+        std::string text(level < 0 ? "B" : "F");
+        return text.append(std::to_string(std::abs(level)));
     };
-    std::string label = "seed " + std::to_string(seed) + ": " + name(walk.level);
+    std::string label("seed ");
+    label.append(std::to_string(seed)).append(": ").append(name(walk.level));
     for (const auto& change : walk.levelChanges) {
         label +=
             (change.kind == walk_simulator::PortalKind::Lift ? " lift " : " stairs ") + name(change.toLevel);
