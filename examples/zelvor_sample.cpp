@@ -634,7 +634,7 @@ bool walkSampleMall(__Zelvor& engine, const std::string& folder, const ShouldSto
     const auto printerQueue = std::make_shared<__ZLVSerialDispatchQueue>("SampleWalkPrinter");
     positionManager->addListener(printer, printerQueue);
     std::printf("Zelvor sample: walking level %d for %.0f s (simulated beacon ranging at 1 Hz, motion at "
-                "50 Hz, seed %u)\n",
+                "50 Hz, altimeter at 1 Hz, seed %u)\n",
                 walk.level, walk.seconds, kSampleWalkSeed);
     std::fflush(stdout);
     // The engine's suppliers run already (the position manager listens to them since the engine

@@ -61,17 +61,22 @@ WalkMotion::WalkMotion(const Walk& walk, std::weak_ptr<__ZLVSensorDataSupplier> 
           dueTimes(_schedule), [this](size_t index) { deliver(index); }, std::move(pacer)) {}
 
 std::vector<WalkMotion::Due> WalkMotion::schedule(const Walk& walk) {
-    // A motion sample describes the period that ends when it is delivered; an altimeter sample is
-    // delivered at its own moment, after the motion sample due then.
+    // A motion sample describes the period that ends when it is delivered; an altimeter sample goes out at
+    // its own moment, right after the motion sample due then (at that sample's time, which the sum of the
+    // periods may put a hair before the altimeter's).
     std::vector<Due> due;
     size_t altitude = 0;
     for (size_t i = 0; i < walk.inertial.size(); ++i) {
         const double seconds = walk.inertial[i].seconds + kInertialPeriod;
-        while (altitude < walk.barometer.size() && walk.barometer[altitude].seconds < seconds - 1e-9) {
+        for (; altitude < walk.barometer.size() && walk.barometer[altitude].seconds < seconds - 1e-9;
+             ++altitude) {
             due.push_back({true, altitude, walk.barometer[altitude].seconds});
-            ++altitude;
         }
         due.push_back({false, i, seconds});
+        for (; altitude < walk.barometer.size() && walk.barometer[altitude].seconds <= seconds + 1e-9;
+             ++altitude) {
+            due.push_back({true, altitude, seconds});
+        }
     }
     for (; altitude < walk.barometer.size(); ++altitude) {
         due.push_back({true, altitude,
