@@ -16,6 +16,9 @@
 namespace {
 
 constexpr size_t kKeySize = 32;
+// The page cache of each connection, in KiB (SQLite's default is 2000): the content is written once
+// and read back once per start, so a larger cache saves no reads worth its memory on a phone.
+constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-512;";
 
 // The storage lock, and every instance alive (guarded by it). Recursive for transactions only: their
 // statements take it again on the thread that holds it.
@@ -171,6 +174,7 @@ void __ZLVSqliteStorage::init(const std::string& path, const std::string& key) {
     execQuery("PRAGMA journal_mode=WAL;");
     execQuery("PRAGMA synchronous=NORMAL;");
     execQuery("PRAGMA temp_store=MEMORY;");
+    execQuery(kCacheSizePragma);
 }
 
 bool __ZLVSqliteStorage::isInitialized() const {
