@@ -490,6 +490,10 @@ void startBenchPrintStored(__Zelvor& engine) {
                 storage->getMappedBeacons(ZLV::kUnset, ZLV::kUnset, ZLV::kUnset).size());
     const auto graph = engine.getGraphManager()->getGraphForSite(1); // shares the loaded nodes
     std::printf("stored_graph_nodes %zu\n", graph ? graph->getNodes().size() : 0);
+    // The graph's row as the database holds it (before enciphering).
+    const auto rows = storage->select("graphs", "data", "siteId=1");
+    std::printf("stored_graph_kB %f\n",
+                rows.empty() ? 0.0 : static_cast<double>(rows.front().at("data").getBytes().size()) / 1024);
 }
 
 // ---- The parent ---------------------------------------------------------------------------------

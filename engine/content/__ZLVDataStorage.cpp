@@ -1,4 +1,5 @@
 #include "engine/content/__ZLVDataStorage.h"
+#include "engine/content/storage/__ZLVDeflatedRecord.h"
 #include "engine/core/ZLVUnset.h"
 
 #include "engine/configuration/__ZLVConfiguration.h"
@@ -87,10 +88,10 @@ constexpr const char* kConfigurationTable = "configuration";
 constexpr const char* kVersionsTable = "versions";
 constexpr const char* kFeatureTypesKey = "FeatureTypes";
 
-// The bytes of a row's "data" cell; empty when the row has none.
-std::string dataOf(const __ZLVSqliteRow& row) {
+// The bytes of a row's "data" cell, taken out of the row; empty when the row has none.
+std::string dataOf(__ZLVSqliteRow& row) {
     const auto data = row.find("data");
-    return data == row.end() ? std::string() : data->second.getBytes();
+    return data == row.end() ? std::string() : data->second.takeBytes();
 }
 
 // The stream's buffer is moved out, not copied: a graph's bytes are megabytes.
@@ -118,12 +119,12 @@ template <class Record>
 std::vector<std::shared_ptr<Record>> readKeyList(__ZLVDataStorage& storage, const char* key,
                                                  const char* emptyMessage, const char* failureMessage) {
     std::vector<std::shared_ptr<Record>> list;
-    const std::string bytes = storage.getKeyValueStore(key);
+    std::string bytes = storage.getKeyValueStore(key);
     if (bytes.empty()) {
         ZLV_LOG_VERBOSE(emptyMessage);
         return list;
     }
-    std::stringstream stream(bytes);
+    std::stringstream stream(std::move(bytes));
     if (!ZLV::deserialize(stream, list)) {
         ZLV_LOG_WARNING(failureMessage);
         storage.deleteKeyValueStore(key);
@@ -159,13 +160,13 @@ std::string __ZLVDataStorage::getKeyValueStore(const std::string& key) {
         ZLV_LOG_WARNING(kNotInitialized);
         return {};
     }
-    const __ZLVSqliteRows rows = select(kKeyValueTable, "*", keyCondition(key));
+    __ZLVSqliteRows rows = select(kKeyValueTable, "*", keyCondition(key));
     if (rows.empty()) {
         ZLV_LOG_VERBOSE("No value found in the keyvaluestore for key=%s", key.c_str());
         return {};
     }
     const auto value = rows.front().find("value");
-    return value == rows.front().end() ? std::string() : value->second.getBytes();
+    return value == rows.front().end() ? std::string() : value->second.takeBytes();
 }
 
 void __ZLVDataStorage::deleteKeyValueStore(const std::string& key) {
@@ -283,7 +284,7 @@ std::shared_ptr<__ZLVConfiguration> __ZLVDataStorage::getBuildingConfiguration(i
     }
     const std::string condition =
         "buildingId=" + std::to_string(buildingId) + " AND siteId=" + std::to_string(siteId);
-    const __ZLVSqliteRows rows = select(kConfigurationTable, "*", condition);
+    __ZLVSqliteRows rows = select(kConfigurationTable, "*", condition);
     if (rows.empty()) {
         ZLV_LOG_VERBOSE("No configuration found for siteId=%d building=%d", siteId, buildingId);
         return defaults();
@@ -367,16 +368,16 @@ std::string storageSiteText(int32_t siteId) {
     return siteId == ZLV::kUnset ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
 }
 
-// Reads `value` from the whole of `bytes`.
-template <class Value> bool storageRead(const std::string& bytes, Value& value) {
-    std::stringstream stream(bytes);
+// Reads `value` from the whole of `bytes`, whose buffer the stream takes over.
+template <class Value> bool storageRead(std::string&& bytes, Value& value) {
+    std::stringstream stream(std::move(bytes));
     return ZLV::deserialize(stream, value);
 }
 
 // The one row's data under `condition`, or none.
 std::optional<std::string> storageRowData(__ZLVDataStorage& storage, const char* table,
                                           const std::string& condition) {
-    const __ZLVSqliteRows rows = storage.select(table, "*", condition);
+    __ZLVSqliteRows rows = storage.select(table, "*", condition);
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -390,13 +391,13 @@ std::shared_ptr<__ZLVAnalyticsData> __ZLVDataStorage::getAnalytics() {
         ZLV_LOG_WARNING(kNotInitialized);
         return nullptr;
     }
-    const auto bytes = storageRowData(*this, kStorageAnalyticsTable, "");
+    auto bytes = storageRowData(*this, kStorageAnalyticsTable, "");
     if (!bytes) {
         ZLV_LOG_VERBOSE("No analytics found");
         return nullptr;
     }
     std::shared_ptr<__ZLVAnalyticsData> analytics;
-    if (!storageRead(*bytes, analytics)) {
+    if (!storageRead(std::move(*bytes), analytics)) {
         ZLV_LOG_WARNING("Analytics Deserialization failed");
         deleteFrom(kStorageAnalyticsTable, "");
         return nullptr;
@@ -453,13 +454,13 @@ __ZLVDataTypeVersions __ZLVDataStorage::getVersions(int32_t siteId) {
         return {};
     }
     const std::string condition = storageSiteCondition(siteId);
-    const auto bytes = storageRowData(*this, kVersionsTable, condition);
+    auto bytes = storageRowData(*this, kVersionsTable, condition);
     if (!bytes) {
         ZLV_LOG_VERBOSE("No versions found for %s", storageSiteText(siteId).c_str());
         return {};
     }
     __ZLVDataTypeVersions versions;
-    std::stringstream stream(*bytes);
+    std::stringstream stream(std::move(*bytes));
     if (!versions.serialization(__ZLVSerializationOperation::Deserialize, stream)) {
         ZLV_LOG_WARNING("Deserialization failed for %s", storageSiteText(siteId).c_str());
         deleteFrom(kVersionsTable, condition);
@@ -486,13 +487,17 @@ std::shared_ptr<__ZLVSiteGraph> __ZLVDataStorage::getGraph(int32_t siteId) {
         return nullptr;
     }
     const std::string condition = storageSiteCondition(siteId);
-    const auto bytes = storageRowData(*this, kStorageGraphsTable, condition);
+    auto bytes = storageRowData(*this, kStorageGraphsTable, condition);
     if (!bytes) {
         ZLV_LOG_VERBOSE("No graphs found in storage for %s", storageSiteText(siteId).c_str());
         return nullptr;
     }
     __ZLVSiteGraph* graph = nullptr;
-    if (!storageRead(*bytes, graph)) {
+    const auto readGraph = [&graph](std::iostream& stream) { return ZLV::deserialize(stream, graph); };
+    // Rows written before graphs were stored deflated hold the graph's own form.
+    const bool read = __ZLVDeflatedRecord::isDeflated(*bytes) ? __ZLVDeflatedRecord::read(*bytes, readGraph)
+                                                              : storageRead(std::move(*bytes), graph);
+    if (!read) {
         ZLV_LOG_WARNING("Deserialization failed for site= %d", siteId);
         deleteFrom(kStorageGraphsTable, condition);
         clearVersions();
@@ -507,7 +512,13 @@ bool __ZLVDataStorage::setGraph(int32_t siteId, const std::shared_ptr<__ZLVSiteG
         return false;
     }
     __ZLVSiteGraph* const plain = graph.get();
-    return insert(kStorageGraphsTable, dataRow(serialized(plain), {{"siteId", siteId}}), true);
+    auto bytes =
+        __ZLVDeflatedRecord::write([plain](std::iostream& stream) { return ZLV::serialize(stream, plain); });
+    if (!bytes) {
+        ZLV_LOG_ERROR("Failed to serialize the graph of %s", storageSiteText(siteId).c_str());
+        return false;
+    }
+    return insert(kStorageGraphsTable, dataRow(std::move(*bytes), {{"siteId", siteId}}), true);
 }
 
 namespace {
@@ -523,13 +534,13 @@ List storageReadSiteList(__ZLVDataStorage& storage, const char* table, int32_t s
         return {};
     }
     const std::string condition = storageSiteCondition(siteId);
-    const auto bytes = storageRowData(storage, table, condition);
+    auto bytes = storageRowData(storage, table, condition);
     if (!bytes) {
         ZLV_LOG_VERBOSE(noneMessage, condition.c_str());
         return {};
     }
     List list;
-    if (!storageRead(*bytes, list)) {
+    if (!storageRead(std::move(*bytes), list)) {
         ZLV_LOG_WARNING("Deserialization failed for %s", condition.c_str());
         storage.clearVersions();
         return {};
@@ -582,9 +593,19 @@ bool __ZLVDataStorage::setGeofences(int32_t siteId,
 
 std::vector<std::shared_ptr<__ZLVMappedBeacon>>
 __ZLVDataStorage::getMappedBeacons(int32_t siteId, int32_t buildingId, int32_t levelIndex) {
+    std::vector<std::shared_ptr<__ZLVMappedBeacon>> beacons;
+    forEachMappedBeacon(
+        siteId, buildingId, levelIndex,
+        [&beacons](std::shared_ptr<__ZLVMappedBeacon> beacon) { beacons.push_back(std::move(beacon)); });
+    return beacons;
+}
+
+void __ZLVDataStorage::forEachMappedBeacon(
+    int32_t siteId, int32_t buildingId, int32_t levelIndex,
+    const std::function<void(std::shared_ptr<__ZLVMappedBeacon>)>& each) {
     if (!isInitialized()) {
         ZLV_LOG_WARNING(kNotInitialized);
-        return {};
+        return;
     }
     std::vector<std::string> parts;
     if (siteId != ZLV::kUnset) {
@@ -596,24 +617,26 @@ __ZLVDataStorage::getMappedBeacons(int32_t siteId, int32_t buildingId, int32_t l
     if (levelIndex != ZLV::kUnset) {
         parts.push_back("level=" + std::to_string(levelIndex));
     }
-    const __ZLVSqliteRows rows =
-        select(kStorageMappedBeaconsTable, "*", __ZLVStringHelper::join(parts, " AND "));
-    if (rows.empty()) {
+    size_t rows = 0;
+    size_t unreadable = 0;
+    selectEach(kStorageMappedBeaconsTable, "*", __ZLVStringHelper::join(parts, " AND "),
+               [&](__ZLVSqliteRow& row) {
+                   ++rows;
+                   std::shared_ptr<__ZLVMappedBeacon> beacon;
+                   if (!storageRead(dataOf(row), beacon) || !beacon) {
+                       ZLV_LOG_WARNING("Beacons deserialization failed");
+                       ++unreadable;
+                       return;
+                   }
+                   each(std::move(beacon));
+               });
+    if (rows == 0) {
         ZLV_LOG_VERBOSE("No beacons found in storage");
-        return {};
     }
-    std::vector<std::shared_ptr<__ZLVMappedBeacon>> beacons;
-    beacons.reserve(rows.size());
-    for (const auto& row : rows) {
-        std::shared_ptr<__ZLVMappedBeacon> beacon;
-        if (!storageRead(dataOf(row), beacon) || !beacon) {
-            ZLV_LOG_WARNING("Beacons deserialization failed");
-            clearVersions();
-            continue;
-        }
-        beacons.push_back(std::move(beacon));
+    // Once the rows are read: no statement may run while the select is open.
+    for (size_t i = 0; i < unreadable; ++i) {
+        clearVersions();
     }
-    return beacons;
 }
 
 bool __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVMappedBeacon>>& beacons) {
@@ -626,22 +649,28 @@ bool __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVM
         if (!deleteFrom(kStorageMappedBeaconsTable, "")) {
             return false;
         }
-        for (const auto& beacon : beacons) {
-            if (!beacon) {
-                ZLV_LOG_WARNING("Beacon is null, skipping");
-                continue;
-            }
-            const __ZLVLocation location = beacon->getLocation();
-            if (!insert(kStorageMappedBeaconsTable,
-                        {{"buildingId", location.getBuildingId()},
-                         {"data", serialized(beacon)},
-                         {"level", location.getLevelIndex()},
-                         {"siteId", location.getSiteId()}},
-                        false)) {
-                return false;
-            }
-        }
-        return true;
+        // One statement prepared for every beacon, the row built anew for each.
+        auto beacon = beacons.begin();
+        __ZLVSqliteRow row;
+        return insertEach(
+            kStorageMappedBeaconsTable,
+            [&]() -> const __ZLVSqliteRow* {
+                for (; beacon != beacons.end(); ++beacon) {
+                    if (!*beacon) {
+                        ZLV_LOG_WARNING("Beacon is null, skipping");
+                        continue;
+                    }
+                    const __ZLVLocation location = (*beacon)->getLocation();
+                    row = {{"buildingId", location.getBuildingId()},
+                           {"data", serialized(*beacon)},
+                           {"level", location.getLevelIndex()},
+                           {"siteId", location.getSiteId()}};
+                    ++beacon;
+                    return &row;
+                }
+                return nullptr;
+            },
+            false);
     });
 }
 
@@ -681,7 +710,7 @@ std::vector<__ZLVCalculatedLocation> __ZLVDataStorage::getSavedLocations() {
         return {};
     }
     std::vector<__ZLVCalculatedLocation> locations;
-    for (const auto& row : select(kStorageSavedLocationsTable, "*", "")) {
+    for (auto& row : select(kStorageSavedLocationsTable, "*", "")) {
         __ZLVCalculatedLocation location;
         std::stringstream stream(dataOf(row));
         if (location.serialization(__ZLVSerializationOperation::Deserialize, stream)) {

@@ -184,12 +184,14 @@ ReadDocument updaterReadObstacles(const std::string& text, int32_t siteId) {
     if (auto failed = updaterUnreadable(converter, text, siteId, "Obstacles", "Obstacles")) {
         return *failed;
     }
-    const auto obstacles = converter.getObstacles();
+    // Moved, not copied: the records are the document's whole content.
+    auto obstacles = converter.takeObstacles();
     const auto found = obstacles.find(siteId);
     if (found == obstacles.end() && converter.getEntryCount() != 0) {
         return updaterFailed("Obstacles for the updated site do not exist in response data");
     }
-    std::vector<__ZLVObstacle> list = found != obstacles.end() ? found->second : std::vector<__ZLVObstacle>();
+    std::vector<__ZLVObstacle> list =
+        found != obstacles.end() ? std::move(found->second) : std::vector<__ZLVObstacle>();
     return {"", [siteId, list = std::move(list)](__ZLVDataStorage& storage) {
                 return storage.setObstacles(siteId, list);
             }};

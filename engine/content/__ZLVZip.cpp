@@ -8,7 +8,9 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +90,92 @@ std::string zipArchiveSizeError(zip_t* archive) {
     return {};
 }
 
+// Signed entries read for the check, by index, kept for the unpacking so that no entry is
+// decompressed twice: the content (empty when it could not be read) and the reason it could not.
+struct ZipReadEntry {
+    std::string content;
+    std::string error;
+};
+using ZipReadEntries = std::map<uint64_t, ZipReadEntry>;
+
+// Each signed entry read once, in byte order of the names.
+ZipReadEntries zipReadSignedEntries(zip* archive, const __ZLVZip::SignedEntries& signedEntries) {
+    ZipReadEntries entries;
+    for (const auto& [name, index] : signedEntries) {
+        ZipReadEntry& entry = entries[index];
+        entry.content = __ZLVZip::getZipFileContents(archive, index, entry.error);
+    }
+    return entries;
+}
+
+// Empty when `signature` is the digest of the signed entries under `archiveFileName`; else the reason.
+std::string zipVerificationError(const std::string& signature, const std::string& archiveFileName,
+                                 const __ZLVZip::SignedEntries& signedEntries,
+                                 const ZipReadEntries& entries) {
+    if (signature.empty()) {
+        ZLV_LOG_WARNING("%s", kZipNoSignatureText);
+        return kZipNoSignatureText;
+    }
+    __ZLVMd5 digest;
+    digest.update(archiveFileName);
+    for (int pass = 0; pass < __ZLVZip::kSignaturePassCount; ++pass) {
+        for (const auto& [name, index] : signedEntries) {
+            digest.update(name);
+            digest.update(entries.at(index).content);
+            digest.update(name);
+        }
+    }
+    if (__ZLVMd5::toHexString(digest.finalize()) != signature) {
+        ZLV_LOG_WARNING("%s", kZipVerificationFailedText);
+        return kZipVerificationFailedText;
+    }
+    return {};
+}
+
+// Writes every entry below `destinationFolder`; an entry found in `known` is written from there (and
+// dropped from it once written) instead of being read again.
+void zipExtractEntries(zip* archive, const std::string& destinationFolder, std::string& error,
+                       ZipReadEntries& known) {
+    __ZLVFileHelper::deleteFile(destinationFolder);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (uint64_t index = 0; count > 0 && index < static_cast<uint64_t>(count); ++index) {
+        zip_stat_t stat;
+        if (!zipStatEntry(archive, index, stat)) {
+            continue;
+        }
+        const std::string name = stat.name;
+        ZLV_LOG_VERBOSE("Extracting %s (%f%%)", name.c_str(),
+                        static_cast<double>(index) * 100.0 / static_cast<double>(count));
+        if (!zipEntryNameStaysInside(name)) {
+            ZLV_LOG_WARNING("Not extracting %s: its name leads out of the destination folder", name.c_str());
+            continue;
+        }
+        const std::string path = destinationFolder + name;
+        const std::string folder = __ZLVFileHelper::getDirectory(path);
+        if (!__ZLVFileHelper::createDirectories(folder)) {
+            error = "Failed to create folder " + folder;
+            ZLV_LOG_WARNING("Zip Error: %s", error.c_str());
+            continue;
+        }
+        if (name.back() == '/') {
+            continue; // a folder entry: its folder is all there is to it
+        }
+        std::string content;
+        if (const auto found = known.find(index); found != known.end()) {
+            content = std::move(found->second.content);
+            if (!found->second.error.empty()) {
+                error = found->second.error;
+            }
+            known.erase(found);
+        } else {
+            content = __ZLVZip::getZipFileContents(archive, index, error);
+        }
+        if (!__ZLVFileHelper::createFile(path, content)) {
+            error = "Failed to write file " + path;
+        }
+    }
+}
+
 } // namespace
 
 std::string __ZLVZip::extractZipArchive(const std::string& archivePath, const std::string& destinationFolder,
@@ -108,10 +196,14 @@ std::string __ZLVZip::extractZipArchive(const std::string& archivePath, const st
     std::string signature;
     SignedEntries signedEntries;
     getZipSignatureInfo(archive, signature, signedEntries, error);
+    ZipReadEntries read;
     if (verify) {
-        std::string verificationError;
-        verifyZipArchive(archive, signature, __ZLVFileHelper::getFileName(archivePath), signedEntries,
-                         verificationError);
+        // Without a signature nothing needs reading.
+        if (!signature.empty()) {
+            read = zipReadSignedEntries(archive, signedEntries);
+        }
+        const std::string verificationError =
+            zipVerificationError(signature, __ZLVFileHelper::getFileName(archivePath), signedEntries, read);
         if (!verificationError.empty()) {
             zip_close(archive);
             return verificationError;
@@ -122,7 +214,7 @@ std::string __ZLVZip::extractZipArchive(const std::string& archivePath, const st
     if (destination.empty() || destination.back() != '/') {
         destination += '/';
     }
-    extractZipArchive(archive, destination, error);
+    zipExtractEntries(archive, destination, error, read);
     zip_close(archive);
     const double seconds =
         static_cast<double>(__ZLVClock::current().steadyMicroseconds() - startMicroseconds) / 1e6;
@@ -163,63 +255,17 @@ void __ZLVZip::getZipSignatureInfo(zip* archive, std::string& signature, SignedE
 void __ZLVZip::verifyZipArchive(zip* archive, const std::string& signature,
                                 const std::string& archiveFileName, const SignedEntries& signedEntries,
                                 std::string& error) {
-    if (signature.empty()) {
-        ZLV_LOG_WARNING("%s", kZipNoSignatureText);
-        error = kZipNoSignatureText;
-        return;
-    }
-    // Each entry is read once; an entry that cannot be read counts as empty content.
-    std::vector<std::pair<const std::string*, std::string>> contents;
-    contents.reserve(signedEntries.size());
-    for (const auto& [name, index] : signedEntries) {
-        std::string readError;
-        contents.emplace_back(&name, getZipFileContents(archive, index, readError));
-    }
-    __ZLVMd5 digest;
-    digest.update(archiveFileName);
-    for (int pass = 0; pass < kSignaturePassCount; ++pass) {
-        for (const auto& [name, content] : contents) {
-            digest.update(*name);
-            digest.update(content);
-            digest.update(*name);
-        }
-    }
-    if (__ZLVMd5::toHexString(digest.finalize()) != signature) {
-        ZLV_LOG_WARNING("%s", kZipVerificationFailedText);
-        error = kZipVerificationFailedText;
+    const ZipReadEntries entries =
+        signature.empty() ? ZipReadEntries() : zipReadSignedEntries(archive, signedEntries);
+    std::string verificationError = zipVerificationError(signature, archiveFileName, signedEntries, entries);
+    if (!verificationError.empty()) {
+        error = std::move(verificationError);
     }
 }
 
 void __ZLVZip::extractZipArchive(zip* archive, const std::string& destinationFolder, std::string& error) {
-    __ZLVFileHelper::deleteFile(destinationFolder);
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (uint64_t index = 0; count > 0 && index < static_cast<uint64_t>(count); ++index) {
-        zip_stat_t stat;
-        if (!zipStatEntry(archive, index, stat)) {
-            continue;
-        }
-        const std::string name = stat.name;
-        ZLV_LOG_VERBOSE("Extracting %s (%f%%)", name.c_str(),
-                        static_cast<double>(index) * 100.0 / static_cast<double>(count));
-        if (!zipEntryNameStaysInside(name)) {
-            ZLV_LOG_WARNING("Not extracting %s: its name leads out of the destination folder", name.c_str());
-            continue;
-        }
-        const std::string path = destinationFolder + name;
-        const std::string folder = __ZLVFileHelper::getDirectory(path);
-        if (!__ZLVFileHelper::createDirectories(folder)) {
-            error = "Failed to create folder " + folder;
-            ZLV_LOG_WARNING("Zip Error: %s", error.c_str());
-            continue;
-        }
-        if (name.back() == '/') {
-            continue; // a folder entry: its folder is all there is to it
-        }
-        const std::string content = getZipFileContents(archive, index, error);
-        if (!__ZLVFileHelper::createFile(path, content)) {
-            error = "Failed to write file " + path;
-        }
-    }
+    ZipReadEntries none;
+    zipExtractEntries(archive, destinationFolder, error, none);
 }
 
 std::string __ZLVZip::getZipFileContents(zip* archive, uint64_t index, std::string& error) {

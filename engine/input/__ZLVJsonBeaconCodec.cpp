@@ -22,21 +22,22 @@ __ZLVJsonBeaconCodec::__ZLVJsonBeaconCodec(std::shared_ptr<__ZLVDataStorage> sto
     if (!_storage) {
         return;
     }
-    auto beacons = _storage->getMappedBeacons(ZLV::kUnset, ZLV::kUnset, ZLV::kUnset);
-    _beacons.reserve(beacons.size());
+    // Each beacon is read, entered and dropped in turn, so the records never all lie in memory at once.
     size_t withoutIdentifiers = 0;
-    for (auto& beacon : beacons) {
-        if (!beacon) {
-            continue;
-        }
-        const int32_t major = beacon->getMajor();
-        const int32_t minor = beacon->getMinor();
-        if (major == ZLV::kUnset || minor == ZLV::kUnset) {
-            ++withoutIdentifiers;
-            continue;
-        }
-        _beacons.insert_or_assign(ZLV::makeBeaconKey(major, minor, beacon->getUuid()), std::move(beacon));
-    }
+    _storage->forEachMappedBeacon(
+        ZLV::kUnset, ZLV::kUnset, ZLV::kUnset, [&](std::shared_ptr<__ZLVMappedBeacon> beacon) {
+            const int32_t major = beacon->getMajor();
+            const int32_t minor = beacon->getMinor();
+            if (major == ZLV::kUnset || minor == ZLV::kUnset) {
+                ++withoutIdentifiers;
+                return;
+            }
+            const __ZLVLocation location = beacon->getLocation();
+            _beacons.insert_or_assign(ZLV::makeBeaconKey(major, minor, beacon->getUuid()),
+                                      Entry{location.getLat(), location.getLon(), location.getLevelIndex(),
+                                            location.getSiteId(), location.getBuildingId(),
+                                            beacon->isEnabled()});
+        });
     if (withoutIdentifiers > 0) {
         ZLV_LOG_WARNING("%zu mapped beacons without major or minor left out of the lookup codec",
                         withoutIdentifiers);
@@ -48,15 +49,11 @@ std::unordered_map<std::string, __ZLVValue> __ZLVJsonBeaconCodec::decode(const s
     if (found == _beacons.end()) {
         return {};
     }
-    const __ZLVMappedBeacon& beacon = *found->second;
-    const __ZLVLocation location = beacon.getLocation();
+    const Entry& beacon = found->second;
     return {
-        {"level", __ZLVValue(location.getLevelIndex())},
-        {"venue", __ZLVValue(location.getSiteId())},
-        {"facility", __ZLVValue(location.getBuildingId())},
-        {"lat", __ZLVValue(location.getLat())},
-        {"lon", __ZLVValue(location.getLon())},
-        {"isEnabled", __ZLVValue(beacon.isEnabled())},
+        {"level", __ZLVValue(beacon.level)},       {"venue", __ZLVValue(beacon.site)},
+        {"facility", __ZLVValue(beacon.building)}, {"lat", __ZLVValue(beacon.lat)},
+        {"lon", __ZLVValue(beacon.lon)},           {"isEnabled", __ZLVValue(beacon.enabled)},
     };
 }
 

@@ -47,7 +47,18 @@ public:
     bool operator==(const __ZLVJsonBeaconCodec&) const { return true; }
 
 private:
+    // What decode answers of one beacon, taken from it when the table is built: the beacon records
+    // themselves (features with their geometry and properties) are not kept.
+    struct Entry {
+        double lat = 0; // degrees
+        double lon = 0; // degrees
+        int32_t level = 0;
+        int32_t site = 0;
+        int32_t building = 0;
+        bool enabled = false;
+    };
+
     std::shared_ptr<__ZLVDataStorage> _storage;
-    // Payload -> the beacon, owned by this table alone.
-    std::unordered_map<std::string, std::shared_ptr<const __ZLVMappedBeacon>> _beacons;
+    // Payload -> the beacon's entry.
+    std::unordered_map<std::string, Entry> _beacons;
 };

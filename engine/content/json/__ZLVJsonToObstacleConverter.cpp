@@ -4,6 +4,7 @@
 #include "engine/core/__ZLVLogger.h"
 
 #include <exception>
+#include <utility>
 
 bool __ZLVJsonToObstacleConverter::parseGlobalData(const JsonValue& value) {
     return parseFeatureCollection(value, "obstacle", "Features list not found while parsing obstacle json",
@@ -23,8 +24,9 @@ bool __ZLVJsonToObstacleConverter::parseObstacles(const JsonValue& features) {
     for (const JsonEntry* element = features.toNode(); element != nullptr; element = element->next) {
         readEntry(
             [&] {
-                const __ZLVObstacle obstacle(element->value);
-                _obstacles[obstacle.getLocation().getSiteId()].push_back(obstacle);
+                __ZLVObstacle obstacle(element->value);
+                const int32_t siteId = obstacle.getLocation().getSiteId();
+                _obstacles[siteId].push_back(std::move(obstacle));
             },
             [](const std::exception& error) {
                 ZLV_LOG_WARNING("An exception occurred while parsing obstacle: %s", error.what());

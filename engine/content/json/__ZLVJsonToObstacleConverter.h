@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/content/json/__ZLVJsonBaseConverter.h"
@@ -21,6 +22,8 @@ public:
     // Throws when `features` is not an array.
     bool parseObstacles(const JsonValue& features);
     ObstacleMap getObstacles() const { return _obstacles; }
+    // The obstacles moved out, leaving none: for a caller that keeps them, without a copy.
+    ObstacleMap takeObstacles() { return std::move(_obstacles); }
 
 private:
     ObstacleMap _obstacles;

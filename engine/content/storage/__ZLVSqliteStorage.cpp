@@ -16,6 +16,9 @@
 namespace {
 
 constexpr size_t kKeySize = 32;
+// The page cache of each connection, in KiB (SQLite's default is 2000): the content is written once
+// and read back once per start, so a larger cache saves no reads worth its memory on a phone.
+constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-512;";
 
 // The storage lock, and every instance alive (guarded by it). Recursive for transactions only: their
 // statements take it again on the thread that holds it.
@@ -171,6 +174,7 @@ void __ZLVSqliteStorage::init(const std::string& path, const std::string& key) {
     execQuery("PRAGMA journal_mode=WAL;");
     execQuery("PRAGMA synchronous=NORMAL;");
     execQuery("PRAGMA temp_store=MEMORY;");
+    execQuery(kCacheSizePragma);
 }
 
 bool __ZLVSqliteStorage::isInitialized() const {
@@ -200,14 +204,22 @@ void __ZLVSqliteStorage::createTable(const __ZLVSqliteStorageTable& table, bool 
 
 __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::string& columns,
                                            const std::string& condition) {
+    __ZLVSqliteRows rows;
+    selectEach(table, columns, condition, [&rows](__ZLVSqliteRow& row) { rows.push_back(std::move(row)); });
+    return rows;
+}
+
+void __ZLVSqliteStorage::selectEach(const std::string& table, const std::string& columns,
+                                    const std::string& condition,
+                                    const std::function<void(__ZLVSqliteRow&)>& each) {
     std::lock_guard lock(storageLock());
     if (!isIdentifier(table) || !isColumnList(columns)) {
         logRefused(table);
-        return {};
+        return;
     }
     if (!_connection) {
         ZLV_LOG_WARNING("Skipping selecting from %s, because database is not available", table.c_str());
-        return {};
+        return;
     }
     std::string sql = "SELECT " + columns + " FROM " + table;
     if (!condition.empty()) {
@@ -220,9 +232,8 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
         sqlite3_finalize(statement);
         noteResult(rc);
         handleErrorReturnCode(rc);
-        return {};
+        return;
     }
-    __ZLVSqliteRows rows;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         __ZLVSqliteRow row;
         const int count = sqlite3_column_count(statement);
@@ -231,7 +242,7 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
             value.fromColumn(statement, column);
             row[sqlite3_column_name(statement, column)] = std::move(value);
         }
-        rows.push_back(std::move(row));
+        each(row);
     }
     // Finalized before any reset, which closes the connection.
     sqlite3_finalize(statement);
@@ -240,59 +251,94 @@ __ZLVSqliteRows __ZLVSqliteStorage::select(const std::string& table, const std::
         noteResult(rc);
         handleErrorReturnCode(rc);
     }
-    return rows;
 }
 
 bool __ZLVSqliteStorage::insert(const std::string& table, const __ZLVSqliteRow& row, bool replace) {
+    bool given = false;
+    return insertEach(
+        table,
+        [&]() -> const __ZLVSqliteRow* {
+            if (given) {
+                return nullptr;
+            }
+            given = true;
+            return &row;
+        },
+        replace);
+}
+
+bool __ZLVSqliteStorage::insertEach(const std::string& table,
+                                    const std::function<const __ZLVSqliteRow*()>& next, bool replace) {
     std::lock_guard lock(storageLock());
-    if (!isIdentifier(table) ||
-        !std::all_of(row.begin(), row.end(), [](const auto& column) { return isIdentifier(column.first); })) {
-        logRefused(table);
-        noteResult(SQLITE_MISUSE);
-        return false;
-    }
-    if (!_connection) {
-        ZLV_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
-        noteResult(SQLITE_CANTOPEN);
-        return false;
-    }
-    if (!mayWrite()) {
-        return false;
-    }
-    std::string names;
-    std::string parameters;
-    for (const auto& [name, value] : row) {
-        names += (names.empty() ? "" : ", ") + name;
-        parameters += parameters.empty() ? "?" : ", ?";
-    }
-    const std::string sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" +
-                            names + ") VALUES (" + parameters + ");";
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(_connection, sql.c_str(), -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        ZLV_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
-                      rowText(row).c_str());
+    std::string names;
+    std::string sql;
+    const auto finalize = [&statement] {
         sqlite3_finalize(statement);
-        noteResult(rc);
-        handleErrorReturnCode(rc);
-        return false;
-    }
-    int parameter = 1;
-    for (const auto& [name, value] : row) {
-        value.bind(statement, parameter++);
-    }
-    rc = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        statement = nullptr;
+    };
+    while (const __ZLVSqliteRow* row = next()) {
+        if (!isIdentifier(table) || !std::all_of(row->begin(), row->end(), [](const auto& column) {
+                return isIdentifier(column.first);
+            })) {
+            finalize();
+            logRefused(table);
+            noteResult(SQLITE_MISUSE);
+            return false;
+        }
+        if (!_connection) {
+            finalize();
+            ZLV_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
+            noteResult(SQLITE_CANTOPEN);
+            return false;
+        }
+        if (!mayWrite()) {
+            finalize();
+            return false;
+        }
+        std::string rowNames;
+        std::string parameters;
+        for (const auto& [name, value] : *row) {
+            rowNames += (rowNames.empty() ? "" : ", ") + name;
+            parameters += parameters.empty() ? "?" : ", ?";
+        }
+        // One statement serves every row of the same columns; it is prepared again only for others.
+        if (!statement || rowNames != names) {
+            finalize();
+            names = rowNames;
+            sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" + names +
+                  ") VALUES (" + parameters + ");";
+            const int rc = sqlite3_prepare_v2(_connection, sql.c_str(), -1, &statement, nullptr);
+            if (rc != SQLITE_OK) {
+                ZLV_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc),
+                              sql.c_str(), rowText(*row).c_str());
+                finalize();
+                noteResult(rc);
+                handleErrorReturnCode(rc);
+                return false;
+            }
+        }
+        int parameter = 1;
+        for (const auto& [name, value] : *row) {
+            value.bind(statement, parameter++);
+        }
+        int rc = sqlite3_step(statement);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            sqlite3_reset(statement);
+            continue;
+        }
+        // Finalized before any reset, which closes the connection.
+        finalize();
         ZLV_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc),
                       sql.c_str());
-        for (const auto& [name, value] : row) {
+        for (const auto& [name, value] : *row) {
             ZLV_LOG_ERROR("[%s] = %s", name.c_str(), value.toString().c_str());
         }
         noteResult(rc);
         handleErrorReturnCode(rc);
         return false;
     }
+    finalize();
     return true;
 }
 

@@ -65,8 +65,17 @@ public:
     // SELECT `columns` ("*" or column names) FROM `table` [WHERE `condition`]; no rows on failure.
     __ZLVSqliteRows select(const std::string& table, const std::string& columns,
                            const std::string& condition);
+    // The same, handing each row to `each` as it is read (it may take the row's values over) instead of
+    // keeping them all. `each` must not call any operation of any instance: the statement is still open.
+    void selectEach(const std::string& table, const std::string& columns, const std::string& condition,
+                    const std::function<void(__ZLVSqliteRow&)>& each);
     // INSERT [OR REPLACE] of one row, its values bound in column-name order. True when it was written.
     bool insert(const std::string& table, const __ZLVSqliteRow& row, bool replace);
+    // The same for each row that `next` gives (a row it keeps alive until its next call) until it gives
+    // none; one statement is prepared for a run of rows with the same columns and bound again per row.
+    // True when every row was written; stops at the first that was not.
+    bool insertEach(const std::string& table, const std::function<const __ZLVSqliteRow*()>& next,
+                    bool replace);
     // DELETE FROM `table` [WHERE `condition`]. True when it ran.
     bool deleteFrom(const std::string& table, const std::string& condition);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -31,6 +32,8 @@ public:
     int64_t getInteger() const { return _integer; }
     double getReal() const { return _real; }
     const std::string& getBytes() const { return _bytes; }
+    // The bytes moved out; the value keeps its type with empty bytes.
+    std::string takeBytes() { return std::move(_bytes); }
 
     // Fills the value from a result column of the statement's current row.
     void fromColumn(sqlite3_stmt* statement, int column);

@@ -5,6 +5,7 @@
 #include "engine/backend/__ZLVUserSession.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <memory>
 #include <sstream>
@@ -364,6 +365,75 @@ TEST_F(DataStorageRecordsTest, UnreadableRowsFollowTheTable) {
     EXPECT_TRUE(log.contains("Deserialization failed for Sites"));
     EXPECT_TRUE(storage->getKeyValueStore("Sites").empty());
     EXPECT_EQ(rowCount("versions"), 0u);
+}
+
+// A graph of `count` nodes, each with an edge to the next.
+std::shared_ptr<__ZLVSiteGraph> chainGraph(int count) {
+    auto graph = std::make_shared<__ZLVSiteGraph>(12);
+    for (int n = 1; n <= count; ++n) {
+        char next[37];
+        std::snprintf(next, sizeof next, "%08x-3c4a-4b5c-9d6e-7f8091a2b3c4", n + 1);
+        graph->addNode(read<__ZLVGraphNode>(
+            featureJson(n, "graph-node", 12, 3, n % 4,
+                        std::string(R"(, "neighbors": [{"fid": ")") + next + R"(", "speed": 1.5}])")));
+    }
+    return graph;
+}
+
+// The graph's own stored form: a plain pointer to it.
+std::string ownForm(const std::shared_ptr<__ZLVSiteGraph>& graph) {
+    std::stringstream stream;
+    __ZLVSiteGraph* const plain = graph.get();
+    ZLV::serialize(stream, plain);
+    return stream.str();
+}
+
+TEST_F(DataStorageRecordsTest, GraphsAreStoredDeflatedAndRowsInTheGraphsOwnFormStillLoad) {
+    const auto graph = chainGraph(300);
+    const std::string own = ownForm(graph);
+    ASSERT_TRUE(storage->setGraph(12, graph));
+    const auto rows = storage->select("graphs", "data", "siteId=12");
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string stored = rows.front().at("data").getBytes();
+    // The deflated form's word, the own form's length, then zlib's stream of the own form.
+    EXPECT_EQ(stored.substr(0, 12), le32(ZLV::versionWord("__ZLVDeflatedRecord", 1)) + le64(own.size()));
+    std::string inflated(own.size(), '\0');
+    uLongf inflatedSize = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &inflatedSize,
+                         reinterpret_cast<const Bytef*>(stored.data() + 12),
+                         static_cast<uLong>(stored.size() - 12)),
+              Z_OK);
+    EXPECT_EQ(inflated, own);
+    EXPECT_LT(stored.size() * 4, own.size());
+    reopen();
+    const auto back = storage->getGraph(12);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, *graph);
+
+    // A row as it was written before graphs were deflated.
+    storage->insert("graphs", {{"data", own}, {"siteId", 13}}, true);
+    const auto old = storage->getGraph(13);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(*old, *graph);
+}
+
+TEST_F(DataStorageRecordsTest, DamagedDeflatedGraphRowsAreRemovedAndVersionsCleared) {
+    ASSERT_TRUE(storage->setGraph(12, chainGraph(40)));
+    const std::string stored = storage->select("graphs", "data", "siteId=12").front().at("data").getBytes();
+    std::string flipped = stored;
+    flipped[stored.size() / 2] = static_cast<char>(flipped[stored.size() / 2] ^ 0x04);
+    std::string longer = stored;
+    longer[4] = static_cast<char>(longer[4] + 1);
+    for (const std::string& damaged :
+         {stored.substr(0, stored.size() - 8), flipped, longer, stored.substr(0, 12)}) {
+        storage->insert("graphs", {{"data", damaged}, {"siteId", 12}}, true);
+        storeSomeVersions();
+        LogCapture log;
+        EXPECT_EQ(storage->getGraph(12), nullptr);
+        EXPECT_TRUE(log.contains("Deserialization failed for site= 12"));
+        EXPECT_EQ(rowCount("graphs", "siteId=12"), 0u);
+        EXPECT_EQ(rowCount("versions"), 0u);
+    }
 }
 
 TEST(DataStorageRecordsClosedTest, ClosedStorageGivesEmptyResults) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -123,6 +124,56 @@ TEST(SqliteStorageTest, ConstraintFailureIsLoggedWithoutReset) {
     EXPECT_TRUE(log.contains("[value] = '2'"));
     EXPECT_EQ(s.resets, 0);
     EXPECT_EQ(s.storage.select("keyvaluestore", "value", "").at(0).at("value").getBytes(), "1");
+}
+
+// Rows handed out one at a time by a list, as insertEach asks for them.
+std::function<const __ZLVSqliteRow*()> rowsOf(const std::vector<__ZLVSqliteRow>& rows) {
+    auto next = std::make_shared<size_t>(0);
+    return
+        [&rows, next]() -> const __ZLVSqliteRow* { return *next < rows.size() ? &rows[(*next)++] : nullptr; };
+}
+
+TEST(SqliteStorageTest, InsertEachWritesEveryRowAndStopsAtTheFirstFailure) {
+    TempFolder folder;
+    Storage s(folder.file("db.sqlite3"));
+    s.storage.createTable(kKeyValues, true);
+    // Columns change between rows: a row of other columns gets a statement of its own.
+    const std::vector<__ZLVSqliteRow> rows = {
+        {{"key", std::string("a")}, {"value", std::string("1")}},
+        {{"key", std::string("b")}, {"value", std::string("2")}},
+        {{"key", std::string("c")}},
+        {{"key", std::string("d")}, {"value", std::string("4")}},
+    };
+    EXPECT_TRUE(s.storage.insertEach("keyvaluestore", rowsOf(rows), false));
+    std::vector<std::string> read;
+    s.storage.selectEach("keyvaluestore", "key, value", "", [&](__ZLVSqliteRow& row) {
+        read.push_back(row.at("key").getBytes() + "=" + row.at("value").toString());
+    });
+    EXPECT_EQ(read, (std::vector<std::string>{"a='1'", "b='2'", "c=NULL", "d='4'"}));
+
+    // The third row repeats a key: the statement fails as insert's does, the fourth row is not tried,
+    // and the transaction around it keeps nothing.
+    const std::vector<__ZLVSqliteRow> repeated = {
+        {{"key", std::string("e")}, {"value", std::string("5")}},
+        {{"key", std::string("f")}, {"value", std::string("6")}},
+        {{"key", std::string("a")}, {"value", std::string("7")}},
+        {{"key", std::string("g")}, {"value", std::string("8")}},
+    };
+    LogCapture log;
+    EXPECT_FALSE(s.storage.transaction(
+        [&] { return s.storage.insertEach("keyvaluestore", rowsOf(repeated), false); }));
+    EXPECT_TRUE(log.contains("SQL Error (19) for table keyvaluestore: constraint failed Query=INSERT INTO "
+                             "keyvaluestore (key, value) VALUES (?, ?);"));
+    EXPECT_TRUE(log.contains("[value] = '7'"));
+    EXPECT_FALSE(log.contains("'8'"));
+    EXPECT_EQ(s.storage.select("keyvaluestore", "*", "").size(), 4u);
+    EXPECT_EQ(s.resets, 0);
+    // Names that are not identifiers are refused as insert refuses them.
+    const std::vector<__ZLVSqliteRow> hostile = {{{"key", std::string("h")}},
+                                                 {{"key; DROP", std::string("i")}}};
+    EXPECT_FALSE(s.storage.insertEach("keyvaluestore", rowsOf(hostile), true));
+    EXPECT_TRUE(log.contains("Refusing a statement on keyvaluestore"));
+    EXPECT_EQ(s.storage.select("keyvaluestore", "*", "").size(), 5u);
 }
 
 TEST(SqliteStorageTest, FailingStatementResetsTheDatabase) {
