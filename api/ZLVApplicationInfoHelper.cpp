@@ -9,23 +9,23 @@
 
 namespace {
 
-bool isDigit(char c) {
+bool infoIsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Compares two texts as versions are compared: runs of digits by their value, everything else byte by
-// byte; a text that is a prefix of the other comes first. Negative, zero or positive.
-int compareNumeric(std::string_view a, std::string_view b) {
+} // namespace
+
+int ZLVApplicationInfoHelper::compareVersions(std::string_view a, std::string_view b) {
     size_t i = 0;
     size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
+        if (infoIsDigit(a[i]) && infoIsDigit(b[j])) {
             const size_t startA = i;
             const size_t startB = j;
-            while (i < a.size() && isDigit(a[i])) {
+            while (i < a.size() && infoIsDigit(a[i])) {
                 ++i;
             }
-            while (j < b.size() && isDigit(b[j])) {
+            while (j < b.size() && infoIsDigit(b[j])) {
                 ++j;
             }
             // Without leading zeros, the longer run is the larger number.
@@ -53,8 +53,6 @@ int compareNumeric(std::string_view a, std::string_view b) {
     return j < b.size() ? -1 : 0;
 }
 
-} // namespace
-
 bool ZLVApplicationInfoHelper::isLocationBackgroundModeEnabled() {
     return isLocationBackgroundModeEnabled(ZLVApplicationInfo::shared());
 }
@@ -71,7 +69,7 @@ bool ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled() {
 
 bool ZLVApplicationInfoHelper::isBluetoothPrivacyDescriptionEnabled(std::string_view systemVersion,
                                                                     const ZLVApplicationInfo& info) {
-    if (compareNumeric(systemVersion, "13") < 0) {
+    if (compareVersions(systemVersion, "13") < 0) {
         return true;
     }
     return !info.bluetoothAlwaysUsageDescription().empty();

@@ -19,5 +19,10 @@ public:
     static bool isBluetoothPrivacyDescriptionEnabled(std::string_view systemVersion,
                                                      const ZLVApplicationInfo& info);
 
+    // Compares two version texts as the platform's numeric search does: runs of digits by their value,
+    // everything else byte by byte; a text that is a prefix of the other comes first ("12.4" < "13" <=
+    // "13.0" < "13.10"). Negative, zero or positive.
+    static int compareVersions(std::string_view version, std::string_view other);
+
     ZLVApplicationInfoHelper() = delete;
 };
