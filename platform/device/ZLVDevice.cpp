@@ -152,6 +152,26 @@ void ZLVDevice::setSystemVersion(std::string version) {
     _systemVersion = std::move(version);
 }
 
+bool ZLVDevice::isSystemVersionAtLeast(int major, int minor) const {
+    const std::string version = systemVersion();
+    // The leading digits of each of the first two dot-separated parts.
+    int parts[2] = {0, 0};
+    size_t position = 0;
+    for (int& part : parts) {
+        while (position < version.size() && std::isdigit(static_cast<unsigned char>(version[position])) &&
+               part < 100000) {
+            part = part * 10 + (version[position] - '0');
+            ++position;
+        }
+        position = version.find('.', position);
+        if (position == std::string::npos) {
+            break;
+        }
+        ++position;
+    }
+    return parts[0] != major ? parts[0] > major : parts[1] >= minor;
+}
+
 std::string ZLVDevice::vendorIdentifier(const std::string& filesFolder) {
     // One caller at a time, so that two threads of this process do not both replace a damaged file.
     std::lock_guard lock(_mutex);

@@ -41,6 +41,10 @@ public:
     void setSystemName(std::string name);
     std::string systemVersion() const;
     void setSystemVersion(std::string version);
+    // Whether the system version is `major`.`minor` or later, as the platform's availability checks
+    // answer: the version's first two numbers compared, a missing or unreadable number counting as 0
+    // ("13" is 13.0; "12.4.1" is below 13).
+    bool isSystemVersionAtLeast(int major, int minor = 0) const;
     std::string machine() const { return _machine; }
     std::string manufacturer() const;
     void setManufacturer(std::string manufacturer);

@@ -66,6 +66,27 @@ TEST(DeviceTest, TheMachineAndSystemNameComeFromTheKernelAndTheVersionIsASetting
     EXPECT_EQ(device.manufacturer(), "Apple");
 }
 
+// Availability checks compare the version's first two numbers; what is missing or unreadable counts as 0.
+TEST(DeviceTest, SystemVersionGatesCompareMajorThenMinor) {
+    struct Row {
+        const char* version;
+        int major;
+        int minor;
+        bool atLeast;
+    };
+    const Row rows[] = {
+        {"14.0", 13, 0, true},  {"13", 13, 0, true},    {"13", 13, 1, false},     {"13.0", 13, 1, false},
+        {"13.1", 13, 1, true},  {"13.10", 13, 9, true}, {"12.4.1", 13, 0, false}, {"12.4", 11, 0, true},
+        {"10.3", 11, 0, false}, {"", 1, 0, false},      {"beta", 0, 0, true},     {"9.9", 10, 0, false},
+    };
+    ZLVDevice device;
+    for (const Row& row : rows) {
+        device.setSystemVersion(row.version);
+        EXPECT_EQ(device.isSystemVersionAtLeast(row.major, row.minor), row.atLeast)
+            << row.version << " against " << row.major << "." << row.minor;
+    }
+}
+
 TEST(DeviceTest, TheVendorIdentifierIsStableInOneFilesFolderAndPrivateToItsOwner) {
     TempFolder folder;
     TempFolder otherFolder;
