@@ -5,6 +5,7 @@
 #include "api/ZLVMainQueueDispatch.h"
 #include "api/managers/ZLVConfigurationManagerInterface.h"
 #include "api/permissions/ZLVPermissionManager.h"
+#include "platform/device/ZLVDevice.h"
 
 #include <utility>
 
@@ -68,7 +69,12 @@ int64_t ZLVCoreBluetoothCoordinator::coreBluetoothAuthorization() const {
     if (!isCoreBluetoothEnabled()) {
         return 0;
     }
-    return ZLVCentralManager::classAuthorization();
+    if (ZLVDevice::shared().isSystemVersionAtLeast(13, 1)) {
+        return ZLVCentralManager::classAuthorization();
+    }
+    // Earlier systems know it only per manager; a query creates none.
+    const auto central = existingCentralManager();
+    return central ? central->authorization() : 0;
 }
 
 bool ZLVCoreBluetoothCoordinator::isCoreBluetoothEnabled() const {

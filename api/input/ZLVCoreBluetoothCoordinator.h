@@ -47,7 +47,8 @@ public:
 
     // 0 with Bluetooth input off or without a central manager; else the manager's state.
     int64_t coreBluetoothState() const;
-    // 0 with Bluetooth input off; else the platform's class-level authorisation.
+    // 0 with Bluetooth input off; else the platform's class-level authorisation (system version 13.1
+    // on), or before that the central manager's (0 without one).
     int64_t coreBluetoothAuthorization() const;
     bool isCoreBluetoothEnabled() const;
     // May the central manager exist now (asks the permission manager)?

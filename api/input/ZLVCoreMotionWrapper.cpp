@@ -2,8 +2,9 @@
 
 #include "api/ZLVConfiguration.h"
 #include "api/ZLVLogger.h"
-#include "api/managers/ZLVConfigurationManagerInterface.h"
 #include "api/input/ZLVCoreMotionDelegate.h"
+#include "api/managers/ZLVConfigurationManagerInterface.h"
+#include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "platform/motion/ZLVAltimeter.h"
 #include "platform/motion/ZLVMotionManager.h"
@@ -35,7 +36,9 @@ ZLVCoreMotionWrapper::ZLVCoreMotionWrapper(
 ZLVCoreMotionWrapper::~ZLVCoreMotionWrapper() {
     _coreMotionManager->stopDeviceMotionUpdates();
     _altimeter->stopRelativeAltitudeUpdates();
-    _queue->stop();
+    // The last owner may let go inside one of the queue's own jobs, where the queue cannot be joined:
+    // it is stopped from the process-wide queue instead. Jobs still queued find the wrapper gone.
+    __ZLVGlobalDispatchQueue::instance().dispatch([queue = _queue] { queue->stop(); });
 }
 
 void ZLVCoreMotionWrapper::addListener(const std::shared_ptr<ZLVCoreMotionDelegate>& listener) {

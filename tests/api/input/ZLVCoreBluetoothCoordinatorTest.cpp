@@ -13,6 +13,7 @@
 #include "api/permissions/PermissionFixture.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "api/permissions/ZLVPermissionManagerDelegate.h"
+#include "platform/device/ZLVDevice.h"
 #include "support/FixedConfigurationManager.h"
 #include "support/LogCapture.h"
 
@@ -166,6 +167,23 @@ TEST_F(CoreBluetoothCoordinatorTest, AfterStopAdapterChangesReachNobody) {
     coordinator->updateManagersAfterPermissionStateChanges();
     settle();
     EXPECT_FALSE(coordinator->existingCentralManager()->delegate());
+}
+
+TEST_F(CoreBluetoothCoordinatorTest, Before13_1TheAuthorizationIsTheCentralsAndAQueryCreatesNone) {
+    ZLVDevice::shared().setSystemVersion("13.0");
+    ZLVCentralManager::setAuthorization(ZLVCentralManager::allowedAlways);
+    makeCoordinator();
+    // On 13.0 the permission manager learns nothing without a central: only asking lets one exist.
+    permissions->setDelegate({});
+    const size_t before = centralsCreated();
+    EXPECT_EQ(coordinator->coreBluetoothAuthorization(), 0);
+    EXPECT_EQ(centralsCreated(), before);
+    coordinator->start();
+    settle();
+    ASSERT_TRUE(coordinator->existingCentralManager());
+    const size_t reads = coordinator->existingCentralManager()->calls().authorizationReads;
+    EXPECT_EQ(coordinator->coreBluetoothAuthorization(), ZLVCentralManager::allowedAlways);
+    EXPECT_EQ(coordinator->existingCentralManager()->calls().authorizationReads, reads + 1);
 }
 
 } // namespace
