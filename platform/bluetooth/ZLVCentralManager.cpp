@@ -39,7 +39,7 @@ std::vector<std::shared_ptr<ZLVCentralManager>> centralLiveManagersLocked(const 
 
 ZLVCentralManager::ZLVCentralManager(std::weak_ptr<ZLVCentralManagerDelegate> delegate,
                                      std::shared_ptr<__ZLVDispatchQueue> queue, Options options)
-    : _delegate(std::move(delegate)), _queue(std::move(queue)), _options(options) {}
+    : _queue(std::move(queue)), _options(options), _delegate(std::move(delegate)) {}
 
 std::shared_ptr<ZLVCentralManager>
 ZLVCentralManager::create(std::weak_ptr<ZLVCentralManagerDelegate> delegate,
@@ -96,6 +96,16 @@ int64_t ZLVCentralManager::authorization() const {
     auto& system = centralSystem();
     std::lock_guard lock(system.mutex);
     return system.authorization;
+}
+
+std::shared_ptr<ZLVCentralManagerDelegate> ZLVCentralManager::delegate() const {
+    std::lock_guard lock(_mutex);
+    return _delegate.lock();
+}
+
+void ZLVCentralManager::setDelegate(std::weak_ptr<ZLVCentralManagerDelegate> delegate) {
+    std::lock_guard lock(_mutex);
+    _delegate = std::move(delegate);
 }
 
 ZLVCentralManager::Calls ZLVCentralManager::calls() const {

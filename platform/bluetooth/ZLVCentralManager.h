@@ -34,8 +34,8 @@ public:
 // Delegate calls: one soon after creation, then one after each change of the adapter state or of the
 // authorisation, each posted to the manager's queue: the one given at creation, else the installed main
 // loop (in test mode they arrive when the loop is pumped); without either, run at once on the thread
-// that made the change (creation's first call included). The delegate is held weakly; a manager that
-// ends hears nothing more. Every call is recorded for tests. Safe from any thread.
+// that made the change (creation's first call included). The delegate is held weakly and may be
+// replaced; a manager that ends hears nothing more. Every call is recorded for tests. Safe from any thread.
 class ZLVCentralManager : public std::enable_shared_from_this<ZLVCentralManager> {
 public:
     // The platform's manager states.
@@ -86,7 +86,10 @@ public:
     int64_t state() const;
     int64_t authorization() const;
     Options options() const { return _options; }
-    std::shared_ptr<ZLVCentralManagerDelegate> delegate() const { return _delegate.lock(); }
+    std::shared_ptr<ZLVCentralManagerDelegate> delegate() const;
+    // Replaces the delegate (none: nobody hears); later calls, those already posted included, go to the
+    // new one.
+    void setDelegate(std::weak_ptr<ZLVCentralManagerDelegate> delegate);
     Calls calls() const;
 
     // The class-level authorisation.
@@ -110,10 +113,10 @@ private:
     // Posts one delegate call to the manager's queue.
     void postStateUpdate();
 
-    const std::weak_ptr<ZLVCentralManagerDelegate> _delegate;
     const std::shared_ptr<__ZLVDispatchQueue> _queue;
     const Options _options;
 
-    mutable std::mutex _mutex; // guards _calls; never held while the delegate runs
+    mutable std::mutex _mutex; // guards _delegate and _calls; never held while the delegate runs
+    std::weak_ptr<ZLVCentralManagerDelegate> _delegate;
     mutable Calls _calls;
 };
