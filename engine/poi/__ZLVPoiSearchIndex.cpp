@@ -236,7 +236,16 @@ void __ZLVPoiSearchIndex::markFuzzyTitles(const std::string& word, Marks& mark) 
     const uint64_t mask = searchIndexMask(word);
     std::vector<uint32_t> fitting;
     for (size_t title = 0; title < _titleMasks.size(); ++title) {
-        if ((_titleMasks[title] & mask) == mask) {
+        if ((_titleMasks[title] & mask) != mask) {
+            continue;
+        }
+        // A title whose places are all found already (most often by the word starts, which run first)
+        // adds nothing: its score, the dearest of the lookups, is not needed.
+        bool found = true;
+        for (uint32_t at = _titles.start[title]; found && at < _titles.start[title + 1]; ++at) {
+            found = mark.has(_titles.places[at]);
+        }
+        if (!found) {
             fitting.push_back(static_cast<uint32_t>(title));
         }
     }
