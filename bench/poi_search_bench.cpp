@@ -5,9 +5,9 @@
 // 10,000 points of interest from the enciphered cache (read, sort, translators, indexes).
 //
 // BM_Keystrokes types a few queries a character at a time (every prefix is one keystroke's query; one
-// iteration types them all) and reports the p50 and p99 of one keystroke: the searcher with the site's search
-// index, the same searcher scanning the whole list, and FTS5. BM_PoiSearchIndexBuild reports the index's
-// build time and its bytes per place.
+// iteration types them all) and reports the p50 and p99 of one keystroke, in wall time and in processor
+// time: the searcher with the site's search index, the same searcher scanning the whole list, and FTS5.
+// BM_PoiSearchIndexBuild reports the index's build time and its bytes per place.
 //
 // The search does more than FTS5 (fuzzy title matches, ranking passes, grouping, translation); FTS5 is
 // the yardstick of what an index answers per keystroke.
@@ -30,6 +30,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -262,6 +263,13 @@ const PoiList& poiBenchRecords(int32_t siteId) {
                                        : (siteId == kPoiBenchGeneratedSite ? engine.generated : engine.large);
 }
 
+// This thread's processor time so far (milliseconds).
+double poiBenchThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 enum PoiBenchEngineKind { kPoiBenchIndexed = 0, kPoiBenchScan = 1, kPoiBenchFts5 = 2 };
 
 // Every keystroke query in turn, each timed; p50 and p99 over all of them (milliseconds).
@@ -288,11 +296,15 @@ void BM_Keystrokes(benchmark::State& state) {
         }
         fts = built.get();
     }
-    // One iteration types every query once; each keystroke is timed on its own.
+    // One iteration types every query once; each keystroke is timed on its own, in wall time and in
+    // this thread's processor time (the search runs on the calling thread): on a shared machine the
+    // second shows the work without the waits for a processor.
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     for (auto _ : state) {
         double total = 0;
         for (const std::string& query : keystrokes) {
+            const double cpuStart = poiBenchThreadMilliseconds();
             const auto start = std::chrono::steady_clock::now();
             size_t found = 0;
             if (kind == kPoiBenchIndexed) {
@@ -304,19 +316,21 @@ void BM_Keystrokes(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(found);
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            cpuMilliseconds.push_back(poiBenchThreadMilliseconds() - cpuStart);
             milliseconds.push_back(took.count());
             total += took.count();
         }
         state.SetIterationTime(total / 1000);
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const auto percentile = [&milliseconds](double p) {
-        return milliseconds.empty() ? 0.0
-                                    : milliseconds[std::min(milliseconds.size() - 1,
-                                                            static_cast<size_t>(p * milliseconds.size()))];
+    const auto percentile = [](std::vector<double>& values, double p) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0
+                              : values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
     };
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["p50_ms"] = percentile(milliseconds, 0.50);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["p50_cpu_ms"] = percentile(cpuMilliseconds, 0.50);
+    state.counters["p99_cpu_ms"] = percentile(cpuMilliseconds, 0.99);
     state.counters["keystrokes"] = static_cast<double>(keystrokes.size());
     state.SetLabel(kind == kPoiBenchIndexed ? "indexed" : (kind == kPoiBenchScan ? "scan" : "fts5"));
 }

@@ -104,6 +104,7 @@ std::shared_ptr<const __ZLVPoi::SearchTexts> __ZLVPoi::getSearchTexts(bool trans
     if (translate) {
         texts->description = getDescription(true);
         texts->normalizedDescription = __ZLVTranslator::searchForm(texts->description);
+        texts->typeCode = getTypeCode();
     } else {
         texts->normalizedDescription = getNormalizedDescription(false);
     }

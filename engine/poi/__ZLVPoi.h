@@ -70,6 +70,8 @@ public:
         // shows, kept so that building one reads no property.
         std::string description;
         std::string normalizedDescription; // getNormalizedDescription
+        // getTypeCode, in the translated texts only, for the same reason (a result group reads it).
+        std::string typeCode;
         std::string normalizedType;        // getNormalizedType
         std::vector<std::string> keywords; // getKeywordsTranslated
     };

@@ -49,9 +49,8 @@ void __ZLVPoiGroup::describe(const std::vector<const __ZLVPoi::SearchTexts*>& tr
         ZLV_LOG_WARNING("Tried initialising a poi group with empty array");
         return;
     }
-    const __ZLVPoi& first = *_pois.front();
     _title = translated.front()->title;
-    _type = first.getTypeCode();
+    _type = translated.front()->typeCode;
     _description = translated.front()->description;
     const std::string& normalizedType = translated.front()->normalizedType;
     for (const __ZLVPoi::SearchTexts* texts : translated) {

@@ -234,10 +234,31 @@ void __ZLVPoiSearchIndex::markWordStarts(const std::vector<WordStart>& table, st
 
 void __ZLVPoiSearchIndex::markFuzzyTitles(const std::string& word, Marks& mark) const {
     const uint64_t mask = searchIndexMask(word);
+    std::vector<uint32_t> fitting;
     for (size_t title = 0; title < _titleMasks.size(); ++title) {
         if ((_titleMasks[title] & mask) != mask) {
             continue;
         }
+        // A title whose places are all found already (most often by the word starts, which run first)
+        // adds nothing: its score, the dearest of the lookups, is not needed.
+        bool found = true;
+        for (uint32_t at = _titles.start[title]; found && at < _titles.start[title + 1]; ++at) {
+            found = mark.has(_titles.places[at]);
+        }
+        if (!found) {
+            fitting.push_back(static_cast<uint32_t>(title));
+        }
+    }
+    for (size_t at = 0; at < fitting.size(); ++at) {
+        // The titles live in the records' kept texts, apart: each is read a few titles ahead in two
+        // steps (the text, then its bytes).
+        if (at + 8 < fitting.size()) {
+            __builtin_prefetch(_titles.texts[fitting[at + 8]]);
+        }
+        if (at + 4 < fitting.size()) {
+            __builtin_prefetch(_titles.texts[fitting[at + 4]]->data());
+        }
+        const uint32_t title = fitting[at];
         // The fuzzy predicate's own rule, once per distinct title.
         int score = 0;
         if (!__ZLVTitleContains::fuzzyScore(word, *_titles.texts[title], score) || score <= 100) {

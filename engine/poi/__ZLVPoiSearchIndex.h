@@ -79,6 +79,10 @@ private:
             const uint32_t rank = _titleRank[place];
             _bits[rank / 64] |= uint64_t{1} << (rank % 64);
         }
+        bool has(uint32_t place) const {
+            const uint32_t rank = _titleRank[place];
+            return (_bits[rank / 64] >> (rank % 64) & 1) != 0;
+        }
         const std::vector<uint64_t>& bits() const { return _bits; }
 
     private:

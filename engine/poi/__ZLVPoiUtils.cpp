@@ -54,6 +54,14 @@ struct PoiUtilsGroupKey {
     };
 };
 
+// Starts loading the members of a record's kept texts that grouping reads: the title and the type
+// (with the type code), and the description.
+void poiUtilsPrefetchTexts(const __ZLVPoi::SearchTexts& texts) {
+    __builtin_prefetch(&texts.title);
+    __builtin_prefetch(&texts.description);
+    __builtin_prefetch(&texts.normalizedType);
+}
+
 } // namespace
 
 namespace __ZLVPoiUtils {
@@ -80,11 +88,22 @@ groupPois(PoiList pois, const std::vector<const __ZLVPoi::SearchTexts*>& transla
     std::vector<uint32_t> groupOf;
     groupOf.reserve(pois.size());
     std::vector<uint32_t> sizes;
-    for (const __ZLVPoi::SearchTexts* texts : translated) {
+    std::vector<uint32_t> firstMember; // per group
+    for (size_t at = 0; at < translated.size(); ++at) {
+        // Each member's texts are separate allocations, read a few members ahead in two steps (the
+        // texts, then the title's bytes): a large result reads thousands.
+        if (at + 8 < translated.size()) {
+            poiUtilsPrefetchTexts(*translated[at + 8]);
+        }
+        if (at + 4 < translated.size()) {
+            __builtin_prefetch(translated[at + 4]->title.data());
+        }
+        const __ZLVPoi::SearchTexts* texts = translated[at];
         const auto [entry, added] =
             groupByKey.try_emplace(PoiUtilsGroupKey{texts->title, texts->normalizedType}, sizes.size());
         if (added) {
             sizes.push_back(0);
+            firstMember.push_back(static_cast<uint32_t>(at));
         }
         groupOf.push_back(entry->second);
         ++sizes[entry->second];
@@ -102,6 +121,10 @@ groupPois(PoiList pois, const std::vector<const __ZLVPoi::SearchTexts*>& transla
     groups.reserve(sizes.size());
     std::vector<const __ZLVPoi::SearchTexts*> memberTexts;
     for (size_t group = 0, at = 0; group < sizes.size(); ++group) {
+        // A group reads its first member's texts: the next groups' are started a few groups ahead.
+        if (group + 4 < sizes.size()) {
+            poiUtilsPrefetchTexts(*translated[firstMember[group + 4]]);
+        }
         PoiList members;
         members.reserve(sizes[group]);
         memberTexts.clear();

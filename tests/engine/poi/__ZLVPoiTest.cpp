@@ -130,6 +130,10 @@ void expectSearchTextsAsAccessors(const __ZLVPoi& record, const std::string& ste
             << step << " " << translate;
         EXPECT_EQ(texts->normalizedType, record.getNormalizedType(translate)) << step << " " << translate;
         EXPECT_EQ(texts->keywords, record.getKeywordsTranslated(translate)) << step << " " << translate;
+        // What a result group shows: in the translated texts only.
+        EXPECT_EQ(texts->description, translate ? record.getDescription(true) : "")
+            << step << " " << translate;
+        EXPECT_EQ(texts->typeCode, translate ? record.getTypeCode() : "") << step << " " << translate;
     }
 }
 
