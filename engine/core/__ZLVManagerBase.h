@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/__ZLVAdvertiser.h"
+#include "engine/core/__ZLVDataManagerSubscription.h"
 #include "engine/core/__ZLVManagerLifecycle.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 
@@ -32,6 +33,24 @@ protected:
     template <typename Changed, typename Unchanged>
     void setStarted(bool started, Changed changed, Unchanged unchanged) {
         switchStarted(*_queue, started, changed, unchanged);
+    }
+    // setStarted for a manager that follows the data manager's events (and so is a
+    // __ZLVDataManagerListener): a start first registers it with `dataManager` on the manager queue, a
+    // stop first unregisters it, then `changed` runs.
+    template <typename Changed, typename Unchanged>
+    void setFollowing(bool started, const __ZLVDataManagerSubscription& dataManager, Changed changed,
+                      Unchanged unchanged) {
+        setStarted(
+            started,
+            [&] {
+                if (started) {
+                    dataManager.subscribe(this->shared_from_this(), _queue);
+                } else {
+                    dataManager.unsubscribe(this->shared_from_this());
+                }
+                changed();
+            },
+            unchanged);
     }
 
     const std::shared_ptr<__ZLVDispatchQueue> _queue;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/input/__ZLVBeaconCodecInterface.h"
@@ -24,13 +23,9 @@ __ZLVBeaconCodecManager::Codecs __ZLVBeaconCodecManager::getCodecs() const {
 }
 
 void __ZLVBeaconCodecManager::start() {
-    setStarted(
-        true,
+    setFollowing(
+        true, _dataManager,
         [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->addListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), _queue);
-            }
             loadCodecs();
             advertiseCodecsUpdated();
             ZLV_LOG_VERBOSE("BeaconCodecManager initialized");
@@ -39,15 +34,8 @@ void __ZLVBeaconCodecManager::start() {
 }
 
 void __ZLVBeaconCodecManager::stop() {
-    setStarted(
-        false,
-        [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->removeListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()));
-            }
-            ZLV_LOG_VERBOSE("BeaconCodecManager stopped");
-        },
+    setFollowing(
+        false, _dataManager, [] { ZLV_LOG_VERBOSE("BeaconCodecManager stopped"); },
         [] { ZLV_LOG_VERBOSE("Not started, skipping stop"); });
 }
 

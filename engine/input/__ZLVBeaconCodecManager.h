@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/__ZLVDataManagerListener.h"
+#include "engine/core/__ZLVDataManagerSubscription.h"
 #include "engine/core/__ZLVManagerBase.h"
 #include "engine/input/__ZLVBeaconCodecManagerListener.h"
 
@@ -57,6 +58,6 @@ private:
     void loadCodecs();
 
     std::shared_ptr<__ZLVDataStorage> _dataStorage;
-    std::weak_ptr<__ZLVDataManager> _dataManager;
+    __ZLVDataManagerSubscription _dataManager;
     Codecs _codecs; // manager queue only
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVBuilding.h"
@@ -44,30 +43,20 @@ __ZLVSiteBuildingManager::~__ZLVSiteBuildingManager() {
 }
 
 void __ZLVSiteBuildingManager::start() {
-    setStarted(
-        true,
+    // Registering before the reload, in the same job, loses nothing: an event can only run after it.
+    setFollowing(
+        true, _dataManager,
         [this] {
             _lastLoadedSites.clear();
             reloadSites();
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->addListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), _queue);
-            }
             ZLV_LOG_VERBOSE("SiteBuildingManager initialized");
         },
         [] { ZLV_LOG_VERBOSE("Already started - skipping start"); });
 }
 
 void __ZLVSiteBuildingManager::stop() {
-    setStarted(
-        false,
-        [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->removeListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()));
-            }
-            ZLV_LOG_VERBOSE("SiteBuildingManager stopped");
-        },
+    setFollowing(
+        false, _dataManager, [] { ZLV_LOG_VERBOSE("SiteBuildingManager stopped"); },
         [] { ZLV_LOG_VERBOSE("Not started - skipping stop"); });
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/content/__ZLVDataManagerListener.h"
 #include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVDataManagerSubscription.h"
 #include "engine/core/__ZLVManagerBase.h"
 #include "engine/model/__ZLVSiteBuildingManagerListener.h"
 
@@ -101,7 +102,7 @@ private:
     // Building identifier -> level index -> level.
     std::unordered_map<int32_t, std::map<int32_t, std::shared_ptr<__ZLVLevel>>> _levels;
     const std::shared_ptr<__ZLVDataStorage> _dataStorage;
-    const std::weak_ptr<__ZLVDataManager> _dataManager;
+    const __ZLVDataManagerSubscription _dataManager;
     // The list as last read from the storage, holding the same objects as the tables.
     std::vector<std::shared_ptr<__ZLVSite>> _lastLoadedSites;
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
@@ -12,35 +11,26 @@
 
 __ZLVGraphManager::__ZLVGraphManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
                                      std::weak_ptr<__ZLVDataManager> dataManager)
-    : __ZLVManagerBase("GraphManager"), _dataStorage(std::move(dataStorage)),
-      _dataManager(std::move(dataManager)) {}
+    : __ZLVManagerBase("GraphManager"),
+      __ZLVSiteContentCache(_queue, __ZLVDataType::Graph, dataManager,
+                            [this](int32_t siteId) { return loadGraphFromStorage(siteId); }),
+      _dataStorage(std::move(dataStorage)), _dataManager(std::move(dataManager)) {}
 
 __ZLVGraphManager::~__ZLVGraphManager() {
     stopQueue();
 }
 
 void __ZLVGraphManager::start() {
-    setStarted(
-        true,
-        [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->addListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), _queue);
-            }
-            ZLV_LOG_VERBOSE("GraphManager initialized");
-        },
+    setFollowing(
+        true, _dataManager, [] { ZLV_LOG_VERBOSE("GraphManager initialized"); },
         [] { ZLV_LOG_WARNING("GraphManager already started, won't start again"); });
 }
 
 void __ZLVGraphManager::stop() {
-    setStarted(
-        false,
+    setFollowing(
+        false, _dataManager,
         [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->removeListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()));
-            }
-            _graphs.clear();
+            resetAllContent();
             ZLV_LOG_VERBOSE("GraphManager stopped");
         },
         [] {});
@@ -48,70 +38,32 @@ void __ZLVGraphManager::stop() {
 
 std::shared_ptr<__ZLVSiteGraph> __ZLVGraphManager::getGraphForSite(int32_t siteId) {
     std::shared_ptr<__ZLVSiteGraph> graph;
-    const bool ran = _queue->dispatchSync([&] {
-        if (_graphs.find(siteId) == _graphs.end()) {
-            loadGraphFromStorage(siteId);
-        }
-        if (const auto cached = _graphs.find(siteId); cached != _graphs.end()) {
+    requestContent(siteId, [&](const std::shared_ptr<__ZLVSiteGraph>* cached) {
+        if (cached) {
             // Its own node map: the caller keeps its graph while the cache entry is replaced.
-            graph = std::make_shared<__ZLVSiteGraph>(*cached->second);
+            graph = std::make_shared<__ZLVSiteGraph>(**cached);
         } else {
             ZLV_LOG_VERBOSE("Graph for site %d not found in storage", siteId);
         }
     });
-    // Asked from the calling thread, whose change-handling mark it reads, and never from the manager
-    // queue, which so never waits for the data manager.
-    if (ran) {
-        askForContentUpdate(siteId);
-    }
     return graph;
 }
 
-bool __ZLVGraphManager::hasContentForSite(int32_t siteId) {
-    bool hasContent = false;
-    _queue->dispatchSync(
-        [&] { hasContent = _graphs.find(siteId) != _graphs.end() || loadGraphFromStorage(siteId); });
-    return hasContent;
-}
-
 void __ZLVGraphManager::resetCache() {
-    _queue->dispatchSync([this] {
-        _graphs.clear();
+    if (resetAllContent()) {
         ZLV_LOG_VERBOSE("GraphManager cache reset");
-    });
-}
-
-void __ZLVGraphManager::resetCache(int32_t siteId) {
-    _queue->dispatchSync([this, siteId] { _graphs.erase(siteId); });
-}
-
-void __ZLVGraphManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
-    _queue->dispatchSync(
-        [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
-}
-
-bool __ZLVGraphManager::getShouldLoadContentLazily() const {
-    bool shouldLoadContentLazily = false;
-    _queue->dispatchSync([&] { shouldLoadContentLazily = _shouldLoadContentLazily; });
-    return shouldLoadContentLazily;
+    }
 }
 
 void __ZLVGraphManager::onDataManagerEndProcessingDataForSite(
     std::shared_ptr<__ZLVSite> site, __ZLVDataType dataType, bool /*dataFromOnline*/, bool isSuccessful,
     const std::vector<std::string>& /*errorMessages*/) {
-    if (dataType != __ZLVDataType::Graph || !isSuccessful || !site) {
-        return;
-    }
-    // Arrives as a job on the manager queue, where this runs at once.
-    _queue->dispatchSync([&] {
-        const int32_t siteId = site->getInternalIdentifier();
-        ZLV_LOG_VERBOSE("Graph data updated for site %d, reloading from storage", siteId);
-        resetCache(siteId);
-        if (!_shouldLoadContentLazily) {
-            loadGraphFromStorage(siteId);
-        }
-        advertiseChangedGraphForSite(site);
-    });
+    reloadAfterStep(
+        site, dataType, isSuccessful,
+        [](int32_t siteId) {
+            ZLV_LOG_VERBOSE("Graph data updated for site %d, reloading from storage", siteId);
+        },
+        [this, &site] { advertiseChangedGraphForSite(site); });
 }
 
 void __ZLVGraphManager::advertiseChangedGraphForSite(const std::shared_ptr<__ZLVSite>& site) {
@@ -122,20 +74,10 @@ void __ZLVGraphManager::advertiseChangedGraphForSite(const std::shared_ptr<__ZLV
     });
 }
 
-bool __ZLVGraphManager::loadGraphFromStorage(int32_t siteId) {
+std::optional<std::shared_ptr<__ZLVSiteGraph>> __ZLVGraphManager::loadGraphFromStorage(int32_t siteId) const {
     auto graph = _dataStorage ? _dataStorage->getGraph(siteId) : nullptr;
     if (!graph || !graph->isValid()) {
-        return false;
+        return std::nullopt;
     }
-    _graphs[siteId] = std::move(graph);
-    return true;
-}
-
-void __ZLVGraphManager::askForContentUpdate(int32_t siteId) const {
-    if (siteId == ZLV::kUnset || __ZLVContentChangeScope::isHandling(siteId)) {
-        return;
-    }
-    if (auto dataManager = _dataManager.lock()) {
-        dataManager->loadDataForSite(siteId, true);
-    }
+    return graph;
 }

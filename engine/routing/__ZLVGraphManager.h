@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/content/__ZLVDataManagerListener.h"
+#include "engine/core/__ZLVDataManagerSubscription.h"
 #include "engine/core/__ZLVManagerBase.h"
 #include "engine/routing/__ZLVGraphManagerListener.h"
+#include "engine/routing/__ZLVSiteContentCache.h"
 
 class __ZLVDataManager;
 class __ZLVDataStorage;
@@ -29,8 +31,12 @@ class __ZLVSiteGraph;
 // registers with the data manager on its own queue. Announcing only posts jobs, so a listener may read
 // the graph again from its handler. Once the queue has stopped the operations no longer run and give
 // their empty results.
+//
+// hasContentForSite (whether the site has a valid graph), resetCache of one site and the lazy-loading
+// flag come with the site cache (see __ZLVSiteContentCache).
 class __ZLVGraphManager : public __ZLVManagerBase<__ZLVGraphManager, __ZLVGraphManagerListener>,
-                          public __ZLVDataManagerListener {
+                          public __ZLVDataManagerListener,
+                          public __ZLVSiteContentCache<std::shared_ptr<__ZLVSiteGraph>> {
 public:
     __ZLVGraphManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
                       std::weak_ptr<__ZLVDataManager> dataManager);
@@ -45,17 +51,9 @@ public:
     // shared with the cache; empty when the site has no valid stored graph (set site, at least one
     // node). Requests work whether or not the manager is started.
     std::shared_ptr<__ZLVSiteGraph> getGraphForSite(int32_t siteId);
-    // Whether the site has a valid graph, loading (and caching) it when it is not cached yet. Asks for
-    // no content update.
-    virtual bool hasContentForSite(int32_t siteId);
-
     // Drops every cached graph.
     void resetCache();
-    // Drops the site's cached graph, if any.
-    void resetCache(int32_t siteId);
-    // Content of a site is then loaded when first asked for, not when its update arrives.
-    void setShouldLoadContentLazily(bool shouldLoadContentLazily);
-    bool getShouldLoadContentLazily() const;
+    using __ZLVSiteContentCache::resetCache;
 
     // A successful Graph step drops the site's cached graph, reloads it unless loading lazily, and
     // announces the change, whether or not a valid graph was found; every other event is ignored.
@@ -67,16 +65,9 @@ public:
     void advertiseChangedGraphForSite(const std::shared_ptr<__ZLVSite>& site);
 
 private:
-    // On the manager queue: caches the site's stored graph when it is valid; false otherwise (the cache
-    // is then left as it was).
-    bool loadGraphFromStorage(int32_t siteId);
-    // On the calling thread: asks the data manager, when it still exists, for an update of the site,
-    // unless `siteId` is unset or the thread is handling the change of that site.
-    void askForContentUpdate(int32_t siteId) const;
+    // On the manager queue: the site's stored graph when it is valid; empty otherwise.
+    std::optional<std::shared_ptr<__ZLVSiteGraph>> loadGraphFromStorage(int32_t siteId) const;
 
     std::shared_ptr<__ZLVDataStorage> _dataStorage;
-    std::weak_ptr<__ZLVDataManager> _dataManager;
-    // Site identifier -> its graph, present only for a graph that was valid when loaded.
-    std::unordered_map<int32_t, std::shared_ptr<__ZLVSiteGraph>> _graphs;
-    bool _shouldLoadContentLazily = false;
+    __ZLVDataManagerSubscription _dataManager;
 };

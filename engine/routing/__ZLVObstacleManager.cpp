@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVLogger.h"
@@ -11,35 +10,26 @@
 
 __ZLVObstacleManager::__ZLVObstacleManager(std::shared_ptr<__ZLVDataStorage> dataStorage,
                                            std::weak_ptr<__ZLVDataManager> dataManager)
-    : __ZLVManagerBase("ObstacleManager"), _dataStorage(std::move(dataStorage)),
-      _dataManager(std::move(dataManager)) {}
+    : __ZLVManagerBase("ObstacleManager"),
+      __ZLVSiteContentCache(_queue, __ZLVDataType::Obstacles, dataManager,
+                            [this](int32_t siteId) { return loadObstaclesFromStorage(siteId); }),
+      _dataStorage(std::move(dataStorage)), _dataManager(std::move(dataManager)) {}
 
 __ZLVObstacleManager::~__ZLVObstacleManager() {
     stopQueue();
 }
 
 void __ZLVObstacleManager::start() {
-    setStarted(
-        true,
-        [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->addListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()), _queue);
-            }
-            ZLV_LOG_VERBOSE("ObstacleManager initialized");
-        },
+    setFollowing(
+        true, _dataManager, [] { ZLV_LOG_VERBOSE("ObstacleManager initialized"); },
         [] { ZLV_LOG_WARNING("ObstacleManager already started, won't start again"); });
 }
 
 void __ZLVObstacleManager::stop() {
-    setStarted(
-        false,
+    setFollowing(
+        false, _dataManager,
         [this] {
-            if (auto dataManager = _dataManager.lock()) {
-                dataManager->removeListener(
-                    std::static_pointer_cast<__ZLVDataManagerListener>(shared_from_this()));
-            }
-            _obstacles.clear();
+            resetAllContent();
             ZLV_LOG_VERBOSE("ObstacleManager stopped");
         },
         [] {});
@@ -47,18 +37,11 @@ void __ZLVObstacleManager::stop() {
 
 __ZLVObstacleManager::SiteObstacles __ZLVObstacleManager::getObstaclesForSite(int32_t siteId) {
     SiteObstacles obstacles;
-    const bool ran = _queue->dispatchSync([&] {
-        if (_obstacles.find(siteId) == _obstacles.end()) {
-            loadObstaclesFromStorage(siteId);
-        }
-        if (const auto cached = _obstacles.find(siteId); cached != _obstacles.end()) {
-            obstacles = cached->second;
+    requestContent(siteId, [&](const SiteObstacles* cached) {
+        if (cached) {
+            obstacles = *cached;
         }
     });
-    // As the graph manager does: from the calling thread, never from the manager queue.
-    if (ran) {
-        askForContentUpdate(siteId);
-    }
     return obstacles;
 }
 
@@ -79,52 +62,21 @@ __ZLVObstacleManager::LevelObstacles __ZLVObstacleManager::getObstaclesForBuildi
     return std::move(building->second);
 }
 
-bool __ZLVObstacleManager::hasContentForSite(int32_t siteId) {
-    bool hasContent = false;
-    _queue->dispatchSync([&] {
-        hasContent = _obstacles.find(siteId) != _obstacles.end() || loadObstaclesFromStorage(siteId);
-    });
-    return hasContent;
-}
-
 void __ZLVObstacleManager::resetCache() {
-    _queue->dispatchSync([this] {
-        _obstacles.clear();
+    if (resetAllContent()) {
         ZLV_LOG_VERBOSE("ObstacleManager cache reset");
-    });
-}
-
-void __ZLVObstacleManager::resetCache(int32_t siteId) {
-    _queue->dispatchSync([this, siteId] { _obstacles.erase(siteId); });
-}
-
-void __ZLVObstacleManager::setShouldLoadContentLazily(bool shouldLoadContentLazily) {
-    _queue->dispatchSync(
-        [this, shouldLoadContentLazily] { _shouldLoadContentLazily = shouldLoadContentLazily; });
-}
-
-bool __ZLVObstacleManager::getShouldLoadContentLazily() const {
-    bool shouldLoadContentLazily = false;
-    _queue->dispatchSync([&] { shouldLoadContentLazily = _shouldLoadContentLazily; });
-    return shouldLoadContentLazily;
+    }
 }
 
 void __ZLVObstacleManager::onDataManagerEndProcessingDataForSite(
     std::shared_ptr<__ZLVSite> site, __ZLVDataType dataType, bool /*dataFromOnline*/, bool isSuccessful,
     const std::vector<std::string>& /*errorMessages*/) {
-    if (dataType != __ZLVDataType::Obstacles || !isSuccessful || !site) {
-        return;
-    }
-    // Arrives as a job on the manager queue, where this runs at once.
-    _queue->dispatchSync([&] {
-        const int32_t siteId = site->getInternalIdentifier();
-        ZLV_LOG_VERBOSE("Obstacle data updated for siteId = %d, reloading from storage", siteId);
-        resetCache(siteId);
-        if (!_shouldLoadContentLazily) {
-            loadObstaclesFromStorage(siteId);
-        }
-        advertiseChangedObstaclesForSite(site);
-    });
+    reloadAfterStep(
+        site, dataType, isSuccessful,
+        [](int32_t siteId) {
+            ZLV_LOG_VERBOSE("Obstacle data updated for siteId = %d, reloading from storage", siteId);
+        },
+        [this, &site] { advertiseChangedObstaclesForSite(site); });
 }
 
 void __ZLVObstacleManager::advertiseChangedObstaclesForSite(const std::shared_ptr<__ZLVSite>& site) {
@@ -135,26 +87,17 @@ void __ZLVObstacleManager::advertiseChangedObstaclesForSite(const std::shared_pt
     });
 }
 
-bool __ZLVObstacleManager::loadObstaclesFromStorage(int32_t siteId) {
+std::optional<__ZLVObstacleManager::SiteObstacles>
+__ZLVObstacleManager::loadObstaclesFromStorage(int32_t siteId) const {
     const auto stored = _dataStorage ? _dataStorage->getObstacles(siteId) : std::vector<__ZLVObstacle>();
     if (stored.empty()) {
         ZLV_LOG_VERBOSE("Obstacles for siteId = %d not found in storage", siteId);
-        return false;
+        return std::nullopt;
     }
     SiteObstacles grouped;
     for (const auto& obstacle : stored) {
         const __ZLVLocation location = obstacle.getLocation();
         grouped[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
     }
-    _obstacles[siteId] = std::move(grouped);
-    return true;
-}
-
-void __ZLVObstacleManager::askForContentUpdate(int32_t siteId) const {
-    if (siteId == ZLV::kUnset || __ZLVContentChangeScope::isHandling(siteId)) {
-        return;
-    }
-    if (auto dataManager = _dataManager.lock()) {
-        dataManager->loadDataForSite(siteId, true);
-    }
+    return grouped;
 }

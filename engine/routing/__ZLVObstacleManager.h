@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/content/__ZLVDataManagerListener.h"
+#include "engine/core/__ZLVDataManagerSubscription.h"
 #include "engine/core/__ZLVManagerBase.h"
 #include "engine/model/__ZLVObstacle.h"
 #include "engine/routing/__ZLVObstacleManagerListener.h"
+#include "engine/routing/__ZLVSiteContentCache.h"
 
 class __ZLVDataManager;
 class __ZLVDataStorage;
@@ -25,8 +28,15 @@ class __ZLVDataStorage;
 // manager queue ("ObstacleManagerQueue"), where the public operations run synchronously and the data
 // manager's events arrive. getObstaclesForBuilding picks its building from its own copy of the site's
 // map on the calling thread. Every caller gets its own copies of the obstacles.
-class __ZLVObstacleManager : public __ZLVManagerBase<__ZLVObstacleManager, __ZLVObstacleManagerListener>,
-                             public __ZLVDataManagerListener {
+//
+// hasContentForSite (whether the site has stored obstacles), resetCache of one site and the lazy-loading
+// flag come with the site cache (see __ZLVSiteContentCache).
+class __ZLVObstacleManager
+    : public __ZLVManagerBase<__ZLVObstacleManager, __ZLVObstacleManagerListener>,
+      public __ZLVDataManagerListener,
+      // Of SiteObstacles, spelt out: the alias is declared inside.
+      public __ZLVSiteContentCache<
+          std::unordered_map<int32_t, std::unordered_map<int32_t, std::vector<__ZLVObstacle>>>> {
 public:
     // Level index -> the level's obstacles, in storage order.
     using LevelObstacles = std::unordered_map<int32_t, std::vector<__ZLVObstacle>>;
@@ -47,17 +57,9 @@ public:
     // A copy of one building's obstacles; empty, with a log line, when the site has none or none of
     // that building.
     LevelObstacles getObstaclesForBuilding(int32_t siteId, int32_t buildingId);
-    // Whether the site has stored obstacles, loading (and caching) them when they are not cached yet.
-    // Asks for no content update.
-    virtual bool hasContentForSite(int32_t siteId);
-
     // Drops every site's cached obstacles.
     void resetCache();
-    // Drops the site's cached obstacles, if any.
-    void resetCache(int32_t siteId);
-    // Content of a site is then loaded when first asked for, not when its update arrives.
-    void setShouldLoadContentLazily(bool shouldLoadContentLazily);
-    bool getShouldLoadContentLazily() const;
+    using __ZLVSiteContentCache::resetCache;
 
     // A successful Obstacles step drops the site's cached obstacles, reloads them unless loading lazily,
     // and announces the change; every other event is ignored.
@@ -69,16 +71,10 @@ public:
     void advertiseChangedObstaclesForSite(const std::shared_ptr<__ZLVSite>& site);
 
 private:
-    // On the manager queue: caches the site's stored obstacles, grouped, when there is at least one;
-    // false otherwise (the cache is then left as it was).
-    bool loadObstaclesFromStorage(int32_t siteId);
-    // On the calling thread: asks the data manager, when it still exists, for an update of the site,
-    // unless `siteId` is unset or the thread is handling the change of that site.
-    void askForContentUpdate(int32_t siteId) const;
+    // On the manager queue: the site's stored obstacles, grouped, when there is at least one; empty
+    // otherwise.
+    std::optional<SiteObstacles> loadObstaclesFromStorage(int32_t siteId) const;
 
     std::shared_ptr<__ZLVDataStorage> _dataStorage;
-    std::weak_ptr<__ZLVDataManager> _dataManager;
-    // Site identifier -> its obstacles, present only for a site that had some when loaded.
-    std::unordered_map<int32_t, SiteObstacles> _obstacles;
-    bool _shouldLoadContentLazily = false;
+    __ZLVDataManagerSubscription _dataManager;
 };
