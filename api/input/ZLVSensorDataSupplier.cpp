@@ -1,7 +1,7 @@
 #include "api/input/ZLVSensorDataSupplier.h"
 
 #include "api/ZLVLogger.h"
-#include "api/input/ZLVCompassHeadingSource.h"
+#include "api/input/ZLVCoreLocationCoordinator.h"
 #include "api/input/ZLVCoreMotionWrapper.h"
 #include "api/input/__ZLVSensorDataSupplierWrapper.h"
 #include "engine/core/__ZLVClock.h"
@@ -18,9 +18,9 @@
 std::shared_ptr<ZLVSensorDataSupplier> ZLVSensorDataSupplier::initWithMultiplatformSupplier(
     std::shared_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
     std::shared_ptr<ZLVCoreMotionWrapper> coreMotionWrapper,
-    std::shared_ptr<ZLVCompassHeadingSource> compassSource) {
+    std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator) {
     std::shared_ptr<ZLVSensorDataSupplier> supplier(new ZLVSensorDataSupplier(
-        std::move(sensorDataSupplier), std::move(coreMotionWrapper), std::move(compassSource)));
+        std::move(sensorDataSupplier), std::move(coreMotionWrapper), std::move(coreLocationCoordinator)));
     supplier->_sensorDataSupplierWrapper = std::make_shared<__ZLVSensorDataSupplierWrapper>(supplier);
     if (supplier->_sensorDataSupplier) {
         supplier->_sensorDataSupplier->setNativeSupplier(supplier->_sensorDataSupplierWrapper);
@@ -28,11 +28,12 @@ std::shared_ptr<ZLVSensorDataSupplier> ZLVSensorDataSupplier::initWithMultiplatf
     return supplier;
 }
 
-ZLVSensorDataSupplier::ZLVSensorDataSupplier(std::shared_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
-                                             std::shared_ptr<ZLVCoreMotionWrapper> coreMotionWrapper,
-                                             std::shared_ptr<ZLVCompassHeadingSource> compassSource)
+ZLVSensorDataSupplier::ZLVSensorDataSupplier(
+    std::shared_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
+    std::shared_ptr<ZLVCoreMotionWrapper> coreMotionWrapper,
+    std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator)
     : _sensorDataSupplier(std::move(sensorDataSupplier)), _coreMotionWrapper(std::move(coreMotionWrapper)),
-      _compassSource(std::move(compassSource)) {}
+      _coreLocationCoordinator(std::move(coreLocationCoordinator)) {}
 
 ZLVSensorDataSupplier::~ZLVSensorDataSupplier() = default;
 
@@ -44,8 +45,8 @@ void ZLVSensorDataSupplier::start() {
         _coreMotionWrapper->addListener(shared_from_this());
         _coreMotionWrapper->start();
     }
-    if (_compassSource) {
-        _compassSource->addListener(shared_from_this());
+    if (_coreLocationCoordinator) {
+        _coreLocationCoordinator->addListener(shared_from_this());
     }
 }
 
@@ -54,8 +55,8 @@ void ZLVSensorDataSupplier::stop() {
         _coreMotionWrapper->removeListener(shared_from_this());
         _coreMotionWrapper->stop();
     }
-    if (_compassSource) {
-        _compassSource->removeListener(shared_from_this());
+    if (_coreLocationCoordinator) {
+        _coreLocationCoordinator->removeListener(shared_from_this());
     }
 }
 

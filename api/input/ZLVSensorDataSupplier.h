@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/input/ZLVCompassHeadingListener.h"
+#include "api/input/ZLVCoreLocationCoordinatorDelegate.h"
 #include "api/input/ZLVCoreMotionDelegate.h"
 #include "platform/motion/ZLVDeviceMotion.h"
 
@@ -11,7 +11,7 @@
 
 class __ZLVSensorDataSupplier;
 class __ZLVSensorDataSupplierWrapper;
-class ZLVCompassHeadingSource;
+class ZLVCoreLocationCoordinator;
 class ZLVCoreMotionWrapper;
 
 // The public layer's motion input: turns the motion wrapper's device-motion and altimeter samples and
@@ -32,11 +32,11 @@ class ZLVCoreMotionWrapper;
 // boot time. An altimeter callback without a sample becomes relative altitude 0 and pressure 0 at
 // startTimestamp, as every reader of an altitude expects a value.
 //
-// Callbacks arrive on the wrapper's queue and the compass source's threads; each converts and forwards
-// on its own thread. start and stop may come from any thread; attitude may be read from any thread.
-// Must be owned by a shared pointer (the factory makes one).
+// Callbacks arrive on the wrapper's queue and the location-services coordinator's listener tasks; each
+// converts and forwards on its own thread. start and stop may come from any thread; attitude may be read from
+// any thread. Must be owned by a shared pointer (the factory makes one).
 class ZLVSensorDataSupplier : public ZLVCoreMotionDelegate,
-                              public ZLVCompassHeadingListener,
+                              public ZLVCoreLocationCoordinatorDelegate,
                               public std::enable_shared_from_this<ZLVSensorDataSupplier> {
 public:
     static constexpr double kStandardGravity = 9.80665; // m/s^2 per g
@@ -46,7 +46,7 @@ public:
     static std::shared_ptr<ZLVSensorDataSupplier>
     initWithMultiplatformSupplier(std::shared_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
                                   std::shared_ptr<ZLVCoreMotionWrapper> coreMotionWrapper,
-                                  std::shared_ptr<ZLVCompassHeadingSource> compassSource);
+                                  std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator);
     ~ZLVSensorDataSupplier() override;
     ZLVSensorDataSupplier(const ZLVSensorDataSupplier&) = delete;
     ZLVSensorDataSupplier& operator=(const ZLVSensorDataSupplier&) = delete;
@@ -75,7 +75,7 @@ public:
 private:
     ZLVSensorDataSupplier(std::shared_ptr<__ZLVSensorDataSupplier> sensorDataSupplier,
                           std::shared_ptr<ZLVCoreMotionWrapper> coreMotionWrapper,
-                          std::shared_ptr<ZLVCompassHeadingSource> compassSource);
+                          std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator);
 
     // Engine time (microseconds since the epoch) of a platform sample time (seconds since boot).
     int64_t epochMicroseconds(double uptimeSeconds) const;
@@ -85,6 +85,6 @@ private:
     mutable std::mutex _attitudeMutex; // guards _attitude
     std::optional<ZLVDeviceMotion::Attitude> _attitude;
     const std::shared_ptr<ZLVCoreMotionWrapper> _coreMotionWrapper;
-    const std::shared_ptr<ZLVCompassHeadingSource> _compassSource;
+    const std::shared_ptr<ZLVCoreLocationCoordinator> _coreLocationCoordinator;
     std::atomic<double> _startTimestamp{0.0};
 };

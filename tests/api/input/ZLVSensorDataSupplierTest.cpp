@@ -12,8 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "api/input/ZLVCompassHeadingListener.h"
-#include "api/input/ZLVCompassHeadingSource.h"
+#include "api/input/ZLVCoreLocationCoordinator.h"
 #include "api/input/ZLVCoreMotionWrapper.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
@@ -58,30 +57,6 @@ public:
     std::vector<double> compass;
 };
 
-class SupplierCompassSource : public ZLVCompassHeadingSource {
-public:
-    void addListener(const std::shared_ptr<ZLVCompassHeadingListener>& listener) override {
-        std::lock_guard lock(mutex);
-        this->listener = listener;
-    }
-    void removeListener(const std::shared_ptr<ZLVCompassHeadingListener>&) override {
-        std::lock_guard lock(mutex);
-        listener.reset();
-    }
-    void tell(float heading) {
-        std::shared_ptr<ZLVCompassHeadingListener> held;
-        {
-            std::lock_guard lock(mutex);
-            held = listener.lock();
-        }
-        if (held) {
-            held->onCoreLocationDidUpdateCompassHeading(heading);
-        }
-    }
-    std::mutex mutex;
-    std::weak_ptr<ZLVCompassHeadingListener> listener;
-};
-
 struct SensorDataSupplierTest : ::testing::Test {
     ManualClock clock; // wall 1'700'000'000 s, uptime 1 s: the boot epoch is 1'699'999'999 s
     std::shared_ptr<ZLVMainLoop> loop =
@@ -89,7 +64,9 @@ struct SensorDataSupplierTest : ::testing::Test {
     std::shared_ptr<__ZLVSensorDataSupplier> engine = std::make_shared<__ZLVSensorDataSupplier>();
     std::shared_ptr<ZLVCoreMotionWrapper> wrapper =
         ZLVCoreMotionWrapper::initWithConfigurationManager(std::make_shared<FixedConfigurationManager>());
-    std::shared_ptr<SupplierCompassSource> compass = std::make_shared<SupplierCompassSource>();
+    // No app state and no permission requests: only its listener set is used here.
+    std::shared_ptr<ZLVCoreLocationCoordinator> compass =
+        ZLVCoreLocationCoordinator::initWithAppStateManager(nullptr);
     std::shared_ptr<ZLVSensorDataSupplier> supplier =
         ZLVSensorDataSupplier::initWithMultiplatformSupplier(engine, wrapper, compass);
     std::shared_ptr<SupplierEngineListener> listener = std::make_shared<SupplierEngineListener>();
@@ -173,7 +150,10 @@ TEST_F(SensorDataSupplierTest, PlatformSamplesBecomeEngineSamplesOnTheEpochClock
 TEST_F(SensorDataSupplierTest, CompassAltitudeAndAbsentSamplesReachTheEngineAsTheyShould) {
     LogCapture log;
     startThroughEngine();
-    compass->tell(1.5f);
+    compass->notifyAllListeners([](ZLVCoreLocationCoordinatorDelegate& listener) {
+        listener.onCoreLocationDidUpdateCompassHeading(1.5f);
+    });
+    loop->runUntilIdle(); // the coordinator's listener tasks run on the loop's global queue
     auto altitude = std::make_shared<ZLVAltitudeData>();
     altitude->relativeAltitude = -3.25;
     altitude->pressure = 100.5;
