@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -330,19 +331,42 @@ void BM_BoostAStar(benchmark::State& state) {
     state.counters["zelvorCost"] = zelvorCost;
 }
 
-// Median and 99th percentile (nearest rank) of one route, in milliseconds.
-void reportPercentiles(benchmark::State& state, std::vector<double> milliseconds) {
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const auto rank = [&](double q) {
-        const size_t index = static_cast<size_t>(std::ceil(q * static_cast<double>(milliseconds.size()))) - 1;
-        return milliseconds[std::min(index, milliseconds.size() - 1)];
+// Median and 99th percentile (nearest rank) of one route, in milliseconds of wall time and of the thread's
+// CPU time (the latter barely moved by other work on a shared machine).
+struct RouteTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+void reportPercentiles(benchmark::State& state, RouteTimes times) {
+    const auto report = [&state](std::vector<double>& milliseconds, const std::string& suffix) {
+        std::sort(milliseconds.begin(), milliseconds.end());
+        const auto rank = [&](double q) {
+            const size_t index =
+                static_cast<size_t>(std::ceil(q * static_cast<double>(milliseconds.size()))) - 1;
+            return milliseconds[std::min(index, milliseconds.size() - 1)];
+        };
+        state.counters["median_" + suffix] = rank(0.5);
+        state.counters["p99_" + suffix] = rank(0.99);
     };
-    state.counters["median_ms"] = rank(0.5);
-    state.counters["p99_ms"] = rank(0.99);
+    report(times.wall, "ms");
+    report(times.cpu, "cpu_ms");
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Times one call into `times`.
+template <class Call> void timeRoute(RouteTimes& times, Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMilliseconds();
+    call();
+    times.cpu.push_back(threadCpuMilliseconds() - cpuStart);
+    times.wall.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 // The whole search of each of the 100 pairs through the pathfinder, one pass per iteration.
@@ -352,24 +376,24 @@ void BM_FindPath(benchmark::State& state) {
     // Without building titles the directions warn on every portal: not part of what a search costs.
     const int logLevel = __ZLVLogger::minimumLevel();
     __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
-    std::vector<double> milliseconds;
+    RouteTimes times;
     size_t found = 0;
     int64_t allocations = 0;
     for (auto _ : state) {
-        milliseconds.clear();
+        times = RouteTimes();
         found = 0;
         const int64_t before = threadAllocationCount();
         for (const auto& [from, to] : s.wholeRoutes) {
-            const auto start = std::chrono::steady_clock::now();
-            const auto path = pathfinder.findPath(from, to, ZLV::kUnsetReal, __ZLVTime::TimePoint());
-            milliseconds.push_back(millisecondsSince(start));
-            found += path ? 1 : 0;
-            benchmark::DoNotOptimize(path);
+            timeRoute(times, [&] {
+                const auto path = pathfinder.findPath(from, to, ZLV::kUnsetReal, __ZLVTime::TimePoint());
+                found += path ? 1 : 0;
+                benchmark::DoNotOptimize(path);
+            });
         }
         allocations = threadAllocationCount() - before;
     }
     __ZLVLogger::setMinimumLevel(logLevel);
-    reportPercentiles(state, milliseconds);
+    reportPercentiles(state, times);
     state.counters["allocations"] =
         static_cast<double>(allocations) / static_cast<double>(s.wholeRoutes.size());
     state.counters["found"] = static_cast<double>(found);
@@ -379,25 +403,25 @@ void BM_FindPath(benchmark::State& state) {
 // and the conversion to Boost's graph untimed).
 void BM_BoostAStarPairs(benchmark::State& state) {
     Site& s = site(static_cast<int>(state.range(0)));
-    std::vector<double> milliseconds;
+    RouteTimes times;
     std::vector<size_t> predecessors;
     std::vector<double> distances;
     for (auto _ : state) {
-        milliseconds.clear();
+        times = RouteTimes();
         for (const auto& [from, to] : s.wholeRoutes) {
             state.PauseTiming();
             const __ZLVGraphProcessor::ScopedSourceDestination joined(*s.processor, from, to);
             const auto graph = s.processor->getProcessedGraph();
             const auto boost = boostJoined(*graph, s.configurations);
             state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(boostSearch(*boost, *graph, joined.getPair().source,
-                                                 joined.getPair().destination, s.configurations, predecessors,
-                                                 distances));
-            milliseconds.push_back(millisecondsSince(start));
+            timeRoute(times, [&] {
+                benchmark::DoNotOptimize(boostSearch(*boost, *graph, joined.getPair().source,
+                                                     joined.getPair().destination, s.configurations,
+                                                     predecessors, distances));
+            });
         }
     }
-    reportPercentiles(state, milliseconds);
+    reportPercentiles(state, times);
 }
 
 // Everything one route search costs: join, search, restore.
