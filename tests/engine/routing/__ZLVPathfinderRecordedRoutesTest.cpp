@@ -146,7 +146,8 @@ RoutesSite routesBenchSite(int totalNodes, uint32_t seed, int count) {
     auto manager = std::make_shared<FakeSiteBuildingManager>();
     for (const auto& building : manager->addSite(1, {0, 1, 2})->getBuildings()) {
         for (int l = 0; l < 5; ++l) {
-            building->addLevel(std::make_shared<__ZLVLevel>(l, "L" + std::to_string(l), "Level", building, ""));
+            building->addLevel(
+                std::make_shared<__ZLVLevel>(l, "L" + std::to_string(l), "Level", building, ""));
         }
     }
     site.buildings = manager;
