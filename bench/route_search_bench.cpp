@@ -1,23 +1,35 @@
 // One route search split into its steps (joining the two ends onto the shared graph, A*, restoring the
 // graph), beside the Boost Graph Library's astar_search over the same graph with the same step costs and
-// estimate. Sites: the generated sample mall (resources/sample-site, about 2,000 nodes on five levels) and
-// synthetic sites of about 10,000 and 50,000 nodes (three buildings of five levels, corridors on a 6 m
-// lattice, 2,000 box obstacles between the corridors, four lifts per building, bridges between buildings).
+// estimate; then the whole search as the path sessions call it (the pathfinder's findPath: join, search
+// with the portal rules, restore, smoothing, simplification, directions) over 100 seeded pairs per site,
+// with the median and 99th percentile of one route and its heap allocations, beside Boost's search of
+// each pair over the same joined graph. Sites: the generated sample mall (resources/sample-site, about
+// 2,000 nodes on five levels) and synthetic sites of about 10,000 and 50,000 nodes
+// (tests/support/SyntheticRoutingSite.h: three buildings of five levels, corridors on a 6 m lattice, 2,000
+// box obstacles between the corridors, four lifts per building, bridges between buildings).
 #include "engine/core/JsonReader.h"
+#include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVObstacle.h"
 #include "engine/routing/__ZLVAStar.h"
 #include "engine/routing/__ZLVGraphProcessor.h"
+#include "engine/routing/__ZLVPathfinder.h"
 #include "engine/routing/__ZLVPathfinderHelper.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/SyntheticRoutingSite.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -31,11 +43,15 @@ namespace {
 using Node = std::shared_ptr<__ZLVInternalGraphNode>;
 using Configurations = __ZLVPathfinderHelper::Configurations;
 
+using Routes = std::vector<std::pair<__ZLVInternalPosition, __ZLVInternalPosition>>;
+
 struct Site {
     std::shared_ptr<__ZLVInternalSiteGraph> graph;
+    __ZLVPathfinderHelper::ObstaclePolygons polygons;
     __ZLVPathfinderHelper::ObstacleTrees trees;
     Configurations configurations;
-    std::vector<std::pair<__ZLVInternalPosition, __ZLVInternalPosition>> routes;
+    Routes routes;      // 16, for the steps
+    Routes wholeRoutes; // 100, for the whole search
     std::unique_ptr<__ZLVGraphProcessor> processor;
 };
 
@@ -53,7 +69,8 @@ void linkBoth(const Node& a, const Node& b) {
 }
 
 // Random routes between walkable nodes of the graph, offset by a metre so that each end is joined.
-void pickRoutes(Site& site, uint32_t seed) {
+Routes pickRoutes(const Site& site, uint32_t seed, int count) {
+    Routes routes;
     std::vector<Node> walkable;
     for (const auto& [id, node] : site.graph->nodes()) {
         if (!node->isPortal()) {
@@ -63,15 +80,16 @@ void pickRoutes(Site& site, uint32_t seed) {
     std::sort(walkable.begin(), walkable.end(),
               [](const Node& a, const Node& b) { return a->getId() < b->getId(); });
     std::mt19937 random(seed);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto from = walkable[random() % walkable.size()]->getPosition();
         const auto to = walkable[random() % walkable.size()]->getPosition();
         const auto shifted = [](const __ZLVInternalPosition& p) {
             return __ZLVInternalPosition(p.getX() + 0.7, p.getY() + 0.7, p.getLevelIndex(), p.getSiteId(),
                                          p.getBuildingId());
         };
-        site.routes.emplace_back(shifted(from), shifted(to));
+        routes.emplace_back(shifted(from), shifted(to));
     }
+    return routes;
 }
 
 std::unique_ptr<Site> loadMall() {
@@ -128,111 +146,22 @@ std::unique_ptr<Site> loadMall() {
         obstacles[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
     }
     site->configurations = {{10, std::make_shared<__ZLVConfiguration>(false)}};
-    site->trees = __ZLVPathfinderHelper::createObstacleTrees(
-        __ZLVPathfinderHelper::getObstaclePolygons(obstacles, reference, site->configurations));
-    pickRoutes(*site, 1);
+    site->polygons = __ZLVPathfinderHelper::getObstaclePolygons(obstacles, reference, site->configurations);
+    site->trees = __ZLVPathfinderHelper::createObstacleTrees(site->polygons);
+    site->routes = pickRoutes(*site, 1, 16);
+    site->wholeRoutes = pickRoutes(*site, 3, 100);
     return site;
 }
 
 std::unique_ptr<Site> makeSynthetic(int totalNodes) {
-    constexpr int kBuildings = 3;
-    constexpr int kLevels = 5;
-    constexpr double kSpacing = 6; // metres between corridor nodes
-    constexpr int kObstacles = 2000;
-    const int side = static_cast<int>(std::sqrt(totalNodes / double(kBuildings * kLevels)));
-    const double buildingWidth = side * kSpacing + 20;
+    SyntheticRoutingSite::Site generated = SyntheticRoutingSite::make(totalNodes);
     auto site = std::make_unique<Site>();
-    __ZLVInternalSiteGraph::NodeMap nodes;
-    uint64_t next = 1;
-    std::mt19937 random(17);
-    // lattice[building][level][row * side + column]
-    std::vector<std::vector<std::vector<Node>>> lattice(kBuildings, std::vector<std::vector<Node>>(kLevels));
-    for (int b = 0; b < kBuildings; ++b) {
-        for (int l = 0; l < kLevels; ++l) {
-            auto& cells = lattice[b][l];
-            for (int r = 0; r < side; ++r) {
-                for (int c = 0; c < side; ++c) {
-                    cells.push_back(std::make_shared<__ZLVInternalGraphNode>(
-                        __ZLVUuid(1, next++),
-                        __ZLVInternalPosition(b * buildingWidth + c * kSpacing, r * kSpacing, l, 1, b),
-                        __ZLVInternalGraphNode::NeighborMap(), __ZLVPathfindingClass::Regular));
-                    if (c > 0) {
-                        linkBoth(cells.back(), cells[cells.size() - 2]);
-                    }
-                    if (r > 0) {
-                        linkBoth(cells.back(), cells[cells.size() - 1 - side]);
-                    }
-                }
-            }
-            for (const Node& n : cells) {
-                nodes.emplace(n->getId(), n);
-            }
-        }
-        // Four lifts per building, one node per level, chained and joined to the lattice.
-        for (int g = 0; g < 4; ++g) {
-            const int row = (g / 2) * (side / 2) + side / 4;
-            const int column = (g % 2) * (side / 2) + side / 4;
-            Node below;
-            for (int l = 0; l < kLevels; ++l) {
-                const Node at = lattice[b][l][row * side + column];
-                Node lift = std::make_shared<__ZLVInternalPortalNode>(
-                    __ZLVInternalGraphNode(__ZLVUuid(2, next++), at->getPosition(), {},
-                                           __ZLVPathfindingClass::Regular),
-                    "lift-node", true, true, false, 30.0, __ZLVUuid(3, b * 10 + g + 1));
-                linkBoth(lift, at);
-                if (below) {
-                    linkBoth(lift, below);
-                }
-                below = lift;
-                nodes.emplace(lift->getId(), lift);
-            }
-        }
-    }
-    // A bridge on level 1 from each building's east side to the next building's west side.
-    for (int b = 0; b + 1 < kBuildings; ++b) {
-        const int row = side / 2;
-        const Node east = lattice[b][1][row * side + side - 1];
-        const Node west = lattice[b + 1][1][row * side];
-        const __ZLVUuid group(4, b + 1);
-        Node a = std::make_shared<__ZLVInternalPortalNode>(
-            __ZLVInternalGraphNode(__ZLVUuid(2, next++), east->getPosition(), {},
-                                   __ZLVPathfindingClass::Regular),
-            "bridge-node", true, true, true, 60.0, group);
-        Node z = std::make_shared<__ZLVInternalPortalNode>(
-            __ZLVInternalGraphNode(__ZLVUuid(2, next++), west->getPosition(), {},
-                                   __ZLVPathfindingClass::Regular),
-            "bridge-node", true, true, true, 60.0, group);
-        linkBoth(a, east);
-        linkBoth(z, west);
-        linkBoth(a, z);
-        nodes.emplace(a->getId(), a);
-        nodes.emplace(z->getId(), z);
-    }
-    site->graph = std::make_shared<__ZLVInternalSiteGraph>(1, nodes);
-
-    // Box obstacles of three types inside lattice cells (away from the corridors), spread over the levels.
-    const char* types[] = {"shop", "wall", "void"};
-    std::vector<std::map<std::pair<int, int>, bool>> used(kBuildings * kLevels);
-    __ZLVPathfinderHelper::ObstaclePolygons polygons;
-    for (int i = 0; i < kObstacles; ++i) {
-        const int b = static_cast<int>(random() % kBuildings);
-        const int l = static_cast<int>(random() % kLevels);
-        const int r = static_cast<int>(random() % (side - 1));
-        const int c = static_cast<int>(random() % (side - 1));
-        if (used[b * kLevels + l][{r, c}]) {
-            continue;
-        }
-        used[b * kLevels + l][{r, c}] = true;
-        const double x = b * buildingWidth + c * kSpacing;
-        const double y = r * kSpacing;
-        polygons[b][l][types[i % 3]].push_back(
-            __ZLVPolygon({{x + 1, y + 1}, {x + 5, y + 1}, {x + 5, y + 5}, {x + 1, y + 5}}));
-    }
-    site->trees = __ZLVPathfinderHelper::createObstacleTrees(polygons);
-    for (int b = 0; b < kBuildings; ++b) {
-        site->configurations[b] = std::make_shared<__ZLVConfiguration>(false);
-    }
-    pickRoutes(*site, 2);
+    site->graph = generated.graph;
+    site->polygons = std::move(generated.polygons);
+    site->trees = __ZLVPathfinderHelper::createObstacleTrees(site->polygons);
+    site->configurations = std::move(generated.configurations);
+    site->routes = pickRoutes(*site, 2, 16);
+    site->wholeRoutes = pickRoutes(*site, 4, 100);
     return site;
 }
 
@@ -322,58 +251,177 @@ private:
     size_t _goal;
 };
 
-// The same search in Boost: the processed graph with the ends joined, as an adjacency list weighted with
-// the same step costs, and the same estimate.
+using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                         boost::property<boost::edge_weight_t, double>>;
+
+// The processed graph with the ends joined, as an adjacency list weighted with the same step costs.
+struct BoostJoined {
+    std::vector<Node> nodes;
+    std::unordered_map<__ZLVUuid, size_t> index;
+    BoostGraph graph;
+};
+
+std::unique_ptr<BoostJoined> boostJoined(const __ZLVInternalSiteGraph& graph,
+                                         const Configurations& configurations) {
+    auto joined = std::make_unique<BoostJoined>();
+    for (const auto& [id, node] : graph.nodes()) {
+        joined->index[id] = joined->nodes.size();
+        joined->nodes.push_back(node);
+    }
+    for (size_t i = 0; i < joined->nodes.size(); ++i) {
+        boost::add_vertex(joined->graph);
+    }
+    for (const Node& node : joined->nodes) {
+        for (const auto& [id, link] : node->neighbors()) {
+            if (const Node target = graph.getNode(id)) {
+                boost::add_edge(joined->index[node->getId()], joined->index[id],
+                                __ZLVPathfinderHelper::getTravelCost(*node, *target, configurations),
+                                joined->graph);
+            }
+        }
+    }
+    return joined;
+}
+
+// Boost's A* from the source to the destination with the same estimate; the cost found.
+double boostSearch(const BoostJoined& joined, const __ZLVInternalSiteGraph& graph, const Node& source,
+                   const Node& destination, const Configurations& configurations,
+                   std::vector<size_t>& predecessors, std::vector<double>& distances) {
+    const size_t start = joined.index.at(source->getId());
+    const size_t goal = joined.index.at(destination->getId());
+    predecessors.resize(joined.nodes.size());
+    distances.resize(joined.nodes.size());
+    try {
+        boost::astar_search(
+            joined.graph, start,
+            [&](size_t vertex) {
+                return __ZLVPathfinderHelper::getHeuristic(*joined.nodes[vertex], *destination,
+                                                           configurations, graph);
+            },
+            boost::predecessor_map(predecessors.data())
+                .distance_map(distances.data())
+                .visitor(BoostGoalVisitor(goal)));
+    } catch (const BoostGoalReached&) {
+    }
+    return distances[goal];
+}
+
+// The same search in Boost over the same joined graph.
 void BM_BoostAStar(benchmark::State& state) {
-    using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                             boost::property<boost::edge_weight_t, double>>;
     Site& s = site(static_cast<int>(state.range(0)));
     const auto& [from, to] = s.routes[0];
     const __ZLVGraphProcessor::ScopedSourceDestination joined(*s.processor, from, to);
     const auto graph = s.processor->getProcessedGraph();
-    std::vector<Node> nodes;
-    std::unordered_map<__ZLVUuid, size_t> index;
-    for (const auto& [id, node] : graph->nodes()) {
-        index[id] = nodes.size();
-        nodes.push_back(node);
-    }
-    BoostGraph boostGraph(nodes.size());
-    for (const Node& node : nodes) {
-        for (const auto& [id, link] : node->neighbors()) {
-            if (const Node target = graph->getNode(id)) {
-                boost::add_edge(index[node->getId()], index[id],
-                                __ZLVPathfinderHelper::getTravelCost(*node, *target, s.configurations),
-                                boostGraph);
-            }
-        }
-    }
-    const size_t start = index[joined.getPair().source->getId()];
-    const size_t goal = index[joined.getPair().destination->getId()];
+    const auto boost = boostJoined(*graph, s.configurations);
     const Node destination = joined.getPair().destination;
-    std::vector<size_t> predecessors(nodes.size());
-    std::vector<double> distances(nodes.size());
-    for (auto _ : state) {
-        try {
-            boost::astar_search(
-                boostGraph, start,
-                [&](size_t vertex) {
-                    return __ZLVPathfinderHelper::getHeuristic(*nodes[vertex], *destination, s.configurations,
-                                                               *graph);
-                },
-                boost::predecessor_map(predecessors.data())
-                    .distance_map(distances.data())
-                    .visitor(BoostGoalVisitor(goal)));
-        } catch (const BoostGoalReached&) {
-        }
-        benchmark::DoNotOptimize(distances[goal]);
-    }
-    state.counters["cost"] = distances[goal];
-    const auto path = zelvorAStar(*graph, joined.getPair().source, destination, s.configurations);
+    std::vector<size_t> predecessors;
+    std::vector<double> distances;
     double cost = 0;
-    for (size_t i = 1; i < path.size(); ++i) {
-        cost += __ZLVPathfinderHelper::getTravelCost(*path[i - 1], *path[i], s.configurations);
+    for (auto _ : state) {
+        cost = boostSearch(*boost, *graph, joined.getPair().source, destination, s.configurations,
+                           predecessors, distances);
+        benchmark::DoNotOptimize(cost);
     }
-    state.counters["zelvorCost"] = cost;
+    state.counters["cost"] = cost;
+    const auto path = zelvorAStar(*graph, joined.getPair().source, destination, s.configurations);
+    double zelvorCost = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        zelvorCost += __ZLVPathfinderHelper::getTravelCost(*path[i - 1], *path[i], s.configurations);
+    }
+    state.counters["zelvorCost"] = zelvorCost;
+}
+
+// Median and 99th percentile (nearest rank) of one route, in milliseconds of wall time and of the thread's
+// CPU time (the latter barely moved by other work on a shared machine).
+struct RouteTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+void reportPercentiles(benchmark::State& state, RouteTimes times) {
+    const auto report = [&state](std::vector<double>& milliseconds, const std::string& suffix) {
+        std::sort(milliseconds.begin(), milliseconds.end());
+        const auto rank = [&](double q) {
+            const size_t index =
+                static_cast<size_t>(std::ceil(q * static_cast<double>(milliseconds.size()))) - 1;
+            return milliseconds[std::min(index, milliseconds.size() - 1)];
+        };
+        state.counters["median_" + suffix] = rank(0.5);
+        state.counters["p99_" + suffix] = rank(0.99);
+    };
+    report(times.wall, "ms");
+    report(times.cpu, "cpu_ms");
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Times one call into `times`.
+template <class Call> void timeRoute(RouteTimes& times, Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMilliseconds();
+    call();
+    times.cpu.push_back(threadCpuMilliseconds() - cpuStart);
+    times.wall.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The whole search of each of the 100 pairs through the pathfinder, one pass per iteration.
+void BM_FindPath(benchmark::State& state) {
+    Site& s = site(static_cast<int>(state.range(0)));
+    __ZLVPathfinder pathfinder(s.graph, s.polygons, s.configurations, __ZLVPathfindingMode::All, nullptr);
+    // Without building titles the directions warn on every portal: not part of what a search costs.
+    const int logLevel = __ZLVLogger::minimumLevel();
+    __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+    RouteTimes times;
+    size_t found = 0;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        times = RouteTimes();
+        found = 0;
+        const int64_t before = threadAllocationCount();
+        for (const auto& [from, to] : s.wholeRoutes) {
+            timeRoute(times, [&] {
+                const auto path = pathfinder.findPath(from, to, ZLV::kUnsetReal, __ZLVTime::TimePoint());
+                found += path ? 1 : 0;
+                benchmark::DoNotOptimize(path);
+            });
+        }
+        allocations = threadAllocationCount() - before;
+    }
+    __ZLVLogger::setMinimumLevel(logLevel);
+    reportPercentiles(state, times);
+    state.counters["allocations"] =
+        static_cast<double>(allocations) / static_cast<double>(s.wholeRoutes.size());
+    state.counters["found"] = static_cast<double>(found);
+}
+
+// Boost's search alone of each of the same 100 pairs, over the graph joined for that pair (the joining
+// and the conversion to Boost's graph untimed).
+void BM_BoostAStarPairs(benchmark::State& state) {
+    Site& s = site(static_cast<int>(state.range(0)));
+    RouteTimes times;
+    std::vector<size_t> predecessors;
+    std::vector<double> distances;
+    for (auto _ : state) {
+        times = RouteTimes();
+        for (const auto& [from, to] : s.wholeRoutes) {
+            state.PauseTiming();
+            const __ZLVGraphProcessor::ScopedSourceDestination joined(*s.processor, from, to);
+            const auto graph = s.processor->getProcessedGraph();
+            const auto boost = boostJoined(*graph, s.configurations);
+            state.ResumeTiming();
+            timeRoute(times, [&] {
+                benchmark::DoNotOptimize(boostSearch(*boost, *graph, joined.getPair().source,
+                                                     joined.getPair().destination, s.configurations,
+                                                     predecessors, distances));
+            });
+        }
+    }
+    reportPercentiles(state, times);
 }
 
 // Everything one route search costs: join, search, restore.
@@ -394,5 +442,7 @@ BENCHMARK(BM_JoinEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AStar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPath)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BoostAStarPairs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -23,6 +23,7 @@ __ZLVGraphProcessor::__ZLVGraphProcessor(const std::shared_ptr<__ZLVInternalSite
     : _obstacleTrees(obstacleTrees), _configurations(configurations),
       _graph(graph ? std::make_shared<__ZLVInternalSiteGraph>(*graph) : nullptr) {
     if (_graph) {
+        _edgeIndex = std::make_unique<__ZLVGraphEdgeIndex>(*_graph);
         connectDisconnectedPortalsToGraph();
     }
 }
@@ -92,6 +93,10 @@ void __ZLVGraphProcessor::restoreGraph() {
     for (auto it = _addedNodes.rbegin(); it != _addedNodes.rend(); ++it) {
         _graph->removeNode(*it);
     }
+    _addedEdgeNodes.erase(
+        std::remove_if(_addedEdgeNodes.begin(), _addedEdgeNodes.end(),
+                       [this](const Node& node) { return _graph->getNode(node->getId()) != node; }),
+        _addedEdgeNodes.end());
     _savedLinks.clear();
     _isSaved.clear();
     _addedNodes.clear();
@@ -101,7 +106,13 @@ void __ZLVGraphProcessor::restoreGraph() {
 }
 
 void __ZLVGraphProcessor::enterNode(const Node& node) {
-    if (_graph->addNode(node) && _joined) {
+    if (!_graph->addNode(node)) {
+        return;
+    }
+    if (__ZLVGraphProcessorHelper::isEdgeNode(*node)) {
+        _addedEdgeNodes.push_back(node);
+    }
+    if (_joined) {
         _addedNodes.push_back(node->getId());
         _isAdded.emplace(node->getId(), true);
     }
@@ -117,6 +128,10 @@ void __ZLVGraphProcessor::rememberLinks(const Node& node) {
 }
 
 bool __ZLVGraphProcessor::connectNodeToGraph(const Node& node, bool add) {
+    if (!_graph) {
+        ZLV_LOG_WARNING("Cannot add connection to graph, processed graph does not exist");
+        return false;
+    }
     const __ZLVInternalPosition position = node->getPosition();
     const __ZLVConfiguration::Section configuration =
         __ZLVPathfinderHelper::getPathManagerConfiguration(_configurations, position.getBuildingId());
@@ -125,7 +140,12 @@ bool __ZLVGraphProcessor::connectNodeToGraph(const Node& node, bool add) {
         __ZLVPathfinderHelper::getObstacleTree(position, _obstacleTrees);
 
     std::vector<__ZLVGraphProcessorHelper::ConnectionPathContainer> paths =
-        __ZLVGraphProcessorHelper::findConnectionPaths(node, _graph, tree, _virtualGrid, configuration);
+        __ZLVGraphProcessorHelper::findConnectionPaths(
+            node,
+            _edgeIndex->nearestEdges(
+                *_graph, node, tree, __ZLVGraphProcessorHelper::getConnectionRadius(configuration),
+                __ZLVGraphProcessorHelper::getConnectionEdgeCount(configuration), _addedEdgeNodes),
+            tree, _virtualGrid, configuration);
     if (paths.empty()) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/routing/__ZLVGraphEdgeIndex.h"
 #include "engine/routing/__ZLVGraphProcessorHelper.h"
 #include "engine/routing/__ZLVInternalSiteGraph.h"
 #include "engine/routing/__ZLVPathfinderHelper.h"
@@ -19,9 +20,10 @@
 // search added are taken out again and the nodes it linked to get their earlier links back, so that no
 // search pays for a copy of the whole graph.
 //
-// Joining a node: candidate edges nearby, short connection paths around obstacles on a virtual grid, and
-// new connection nodes on those edges; in open space a node is joined to every candidate edge and the
-// search picks among them.
+// Joining a node: candidate edges nearby (from an index of each level's edges, built with the processor;
+// the edges of ordinary nodes entered later are read from those nodes), short connection paths around
+// obstacles on a virtual grid, and new connection nodes on those edges; in open space a node is joined to
+// every candidate edge and the search picks among them.
 //
 // Calling order for one search: addSourceDestination, getProcessedGraph, the search, restoreGraph,
 // whatever the search found (ScopedSourceDestination does this, also when the search throws). The graph
@@ -102,5 +104,7 @@ private:
     std::unordered_map<__ZLVUuid, bool> _isAdded;                                  // the same, for lookups
     std::vector<std::pair<Node, __ZLVInternalGraphNode::NeighborMap>> _savedLinks; // graph nodes it linked to
     std::unordered_map<__ZLVUuid, bool> _isSaved;
-    std::shared_ptr<__ZLVVirtualGrid> _virtualGrid; // made on first use, remade when the cell count changes
+    std::shared_ptr<__ZLVVirtualGrid> _virtualGrid;  // made on first use, remade when the cell count changes
+    std::unique_ptr<__ZLVGraphEdgeIndex> _edgeIndex; // the graph's edges as constructed
+    std::vector<Node> _addedEdgeNodes; // edge ends entered since, while in the graph (see the edge index)
 };

@@ -38,13 +38,6 @@ const __ZLVTypedBspTree& graphHelperTree(const std::shared_ptr<__ZLVTypedBspTree
     return tree ? *tree : kGraphHelperNoObstacles;
 }
 
-// Nodes that earlier connections inserted, and portals, are never ends of a walkable edge.
-bool graphHelperIsEdgeNode(const __ZLVInternalGraphNode& node) {
-    const __ZLVPathfindingClass kind = node.getPathfindingClass();
-    return !node.isPortal() && kind != __ZLVPathfindingClass::ConnectionNode &&
-           kind != __ZLVPathfindingClass::VirtualGridNode;
-}
-
 // The display name of the type, untranslated, so that the test does not depend on the user's language.
 bool graphHelperIsElevator(const __ZLVInternalPortalNode& portal) {
     return __ZLVStringHelper::isEqual(__ZLVGraphNode::getUserFriendlyPortalString(portal.getType()),
@@ -61,6 +54,13 @@ __ZLVGraphProcessorHelper::GraphEdge::GraphEdge(const Node& a, const Node& b)
     }
 }
 
+// Nodes that earlier connections inserted, and portals, are never ends of a walkable edge.
+bool __ZLVGraphProcessorHelper::isEdgeNode(const __ZLVInternalGraphNode& node) {
+    const __ZLVPathfindingClass kind = node.getPathfindingClass();
+    return !node.isPortal() && kind != __ZLVPathfindingClass::ConnectionNode &&
+           kind != __ZLVPathfindingClass::VirtualGridNode;
+}
+
 std::set<__ZLVGraphProcessorHelper::GraphEdge>
 __ZLVGraphProcessorHelper::getEdges(const std::shared_ptr<__ZLVInternalSiteGraph>& graph, int32_t buildingId,
                                     int32_t levelIndex) {
@@ -71,12 +71,12 @@ __ZLVGraphProcessorHelper::getEdges(const std::shared_ptr<__ZLVInternalSiteGraph
         return edges;
     }
     for (const auto& [id, node] : nodes) {
-        if (!graphHelperIsEdgeNode(*node)) {
+        if (!isEdgeNode(*node)) {
             continue;
         }
         for (const auto& [targetId, link] : node->neighbors()) {
             const Node target = graph->getNode(targetId);
-            if (target && graphHelperIsEdgeNode(*target)) {
+            if (target && isEdgeNode(*target)) {
                 edges.insert(GraphEdge(node, target));
             }
         }
@@ -137,20 +137,39 @@ __ZLVGraphProcessorHelper::findConnectionPaths(const Node& node,
                                                const std::shared_ptr<__ZLVTypedBspTree>& tree,
                                                std::shared_ptr<__ZLVVirtualGrid>& grid,
                                                const __ZLVConfiguration::Section& pathManagerConfiguration) {
-    std::vector<ConnectionPathContainer> containers;
     if (!graph) {
         ZLV_LOG_WARNING("Cannot add connection to graph, processed graph does not exist");
-        return containers;
+        return {};
     }
-    const double radius = pathManagerConfiguration->getFloat(graphHelperGridRadiusKey());
+    const __ZLVInternalPosition position = node->getPosition();
+    return findConnectionPaths(node,
+                               getNearestEdges(graph, position.getBuildingId(), position.getLevelIndex(),
+                                               node, tree, getConnectionRadius(pathManagerConfiguration),
+                                               getConnectionEdgeCount(pathManagerConfiguration)),
+                               tree, grid, pathManagerConfiguration);
+}
+
+double
+__ZLVGraphProcessorHelper::getConnectionRadius(const __ZLVConfiguration::Section& pathManagerConfiguration) {
+    return pathManagerConfiguration->getFloat(graphHelperGridRadiusKey());
+}
+
+int64_t __ZLVGraphProcessorHelper::getConnectionEdgeCount(
+    const __ZLVConfiguration::Section& pathManagerConfiguration) {
+    return pathManagerConfiguration->getInteger(graphHelperMaximumEdgeCountKey());
+}
+
+std::vector<__ZLVGraphProcessorHelper::ConnectionPathContainer>
+__ZLVGraphProcessorHelper::findConnectionPaths(const Node& node, const NearestEdges& nearest,
+                                               const std::shared_ptr<__ZLVTypedBspTree>& tree,
+                                               std::shared_ptr<__ZLVVirtualGrid>& grid,
+                                               const __ZLVConfiguration::Section& pathManagerConfiguration) {
+    std::vector<ConnectionPathContainer> containers;
+    const double radius = getConnectionRadius(pathManagerConfiguration);
     const int64_t cellCount = pathManagerConfiguration->getInteger(graphHelperCellCountKey());
-    const int64_t maximumEdgeCount = pathManagerConfiguration->getInteger(graphHelperMaximumEdgeCountKey());
     const double multiplier = pathManagerConfiguration->getFloat(graphHelperPenaltyMultiplierKey());
     const double penalty = pathManagerConfiguration->getFloat(graphHelperPenetrationPenaltyKey());
-
     const __ZLVInternalPosition position = node->getPosition();
-    const NearestEdges nearest = getNearestEdges(graph, position.getBuildingId(), position.getLevelIndex(),
-                                                 node, tree, radius, maximumEdgeCount);
     if (nearest.edges.empty() && !nearest.directEdge.isValid) {
         return containers;
     }

@@ -65,6 +65,8 @@ public:
     // Within this distance (metres) of an edge's end, a connection uses that end node.
     static constexpr double kEdgeEndTolerance = 0.01;
 
+    // Whether the node can end a walkable edge: not a portal, nor a node that a connection inserted.
+    static bool isEdgeNode(const __ZLVInternalGraphNode& node);
     // The edges between the level's ordinary nodes (not portals, connection or virtual-grid nodes); a
     // warning and nothing when the level has no nodes.
     static std::set<GraphEdge> getEdges(const std::shared_ptr<__ZLVInternalSiteGraph>& graph,
@@ -78,6 +80,9 @@ public:
                                         int32_t buildingId, int32_t levelIndex, const Node& node,
                                         const std::shared_ptr<__ZLVTypedBspTree>& tree, double radius,
                                         int64_t maximumEdgeCount);
+    // The configured radius (metres) and edge count getNearestEdges is asked with.
+    static double getConnectionRadius(const __ZLVConfiguration::Section& pathManagerConfiguration);
+    static int64_t getConnectionEdgeCount(const __ZLVConfiguration::Section& pathManagerConfiguration);
     // Connection paths from the node to its nearest edges that enter no obstacle, in edge order; the
     // straight fallback to the directly visible edge when none qualifies. May make or remake `grid`. An
     // empty tree pointer means the level has no obstacles.
@@ -86,6 +91,10 @@ public:
                         const std::shared_ptr<__ZLVTypedBspTree>& tree,
                         std::shared_ptr<__ZLVVirtualGrid>& grid,
                         const __ZLVConfiguration::Section& pathManagerConfiguration);
+    // The same from nearest edges found already (by getNearestEdges with the configured radius and count).
+    static std::vector<ConnectionPathContainer> findConnectionPaths(
+        const Node& node, const NearestEdges& nearest, const std::shared_ptr<__ZLVTypedBspTree>& tree,
+        std::shared_ptr<__ZLVVirtualGrid>& grid, const __ZLVConfiguration::Section& pathManagerConfiguration);
     // Lengths inside and outside obstacles along the polyline, and the entries into and exits from
     // obstacle types between consecutive pieces. An empty tree pointer means no obstacles.
     static ObstacleCrossings computeObstacleCrossings(const std::vector<__ZLVPoint>& points,

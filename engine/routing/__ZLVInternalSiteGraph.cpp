@@ -119,6 +119,11 @@ __ZLVInternalSiteGraph::Node __ZLVInternalSiteGraph::getNode(const __ZLVUuid& id
 
 __ZLVInternalSiteGraph::NodeMap __ZLVInternalSiteGraph::getNodesForLevel(int32_t buildingId,
                                                                          int32_t levelIndex) const {
+    return nodesForLevel(buildingId, levelIndex);
+}
+
+const __ZLVInternalSiteGraph::NodeMap& __ZLVInternalSiteGraph::nodesForLevel(int32_t buildingId,
+                                                                             int32_t levelIndex) const {
     return internalSiteGraphFind(_nodesByLevel, LevelKey{buildingId, levelIndex});
 }
 

@@ -50,6 +50,8 @@ public:
     const NodeMap& nodes() const { return _nodes; }
     Node getNode(const __ZLVUuid& id) const;
     NodeMap getNodesForLevel(int32_t buildingId, int32_t levelIndex) const;
+    // The level's nodes without a copy (empty map when none); valid until the next addNode or removeNode.
+    const NodeMap& nodesForLevel(int32_t buildingId, int32_t levelIndex) const;
     PortalMap getPortalNodes() const { return _portalNodes; }
     PortalMap getPortalNodesForBuilding(int32_t buildingId) const;
     PortalMap getInterBuildingPortalNodesForBuilding(int32_t buildingId) const;

@@ -1,6 +1,7 @@
-// Routes of seeded pairs on the sample mall and on a generated three-level site, compared with the routes
-// recorded in tests/fixtures/routing/recorded-routes.txt: the same metro nodes, the same walking distance
-// and travel time. Any change to how a search joins its ends or reads the graph must keep them.
+// Routes of seeded pairs on the sample mall, on a generated three-level site and on the route search
+// benchmark's generated sites of about 10,000 and 50,000 nodes, compared with the routes recorded in
+// tests/fixtures/routing/recorded-routes.txt: the same metro nodes, the same walking distance and travel
+// time. Any change to how a search joins its ends or reads the graph must keep them.
 //
 // To record again (only when a route is meant to change), run this program with ZELVOR_RECORD_ROUTES set
 // to the fixture's path.
@@ -17,12 +18,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "InternalGraphFixtures.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLevel.h"
 #include "support/FakeSiteBuildingManager.h"
+#include "support/SyntheticRoutingSite.h"
 
 namespace {
 
@@ -132,6 +135,26 @@ RoutesSite routesThreeLevels() {
     return site;
 }
 
+// The benchmark's site of about `totalNodes` nodes with `count` pairs; building titles come from a manager
+// that knows the three buildings and their five levels.
+RoutesSite routesBenchSite(int totalNodes, uint32_t seed, int count) {
+    SyntheticRoutingSite::Site generated = SyntheticRoutingSite::make(totalNodes);
+    RoutesSite site;
+    site.graph = generated.graph;
+    site.obstacles = std::move(generated.polygons);
+    site.configurations = std::move(generated.configurations);
+    auto manager = std::make_shared<FakeSiteBuildingManager>();
+    for (const auto& building : manager->addSite(1, {0, 1, 2})->getBuildings()) {
+        for (int l = 0; l < 5; ++l) {
+            building->addLevel(
+                std::make_shared<__ZLVLevel>(l, "L" + std::to_string(l), "Level", building, ""));
+        }
+    }
+    site.buildings = manager;
+    routesPickPairs(site, seed, count);
+    return site;
+}
+
 // One line per route: its name, then "none", or its distance, travel time and metro nodes.
 std::string routesDescribe(const std::string& name, const std::shared_ptr<__ZLVInternalPath>& path) {
     std::ostringstream out;
@@ -182,6 +205,13 @@ TEST(PathfinderRecordedRoutesTest, SeededPairsFollowTheRecordedRoutes) {
     std::vector<std::string> lines = routesOf(mall, "mall");
     const std::vector<std::string> generated = routesOf(levels, "levels");
     lines.insert(lines.end(), generated.begin(), generated.end());
+    // Few pairs on the large sites: each costs far more under the sanitizers.
+    for (const auto& [name, nodes, count] :
+         {std::tuple<const char*, int, int>{"sites10k", 10000, 8}, {"sites50k", 50000, 4}}) {
+        RoutesSite large = routesBenchSite(nodes, 3, count);
+        const std::vector<std::string> found = routesOf(large, name);
+        lines.insert(lines.end(), found.begin(), found.end());
+    }
 
     if (const char* recordTo = std::getenv("ZELVOR_RECORD_ROUTES")) {
         std::ofstream out(recordTo);
