@@ -8,9 +8,9 @@
 //                                        sensor data supplier, to the same listener.
 // Each iteration sends a batch of kSensorRoadBatch samples and waits until the listener has all of them;
 // the rows report nanoseconds per sample (items per second inverted).
-#include "api/managers/ZLVConfigurationManagerInterface.h"
 #include "api/input/ZLVCoreMotionWrapper.h"
 #include "api/input/ZLVSensorDataSupplier.h"
+#include "api/managers/ZLVConfigurationManagerInterface.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
