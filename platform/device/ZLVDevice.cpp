@@ -1,5 +1,7 @@
 #include "platform/device/ZLVDevice.h"
 
+#include "platform/device/ZLVCompareVersions.h"
+
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVUuid.h"
@@ -153,23 +155,10 @@ void ZLVDevice::setSystemVersion(std::string version) {
 }
 
 bool ZLVDevice::isSystemVersionAtLeast(int major, int minor) const {
-    const std::string version = systemVersion();
-    // The leading digits of each of the first two dot-separated parts.
-    int parts[2] = {0, 0};
-    size_t position = 0;
-    for (int& part : parts) {
-        while (position < version.size() && std::isdigit(static_cast<unsigned char>(version[position])) &&
-               part < 100000) {
-            part = part * 10 + (version[position] - '0');
-            ++position;
-        }
-        position = version.find('.', position);
-        if (position == std::string::npos) {
-            break;
-        }
-        ++position;
-    }
-    return parts[0] != major ? parts[0] > major : parts[1] >= minor;
+    // "13" for 13.0, so that a version written "13" counts as 13.0.
+    const std::string least =
+        minor == 0 ? std::to_string(major) : std::to_string(major) + "." + std::to_string(minor);
+    return ZLVCompareVersions(systemVersion(), least) >= 0;
 }
 
 std::string ZLVDevice::vendorIdentifier(const std::string& filesFolder) {
