@@ -262,7 +262,9 @@ TEST(ZLVPositionManagerWrapperTest, OnlyADebugDelegateGetsTheDebugStagesAndOnlyT
 // The engine over the sample mall, fed by stand-in suppliers and a clock the test moves: one beacon
 // heard, then silence. Fading and loss reach the public delegate once each, in the engine's order.
 TEST(ZLVPositionManagerSilenceTest, FadingThenLossReachThePublicDelegateOnceEach) {
-    TestWatchdog watchdog;
+    // Loading the mall's beacons into a fresh store takes seconds under the sanitizers on a busy machine;
+    // the watchdog only guards against a hang.
+    TestWatchdog watchdog{std::chrono::seconds(120)};
     TempFolder folder;
     ManualClock clock;
     const auto beacons = sample_mall::beacons();
