@@ -37,6 +37,7 @@ public:
     // kNoIndex when the graph had no such node when built.
     uint32_t indexOf(const __ZLVUuid& id) const;
     const Node& node(uint32_t index) const { return _nodes[index]; }
+    bool isPortal(uint32_t index) const { return _isPortal[index] != 0; }
     const Link* linksBegin(uint32_t index) const { return _links.data() + _linkStarts[index]; }
     const Link* linksEnd(uint32_t index) const { return _links.data() + _linkStarts[index + 1]; }
     // The node's links changed since they were read: read them from the node itself.
@@ -56,6 +57,7 @@ private:
     std::unordered_map<__ZLVUuid, uint32_t> _indexes;
     std::vector<uint32_t> _linkStarts; // per node plus one: where its links begin in _links
     std::vector<Link> _links;
+    std::vector<uint8_t> _isPortal; // read without touching the node objects
     std::vector<uint8_t> _isChanged;
     std::vector<uint32_t> _changed; // marked indexes, each once
 };

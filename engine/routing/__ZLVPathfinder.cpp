@@ -73,10 +73,7 @@ public:
             [this](const uint32_t& state, const uint32_t& parent, std::vector<uint32_t>& next) {
                 neighbors(state, parent, next);
             },
-            [this](const uint32_t& state) {
-                return __ZLVPathfinderHelper::getHeuristic(*nodeOf(state), *_goalNode, _configurations,
-                                                           _graph);
-            },
+            [this](const uint32_t& state) { return heuristic(state); },
             [this](const uint32_t& from, const uint32_t& to) { return cost(from, to); },
             [this](const uint32_t& state) { return state == _goal; });
         search.reserve(_cloneBase + 16);
@@ -128,13 +125,12 @@ private:
         const __ZLVInternalGraphNode& current = *nodeOf(state);
         // Reached on foot (or the start): the portal can only be ridden through its group.
         const bool entering =
-            current.isPortal() && (parent == __ZLVAStar<uint32_t>::kNoState || !nodeOf(parent)->isPortal());
+            isPortal(node) && (parent == __ZLVAStar<uint32_t>::kNoState || !isPortal(origin(parent)));
         const __ZLVUuid* group =
             entering ? &static_cast<const __ZLVInternalPortalNode&>(current).getPortalGroupId() : nullptr;
         const auto consider = [&](uint32_t target) {
-            const __ZLVInternalGraphNode& neighbor = *nodeOf(target);
-            if (neighbor.isPortal()) {
-                const auto& portal = static_cast<const __ZLVInternalPortalNode&>(neighbor);
+            if (isPortal(target)) {
+                const auto& portal = static_cast<const __ZLVInternalPortalNode&>(*nodeOf(target));
                 if (!__ZLVPathfinderHelper::isPortalAllowed(portal, _mode)) {
                     return;
                 }
@@ -164,6 +160,19 @@ private:
                 consider(target);
             }
         }
+    }
+
+    // A node read from the adjacency was not linked to by the join, so it has no link to the goal.
+    double heuristic(uint32_t state) const {
+        if (readsAdjacency(origin(state))) {
+            return __ZLVPathfinderHelper::getHeuristicWithoutLink(*nodeOf(state), *_goalNode, _configurations,
+                                                                  _graph);
+        }
+        return __ZLVPathfinderHelper::getHeuristic(*nodeOf(state), *_goalNode, _configurations, _graph);
+    }
+
+    bool isPortal(uint32_t node) const {
+        return node < _baseCount ? _adjacency.isPortal(node) : _overlay[node - _baseCount]->isPortal();
     }
 
     double cost(uint32_t from, uint32_t to) const {

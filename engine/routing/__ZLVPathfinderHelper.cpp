@@ -188,6 +188,13 @@ double __ZLVPathfinderHelper::getHeuristic(const __ZLVInternalGraphNode& node,
     if (node.hasNeighbor(destination.getId())) {
         return getTravelCost(node, destination, configurations);
     }
+    return getHeuristicWithoutLink(node, destination, configurations, graph);
+}
+
+double __ZLVPathfinderHelper::getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
+                                                      const __ZLVInternalGraphNode& destination,
+                                                      const Configurations& configurations,
+                                                      const __ZLVInternalSiteGraph& graph) {
     const __ZLVInternalPosition from = node.getPosition();
     const __ZLVInternalPosition to = destination.getPosition();
     if (from.getBuildingId() == to.getBuildingId()) {

@@ -96,6 +96,11 @@ public:
     // configured ones; the search's optimality rests on that.
     static double getHeuristic(const __ZLVInternalGraphNode& node, const __ZLVInternalGraphNode& destination,
                                const Configurations& configurations, const __ZLVInternalSiteGraph& graph);
+    // The estimate of a node known to have no link to the destination (getHeuristic without its first step).
+    static double getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
+                                          const __ZLVInternalGraphNode& destination,
+                                          const Configurations& configurations,
+                                          const __ZLVInternalSiteGraph& graph);
     // Planar distance at the walking speed, plus one level transition when the levels differ.
     static double getWalkingTime(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
                                  const Configurations& configurations);
