@@ -2,11 +2,12 @@
 // graph), beside the Boost Graph Library's astar_search over the same graph with the same step costs and
 // estimate; then the whole search as the path sessions call it (the pathfinder's findPath: join, search
 // with the portal rules, restore, smoothing, simplification, directions) over 100 seeded pairs per site,
-// with the median and 99th percentile of one route and its heap allocations, beside Boost's search of
-// each pair over the same joined graph. Sites: the generated sample mall (resources/sample-site, about
-// 2,000 nodes on five levels) and synthetic sites of about 10,000 and 50,000 nodes
-// (tests/support/SyntheticRoutingSite.h: three buildings of five levels, corridors on a 6 m lattice, 2,000
-// box obstacles between the corridors, four lifts per building, bridges between buildings).
+// with the median and 99th percentile of one route and its heap allocations, beside the previous whole
+// search (the same steps with the search over the node objects, each step looking its neighbours up by
+// identifier) and Boost's search of each pair over the same joined graph. Sites: the generated sample mall
+// (resources/sample-site, about 2,000 nodes on five levels) and synthetic sites of about 10,000 and 50,000
+// nodes (tests/support/SyntheticRoutingSite.h: three buildings of five levels, corridors on a 6 m lattice,
+// 2,000 box obstacles between the corridors, four lifts per building, bridges between buildings).
 #include "engine/core/JsonReader.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVConversionHelper.h"
@@ -14,8 +15,11 @@
 #include "engine/model/__ZLVGeoPoint.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/model/__ZLVObstacle.h"
+#include "engine/routing/ZLVPathPostProcessing.h"
 #include "engine/routing/__ZLVAStar.h"
+#include "engine/routing/__ZLVDirectionCalculator.h"
 #include "engine/routing/__ZLVGraphProcessor.h"
+#include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVPathfinder.h"
 #include "engine/routing/__ZLVPathfinderHelper.h"
 #include "tests/support/AllocationCounter.h"
@@ -399,6 +403,100 @@ void BM_FindPath(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found);
 }
 
+// The previous whole search, for comparison: join, the search over the node objects with the portal
+// rules (every neighbour looked up by identifier, a list made per node, records in a hash map), restore,
+// then the same post-processing as the pathfinder's.
+std::shared_ptr<__ZLVInternalPath> previousFindPath(Site& s, const __ZLVDirectionCalculator& directions,
+                                                    const __ZLVInternalPosition& from,
+                                                    const __ZLVInternalPosition& to) {
+    std::vector<Node> sequence;
+    {
+        const __ZLVGraphProcessor::ScopedSourceDestination joined(*s.processor, from, to);
+        const Node start = joined.getPair().source;
+        const Node goal = joined.getPair().destination;
+        const auto graph = s.processor->getProcessedGraph();
+        const Configurations& configurations = s.configurations;
+        __ZLVAStar<Node> search(
+            [&graph](const Node& node, const Node& parent) {
+                const bool entering = node->isPortal() && (!parent || !parent->isPortal());
+                const __ZLVUuid* group =
+                    entering ? &static_cast<const __ZLVInternalPortalNode&>(*node).getPortalGroupId()
+                             : nullptr;
+                std::vector<Node> next;
+                next.reserve(node->neighbors().size());
+                for (const auto& [id, link] : node->neighbors()) {
+                    Node neighbor = graph->getNode(id);
+                    if (!neighbor) {
+                        continue;
+                    }
+                    if (neighbor->isPortal()) {
+                        const auto& portal = static_cast<const __ZLVInternalPortalNode&>(*neighbor);
+                        if (entering) {
+                            if (portal.getPortalGroupId() == *group) {
+                                next.push_back(portal.clone());
+                            }
+                            continue;
+                        }
+                    } else if (entering) {
+                        continue;
+                    }
+                    next.push_back(std::move(neighbor));
+                }
+                return next;
+            },
+            [&graph, &goal, &configurations](const Node& node) {
+                return __ZLVPathfinderHelper::getHeuristic(*node, *goal, configurations, *graph);
+            },
+            [&configurations](const Node& a, const Node& b) {
+                return __ZLVPathfinderHelper::getTravelCost(*a, *b, configurations);
+            },
+            [&goal](const Node& node) { return node.get() == goal.get(); });
+        sequence = search.findPath(start);
+    }
+    if (sequence.empty()) {
+        return nullptr;
+    }
+    auto path = std::make_shared<__ZLVInternalPath>();
+    path->setMetroNodes(__ZLVInternalGraphHelper::toInternalPathNodes(sequence));
+    path->setNodes(ZLV::smoothPath(path->getMetroNodes(), s.trees, s.configurations));
+    const std::vector<__ZLVInternalPathNode> directional =
+        ZLV::simplifyPath(path->getNodes(), s.trees, s.configurations);
+    path->setDirectionalNodes(directional);
+    path->setDirections(
+        directions.calculateDirections(directional, __ZLVPathfindingMode::All, ZLV::kUnsetReal));
+    path->setWalkingDistance(__ZLVPathfinderHelper::getPathLength(directional));
+    path->setTravelTime(__ZLVPathfinderHelper::getPathTravelTime(directional, s.configurations));
+    return path;
+}
+
+void BM_FindPathPrevious(benchmark::State& state) {
+    Site& s = site(static_cast<int>(state.range(0)));
+    const __ZLVDirectionCalculator directions(s.configurations, nullptr);
+    const int logLevel = __ZLVLogger::minimumLevel();
+    __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
+    RouteTimes times;
+    size_t found = 0;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        times = RouteTimes();
+        found = 0;
+        const int64_t before = threadAllocationCount();
+        for (const auto& [from, to] : s.wholeRoutes) {
+            timeRoute(times, [&] {
+                const auto path = previousFindPath(s, directions, from, to);
+                found += path ? 1 : 0;
+                benchmark::DoNotOptimize(path);
+            });
+        }
+        allocations = threadAllocationCount() - before;
+    }
+    __ZLVLogger::setMinimumLevel(logLevel);
+    reportPercentiles(state, times);
+    state.counters["allocations"] =
+        static_cast<double>(allocations) / static_cast<double>(s.wholeRoutes.size());
+    state.counters["found"] = static_cast<double>(found);
+}
+
 // Boost's search alone of each of the same 100 pairs, over the graph joined for that pair (the joining
 // and the conversion to Boost's graph untimed).
 void BM_BoostAStarPairs(benchmark::State& state) {
@@ -442,6 +540,7 @@ BENCHMARK(BM_JoinEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AStar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPathPrevious)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FindPath)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BoostAStarPairs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 

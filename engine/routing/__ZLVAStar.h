@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -10,7 +12,8 @@
 #include "engine/core/__ZLVLogger.h"
 
 // The best-first search of routing, over any node handle that can be empty and names one node object:
-// a shared pointer (the routing graph) or a plain pointer (the virtual grid's cells). The user gives four
+// a shared pointer (the routing graph's nodes), a plain pointer (the virtual grid's cells) or a uint32_t
+// state number that the user hands out densely from 0 (kNoState is the empty one). The user gives four
 // functions; the search keeps the bookkeeping of one run and the open set.
 //
 // The heuristic MUST NOT OVERESTIMATE the remaining cost, or the path found need not be the cheapest.
@@ -19,7 +22,8 @@
 // Records are keyed by the address of the node object (two handles to one object are one key; a clone is
 // another). Every node the search has met is held by its record until the search returns, so no address
 // can be reused by a new object while records refer to it; the records are dropped when it returns. Plain
-// pointers must therefore stay valid until findPath returns.
+// pointers must therefore stay valid until findPath returns. State numbers key a table indexed by the
+// number instead of a hash map; handing them out densely keeps that table small.
 //
 // The open set is a binary heap ordered by total cost alone; a node may sit in it several times, and
 // entries of equal cost leave in the order the push and pop rules below produce (no secondary key).
@@ -29,41 +33,58 @@ template <class NodeType> class __ZLVAStar {
 public:
     // (node, the node it was reached from; empty for the start) -> nodes to try, in order.
     using NeighborFunction = std::function<std::vector<NodeType>(const NodeType&, const NodeType&)>;
+    // The same, appending to a list the search empties and reuses (no list made per node).
+    using NeighborAppender = std::function<void(const NodeType&, const NodeType&, std::vector<NodeType>&)>;
     using HeuristicFunction = std::function<double(const NodeType&)>;
     using CostFunction = std::function<double(const NodeType&, const NodeType&)>;
     using GoalFunction = std::function<bool(const NodeType&)>;
 
+    static constexpr bool kIsStateNumber = std::is_same_v<NodeType, uint32_t>;
+    static constexpr uint32_t kNoState = std::numeric_limits<uint32_t>::max();
+
     __ZLVAStar(NeighborFunction neighborFunction, HeuristicFunction heuristicFunction,
+               CostFunction costFunction, GoalFunction goalFunction)
+        : __ZLVAStar([function = std::move(neighborFunction)](
+                         const NodeType& node, const NodeType& parent,
+                         std::vector<NodeType>& next) { next = function(node, parent); },
+                     std::move(heuristicFunction), std::move(costFunction), std::move(goalFunction)) {}
+
+    __ZLVAStar(NeighborAppender neighborFunction, HeuristicFunction heuristicFunction,
                CostFunction costFunction, GoalFunction goalFunction)
         : _neighborFunction(std::move(neighborFunction)), _heuristicFunction(std::move(heuristicFunction)),
           _costFunction(std::move(costFunction)), _goalFunction(std::move(goalFunction)) {}
+
+    // Room for `states` records (state numbers below it) and as many open entries, so that a search of
+    // about that size does not grow its tables while it runs.
+    void reserve(size_t states) {
+        if constexpr (kIsStateNumber) {
+            _recordIndexes.reserve(states);
+            _records.reserve(states);
+        }
+        _openSet.reserve(states);
+    }
 
     // The nodes from `start` to the first popped node that satisfies the goal function, both included; empty
     // when `start` is empty or no goal can be reached (then with a verbose log line). The goal is tested when
     // a node leaves the open set, so a start that is a goal gives a one-node path.
     std::vector<NodeType> findPath(const NodeType start) {
         std::vector<NodeType> path;
-        if (!start) {
+        if (isEmpty(start)) {
             return path;
         }
         // Records must not outlive the search (see the class comment), even when a user function throws.
         struct RecordsClearer {
             __ZLVAStar& search;
-            ~RecordsClearer() {
-                search._nodeInfos.clear();
-                search._openSet.clear();
-            }
+            ~RecordsClearer() { search.clearRecords(); }
         } clearer{*this};
-        _nodeInfos.clear();
-        _openSet.clear();
+        clearRecords();
 
         const double startHeuristic = _heuristicFunction(start);
-        _nodeInfos.emplace(address(start),
-                           NodeInfo{startHeuristic, 0.0, startHeuristic, false, NodeType(), start});
+        addRecord(start, NodeInfo{startHeuristic, 0.0, startHeuristic, false, emptyNode(), start});
         push(start, startHeuristic);
         while (!_openSet.empty()) {
             const NodeType node = pop();
-            NodeInfo& info = _nodeInfos.at(address(node));
+            NodeInfo& info = *findRecord(node);
             if (info._isClosed) {
                 continue;
             }
@@ -73,16 +94,18 @@ public:
             info._isClosed = true;
             const double cost = info._cost;
             const NodeType parent = info._parent;
-            for (const NodeType& neighbor : _neighborFunction(node, parent)) {
-                const auto found = _nodeInfos.find(address(neighbor));
-                if (found == _nodeInfos.end()) {
+            _neighbors.clear();
+            _neighborFunction(node, parent, _neighbors);
+            for (const NodeType& neighbor : _neighbors) {
+                NodeInfo* found = findRecord(neighbor);
+                if (!found) {
                     const double h = _heuristicFunction(neighbor);
                     const double g = cost + _costFunction(node, neighbor);
-                    _nodeInfos.emplace(address(neighbor), NodeInfo{h, g, g + h, false, node, neighbor});
+                    addRecord(neighbor, NodeInfo{h, g, g + h, false, node, neighbor});
                     push(neighbor, g + h);
-                } else if (!found->second._isClosed) {
+                } else if (!found->_isClosed) {
                     const double g = cost + _costFunction(node, neighbor);
-                    NodeInfo& record = found->second;
+                    NodeInfo& record = *found;
                     if (record._cost > g) {
                         record._parent = node;
                         record._cost = g;
@@ -119,12 +142,61 @@ private:
         }
     }
 
-    std::vector<NodeType> reconstructPath(const NodeType& goal) const {
+    static bool isEmpty(const NodeType& node) {
+        if constexpr (kIsStateNumber) {
+            return node == kNoState;
+        } else {
+            return !node;
+        }
+    }
+
+    static NodeType emptyNode() {
+        if constexpr (kIsStateNumber) {
+            return kNoState;
+        } else {
+            return NodeType();
+        }
+    }
+
+    // The node's record, null when the search has not met it. Valid until the next addRecord.
+    NodeInfo* findRecord(const NodeType& node) {
+        if constexpr (kIsStateNumber) {
+            if (node >= _recordIndexes.size() || _recordIndexes[node] == kNoState) {
+                return nullptr;
+            }
+            return &_records[_recordIndexes[node]];
+        } else {
+            const auto found = _nodeInfos.find(address(node));
+            return found == _nodeInfos.end() ? nullptr : &found->second;
+        }
+    }
+
+    void addRecord(const NodeType& node, NodeInfo info) {
+        if constexpr (kIsStateNumber) {
+            if (node >= _recordIndexes.size()) {
+                _recordIndexes.resize(static_cast<size_t>(node) + 1, kNoState);
+            }
+            _recordIndexes[node] = static_cast<uint32_t>(_records.size());
+            _records.push_back(std::move(info));
+        } else {
+            _nodeInfos.emplace(address(node), std::move(info));
+        }
+    }
+
+    void clearRecords() {
+        _nodeInfos.clear();
+        _recordIndexes.clear();
+        _records.clear();
+        _openSet.clear();
+        _neighbors.clear();
+    }
+
+    std::vector<NodeType> reconstructPath(const NodeType& goal) {
         std::vector<NodeType> path{goal};
-        NodeType parent = _nodeInfos.at(address(goal))._parent;
-        while (parent) {
+        NodeType parent = findRecord(goal)->_parent;
+        while (!isEmpty(parent)) {
             path.push_back(parent);
-            parent = _nodeInfos.at(address(parent))._parent;
+            parent = findRecord(parent)->_parent;
         }
         return std::vector<NodeType>(path.rbegin(), path.rend());
     }
@@ -170,10 +242,13 @@ private:
         return result;
     }
 
-    NeighborFunction _neighborFunction;
+    NeighborAppender _neighborFunction;
     HeuristicFunction _heuristicFunction;
     CostFunction _costFunction;
     GoalFunction _goalFunction;
-    std::unordered_map<const void*, NodeInfo> _nodeInfos;
-    std::vector<OpenEntry> _openSet; // binary heap in an array
+    std::unordered_map<const void*, NodeInfo> _nodeInfos; // node handles: by the node object's address
+    std::vector<uint32_t> _recordIndexes; // state numbers: the state's index in _records, kNoState if none
+    std::vector<NodeInfo> _records;
+    std::vector<OpenEntry> _openSet;  // binary heap in an array
+    std::vector<NodeType> _neighbors; // of the node being expanded
 };

@@ -30,6 +30,9 @@ __ZLVGraphProcessor::__ZLVGraphProcessor(const std::shared_ptr<__ZLVInternalSite
 
 void __ZLVGraphProcessor::connectDisconnectedPortalsToGraph() {
     ZLV_LOG_VERBOSE("Started connecting portal nodes");
+    if (!_joined) {
+        _adjacency.reset();
+    }
     __ZLVGraphProcessorHelper::connectElevatorNodes(_graph);
     for (const auto& [id, portal] : _graph->getPortalNodes()) {
         if (__ZLVGraphProcessorHelper::isConnectedToGraph(portal, _graph)) {
@@ -51,6 +54,9 @@ __ZLVGraphProcessor::addSourceDestination(const __ZLVInternalPosition& source,
         return {};
     }
     // A join that was never restored stays, as the state this search goes back to.
+    if (!_adjacency) {
+        _adjacency = std::make_unique<__ZLVGraphAdjacency>(*_graph);
+    }
     _savedLinks.clear();
     _isSaved.clear();
     _addedNodes.clear();
@@ -103,11 +109,17 @@ void __ZLVGraphProcessor::restoreGraph() {
     _isAdded.clear();
     _edgeNodes = _edgeNodesBackup;
     _joined = false;
+    if (_adjacency) {
+        _adjacency->refresh();
+    }
 }
 
 void __ZLVGraphProcessor::enterNode(const Node& node) {
     if (!_graph->addNode(node)) {
         return;
+    }
+    if (!_joined) {
+        _adjacency.reset();
     }
     if (__ZLVGraphProcessorHelper::isEdgeNode(*node)) {
         _addedEdgeNodes.push_back(node);
@@ -119,11 +131,19 @@ void __ZLVGraphProcessor::enterNode(const Node& node) {
 }
 
 void __ZLVGraphProcessor::rememberLinks(const Node& node) {
-    if (!_joined || !node || _isAdded.count(node->getId()) != 0 || !_graph->getNode(node->getId())) {
+    if (!_joined) {
+        // A lasting change: the numbered links are made again for the next search.
+        _adjacency.reset();
+        return;
+    }
+    if (!node || _isAdded.count(node->getId()) != 0 || !_graph->getNode(node->getId())) {
         return;
     }
     if (_isSaved.emplace(node->getId(), true).second) {
         _savedLinks.emplace_back(node, node->getNeighbors());
+        if (_adjacency) {
+            _adjacency->markChanged(node);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/routing/__ZLVGraphAdjacency.h"
 #include "engine/routing/__ZLVGraphEdgeIndex.h"
 #include "engine/routing/__ZLVGraphProcessorHelper.h"
 #include "engine/routing/__ZLVInternalSiteGraph.h"
@@ -24,6 +25,11 @@
 // the edges of ordinary nodes entered later are read from those nodes), short connection paths around
 // obstacles on a virtual grid, and new connection nodes on those edges; in open space a node is joined to
 // every candidate edge and the search picks among them.
+//
+// The graph as it stands between searches is also kept as numbered links (__ZLVGraphAdjacency), made on the
+// first search after the graph last changed outside a search; the nodes a join links to are marked in it,
+// and the nodes the join added are listed (getAddedNodes), so that a search reads only those from their
+// own link maps.
 //
 // Calling order for one search: addSourceDestination, getProcessedGraph, the search, restoreGraph,
 // whatever the search found (ScopedSourceDestination does this, also when the search throws). The graph
@@ -73,6 +79,11 @@ public:
     std::shared_ptr<__ZLVInternalSiteGraph> getProcessedGraph() const { return _graph; }
     // Undoes the last addSourceDestination; nothing before the first.
     void restoreGraph();
+    // The graph's numbered links as they were before the ends were joined, with the nodes the join linked
+    // to marked; between addSourceDestination and restoreGraph only.
+    const __ZLVGraphAdjacency& getAdjacency() const { return *_adjacency; }
+    // The identifiers of the nodes the joined search added to the graph, in order.
+    const std::vector<__ZLVUuid>& getAddedNodes() const { return _addedNodes; }
 
     // Joins the node to its nearest edges (adding it to the graph first when `add` is set, and only when
     // a connection exists). Returns whether a connection was made.
@@ -107,4 +118,6 @@ private:
     std::shared_ptr<__ZLVVirtualGrid> _virtualGrid;  // made on first use, remade when the cell count changes
     std::unique_ptr<__ZLVGraphEdgeIndex> _edgeIndex; // the graph's edges as constructed
     std::vector<Node> _addedEdgeNodes; // edge ends entered since, while in the graph (see the edge index)
+    std::unique_ptr<__ZLVGraphAdjacency>
+        _adjacency; // empty until a search needs it and after a lasting change
 };

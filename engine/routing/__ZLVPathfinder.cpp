@@ -1,5 +1,6 @@
 #include "engine/routing/__ZLVPathfinder.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,180 @@ bool pathfinderSameConfigurations(const __ZLVPathfinderHelper::Configurations& c
 // A route node made from a position alone.
 __ZLVInternalPathNode pathfinderPlainNode(const __ZLVInternalPosition& position) {
     return __ZLVInternalPathNode(position);
+}
+
+// One graph search over state numbers: below the adjacency's size the graph's nodes as numbered before
+// the join, then the nodes the join added (and the two ends), then one state per portal clone. Nodes the
+// join linked to, and the added ones, are read from their own link maps; all others from the adjacency.
+// The neighbours, costs and estimates are those of the search over the nodes themselves, in the same
+// order, so the route is the same.
+class PathfinderSearch {
+public:
+    using Adjacency = __ZLVGraphAdjacency;
+
+    PathfinderSearch(const __ZLVGraphProcessor& processor, const __ZLVInternalSiteGraph& graph,
+                     const PathfinderNode& start, const PathfinderNode& goal,
+                     const __ZLVPathfinderHelper::Configurations& configurations, __ZLVPathfindingMode mode)
+        : _adjacency(processor.getAdjacency()), _graph(graph), _goalNode(goal),
+          _configurations(configurations), _mode(mode), _baseCount(static_cast<uint32_t>(_adjacency.size())) {
+        const std::vector<__ZLVUuid>& added = processor.getAddedNodes();
+        _overlay.reserve(added.size() + 2);
+        _overlayIndexes.reserve(added.size());
+        for (const __ZLVUuid& id : added) {
+            if (PathfinderNode node = graph.getNode(id)) {
+                _overlayIndexes.emplace(id, _baseCount + static_cast<uint32_t>(_overlay.size()));
+                _overlay.push_back(std::move(node));
+            }
+        }
+        _start = overlayState(start);
+        _goal = overlayState(goal);
+        _cloneBase = _baseCount + static_cast<uint32_t>(_overlay.size());
+    }
+
+    std::vector<PathfinderNode> run() {
+        __ZLVAStar<uint32_t> search(
+            [this](const uint32_t& state, const uint32_t& parent, std::vector<uint32_t>& next) {
+                neighbors(state, parent, next);
+            },
+            [this](const uint32_t& state) { return heuristic(state); },
+            [this](const uint32_t& from, const uint32_t& to) { return cost(from, to); },
+            [this](const uint32_t& state) { return state == _goal; });
+        search.reserve(_cloneBase + 16);
+        const std::vector<uint32_t> states = search.findPath(_start);
+        std::vector<PathfinderNode> nodes;
+        nodes.reserve(states.size());
+        for (const uint32_t state : states) {
+            nodes.push_back(nodeOf(state));
+        }
+        return nodes;
+    }
+
+private:
+    // The end's number among the added nodes, or a number of its own when it is not in the graph.
+    uint32_t overlayState(const PathfinderNode& node) {
+        for (size_t i = 0; i < _overlay.size(); ++i) {
+            if (_overlay[i] == node) {
+                return _baseCount + static_cast<uint32_t>(i);
+            }
+        }
+        _overlay.push_back(node);
+        return _baseCount + static_cast<uint32_t>(_overlay.size() - 1);
+    }
+
+    // The node (base or added) a state stands for; a clone stands for the node it was made from.
+    uint32_t origin(uint32_t state) const {
+        return state < _cloneBase ? state : _cloneOrigins[state - _cloneBase];
+    }
+
+    const PathfinderNode& nodeOf(uint32_t state) const {
+        const uint32_t node = origin(state);
+        return node < _baseCount ? _adjacency.node(node) : _overlay[node - _baseCount];
+    }
+
+    bool readsAdjacency(uint32_t node) const { return node < _baseCount && !_adjacency.isChanged(node); }
+
+    // The number of a node of the graph met through a link, kNoIndex when it is not in the graph.
+    uint32_t lookUp(const __ZLVUuid& id) const {
+        const uint32_t base = _adjacency.indexOf(id);
+        if (base != Adjacency::kNoIndex) {
+            return base;
+        }
+        const auto found = _overlayIndexes.find(id);
+        return found == _overlayIndexes.end() ? Adjacency::kNoIndex : found->second;
+    }
+
+    void neighbors(uint32_t state, uint32_t parent, std::vector<uint32_t>& next) {
+        const uint32_t node = origin(state);
+        const __ZLVInternalGraphNode& current = *nodeOf(state);
+        // Reached on foot (or the start): the portal can only be ridden through its group.
+        const bool entering =
+            isPortal(node) && (parent == __ZLVAStar<uint32_t>::kNoState || !isPortal(origin(parent)));
+        const __ZLVUuid* group =
+            entering ? &static_cast<const __ZLVInternalPortalNode&>(current).getPortalGroupId() : nullptr;
+        const auto consider = [&](uint32_t target) {
+            if (isPortal(target)) {
+                const auto& portal = static_cast<const __ZLVInternalPortalNode&>(*nodeOf(target));
+                if (!__ZLVPathfinderHelper::isPortalAllowed(portal, _mode)) {
+                    return;
+                }
+                if (entering) {
+                    if (portal.getPortalGroupId() == *group) {
+                        // A state of its own: arriving by riding differs from walking up to it.
+                        next.push_back(_cloneBase + static_cast<uint32_t>(_cloneOrigins.size()));
+                        _cloneOrigins.push_back(target);
+                    }
+                    return;
+                }
+            } else if (entering) {
+                return;
+            }
+            next.push_back(target);
+        };
+        if (readsAdjacency(node)) {
+            for (const Adjacency::Link* link = _adjacency.linksBegin(node); link != _adjacency.linksEnd(node);
+                 ++link) {
+                consider(link->target);
+            }
+            return;
+        }
+        for (const auto& [id, link] : current.neighbors()) {
+            const uint32_t target = lookUp(id);
+            if (target != Adjacency::kNoIndex) {
+                consider(target);
+            }
+        }
+    }
+
+    // A node read from the adjacency was not linked to by the join, so it has no link to the goal.
+    double heuristic(uint32_t state) const {
+        if (readsAdjacency(origin(state))) {
+            return __ZLVPathfinderHelper::getHeuristicWithoutLink(*nodeOf(state), *_goalNode, _configurations,
+                                                                  _graph);
+        }
+        return __ZLVPathfinderHelper::getHeuristic(*nodeOf(state), *_goalNode, _configurations, _graph);
+    }
+
+    bool isPortal(uint32_t node) const {
+        return node < _baseCount ? _adjacency.isPortal(node) : _overlay[node - _baseCount]->isPortal();
+    }
+
+    double cost(uint32_t from, uint32_t to) const {
+        const uint32_t node = origin(from);
+        const uint32_t target = origin(to);
+        if (readsAdjacency(node)) {
+            for (const Adjacency::Link* link = _adjacency.linksBegin(node); link != _adjacency.linksEnd(node);
+                 ++link) {
+                if (link->target == target) {
+                    return __ZLVPathfinderHelper::getTravelCost(*nodeOf(from), *nodeOf(to), &link->speed,
+                                                                _configurations);
+                }
+            }
+            return __ZLVPathfinderHelper::getTravelCost(*nodeOf(from), *nodeOf(to), nullptr, _configurations);
+        }
+        return __ZLVPathfinderHelper::getTravelCost(*nodeOf(from), *nodeOf(to), _configurations);
+    }
+
+    const Adjacency& _adjacency;
+    const __ZLVInternalSiteGraph& _graph;
+    const PathfinderNode& _goalNode;
+    const __ZLVPathfinderHelper::Configurations& _configurations;
+    __ZLVPathfindingMode _mode;
+    uint32_t _baseCount;
+    std::vector<PathfinderNode> _overlay; // the added nodes, then an end that is not in the graph
+    std::unordered_map<__ZLVUuid, uint32_t> _overlayIndexes; // the added nodes in the graph
+    uint32_t _start = 0;
+    uint32_t _goal = 0;
+    uint32_t _cloneBase = 0;
+    std::vector<uint32_t> _cloneOrigins; // per clone state, the node it was made from
+};
+
+std::vector<PathfinderNode> pathfinderSearch(const __ZLVGraphProcessor& processor,
+                                             const __ZLVInternalSiteGraph& graph, const PathfinderNode& start,
+                                             const PathfinderNode& goal,
+                                             const __ZLVPathfinderHelper::Configurations& configurations,
+                                             __ZLVPathfindingMode mode) {
+    PathfinderSearch search(processor, graph, start, goal, configurations, mode);
+    return search.run();
 }
 
 } // namespace
@@ -122,48 +297,7 @@ std::shared_ptr<__ZLVInternalPath> __ZLVPathfinder::findPath(const __ZLVInternal
             ZLV_LOG_WARNING("Cannot find path, pathfinding graph could not be processed");
             return nullptr;
         }
-        const Configurations& configurations = _configurations;
-        __ZLVAStar<PathfinderNode> search(
-            [&graph, mode](const PathfinderNode& node, const PathfinderNode& parent) {
-                // Reached on foot (or the start): the portal can only be ridden through its group.
-                const bool entering = node->isPortal() && (!parent || !parent->isPortal());
-                const __ZLVUuid* group =
-                    entering ? &static_cast<const __ZLVInternalPortalNode&>(*node).getPortalGroupId()
-                             : nullptr;
-                std::vector<PathfinderNode> next;
-                next.reserve(node->neighbors().size());
-                for (const auto& [id, link] : node->neighbors()) {
-                    PathfinderNode neighbor = graph->getNode(id);
-                    if (!neighbor) {
-                        continue;
-                    }
-                    if (neighbor->isPortal()) {
-                        const auto& portal = static_cast<const __ZLVInternalPortalNode&>(*neighbor);
-                        if (!__ZLVPathfinderHelper::isPortalAllowed(portal, mode)) {
-                            continue;
-                        }
-                        if (entering) {
-                            if (portal.getPortalGroupId() == *group) {
-                                // A state of its own: arriving by riding differs from walking up to it.
-                                next.push_back(portal.clone());
-                            }
-                            continue;
-                        }
-                    } else if (entering) {
-                        continue;
-                    }
-                    next.push_back(std::move(neighbor));
-                }
-                return next;
-            },
-            [&graph, &goal, &configurations](const PathfinderNode& node) {
-                return __ZLVPathfinderHelper::getHeuristic(*node, *goal, configurations, *graph);
-            },
-            [&configurations](const PathfinderNode& from, const PathfinderNode& to) {
-                return __ZLVPathfinderHelper::getTravelCost(*from, *to, configurations);
-            },
-            [&goal](const PathfinderNode& node) { return node.get() == goal.get(); });
-        sequence = search.findPath(start);
+        sequence = pathfinderSearch(*_graphProcessor, *graph, start, goal, _configurations, mode);
     }
     if (sequence.empty()) {
         ZLV_LOG_WARNING("Could not find path between two valid nodes");

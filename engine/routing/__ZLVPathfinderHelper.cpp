@@ -138,6 +138,18 @@ bool __ZLVPathfinderHelper::isPortalAllowed(const __ZLVInternalPortalNode& porta
 double __ZLVPathfinderHelper::getTravelCost(const __ZLVInternalGraphNode& from,
                                             const __ZLVInternalGraphNode& to,
                                             const Configurations& configurations) {
+    const auto& links = from.neighbors();
+    const auto link = links.find(to.getId());
+    if (link == links.end()) {
+        return getTravelCost(from, to, nullptr, configurations);
+    }
+    const double speed = link->second.getSpeed();
+    return getTravelCost(from, to, &speed, configurations);
+}
+
+double __ZLVPathfinderHelper::getTravelCost(const __ZLVInternalGraphNode& from,
+                                            const __ZLVInternalGraphNode& to, const double* linkSpeed,
+                                            const Configurations& configurations) {
     if (from.isPortal() && to.isPortal()) {
         const auto& fromPortal = static_cast<const __ZLVInternalPortalNode&>(from);
         const auto& toPortal = static_cast<const __ZLVInternalPortalNode&>(to);
@@ -152,10 +164,8 @@ double __ZLVPathfinderHelper::getTravelCost(const __ZLVInternalGraphNode& from,
         }
     }
     const double distance = from.getPosition().distanceTo(to.getPosition().getPoint());
-    const auto& links = from.neighbors();
-    const auto link = links.find(to.getId());
-    if (link != links.end()) {
-        return distance / link->second.getSpeed();
+    if (linkSpeed) {
+        return distance / *linkSpeed;
     }
     const auto section = pathfinderSection(configurations, from.getPosition().getBuildingId());
     return distance / (section->getFloat(pathfinderWalkingSpeedKey()) / 60.0);
@@ -178,6 +188,13 @@ double __ZLVPathfinderHelper::getHeuristic(const __ZLVInternalGraphNode& node,
     if (node.hasNeighbor(destination.getId())) {
         return getTravelCost(node, destination, configurations);
     }
+    return getHeuristicWithoutLink(node, destination, configurations, graph);
+}
+
+double __ZLVPathfinderHelper::getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
+                                                      const __ZLVInternalGraphNode& destination,
+                                                      const Configurations& configurations,
+                                                      const __ZLVInternalSiteGraph& graph) {
     const __ZLVInternalPosition from = node.getPosition();
     const __ZLVInternalPosition to = destination.getPosition();
     if (from.getBuildingId() == to.getBuildingId()) {

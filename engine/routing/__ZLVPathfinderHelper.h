@@ -87,11 +87,20 @@ public:
     // length over the link's speed (or the configured walking speed when there is no link).
     static double getTravelCost(const __ZLVInternalGraphNode& from, const __ZLVInternalGraphNode& to,
                                 const Configurations& configurations);
+    // The same with the from-node's link to `to` already found: its speed (metres per second), or null
+    // when the from-node has no link to it.
+    static double getTravelCost(const __ZLVInternalGraphNode& from, const __ZLVInternalGraphNode& to,
+                                const double* linkSpeed, const Configurations& configurations);
     // The estimate (seconds) of the graph search from `node` to `destination`. It underestimates the true
     // cost only while link speeds are at least the walking speed and portal times at least the
     // configured ones; the search's optimality rests on that.
     static double getHeuristic(const __ZLVInternalGraphNode& node, const __ZLVInternalGraphNode& destination,
                                const Configurations& configurations, const __ZLVInternalSiteGraph& graph);
+    // The estimate of a node known to have no link to the destination (getHeuristic without its first step).
+    static double getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
+                                          const __ZLVInternalGraphNode& destination,
+                                          const Configurations& configurations,
+                                          const __ZLVInternalSiteGraph& graph);
     // Planar distance at the walking speed, plus one level transition when the levels differ.
     static double getWalkingTime(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
                                  const Configurations& configurations);

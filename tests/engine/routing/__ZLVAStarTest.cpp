@@ -285,4 +285,72 @@ TEST(AStarTest, SameTotalCostAsDijkstraOnGeneratedGraphs) {
     EXPECT_GT(compared, 40);
 }
 
+// The same searches with state numbers (and neighbours appended to the search's own list) meet the nodes in
+// the same order and give the same routes as with the node handles.
+TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
+    const __ZLVPathfinderHelper::Configurations configurations{
+        {kBuilding, std::make_shared<__ZLVConfiguration>(false)}};
+    std::mt19937 random(65);
+    for (int round = 0; round < 3; ++round) {
+        const auto g = randomGraph(random, 30);
+        std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
+        std::map<__ZLVUuid, uint32_t> numbers;
+        for (const auto& [id, n] : g->nodes()) {
+            numbers[id] = static_cast<uint32_t>(nodes.size());
+            nodes.push_back(n);
+        }
+        for (int pair = 0; pair < 10; ++pair) {
+            const auto source = nodes[random() % nodes.size()];
+            const auto destination = nodes[random() % nodes.size()];
+            std::vector<__ZLVUuid> handleOrder;
+            __ZLVAStar<std::shared_ptr<__ZLVInternalGraphNode>> handles(
+                [&](const auto& n, const auto&) {
+                    handleOrder.push_back(n->getId());
+                    std::vector<std::shared_ptr<__ZLVInternalGraphNode>> next;
+                    for (const auto& [id, link] : n->neighbors()) {
+                        next.push_back(g->getNode(id));
+                    }
+                    return next;
+                },
+                [&](const auto& n) {
+                    return __ZLVPathfinderHelper::getHeuristic(*n, *destination, configurations, *g);
+                },
+                [&](const auto& from, const auto& to) {
+                    return __ZLVPathfinderHelper::getTravelCost(*from, *to, configurations);
+                },
+                [&](const auto& n) { return n == destination; });
+            std::vector<__ZLVUuid> numberOrder;
+            __ZLVAStar<uint32_t> states(
+                [&](const uint32_t& n, const uint32_t&, std::vector<uint32_t>& next) {
+                    numberOrder.push_back(nodes[n]->getId());
+                    for (const auto& [id, link] : nodes[n]->neighbors()) {
+                        next.push_back(numbers.at(id));
+                    }
+                },
+                [&](const uint32_t& n) {
+                    return __ZLVPathfinderHelper::getHeuristic(*nodes[n], *destination, configurations, *g);
+                },
+                [&](const uint32_t& from, const uint32_t& to) {
+                    return __ZLVPathfinderHelper::getTravelCost(*nodes[from], *nodes[to], configurations);
+                },
+                [&](const uint32_t& n) { return nodes[n] == destination; });
+            std::vector<__ZLVUuid> byHandle;
+            for (const auto& n : handles.findPath(source)) {
+                byHandle.push_back(n->getId());
+            }
+            std::vector<__ZLVUuid> byNumber;
+            for (const uint32_t n : states.findPath(numbers.at(source->getId()))) {
+                byNumber.push_back(nodes[n]->getId());
+            }
+            EXPECT_EQ(byNumber, byHandle) << "round " << round << " pair " << pair;
+            EXPECT_EQ(numberOrder, handleOrder) << "round " << round << " pair " << pair;
+        }
+    }
+    __ZLVAStar<uint32_t> empty(
+        [](const uint32_t&, const uint32_t&, std::vector<uint32_t>&) {}, [](const uint32_t&) { return 0.0; },
+        [](const uint32_t&, const uint32_t&) { return 0.0; }, [](const uint32_t&) { return true; });
+    EXPECT_TRUE(empty.findPath(__ZLVAStar<uint32_t>::kNoState).empty());
+    EXPECT_EQ(empty.findPath(7), std::vector<uint32_t>{7});
+}
+
 } // namespace
