@@ -9,12 +9,14 @@
 //   Reference_EngineSupplierDirect:      the same raw readings fed straight into the engine supplier, to
 //                                         the same listener.
 // The engine supplier has no beacon codec, so every valid reading is published as it comes and both rows
-// pay the same engine cost. Each iteration sends kLocationRoadBatch readings and waits until the
-// listener has all of them: items_per_second is readings per second. p99_us is the 99th percentile,
-// over every reading of the run, of the time from the report (or the feed) to the listener's call.
+// pay the same engine cost. Each iteration sends kLocationRoadBatch readings, in rounds all at once or
+// one round after the other (below), and waits until the listener has all of them: items_per_second is
+// readings per second. p99_us is the 99th percentile, over every reading of the run, of the time from
+// the report (or the feed) of its round to the listener's call.
 #include "api/input/ZLVBeaconTrackingConfiguration.h"
 #include "api/input/ZLVCoreLocationCoordinator.h"
 #include "api/input/ZLVLocationDataSupplier.h"
+#include "api/managers/ZLVAppStateManagerInterface.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVSerialDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
@@ -32,7 +34,6 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -42,7 +43,20 @@ using LocationRoadClock = std::chrono::steady_clock;
 constexpr size_t kLocationRoadBatch = 1000;
 constexpr size_t kLocationRoadRound = 10; // beacons per ranging round
 constexpr uint16_t kLocationRoadMajor = 7;
+// Argument 0: the batch's rounds are sent at once (throughput; a reading's time includes the queue of
+// the rounds before it). Argument 1: each round is sent once the one before has arrived (the time of the
+// road itself).
+constexpr int64_t kLocationRoadBurst = 0;
+constexpr int64_t kLocationRoadPaced = 1;
 const __ZLVUuid kLocationRoadUuid("f7826da6-4fa2-4e98-8024-bc5b71e0893e");
+
+// Location services run only for an application in a known state.
+class LocationRoadForegroundApp final : public ZLVAppStateManagerInterface {
+public:
+    void addListener(const std::shared_ptr<ZLVAppStateManagerDelegate>&) override {}
+    void removeListener(const std::shared_ptr<ZLVAppStateManagerDelegate>&) override {}
+    ZLVAppState getApplicationState() const override { return ZLVAppStateForeground; }
+};
 
 // Readings are told apart by their minor, 1 to kLocationRoadBatch.
 class LocationRoadListener : public __ZLVLocationDataListener {
@@ -54,9 +68,8 @@ public:
         if (index < _sent.size()) {
             _latencies.push_back(std::chrono::duration<double, std::micro>(now - _sent[index]).count());
         }
-        if (++_received >= kLocationRoadBatch) {
-            _arrived.notify_all();
-        }
+        ++_received;
+        _arrived.notify_all();
     }
 
     void expect() {
@@ -68,9 +81,10 @@ public:
         std::lock_guard lock(_mutex);
         std::fill_n(_sent.begin() + static_cast<std::ptrdiff_t>(first), count, when);
     }
-    void wait() {
+    // Until `count` readings of the batch have arrived.
+    void wait(size_t count = kLocationRoadBatch) {
         std::unique_lock lock(_mutex);
-        _arrived.wait(lock, [this] { return _received >= kLocationRoadBatch; });
+        _arrived.wait(lock, [&] { return _received >= count; });
     }
     double p99() {
         std::lock_guard lock(_mutex);
@@ -95,6 +109,7 @@ private:
 };
 
 void PlatformRoad_RangingToEngineListener(benchmark::State& state) {
+    const bool paced = state.range(0) == kLocationRoadPaced;
     const auto loop = ZLVMainLoop::makeForProgram();
     ZLVMainLoop::install(loop);
     loop->start();
@@ -104,22 +119,27 @@ void PlatformRoad_RangingToEngineListener(benchmark::State& state) {
     ZLVLocationManager::setRegionState(regionName, ZLVLocationManager::regionStateInside);
 
     const auto engine = std::make_shared<__ZLVLocationDataSupplier>(nullptr, nullptr, nullptr);
-    const auto coordinator = ZLVCoreLocationCoordinator::initWithAppStateManager(nullptr);
+    const auto coordinator =
+        ZLVCoreLocationCoordinator::initWithAppStateManager(std::make_shared<LocationRoadForegroundApp>());
     const auto supplier = ZLVLocationDataSupplier::initWithCpp(engine, nullptr, nullptr, coordinator);
     // Without a configuration the supplier asks for no UUID: the region is asked for here.
     coordinator->startBeaconTrackingConfiguration(
         ZLVBeaconTrackingConfiguration::initWithUuids({kLocationRoadUuid}, false), "LocationRoadBench");
     const auto listener = std::make_shared<LocationRoadListener>();
     engine->addListener(listener, listener->queue);
-    // The engine starts the public supplier, which attaches to the coordinator on the main thread.
+    // The engine starts the public supplier, which attaches to the coordinator on the main thread; the
+    // region is ranged once the main thread has handled the request.
+    const auto ready = [&] {
+        return coordinator->listenerCount() > 0 && !coordinator->locationManager()->rangedRegions().empty();
+    };
     const auto deadline = LocationRoadClock::now() + std::chrono::seconds(10);
-    while (coordinator->locationManager()->rangedRegions().empty() && LocationRoadClock::now() < deadline) {
+    do {
         __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
         loop->runSync([] {});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (coordinator->locationManager()->rangedRegions().empty()) {
-        state.SkipWithError("the coordinator did not range the region");
+    } while (!ready() && LocationRoadClock::now() < deadline);
+    if (!ready()) {
+        state.SkipWithError(
+            "the public supplier did not attach, or the coordinator did not range the region");
     } else {
         const ZLVBeaconRegion region{regionName, kLocationRoadUuid};
         for (auto _ : state) {
@@ -133,6 +153,9 @@ void PlatformRoad_RangingToEngineListener(benchmark::State& state) {
                 }
                 listener->sent(first, kLocationRoadRound, LocationRoadClock::now());
                 coordinator->locationManager()->reportRangedBeacons(round, region);
+                if (paced) {
+                    listener->wait(first + kLocationRoadRound);
+                }
             }
             listener->wait();
         }
@@ -150,6 +173,7 @@ void PlatformRoad_RangingToEngineListener(benchmark::State& state) {
 }
 
 void Reference_EngineSupplierDirect(benchmark::State& state) {
+    const bool paced = state.range(0) == kLocationRoadPaced;
     const auto engine = std::make_shared<__ZLVLocationDataSupplier>(nullptr, nullptr, nullptr);
     const auto listener = std::make_shared<LocationRoadListener>();
     engine->addListener(listener, listener->queue);
@@ -163,6 +187,9 @@ void Reference_EngineSupplierDirect(benchmark::State& state) {
                     __ZLVBeaconSource::CoreLocation, kLocationRoadMajor, static_cast<uint16_t>(first + k + 1),
                     kLocationRoadUuid, -60 - static_cast<int32_t>(k), {}, __ZLVTime::now()));
             }
+            if (paced) {
+                listener->wait(first + kLocationRoadRound);
+            }
         }
         listener->wait();
     }
@@ -174,5 +201,13 @@ void Reference_EngineSupplierDirect(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(PlatformRoad_RangingToEngineListener)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(Reference_EngineSupplierDirect)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlatformRoad_RangingToEngineListener)
+    ->Arg(kLocationRoadBurst)
+    ->Arg(kLocationRoadPaced)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(Reference_EngineSupplierDirect)
+    ->Arg(kLocationRoadBurst)
+    ->Arg(kLocationRoadPaced)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();

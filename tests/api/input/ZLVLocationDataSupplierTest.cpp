@@ -403,6 +403,9 @@ TEST_F(LocationSupplierTest, SourceOneIsRangingAndEveryOtherSourceIsBluetooth) {
     for (const auto& c : cases) {
         supplier->processAndAdvertiseBeaconDataFromSource(c.source, 4, 5, -60, kSiteUuid, std::nullopt);
     }
+    // A platform-wide signal strength beyond 32 bits stays out of range instead of wrapping to -70 dBm.
+    supplier->processAndAdvertiseBeaconDataFromSource(1, 4, 5, (int64_t{1} << 32) - 70, kSiteUuid,
+                                                      std::nullopt);
     settle();
     const auto beacons = engineHeard->beacons();
     ASSERT_EQ(beacons.size(), std::size(cases));
