@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "api/ZLVDebugPositionSimulator.h"
 #include "api/ZLVParams.h"
+#include "api/ZelvorDebug.h"
 #include "api/ZelvorDebugMode.h"
 #include "api/ZelvorMode.h"
 #include "api/input/ZLVCoreBluetoothCoordinator.h"
 #include "api/input/ZLVCoreLocationCoordinator.h"
 #include "api/input/ZLVCoreMotionWrapper.h"
+#include "api/input/ZLVLocationDataSupplier.h"
 #include "api/input/ZLVSensorDataSupplier.h"
 #include "api/managers/ZLVAppStateManager.h"
 #include "api/managers/ZLVConfigurationManager.h"
@@ -135,6 +138,9 @@ void Zelvor::initManagers() {
     _coreBluetoothCoordinator =
         ZLVCoreBluetoothCoordinator::initWithConfigurationManager(_configurationManager, _permissionManager);
     const auto coreMotionWrapper = ZLVCoreMotionWrapper::initWithConfigurationManager(_configurationManager);
+    _locationDataSupplier =
+        ZLVLocationDataSupplier::initWithCpp(_cpp->getLocationDataSupplier(), _configurationManager,
+                                             _coreBluetoothCoordinator, _coreLocationCoordinator);
     _sensorDataSupplier = ZLVSensorDataSupplier::initWithMultiplatformSupplier(
         _cpp->getSensorDataSupplier(), coreMotionWrapper, _coreLocationCoordinator);
     _positionManager = ZLVPositionManager::initWithCpp(_cpp->getPositionManager());
@@ -146,6 +152,11 @@ void Zelvor::initManagers() {
         ZLVFeatureTypeCoordinator::initWithFeatureTypeCoordinator(_cpp->getFeatureTypeCoordinator());
     _networkCoordinator =
         ZLVNetworkCoordinator::initWithMultiplatformCoordinator(_cpp->getNetworkCoordinator());
+    const auto positionSimulator =
+        ZLVDebugPositionSimulator::initPositionManager(_positionManager, _configurationManager);
+    _zelvorDebug = ZelvorDebug::initWithLocationDataSupplier(_locationDataSupplier, _sensorDataSupplier,
+                                                             _coreLocationCoordinator, _configurationManager,
+                                                             positionSimulator);
     if (ZLVDevice::shared().isSystemVersionAtLeast(11)) {
         _arController = ZLVARController::initWithCpp(_cpp->getARController());
     }
@@ -159,6 +170,7 @@ void Zelvor::deallocManagers() {
     _sensorDataSupplier.reset();
     _userManager.reset();
     _geofenceManager.reset();
+    _locationDataSupplier.reset();
     _graphManager.reset();
     _obstacleManager.reset();
     _configurationManager.reset();
@@ -415,6 +427,11 @@ std::shared_ptr<ZLVFeatureTypeCoordinator> Zelvor::featureTypeCoordinator() cons
     return _featureTypeCoordinator;
 }
 
+std::shared_ptr<ZLVLocationDataSupplier> Zelvor::locationDataSupplier() const {
+    std::lock_guard lock(_stateMutex);
+    return _locationDataSupplier;
+}
+
 std::shared_ptr<ZLVSensorDataSupplier> Zelvor::sensorDataSupplier() const {
     std::lock_guard lock(_stateMutex);
     return _sensorDataSupplier;
@@ -438,6 +455,11 @@ std::shared_ptr<ZLVFeatureAvailabilityCoordinator> Zelvor::featureAvailabilityCo
 std::shared_ptr<ZLVNetworkCoordinator> Zelvor::networkCoordinator() const {
     std::lock_guard lock(_stateMutex);
     return _networkCoordinator;
+}
+
+std::shared_ptr<ZelvorDebug> Zelvor::zelvorDebug() const {
+    std::lock_guard lock(_stateMutex);
+    return _zelvorDebug;
 }
 
 std::shared_ptr<ZLVParams> Zelvor::params() const {

@@ -20,6 +20,7 @@ class ZLVFeatureAvailabilityCoordinator;
 class ZLVFeatureTypeCoordinator;
 class ZLVGeofenceManager;
 class ZLVGraphManager;
+class ZLVLocationDataSupplier;
 class ZLVNetworkCoordinator;
 class ZLVObstacleManager;
 class ZLVParams;
@@ -30,6 +31,7 @@ class ZLVPositionManager;
 class ZLVSensorDataSupplier;
 class ZLVSiteManager;
 class ZLVUserManager;
+class ZelvorDebug;
 
 // The one object through which an application reaches the library: Zelvor::shared(). Plain
 // construction is not possible ("Zelvor cannot be initialised through constructor, use Zelvor.shared
@@ -104,11 +106,13 @@ public:
     std::shared_ptr<ZLVConfigurationManager> configurationManager() const;
     std::shared_ptr<ZLVPermissionManager> permissionManager() const;
     std::shared_ptr<ZLVFeatureTypeCoordinator> featureTypeCoordinator() const;
+    std::shared_ptr<ZLVLocationDataSupplier> locationDataSupplier() const;
     std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier() const;
     std::shared_ptr<ZLVCoreBluetoothCoordinator> coreBluetoothCoordinator() const;
     std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator() const;
     std::shared_ptr<ZLVFeatureAvailabilityCoordinator> featureAvailabilityCoordinator() const;
     std::shared_ptr<ZLVNetworkCoordinator> networkCoordinator() const;
+    std::shared_ptr<ZelvorDebug> zelvorDebug() const;
     // The parameters of the last accepted start; before the first, a parameter object with all defaults.
     std::shared_ptr<ZLVParams> params() const;
     StateCallback callbackOnStateChanged() const;
@@ -162,6 +166,7 @@ private:
     std::shared_ptr<ZLVUserManager> _userManager;
     std::shared_ptr<ZLVCoreLocationCoordinator> _coreLocationCoordinator;
     std::shared_ptr<ZLVCoreBluetoothCoordinator> _coreBluetoothCoordinator;
+    std::shared_ptr<ZLVLocationDataSupplier> _locationDataSupplier;
     std::shared_ptr<ZLVSensorDataSupplier> _sensorDataSupplier;
     std::shared_ptr<ZLVPositionManager> _positionManager;
     std::shared_ptr<ZLVPoiManager> _poiManager;
@@ -169,6 +174,7 @@ private:
     std::shared_ptr<ZLVFeatureAvailabilityCoordinator> _featureAvailabilityCoordinator;
     std::shared_ptr<ZLVFeatureTypeCoordinator> _featureTypeCoordinator;
     std::shared_ptr<ZLVNetworkCoordinator> _networkCoordinator;
+    std::shared_ptr<ZelvorDebug> _zelvorDebug;
     std::shared_ptr<ZLVARController> _arController;
     // Forwards the permission manager's location-services changes to the location-services coordinator.
     std::shared_ptr<void> _locationPermissionBridge;

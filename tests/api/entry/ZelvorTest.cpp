@@ -21,6 +21,7 @@
 #include "api/ZelvorReleaseMode.h"
 #include "api/input/ZLVCoreBluetoothCoordinator.h"
 #include "api/input/ZLVCoreLocationCoordinator.h"
+#include "api/input/ZLVLocationDataSupplier.h"
 #include "api/input/ZLVSensorDataSupplier.h"
 #include "api/managers/ZLVAppStateManager.h"
 #include "api/managers/ZLVConfigurationManager.h"
@@ -231,6 +232,7 @@ TEST_F(ZelvorTest, FacadesWrapTheRootsOwnEngineObjects) {
     const auto root = zelvor->cpp();
     ASSERT_TRUE(root);
     EXPECT_EQ(zelvor->sensorDataSupplier()->multiplatformSupplier(), root->getSensorDataSupplier());
+    EXPECT_EQ(zelvor->locationDataSupplier()->cpp(), root->getLocationDataSupplier());
     EXPECT_EQ(zelvor->featureAvailabilityCoordinator()->permissionManager(), zelvor->permissionManager());
     // The AR controller is hidden while Off; a failed start shows it.
     ZLVReachability::setStatus(ZLVReachability::notReachable);
@@ -278,6 +280,8 @@ TEST_F(ZelvorTest, WhileOffTheManagerAccessorsAnswerNoneWithTheirWarning) {
     EXPECT_TRUE(zelvor->permissionManager());
     EXPECT_TRUE(zelvor->featureTypeCoordinator());
     EXPECT_TRUE(zelvor->sensorDataSupplier());
+    EXPECT_TRUE(zelvor->locationDataSupplier());
+    EXPECT_TRUE(zelvor->zelvorDebug());
     EXPECT_TRUE(zelvor->coreBluetoothCoordinator());
     EXPECT_TRUE(zelvor->coreLocationCoordinator());
     EXPECT_TRUE(zelvor->featureAvailabilityCoordinator());
