@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -199,20 +200,27 @@ protected:
     static inline std::unique_ptr<DevelopmentBackend> backend;
 };
 
-TEST_F(ZelvorTest, SharedGivesOneObjectFromEveryThread) {
-    EXPECT_EQ(Zelvor::shared(), Zelvor::shared());
-    std::vector<std::thread> threads;
+// First in the program: the eight calls race to make the object.
+TEST(ZelvorSharedTest, EightThreadsAtOnceGetOneObject) {
+    std::latch gate(8);
     std::vector<Zelvor*> seen(8);
+    std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i) {
-        threads.emplace_back([&seen, i] { seen[i] = Zelvor::shared().get(); });
+        threads.emplace_back([&seen, &gate, i] {
+            gate.arrive_and_wait();
+            seen[i] = Zelvor::shared().get();
+        });
     }
     for (auto& thread : threads) {
         thread.join();
     }
+    ASSERT_NE(seen[0], nullptr);
     for (Zelvor* one : seen) {
-        EXPECT_EQ(one, zelvor.get());
+        EXPECT_EQ(one, seen[0]);
     }
-    EXPECT_STREQ(zelvor->version(), "8.4.0");
+    EXPECT_EQ(Zelvor::shared().get(), seen[0]);
+    EXPECT_EQ(Zelvor::shared()->state(), ZelvorStateOff);
+    EXPECT_STREQ(Zelvor::shared()->version(), "8.4.0");
 }
 
 TEST_F(ZelvorTest, StateTexts) {
