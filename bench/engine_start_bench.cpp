@@ -5,7 +5,8 @@
 // harness and the references), so its peak resident memory is its own: the high-water mark the child
 // reads of itself (VmHWM) as it ends. Each site is started in several fresh processes and the medians are
 // reported: start -> Running, start -> the content stored (global and site, offline archive then online
-// check), and the peak resident memory, also as the amount above the floor.
+// check), the parameters (which open the storage) -> Running, and the peak resident memory, also as the
+// amount above the floor.
 //
 // Beside it, in processes of their own as well:
 // - the floor: the same program started with nothing to do, so every library it links is loaded and
@@ -16,10 +17,17 @@
 //   archive's check and extraction, each content type's parse, store (the updater's parse and store
 //   less the parse) and the managers' rebuild (the managers told that the type was stored).
 //
+// Beside the engine root's own start, the application's: the entry object (Zelvor::shared()) started with
+// its parameter object until it reports Running, in a fresh process as well (time from the start call,
+// which hands the engine its parameters, so compare it with the engine's parameters -> Running; and peak
+// memory). It makes every public facade and coordinator first and converts the parameters on the way.
+//
 // The generated site is the mall ten times over, as ten buildings of one site side by side, 500 m
 // apart: every record copied with its own identifiers, its building's and its beacons' own numbers.
 // `engine_start_bench --write-ten-times DIR` writes it (content folder and archive) for a heap profile of
 // one start (`--engine-start SITE-FOLDER BASE-URL FILES-FOLDER`, against zelvor_dev_backend).
+#include "api/ZLVParams.h"
+#include "api/Zelvor.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataManager.h"
 #include "engine/content/__ZLVDataManagerListener.h"
@@ -308,6 +316,7 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
         reached->changed.notify_all();
     };
     auto engine = std::make_unique<__Zelvor>("bench");
+    const auto beforeParams = StartBenchClock::now();
     engine->setParams(params);
 
     const auto started = StartBenchClock::now();
@@ -334,7 +343,50 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
     engine->getDataManager()->removeListener(events);
     std::printf("to_running_ms %f\nto_content_ms %f\n", startBenchMilliseconds(started, atRunning),
                 startBenchMilliseconds(started, atContent));
+    // From the parameters on, as the entry object's start is timed.
+    std::printf("params_to_running_ms %f\n", startBenchMilliseconds(beforeParams, atRunning));
     return engine;
+}
+
+// Starts the entry object on `site` against `baseUrl` with files in `files` until it reports Running;
+// prints the time from the start call. False when it did not get there (the reason printed).
+bool startBenchRunEntry(const std::string& site, const std::string& baseUrl, const std::string& files) {
+    fs::remove_all(files);
+    auto params = std::make_shared<ZLVParams>();
+    params->setEnvironment(4); // Production: the archive without a suffix
+    params->setInternalFilesPath(files);
+    params->setResourcesFolder(site);
+    params->setBaseUrl(baseUrl);
+    params->setClientIdentifier(kStartBenchClient);
+    params->setClientSecret(kStartBenchSecret);
+    params->setProxyUrl(std::nullopt);
+    params->setLoggerLevel(std::getenv("ZELVOR_BENCH_ENGINE_LOG") != nullptr ? ZLVLoggerLevel::Info
+                                                                             : ZLVLoggerLevel::Error);
+    if (std::getenv("ZELVOR_BENCH_ENGINE_LOG") != nullptr) {
+        __ZLVLogger::setLineSink([](const char* line) { std::fprintf(stderr, "%s\n", line); });
+    }
+    struct Reached {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool running = false;
+    };
+    const auto reached = std::make_shared<Reached>();
+    const auto zelvor = Zelvor::shared();
+    const auto started = StartBenchClock::now();
+    zelvor->startWithParams(params, [reached](ZelvorState state) {
+        std::lock_guard lock(reached->mutex);
+        reached->running = reached->running || state == ZelvorStateRunning;
+        reached->changed.notify_all();
+    });
+    {
+        std::unique_lock lock(reached->mutex);
+        if (!reached->changed.wait_for(lock, std::chrono::seconds(120), [&] { return reached->running; })) {
+            std::printf("error the entry object did not reach Running\n");
+            return false;
+        }
+    }
+    std::printf("to_running_ms %f\n", startBenchMilliseconds(started, StartBenchClock::now()));
+    return true;
 }
 
 struct StartBenchContentStep {
@@ -620,6 +672,26 @@ void BM_EngineStart(benchmark::State& state, StartBenchSite* site) {
     state.counters["above_floor_MB"] = state.counters["peak_rss_MB"] - startBenchFloorMegabytes();
 }
 
+void BM_EntryStart(benchmark::State& state, StartBenchSite* site) {
+    std::vector<double> times;
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        const StartBenchChild child =
+            startBenchSpawn({"--entry-start", site->folder, site->backend->baseUrl(),
+                             (kStartBenchScratch / "files").string()});
+        if (!child.ok) {
+            state.SkipWithError(child.error.c_str());
+            return;
+        }
+        times.push_back(child.values.at("to_running_ms"));
+        peaks.push_back(child.peakMegabytes);
+        state.SetIterationTime(child.values.at("to_running_ms") / 1000.0);
+    }
+    state.counters["to_running_ms"] = startBenchMedian(times);
+    state.counters["peak_rss_MB"] = startBenchMedian(peaks);
+    state.counters["above_floor_MB"] = startBenchMedian(peaks) - startBenchFloorMegabytes();
+}
+
 void BM_EnginePhases(benchmark::State& state, StartBenchSite* site) {
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
@@ -632,7 +704,7 @@ void BM_EnginePhases(benchmark::State& state, StartBenchSite* site) {
         }
         double total = 0;
         for (const auto& [name, value] : child.values) {
-            if (name != "to_running_ms" && name != "to_content_ms") {
+            if (name != "to_running_ms" && name != "to_content_ms" && name != "params_to_running_ms") {
                 values[name].push_back(value);
                 total += value;
             }
@@ -692,6 +764,12 @@ int main(int argc, char** argv) {
         engine->stop();
         return 0;
     }
+    if (mode == "--entry-start" && argc == 5) {
+        const bool running = startBenchRunEntry(argv[2], argv[3], argv[4]);
+        startBenchPrintPeak();
+        Zelvor::shared()->stop();
+        return running ? 0 : 1;
+    }
     if (mode == "--engine-phases" && argc == 5) {
         return startBenchEnd(startBenchPhases(argv[2], argv[3], argv[4]));
     }
@@ -725,6 +803,10 @@ int main(int argc, char** argv) {
         ->Iterations(kStartBenchMallRuns);
     for (auto& site : sites) {
         benchmark::RegisterBenchmark(("BM_EngineStart/" + site.name).c_str(), BM_EngineStart, &site)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(site.runs);
+        benchmark::RegisterBenchmark(("BM_EntryStart/" + site.name).c_str(), BM_EntryStart, &site)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(site.runs);
