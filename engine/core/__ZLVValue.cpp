@@ -24,6 +24,11 @@ bool childrenPresent(__ZLVSerializationOperation operation, const char* storedNa
 
 } // namespace
 
+const __ZLVValue::Children& __ZLVValue::children() const {
+    static const Children none;
+    return _children ? *_children : none;
+}
+
 __ZLVValue::__ZLVValue(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
         _type = Blob;
@@ -53,10 +58,15 @@ __ZLVValue::__ZLVValue(int64_t n) : _type(Integer), _real(static_cast<double>(n)
 __ZLVValue::__ZLVValue(bool b) : _type(Boolean), _real(b ? 1.0 : 0.0), _integer(b ? 1 : 0) {}
 
 __ZLVValue::__ZLVValue(const std::vector<__ZLVValue>& elements) : _type(Array) {
-    _array.reserve(elements.size());
-    for (const __ZLVValue& element : elements) {
-        _array.push_back(std::make_shared<__ZLVValue>(element));
+    if (elements.empty()) {
+        return;
     }
+    auto children = std::make_shared<Children>();
+    children->array.reserve(elements.size());
+    for (const __ZLVValue& element : elements) {
+        children->array.push_back(std::make_shared<__ZLVValue>(element));
+    }
+    _children = std::move(children);
 }
 
 __ZLVValue::__ZLVValue(const JsonValue& json) {
@@ -73,16 +83,25 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
             ++count;
         }
-        _array.reserve(count);
-        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
-            _array.push_back(std::make_shared<__ZLVValue>(e->value));
+        if (count == 0) {
+            break;
         }
+        auto children = std::make_shared<Children>();
+        children->array.reserve(count);
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            children->array.push_back(std::make_shared<__ZLVValue>(e->value));
+        }
+        _children = std::move(children);
         break;
     }
     case JSON_OBJECT:
         _type = Map;
+        if (json.toNode() == nullptr) {
+            break;
+        }
+        _children = std::make_shared<Children>();
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
-            _map[e->key] = std::make_shared<__ZLVValue>(e->value);
+            _children->map[e->key] = std::make_shared<__ZLVValue>(e->value);
         }
         break;
     case JSON_TRUE:
@@ -106,9 +125,9 @@ bool __ZLVValue::isTruthy() const {
     case Blob:
         return !_data.empty();
     case Map:
-        return !_map.empty();
+        return !children().map.empty();
     case Array:
-        return !_array.empty();
+        return !children().array.empty();
     case Boolean:
         return _integer == 1;
     case Uuid:
@@ -135,14 +154,14 @@ std::string __ZLVValue::toString() const {
         return "NULL";
     case Map: {
         std::string text = "{";
-        for (const auto& [name, child] : _map) {
+        for (const auto& [name, child] : children().map) {
             text += name + ": " + child->toString() + ", ";
         }
         return text + "}";
     }
     case Array: {
         std::string text = "[";
-        for (const auto& child : _array) {
+        for (const auto& child : children().array) {
             text += child->toString() + ", ";
         }
         return text + "]";
@@ -172,27 +191,33 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
         return _data == other._data;
     case Null:
         return true;
-    case Array:
-        if (_array.size() != other._array.size()) {
+    case Array: {
+        const ArrayType& array = children().array;
+        const ArrayType& otherArray = other.children().array;
+        if (array.size() != otherArray.size()) {
             return false;
         }
-        for (size_t i = 0; i < _array.size(); ++i) {
-            if (!(*_array[i] == *other._array[i])) {
+        for (size_t i = 0; i < array.size(); ++i) {
+            if (!(*array[i] == *otherArray[i])) {
                 return false;
             }
         }
         return true;
-    case Map:
-        if (_map.size() != other._map.size()) {
+    }
+    case Map: {
+        const MapType& map = children().map;
+        const MapType& otherMap = other.children().map;
+        if (map.size() != otherMap.size()) {
             return false;
         }
-        for (const auto& [name, child] : _map) {
-            const auto it = other._map.find(name);
-            if (it == other._map.end() || !(*child == *it->second)) {
+        for (const auto& [name, child] : map) {
+            const auto it = otherMap.find(name);
+            if (it == otherMap.end() || !(*child == *it->second)) {
                 return false;
             }
         }
         return true;
+    }
     case Uuid:
         return _uuid == other._uuid;
     default:
@@ -203,12 +228,27 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
 bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
     __ZLVRecordSerializer record(operation, stream, kValueVersionWord);
     const auto isEmpty = [](const std::shared_ptr<__ZLVValue>& child) { return child == nullptr; };
-    return record.begin() && record.field("_type", _type) && record.field("_data", _data) &&
-           record.field("_integer", _integer) && record.field("_real", _real) && record.field("_map", _map) &&
-           childrenPresent(
-               operation, "_map",
-               std::none_of(_map.begin(), _map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
-           record.field("_array", _array) &&
-           childrenPresent(operation, "_array", std::none_of(_array.begin(), _array.end(), isEmpty)) &&
-           record.field("_uuid", _uuid) && record.end();
+    // A read goes into children of its own (copies of this value keep theirs); a write reads them in
+    // place, or empty ones when there are none.
+    const bool reading = operation == __ZLVSerializationOperation::Deserialize;
+    Children scratch;
+    if (reading && _children) {
+        scratch = *_children;
+    }
+    Children& children = reading || !_children ? scratch : *_children;
+    MapType& map = children.map;
+    ArrayType& array = children.array;
+    const bool done =
+        record.begin() && record.field("_type", _type) && record.field("_data", _data) &&
+        record.field("_integer", _integer) && record.field("_real", _real) && record.field("_map", map) &&
+        childrenPresent(
+            operation, "_map",
+            std::none_of(map.begin(), map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
+        record.field("_array", array) &&
+        childrenPresent(operation, "_array", std::none_of(array.begin(), array.end(), isEmpty)) &&
+        record.field("_uuid", _uuid) && record.end();
+    if (reading && (!map.empty() || !array.empty())) {
+        _children = std::make_shared<Children>(std::move(scratch));
+    }
+    return done;
 }

@@ -61,8 +61,8 @@ public:
     bool getBoolean() const { return _integer == 1; }
     std::string getString() const { return _data; }
     __ZLVUuid getUuid() const { return _uuid; }
-    MapType getMap() const { return _map; }
-    ArrayType getArray() const { return _array; }
+    MapType getMap() const { return children().map; }
+    ArrayType getArray() const { return children().array; }
     bool isTruthy() const;
 
     // Log text: integers in decimal, reals with "%f", strings in double quotes unescaped,
@@ -80,13 +80,21 @@ public:
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
 private:
+    // A map's or an array's children. Most values are scalars (a site's features hold hundreds of
+    // thousands), so the two containers live apart, made only for a value that has children, and are
+    // shared by its copies as the children themselves are.
+    struct Children {
+        MapType map;
+        ArrayType array;
+    };
+
     int32_t _type = Null;
     __ZLVUuid _uuid;
     std::string _data;
-    MapType _map;
-    ArrayType _array;
+    std::shared_ptr<Children> _children; // none when both are empty
     double _real = ZLV::kUnsetReal;
     int64_t _integer = int64_t{ZLV::kUnset};
 
+    const Children& children() const;
     void setText(std::string text);
 };

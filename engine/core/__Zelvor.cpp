@@ -62,16 +62,28 @@ makeUserManager(std::shared_ptr<__ZLVDataManager> dataManager, std::shared_ptr<_
 // The engine's queues each run on a thread of their own, and glibc gives every thread that allocates an
 // arena of its own, which keeps what that thread freed for that thread alone: with twenty-odd queues,
 // most of them idle once the content is loaded, the arenas held about a third of the engine's resident
-// memory. Two arenas serve them all (each thread still caches small blocks of its own). A limit the
-// application chose in MALLOC_ARENA_MAX stays as it is.
-constexpr int kRootAllocatorArenas = 2;
+// memory. One arena serves them all (each thread still caches small blocks of its own): a second one
+// kept another 6 MB of freed blocks resident on the mall without making the start any faster.
+// glibc also raises its thresholds each time a large block is freed, after which blocks of hundreds of
+// kilobytes (documents' texts, parse arenas, stored rows) come from the arena and their pages stay
+// resident once freed; fixed thresholds hand such blocks back to the system when they are freed.
+// A setting the application chose in the environment (MALLOC_ARENA_MAX, MALLOC_MMAP_THRESHOLD_,
+// MALLOC_TRIM_THRESHOLD_) stays as it is.
+constexpr int kRootAllocatorArenas = 1;
+constexpr int kRootAllocatorThresholdBytes = 131072; // glibc's own starting value for both
 
-void rootLimitAllocatorArenas() {
+void rootLimitAllocatorSlack() {
 #if defined(__GLIBC__)
     static std::once_flag once;
     std::call_once(once, [] {
         if (std::getenv("MALLOC_ARENA_MAX") == nullptr) {
             mallopt(M_ARENA_MAX, kRootAllocatorArenas);
+        }
+        if (std::getenv("MALLOC_MMAP_THRESHOLD_") == nullptr) {
+            mallopt(M_MMAP_THRESHOLD, kRootAllocatorThresholdBytes);
+        }
+        if (std::getenv("MALLOC_TRIM_THRESHOLD_") == nullptr) {
+            mallopt(M_TRIM_THRESHOLD, kRootAllocatorThresholdBytes);
         }
     });
 #endif
@@ -153,7 +165,7 @@ __Zelvor::__Zelvor(const std::string& version, const NetworkCoordinatorFactory& 
 
 __Zelvor::__Zelvor(const std::string& version, const NetworkCoordinatorFactory& networkCoordinatorFactory,
                    const UserManagerFactory& userManagerFactory) {
-    rootLimitAllocatorArenas(); // before the first queue starts its thread
+    rootLimitAllocatorSlack(); // before the first queue starts its thread
     queue = std::make_shared<__ZLVSerialDispatchQueue>("ZelvorQueue");
     ZLV::setLibraryVersion(version);
     networkCoordinator = networkCoordinatorFactory();
