@@ -40,10 +40,10 @@ public:
     // With Bluetooth input off: logs "CoreBluetooth disabled in the configuration. CoreBluetoothCoordinator
     // won't start." (info) and does nothing more. Otherwise, on the main thread and once until stop: logs
     // "[START] CoreBluetooth" and becomes the central manager's delegate, creating it when permitted.
-    void start();
+    virtual void start();
     // On the main thread: logs "[STOP] CoreBluetooth", detaches from the central manager (which stays)
     // and is no longer started.
-    void stop();
+    virtual void stop();
 
     // 0 with Bluetooth input off or without a central manager; else the manager's state.
     int64_t coreBluetoothState() const;
@@ -68,10 +68,13 @@ public:
 
     void centralManagerDidUpdateState(ZLVCentralManager& central) override;
 
-private:
+protected:
+    // For a coordinator standing in for this one (start and stop are virtual); initWithConfigurationManager
+    // also registers with the permission manager.
     ZLVCoreBluetoothCoordinator(std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
                                 std::shared_ptr<ZLVPermissionManager> permissionManager);
 
+private:
     // Main thread only: the central manager when the permission rule allows it, created if needed;
     // none (an existing one untouched) when it does not.
     std::shared_ptr<ZLVCentralManager> centralManager();

@@ -73,8 +73,8 @@ public:
     ZLVCoreLocationCoordinator& operator=(const ZLVCoreLocationCoordinator&) = delete;
 
     // Commands (see the .cpp for the steps).
-    void start();
-    void stop();
+    virtual void start();
+    virtual void stop();
     void
     startBeaconTrackingConfiguration(const std::shared_ptr<ZLVBeaconTrackingConfiguration>& configuration,
                                      const std::string& identifier);
@@ -141,10 +141,12 @@ public:
     // ZLVAppStateManagerDelegate
     void onAppStateManagerChangedState(ZLVAppState state) override;
 
-private:
+protected:
+    // For a coordinator standing in for this one (start and stop are virtual).
     ZLVCoreLocationCoordinator(std::shared_ptr<ZLVAppStateManagerInterface> appStateManager,
                                PermissionRequests permissionRequests);
 
+private:
     // Main thread.
     void startOnMain();
     void resetVariables();

@@ -36,8 +36,8 @@ public:
 
     std::shared_ptr<ZLVPermissionManager> permissionManager() const { return _permissionManager.lock(); }
 
-    void start();
-    void stop();
+    virtual void start();
+    virtual void stop();
 
     void updateCoreBluetoothState();
     void updateCoreBluetoothAuthorizationStatus(); // nothing before system version 13
@@ -61,10 +61,12 @@ public:
                                                                        int64_t status,
                                                                        int64_t oldStatus) override;
 
-private:
+protected:
+    // For a coordinator standing in for this one (start and stop are virtual).
     ZLVFeatureAvailabilityCoordinator(std::shared_ptr<__ZLVFeatureAvailabilityCoordinator> coordinator,
                                       std::weak_ptr<ZLVPermissionManager> permissionManager);
 
+private:
     void report(__ZLVNativeFeature feature, int32_t state);
 
     const std::shared_ptr<__ZLVFeatureAvailabilityCoordinator> _coordinator;
