@@ -105,11 +105,16 @@ cmake --build "$work/consumer-build" -j "$jobs" >"$work/consumer-build.log" 2>&1
     cat "$work/consumer-build.log"
     fail "building the consumer"
 }
-# What the consumer prints.
-expected="consumer linked"
-output=$("$work/consumer-build/app") || fail "the consumer exited with $?"
+# The consumer's state callback hears 1 (Configuring), then 0 (Off): no backend address was given.
+expected=$'state 1\nstate 0'
+states() { # program: its state lines (the library's log lines may share the output)
+    local output
+    output=$("$1") || fail "$1 exited with $?"
+    grep '^state ' <<<"$output" || true
+}
+output=$(states "$work/consumer-build/app")
 echo "$output"
-[ "$output" = "$expected" ] || fail "the consumer printed other than: $expected"
+[ "$output" = "$expected" ] || fail "the consumer's states were not 1 then 0"
 [ -x "$work/consumer-build/app_ui" ] || fail "the consumer of the screens' library was not linked"
 
 echo "== the consumer, with pkg-config"
@@ -120,8 +125,7 @@ for module in zelvor zelvor_ui; do
         $(PKG_CONFIG_PATH=$pcdir pkg-config --static --cflags --libs $module) ||
         fail "building with pkg-config's flags of $module"
 done
-output=$("$work/app_pc_zelvor") || fail "the pkg-config consumer exited with $?"
-[ "$output" = "$expected" ] || fail "the pkg-config consumer printed: $output"
+[ "$(states "$work/app_pc_zelvor")" = "$expected" ] || fail "the pkg-config consumer's states were not 1 then 0"
 
 echo "== versions asked of find_package"
 major=${version%%.*}
