@@ -1,11 +1,20 @@
 # Every dependency comes from Debian's packages (scripts/setup.sh installs them).
-# zelvor::deps bundles what the engine's .cpp files use; public headers include none of them.
+# zelvor::deps bundles what the engine's .cpp files use; public headers include none of them but
+# nlohmann-json's forward declarations.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(ZELVOR_BOTAN REQUIRED IMPORTED_TARGET botan-2)
-pkg_check_modules(ZELVOR_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(ZELVOR_CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(ZELVOR_ZIP REQUIRED IMPORTED_TARGET libzip)
-pkg_check_modules(ZELVOR_CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
+# The pkg-config modules, as prefix:module. The installed package finds the same ones
+# (cmake/ZelvorConfig.cmake.in) and zelvor.pc requires them.
+set(ZELVOR_PKG_CONFIG_MODULES
+    ZELVOR_BOTAN:botan-2 ZELVOR_SQLITE:sqlite3 ZELVOR_CURL:libcurl ZELVOR_ZIP:libzip
+    ZELVOR_CLIPPER:polyclipping
+    # The public interface's text helpers take Unicode's character classes and case mapping from ICU.
+    ZELVOR_ICU:icu-uc)
+foreach(entry IN LISTS ZELVOR_PKG_CONFIG_MODULES)
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 prefix)
+    list(GET entry 1 module)
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
+endforeach()
 find_package(nlohmann_json 3 REQUIRED)
 find_package(ZLIB REQUIRED)
 

@@ -2,6 +2,8 @@
 # those in a folder another row names), linking the libraries of its row. A library without sources yet
 # is an interface target, so that programs can link it before its folders fill.
 
+include(GNUInstallDirs)
+
 set(ZELVOR_LIBRARY_TABLE ${CMAKE_CURRENT_LIST_DIR}/ZelvorLibraries.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVOR_LIBRARY_TABLE})
 
@@ -48,6 +50,11 @@ function(zelvor_library_of out path)
     set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# Files include each other from the source root; an installed application finds the same paths under
+# include/zelvor.
+set(ZELVOR_INCLUDE_DIRECTORIES
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/zelvor>)
+
 function(zelvor_add_libraries)
     foreach(name IN LISTS ZELVOR_LIBRARIES)
         set(sources)
@@ -63,15 +70,18 @@ function(zelvor_add_libraries)
         endforeach()
         if(sources)
             add_library(${name} STATIC ${sources})
-            target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+            target_include_directories(${name} PUBLIC ${ZELVOR_INCLUDE_DIRECTORIES})
             target_link_libraries(${name} PUBLIC ${ZELVOR_LIBRARY_${name}_LINKS})
+            # Applications compile the headers as C++20 too.
+            target_compile_features(${name} PUBLIC cxx_std_20)
             zelvor_set_warnings(${name})
             set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZELVOR_UNITY_BUILD}
                 UNITY_BUILD_BATCH_SIZE ${ZELVOR_UNITY_BATCH_SIZE})
         else()
             add_library(${name} INTERFACE)
-            target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+            target_include_directories(${name} INTERFACE ${ZELVOR_INCLUDE_DIRECTORIES})
             target_link_libraries(${name} INTERFACE ${ZELVOR_LIBRARY_${name}_LINKS})
+            target_compile_features(${name} INTERFACE cxx_std_20)
         endif()
     endforeach()
 endfunction()

@@ -24,6 +24,9 @@ packages=(
     libboost-graph-dev
     libicu-dev
     uuid-dev
+    # the libraries that `pkg-config --static` names for libcurl and Botan, which a program linking the
+    # installed static libraries through zelvor.pc needs (tests/examples/consumer_package.sh)
+    libnghttp2-dev librtmp-dev libssh2-1-dev libpsl-dev libkrb5-dev libldap-dev libzstd-dev libtspi-dev
     python3
     # the sample site's generator and its check (tools/sample-site)
     python3-shapely python3-numpy python3-scipy

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The installed package as an application meets it: installs the build tree into a temporary prefix
+# (cmake --install), checks what the tree holds and that each installed header compiles alone, builds
+# examples/consumer against the prefix alone (find_package) and runs it, builds the same source with
+# what pkg-config gives, and asks find_package for accepted and refused versions.
+#   tests/examples/consumer_package.sh BUILD_DIR SOURCE_DIR CXX_COMPILER "SANITIZER_FLAGS" VERSION
+# A sanitizer build's static libraries need the sanitizers when a program links them; the package
+# does not export the flags, so the caller hands them over.
+set -euo pipefail
+build=$1
+source=$2
+cxx=$3
+flags=$4
+version=$5
+jobs=${JOBS:-2}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+echo "== install into $prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+    cat "$work/install.log"
+    fail "cmake --install"
+}
+
+echo "== the installed tree"
+# Headers only under include/zelvor, each in a folder an application includes from or included by
+# another installed header; every public header is there; no file of the tests, tools, benchmarks
+# or examples, no source file.
+python3 - "$prefix" "$source" <<'PY' || fail "the installed tree"
+import os, re, sys
+prefix, source = sys.argv[1:3]
+roots = ("api/", "ar/api/", "ui/", "ar/view/", "platform/mainloop/")
+include_root = os.path.join(prefix, "include", "zelvor")
+installed = []
+problems = []
+for folder, _, files in os.walk(prefix):
+    for name in files:
+        path = os.path.relpath(os.path.join(folder, name), prefix)
+        if path.startswith("include/"):
+            if not path.startswith("include/zelvor/") or not name.endswith(".h"):
+                problems.append("not a header of include/zelvor: " + path)
+            else:
+                installed.append(os.path.relpath(path, "include/zelvor"))
+        elif not re.fullmatch(r"lib[^/]*/(libzelvor\w*\.a|cmake/Zelvor/Zelvor[\w-]*\.cmake|pkgconfig/zelvor(_ui)?\.pc)", path):
+            problems.append("unexpected file: " + path)
+for path in installed:
+    if path.split("/")[0] in ("tests", "tools", "bench", "examples", "support"):
+        problems.append("a file of the programs: " + path)
+included = set()
+for path in installed:
+    with open(os.path.join(include_root, path), encoding="utf-8") as header:
+        included.update(re.findall(r'^\s*#\s*include\s*"([^"]+)"', header.read(), re.M))
+for path in installed:
+    if not path.startswith(roots) and path not in included:
+        problems.append("included by no installed header: " + path)
+for root in roots:
+    for folder, _, files in os.walk(os.path.join(source, root)):
+        for name in files:
+            path = os.path.relpath(os.path.join(folder, name), source)
+            if name.endswith(".h") and path not in installed:
+                problems.append("public header not installed: " + path)
+for problem in problems:
+    print(problem)
+print(f"{len(installed)} headers installed")
+sys.exit(1 if problems else 0)
+PY
+
+echo "== each installed header alone"
+# One source file including one header, compiled with nothing but include/zelvor on the include path.
+# Paths are relative to the scratch folder, so that the compiler cache (when there is one) serves
+# the headers that did not change since the last run.
+mkdir -p "$work/alone"
+(cd "$prefix/include/zelvor" && find . -name '*.h' | sed 's#^\./##' | sort) >"$work/headers"
+while read -r header; do
+    printf '#include "%s"\n' "$header" >"$work/alone/${header//\//_}.cpp"
+done <"$work/headers"
+launcher=$(command -v ccache || true)
+# shellcheck disable=SC2016 # expanded by the inner shell
+(cd "$work" && find alone -name '*.cpp' | sort |
+    CCACHE_BASEDIR=$work CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime xargs -P "$jobs" -I{} \
+        sh -c '$1 "$2" -std=c++20 -Wall -Wextra -Wpedantic -Werror -Iprefix/include/zelvor -c "$3" -o "$3.o" ||
+            { echo "does not compile alone: $(head -1 "$3")"; exit 255; }' sh "$launcher" "$cxx" {}) ||
+    fail "an installed header"
+echo "$(wc -l <"$work/headers") headers compile alone"
+
+echo "== the consumer, with find_package"
+cp -r "$source/examples/consumer" "$work/consumer"
+cmake -S "$work/consumer" -B "$work/consumer-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >"$work/consumer.log" 2>&1 || {
+    cat "$work/consumer.log"
+    fail "configuring the consumer"
+}
+# Nothing of the source or build tree reaches the consumer's build.
+if grep -e "$source" -e "$(cd "$build" && pwd)" "$work/consumer-build/build.ninja"; then
+    fail "the consumer's build names the library's own tree"
+fi
+cmake --build "$work/consumer-build" -j "$jobs" >"$work/consumer-build.log" 2>&1 || {
+    cat "$work/consumer-build.log"
+    fail "building the consumer"
+}
+# The consumer's state callback hears 1 (Configuring), then 0 (Off): no backend address was given.
+expected=$'state 1\nstate 0'
+states() { # program: its state lines (the library's log lines may share the output)
+    local output
+    output=$("$1") || fail "$1 exited with $?"
+    grep '^state ' <<<"$output" || true
+}
+output=$(states "$work/consumer-build/app")
+echo "$output"
+[ "$output" = "$expected" ] || fail "the consumer's states were not 1 then 0"
+[ -x "$work/consumer-build/app_ui" ] || fail "the consumer of the screens' library was not linked"
+
+echo "== the consumer, with pkg-config"
+pcdir=$(dirname "$(find "$prefix" -name zelvor.pc)")
+for module in zelvor zelvor_ui; do
+    # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
+    "$cxx" -std=c++20 $flags "$work/consumer/main.cpp" -o "$work/app_pc_$module" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --static --cflags --libs $module) ||
+        fail "building with pkg-config's flags of $module"
+done
+[ "$(states "$work/app_pc_zelvor")" = "$expected" ] || fail "the pkg-config consumer's states were not 1 then 0"
+
+echo "== versions asked of find_package"
+major=${version%%.*}
+minor=$(cut -d. -f2 <<<"$version")
+mkdir -p "$work/probe"
+cat >"$work/probe/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(zelvor_version_probe LANGUAGES CXX)
+find_package(Zelvor ${ASKED} REQUIRED)
+CMAKE
+# asked version | found
+while read -r asked accepted; do
+    rm -rf "$work/probe-build"
+    if cmake -S "$work/probe" -B "$work/probe-build" -G Ninja -DASKED="$asked" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_COMPILER="$cxx" >"$work/probe.log" 2>&1; then found=yes; else found=no; fi
+    echo "asked $asked: found $found"
+    [ "$found" = "$accepted" ] || { cat "$work/probe.log"; fail "find_package asking for $asked"; }
+done <<VERSIONS
+$major.$minor yes
+$major.0 yes
+$major.$((minor + 1)) no
+$((major + 1)) no
+$((major - 1)).$minor no
+VERSIONS
+echo "the package holds"
