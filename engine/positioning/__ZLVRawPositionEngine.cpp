@@ -314,14 +314,19 @@ void __ZLVRawPositionEngine::process(__ZLVTime::TimePoint now) {
 
 // ---- Level
 
-std::unordered_map<int32_t, double> __ZLVRawPositionEngine::calculateLevelProbabilities() const {
+std::unordered_map<int32_t, double> __ZLVRawPositionEngine::calculateLevelEvidence() const {
     const double distanceExponent = _configuration->getFloat(kRawEngineLevelDistanceExponentItem);
-    const double softmaxExponent = _configuration->getFloat(kRawEngineLevelSoftmaxExponentItem);
     std::unordered_map<int32_t, double> scores;
     for (const auto& beacon : _beacons.getBeacons()) {
         scores[beacon.getInternalPosition().getLevelIndex()] +=
             beacon.getWeight() / std::pow(beacon.getDistance(), distanceExponent);
     }
+    return scores;
+}
+
+std::unordered_map<int32_t, double> __ZLVRawPositionEngine::calculateLevelProbabilities() const {
+    const double softmaxExponent = _configuration->getFloat(kRawEngineLevelSoftmaxExponentItem);
+    std::unordered_map<int32_t, double> scores = calculateLevelEvidence();
     double total = 0.0;
     for (auto& [level, score] : scores) {
         score = std::pow(score, softmaxExponent);
@@ -401,8 +406,9 @@ void __ZLVRawPositionEngine::calculateLevel() {
             _placementStartTime = _tickTime;
             _placementScores.clear();
         }
-        for (const auto& [level, probability] : probabilities) {
-            _placementScores[level] += probability;
+        // Evidence adds up: a tick of many strong readings outweighs one of a few faint ones.
+        for (const auto& [level, evidence] : calculateLevelEvidence()) {
+            _placementScores[level] += evidence;
         }
         const int32_t placed = rawEngineLargest(_placementScores);
         if (placed != ZLV::kUnset && placed != _currentLevel) {

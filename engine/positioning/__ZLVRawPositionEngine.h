@@ -32,8 +32,10 @@ class __ZLVTimerDispatchQueue;
 //
 // Levels: readings cross floors (through an atrium, a stairwell, thin slabs), so they alone never move
 // a decided level. For the first kRawEngineLevelPlacementSeconds after the first decision the level is
-// the one whose probabilities, summed over the ticks so far, are the largest: a walk is placed on its
-// level by the evidence of its first seconds. Afterwards a change also needs evidence that the phone
+// the one whose evidence (recency weight / distance^levelBeaconDistanceExponent of its readings), summed
+// over the ticks so far, is the largest: a walk is placed on its level by the evidence of its first
+// seconds, where a few seconds of the own floor's beacons close by outweigh many of a far one heard
+// through an atrium. Afterwards a change also needs evidence that the phone
 // went between levels: with a barometer, an altitude change of half a level height since the level was
 // set; without one, a raw position within portalRegionRadiusInMeters of a stair, lift or escalator of
 // the current level in the last kRawEngineLevelPortalEvidenceSeconds; in a building without portals,
@@ -113,6 +115,8 @@ public:
     // Level index -> probability: a polynomial softmax (exponent levelPolynomialSoftmaxExponent) of the
     // per-level sums of recency weight / distance^levelBeaconDistanceExponent.
     std::unordered_map<int32_t, double> calculateLevelProbabilities() const;
+    // Level index -> the per-level sums of recency weight / distance^levelBeaconDistanceExponent.
+    std::unordered_map<int32_t, double> calculateLevelEvidence() const;
 
     void calculatePosition();
     // The readings on the current level that describe the surroundings best (none while the level is
@@ -191,7 +195,7 @@ private:
     bool _levelHeightWarned = false;             // the fallback height is reported once per configuration
     __ZLVTime::TimePoint _placementStartTime{};  // 0: no placement since the last reset or long silence
     __ZLVTime::TimePoint _lastReadingTime{};     // the newest reading's time stamp
-    std::map<int32_t, double> _placementScores;  // level -> summed probabilities while placing
+    std::map<int32_t, double> _placementScores;  // level -> summed evidence while placing
     double _altitudeAtLevelChange;               // metres; unset without a barometer
     __ZLVTime::TimePoint _lastNearPortalTime{};  // 0: not near a portal of the current level
     PortalPositions _portalPoints;               // survives resets

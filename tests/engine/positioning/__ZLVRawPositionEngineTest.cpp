@@ -535,6 +535,25 @@ TEST_F(RawPositionEngineTest, AWalkIsPlacedOnTheLevelWithTheMostEvidenceOfItsFir
     EXPECT_EQ(engine->getCurrentLevel(), 4);
 }
 
+// Placement weighs the readings, not the ticks: seconds of one far beacon heard through the atrium count
+// for less than a few seconds of the own floor's beacons close by.
+TEST_F(RawPositionEngineTest, PlacementWeighsStrongReadingsAboveManyTicksOfAFaintOne) {
+    reportAtOnce();
+    makeEngine();
+    engine->updatePortalPositions({{3, {__ZLVPoint(100.0, 0.0)}}, {4, {__ZLVPoint(100.0, 0.0)}}});
+    for (int second = 0; second <= 6; ++second) {
+        feed({reading(1, 0, 0, 4, 20.0, second)});
+        tick(second);
+    }
+    EXPECT_EQ(engine->getCurrentLevel(), 4);
+    for (int second = 7; second <= 9; ++second) {
+        feed({reading(1, 0, 0, 4, 20.0, second), reading(2, 0, 0, 3, 2.0, second),
+              reading(3, 0, 0, 3, 2.0, second)});
+        tick(second);
+    }
+    EXPECT_EQ(engine->getCurrentLevel(), 3);
+}
+
 TEST_F(RawPositionEngineTest, ALevelHeightNotAboveZeroFallsBackToThreeMetres) {
     std::vector<double> floatLevels;
     for (const double height : {3.0, 0.0, -2.0}) {
