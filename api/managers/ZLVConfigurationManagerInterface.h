@@ -21,7 +21,9 @@ public:
     virtual void
     updateRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>& configuration) = 0;
     // Withdraws the run-time overrides of the items written in `configuration` (their values there do
-    // not matter): the layers below decide those items again.
-    virtual void
-    withdrawRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>& configuration) = 0;
+    // not matter): the layers below decide those items again. An implementation that keeps no run-time
+    // overrides has nothing to withdraw.
+    virtual void withdrawRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>& configuration) {
+        (void)configuration;
+    }
 };

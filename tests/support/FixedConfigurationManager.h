@@ -36,7 +36,6 @@ public:
         return globalConfiguration();
     }
     void updateRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>&) override {}
-    void withdrawRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>&) override {}
 
 private:
     mutable std::mutex _mutex;
