@@ -43,3 +43,8 @@ void ZLVConfigurationManager::updateRuntimeConfiguration(
     // The engine logs and refuses an empty reference itself.
     _cpp->updateRuntimeConfiguration(configuration ? configuration->multiplatformConfiguration() : nullptr);
 }
+
+void ZLVConfigurationManager::withdrawRuntimeConfiguration(
+    const std::shared_ptr<ZLVMutableConfiguration>& configuration) {
+    _cpp->withdrawRuntimeConfiguration(configuration ? configuration->multiplatformConfiguration() : nullptr);
+}

@@ -44,6 +44,10 @@ public:
     // hear of it when that changed them. An empty configuration only logs "Input configuration is null,
     // won't change runtime configuration". Waits for the manager's queue.
     void updateRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>& configuration) override;
+    // Withdraws the run-time overrides of the items written in `configuration`, whatever their values
+    // there; delegates hear of it when that changed them. An empty configuration only logs, as above.
+    // Waits for the manager's queue.
+    void withdrawRuntimeConfiguration(const std::shared_ptr<ZLVMutableConfiguration>& configuration) override;
 
 private:
     explicit ZLVConfigurationManager(std::shared_ptr<__ZLVConfigurationManager> cpp);

@@ -141,6 +141,15 @@ __ZLVConfiguration::merge(const std::shared_ptr<__ZLVConfiguration>& other, bool
     return merged;
 }
 
+std::shared_ptr<__ZLVConfiguration>
+__ZLVConfiguration::withdraw(const std::shared_ptr<__ZLVConfiguration>& other) const {
+    auto result = std::make_shared<__ZLVConfiguration>(*this);
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        result->_sections[slot] = _sections[slot]->withdraw(other->_sections[slot]);
+    }
+    return result;
+}
+
 bool __ZLVConfiguration::operator==(const __ZLVConfiguration& other) const {
     for (size_t slot = 0; slot < kSlotCount; ++slot) {
         if (!(*_sections[slot] == *other._sections[slot])) {

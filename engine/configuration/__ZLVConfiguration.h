@@ -51,6 +51,9 @@ public:
     std::shared_ptr<__ZLVConfiguration> merge(const std::shared_ptr<__ZLVConfiguration>& other,
                                               bool checkReadOnly) const;
 
+    // A new configuration: this one with every item that `other` holds as set withdrawn (back at its
+    // default, no longer set); this one's identifiers. Shares no section with either input.
+    std::shared_ptr<__ZLVConfiguration> withdraw(const std::shared_ptr<__ZLVConfiguration>& other) const;
     // Equal section contents (not addresses) and equal identifiers.
     bool operator==(const __ZLVConfiguration& other) const;
 

@@ -218,6 +218,28 @@ void __ZLVConfigurationManager::updateRuntimeConfiguration(const ConfigurationPo
     });
 }
 
+void __ZLVConfigurationManager::withdrawRuntimeConfiguration(const ConfigurationPointer& items) {
+    if (!items) {
+        ZLV_LOG_WARNING("Input configuration is null, won't change runtime configuration");
+        return;
+    }
+    _queue->dispatchSync([&] {
+        ConfigurationPointer updated = runtimeConfiguration()->withdraw(items);
+        if (*updated == *runtimeConfiguration()) {
+            ZLV_LOG_VERBOSE("Runtime configuration did not change, won't advertise a change");
+            return;
+        }
+        {
+            std::lock_guard lock(_globalMutex);
+            _runtimeConfiguration = std::move(updated);
+        }
+        clearCache();
+        ZLV_LOG_INFO("Runtime configuration items are withdrawn");
+        updateAndAdvertiseGlobalConfiguration();
+        advertiseChangedConfiguration();
+    });
+}
+
 void __ZLVConfigurationManager::resetCache() {
     // Held throughout, so a lookup on another thread waits until the rebuild is done.
     std::lock_guard lock(_cacheMutex);

@@ -78,6 +78,10 @@ public:
     // Lays the application's overrides over the run-time configuration; overrides accumulate. The
     // given configuration is not kept.
     virtual void updateRuntimeConfiguration(const ConfigurationPointer& configuration);
+    // Withdraws the run-time overrides of the items that `items` sets (their values there do not
+    // matter), so the layers below decide them again; tells the listeners when that changed the
+    // run-time configuration. An empty configuration only logs.
+    virtual void withdrawRuntimeConfiguration(const ConfigurationPointer& items);
 
     // Drops every merged configuration, rebuilds the global one and tells the listeners that the
     // building configurations may have changed (always).

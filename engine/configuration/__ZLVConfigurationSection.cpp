@@ -342,6 +342,29 @@ __ZLVConfigurationSection::merge(const std::shared_ptr<__ZLVConfigurationSection
     return merged;
 }
 
+template <typename Holder>
+void __ZLVConfigurationSection::unsetItems(Items<Holder>& into, const Items<Holder>& from) {
+    for (const auto& [identifier, holder] : from) {
+        if (!holder.isSet()) {
+            continue;
+        }
+        if (const auto found = into.find(identifier); found != into.end()) {
+            found->second.unset();
+        }
+    }
+}
+
+std::shared_ptr<__ZLVConfigurationSection>
+__ZLVConfigurationSection::withdraw(const std::shared_ptr<__ZLVConfigurationSection>& other) const {
+    auto result = std::make_shared<__ZLVConfigurationSection>(*this);
+    unsetItems(result->_integerValues, other->_integerValues);
+    unsetItems(result->_floatValues, other->_floatValues);
+    unsetItems(result->_stringValues, other->_stringValues);
+    unsetItems(result->_booleanValues, other->_booleanValues);
+    unsetItems(result->_stringListValues, other->_stringListValues);
+    return result;
+}
+
 bool __ZLVConfigurationSection::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
     __ZLVRecordSerializer record(operation, stream, kConfigurationSectionVersionWord);
     return record.begin() && record.field("_identifier", _identifier) &&

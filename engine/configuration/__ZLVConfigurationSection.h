@@ -117,6 +117,11 @@ public:
     std::shared_ptr<__ZLVConfigurationSection> merge(const std::shared_ptr<__ZLVConfigurationSection>& other,
                                                      bool checkReadOnly) const;
 
+    // A new section: a copy of this one in which every item that `other` holds as set is back at its
+    // default and no longer set (whatever value `other` gives it). Neither input changes. `other` must
+    // not be empty.
+    std::shared_ptr<__ZLVConfigurationSection>
+    withdraw(const std::shared_ptr<__ZLVConfigurationSection>& other) const;
     // Deserialize reads (over what the section holds), Serialize writes.
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
 
@@ -145,6 +150,7 @@ private:
     bool setByKey(Items<Holder>& items, const std::string& key, const Value& value, bool checkReadOnly);
     template <typename Holder>
     void mergeSetItems(Items<Holder>& into, const Items<Holder>& from, bool checkReadOnly);
+    template <typename Holder> static void unsetItems(Items<Holder>& into, const Items<Holder>& from);
     // Reads one member of a configuration document into its item; throws __ZLVJsonDataError when the
     // value does not fit the item.
     void loadMember(const char* key, const JsonValue& value);

@@ -36,6 +36,11 @@ public:
         return *this;
     }
 
+    // Back to the default, no longer set: a merge no longer carries it to the next layer.
+    void unset() {
+        _value = _defaultValue;
+        _isSet = false;
+    }
     // Takes over value, default and has-value flag of `source` and marks this holder set. (Copy
     // assignment keeps its ordinary meaning: it copies all four fields.)
     void assign(const __ZLVNullable& source) {

@@ -171,6 +171,44 @@ TEST_F(ConfigurationManagerTest, RuntimeOverridesAccumulateAndAnUnchangedOneAdve
     EXPECT_EQ(advertised(), std::make_pair(0, 0));
 }
 
+TEST_F(ConfigurationManagerTest, AWithdrawnOverrideLetsTheLayersBelowDecideAgain) {
+    storeLayers();
+    manager = makeManager();
+    auto both = overrides(5);
+    ASSERT_TRUE(both->getPathManagerConfiguration()->setInteger(kBaseOnlyItem, 4, false));
+    manager->updateRuntimeConfiguration(both);
+    ASSERT_EQ(layered(manager->getConfiguration(100)), 5);
+    advertised();
+    LogCapture log;
+
+    // Only the item written counts, not its value; the other override stays.
+    manager->withdrawRuntimeConfiguration(overrides(77));
+    EXPECT_EQ(advertised(), std::make_pair(1, 1));
+    EXPECT_EQ(layered(manager->getConfiguration(100)), 4);
+    EXPECT_EQ(layered(manager->getGlobalConfiguration()), 2);
+    EXPECT_EQ(baseOnly(manager->getConfiguration(100)), 4);
+
+    // A layer below that changed meanwhile decides: the stored layers gone, the base file's value.
+    manager->updateRuntimeConfiguration(overrides(6));
+    storage->clearConfiguration();
+    manager->resetCache();
+    advertised();
+    manager->withdrawRuntimeConfiguration(overrides(6));
+    EXPECT_EQ(layered(manager->getGlobalConfiguration()), 1);
+    EXPECT_EQ(advertised(), std::make_pair(1, 1));
+
+    // Withdrawing what is not overridden changes and advertises nothing; an empty one only logs.
+    manager->withdrawRuntimeConfiguration(overrides(6));
+    EXPECT_EQ(advertised(), std::make_pair(0, 0));
+    manager->withdrawRuntimeConfiguration(nullptr);
+    EXPECT_TRUE(log.contains("Input configuration is null, won't change runtime configuration"));
+    EXPECT_EQ(advertised(), std::make_pair(0, 0));
+
+    // A later override of the withdrawn item is in force again.
+    manager->updateRuntimeConfiguration(overrides(8));
+    EXPECT_EQ(layered(manager->getGlobalConfiguration()), 8);
+}
+
 TEST_F(ConfigurationManagerTest, ResetAlwaysAdvertisesAndTheGlobalChangeOnlyWhenThereIsOne) {
     manager = makeManager();
     advertised();
