@@ -157,6 +157,12 @@ void Zelvor::initManagers() {
     _zelvorDebug = ZelvorDebug::initWithLocationDataSupplier(_locationDataSupplier, _sensorDataSupplier,
                                                              _coreLocationCoordinator, _configurationManager,
                                                              positionSimulator);
+    // The debug object warns once in release mode; it reads the mode of the start in force. The entry
+    // object lives for the whole process, so the capture cannot outlive it.
+    _zelvorDebug->setRunModeSource([this]() -> std::shared_ptr<ZelvorMode> {
+        const auto current = params();
+        return current ? current->mode() : nullptr;
+    });
     if (ZLVDevice::shared().isSystemVersionAtLeast(11)) {
         _arController = ZLVARController::initWithCpp(_cpp->getARController());
     }

@@ -19,6 +19,7 @@
 #include "api/ZLVLogger.h"
 #include "api/ZLVParams.h"
 #include "api/Zelvor.h"
+#include "api/ZelvorDebug.h"
 #include "api/ZelvorReleaseMode.h"
 #include "api/input/ZLVCoreBluetoothCoordinator.h"
 #include "api/input/ZLVCoreLocationCoordinator.h"
@@ -461,6 +462,19 @@ TEST_F(ZelvorTest, AForbiddenLevelFallsBackToTheModesDefault) {
     params->setLoggerLevel(ZLVLoggerLevel::Error);
     zelvor->startWithParams(params, nullptr);
     EXPECT_EQ(ZLVLogger::loggerLevel(), ZLVLoggerLevel::Error);
+}
+
+// The debug object reads the run mode of the start in force: in release mode its first simulation warns.
+TEST_F(ZelvorTest, ASimulationAfterAReleaseStartWarnsOnce) {
+    auto params = emptyParams();
+    params->setMode(ZelvorReleaseMode::mode());
+    zelvor->startWithParams(params, nullptr);
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        zelvor->zelvorDebug()->startSimulatingOutsideLocation(1);
+        zelvor->zelvorDebug()->stopAllSimulations();
+    }
+    EXPECT_EQ(log.count("ZelvorDebug: simulated input replaces real input while a simulation runs."), 1u);
 }
 
 TEST_F(ZelvorTest, ThePreferredLanguageOrTheUsersFirst) {
