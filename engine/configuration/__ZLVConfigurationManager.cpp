@@ -197,34 +197,28 @@ __ZLVConfigurationManager::getConfigurations(int32_t siteIdentifier) const {
 }
 
 void __ZLVConfigurationManager::updateRuntimeConfiguration(const ConfigurationPointer& configuration) {
-    if (!configuration) {
-        ZLV_LOG_WARNING("Input configuration is null, won't change runtime configuration");
-        return;
-    }
-    _queue->dispatchSync([&] {
-        ConfigurationPointer updated = runtimeConfiguration()->merge(configuration, false);
-        if (*updated == *runtimeConfiguration()) {
-            ZLV_LOG_VERBOSE("Runtime configuration did not change, won't advertise a change");
-            return;
-        }
-        {
-            std::lock_guard lock(_globalMutex);
-            _runtimeConfiguration = std::move(updated);
-        }
-        clearCache();
-        ZLV_LOG_INFO("Runtime configuration is updated");
-        updateAndAdvertiseGlobalConfiguration();
-        advertiseChangedConfiguration();
-    });
+    changeRuntimeConfiguration(
+        configuration, [&](const __ZLVConfiguration& runtime) { return runtime.merge(configuration, false); },
+        "Runtime configuration is updated");
 }
 
 void __ZLVConfigurationManager::withdrawRuntimeConfiguration(const ConfigurationPointer& items) {
-    if (!items) {
+    changeRuntimeConfiguration(
+        items, [&](const __ZLVConfiguration& runtime) { return runtime.withdraw(items); },
+        "Runtime configuration items are withdrawn");
+}
+
+// Replaces the run-time layer with `change` of it, on the queue; a change that alters nothing is not
+// advertised.
+void __ZLVConfigurationManager::changeRuntimeConfiguration(
+    const ConfigurationPointer& input,
+    const std::function<ConfigurationPointer(const __ZLVConfiguration&)>& change, const char* changedLine) {
+    if (!input) {
         ZLV_LOG_WARNING("Input configuration is null, won't change runtime configuration");
         return;
     }
     _queue->dispatchSync([&] {
-        ConfigurationPointer updated = runtimeConfiguration()->withdraw(items);
+        ConfigurationPointer updated = change(*runtimeConfiguration());
         if (*updated == *runtimeConfiguration()) {
             ZLV_LOG_VERBOSE("Runtime configuration did not change, won't advertise a change");
             return;
@@ -234,7 +228,7 @@ void __ZLVConfigurationManager::withdrawRuntimeConfiguration(const Configuration
             _runtimeConfiguration = std::move(updated);
         }
         clearCache();
-        ZLV_LOG_INFO("Runtime configuration items are withdrawn");
+        ZLV_LOG_INFO("%s", changedLine);
         updateAndAdvertiseGlobalConfiguration();
         advertiseChangedConfiguration();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,6 +101,10 @@ private:
     void rebuildGlobalConfiguration(const ConfigurationPointer& current);
     ConfigurationPointer mergeBuildingConfiguration(int32_t buildingIdentifier,
                                                     uint64_t cacheGeneration) const;
+    void
+    changeRuntimeConfiguration(const ConfigurationPointer& input,
+                               const std::function<ConfigurationPointer(const __ZLVConfiguration&)>& change,
+                               const char* changedLine);
     void clearCache() const;
     ConfigurationPointer baseConfiguration() const;
     ConfigurationPointer runtimeConfiguration() const;
