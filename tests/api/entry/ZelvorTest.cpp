@@ -161,7 +161,12 @@ protected:
         ASSERT_TRUE(backend->start(error)) << error;
     }
 
-    static void TearDownTestSuite() { backend.reset(); }
+    static void TearDownTestSuite() {
+        // After Off the engine stops motion input through its global queue; the program may end first,
+        // and the motion stand-in's replay thread would outlive it. Stopping twice is harmless.
+        Zelvor::shared()->sensorDataSupplier()->stop();
+        backend.reset();
+    }
 
     void SetUp() override {
         zelvor = Zelvor::shared();
