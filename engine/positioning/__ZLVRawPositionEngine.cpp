@@ -325,8 +325,12 @@ std::unordered_map<int32_t, double> __ZLVRawPositionEngine::calculateLevelEviden
 }
 
 std::unordered_map<int32_t, double> __ZLVRawPositionEngine::calculateLevelProbabilities() const {
+    return levelProbabilitiesFromEvidence(calculateLevelEvidence());
+}
+
+std::unordered_map<int32_t, double>
+__ZLVRawPositionEngine::levelProbabilitiesFromEvidence(std::unordered_map<int32_t, double> scores) const {
     const double softmaxExponent = _configuration->getFloat(kRawEngineLevelSoftmaxExponentItem);
-    std::unordered_map<int32_t, double> scores = calculateLevelEvidence();
     double total = 0.0;
     for (auto& [level, score] : scores) {
         score = std::pow(score, softmaxExponent);
@@ -343,7 +347,9 @@ void __ZLVRawPositionEngine::calculateLevel() {
         return;
     }
     // Ascending level index: ties below go to the smallest index.
-    const std::unordered_map<int32_t, double> unordered = calculateLevelProbabilities();
+    // One pass over the readings serves both the probabilities and, while placing, the summed evidence.
+    const std::unordered_map<int32_t, double> evidence = calculateLevelEvidence();
+    const std::unordered_map<int32_t, double> unordered = levelProbabilitiesFromEvidence(evidence);
     const std::map<int32_t, double> probabilities(unordered.begin(), unordered.end());
     ZLV_LOG_VERBOSE("Level probabilities: %s", rawEngineProbabilitiesText(probabilities).c_str());
 
@@ -407,8 +413,8 @@ void __ZLVRawPositionEngine::calculateLevel() {
             _placementScores.clear();
         }
         // Evidence adds up: a tick of many strong readings outweighs one of a few faint ones.
-        for (const auto& [level, evidence] : calculateLevelEvidence()) {
-            _placementScores[level] += evidence;
+        for (const auto& [level, score] : evidence) {
+            _placementScores[level] += score;
         }
         const int32_t placed = rawEngineLargest(_placementScores);
         if (placed != ZLV::kUnset && placed != _currentLevel) {

@@ -117,6 +117,9 @@ public:
     std::unordered_map<int32_t, double> calculateLevelProbabilities() const;
     // Level index -> the per-level sums of recency weight / distance^levelBeaconDistanceExponent.
     std::unordered_map<int32_t, double> calculateLevelEvidence() const;
+    // The softmax above, of evidence already summed.
+    std::unordered_map<int32_t, double>
+    levelProbabilitiesFromEvidence(std::unordered_map<int32_t, double> scores) const;
 
     void calculatePosition();
     // The readings on the current level that describe the surroundings best (none while the level is
