@@ -394,13 +394,14 @@ struct StartBenchContentStep {
     const char* file; // within the extracted archive
     int32_t siteId;
     __ZLVDataType type;
-    std::function<bool(const std::string&, int32_t)> parse;
-    std::string (*parseAndStore)(__ZLVDataStorage&, const std::string&, int32_t);
+    std::function<bool(std::string&, int32_t)> parse;
+    std::string (*parseAndStore)(__ZLVDataStorage&, std::string, int32_t);
 };
 
-template <class Converter> bool startBenchParse(const std::string& text, int32_t siteId) {
+// In place, as the updater reads a document; the text is whole again afterwards.
+template <class Converter> bool startBenchParse(std::string& text, int32_t siteId) {
     Converter converter;
-    return converter.convertJson(text, siteId);
+    return converter.convertJsonInPlace(text, siteId);
 }
 
 // After a whole start, each step again, timed on its own.
@@ -449,12 +450,13 @@ int startBenchPhases(const std::string& site, const std::string& baseUrl, const 
     };
     auto storage = engine->getDataStorage();
     for (const auto& step : steps) {
-        const std::string text = __ZLVFileHelper::getContents(extracted + step.file);
+        std::string text = __ZLVFileHelper::getContents(extracted + step.file);
         at = StartBenchClock::now();
         const bool parsed = step.parse(text, step.siteId);
         const double parseMs = startBenchMilliseconds(at, StartBenchClock::now());
+        std::string storedText = text; // its own copy, made before the clock starts
         at = StartBenchClock::now();
-        const std::string stored = step.parseAndStore(*storage, text, step.siteId);
+        const std::string stored = step.parseAndStore(*storage, std::move(storedText), step.siteId);
         const double parseAndStoreMs = startBenchMilliseconds(at, StartBenchClock::now());
         if (!parsed || !stored.empty()) {
             std::printf("error %s: %s\n", step.name, stored.c_str());

@@ -13,9 +13,9 @@
 class __ZLVNetworkCoordinator;
 
 // (error, document text): an empty error text means success; the code is the HTTP status of the
-// answer, 200 for a file read from the offline folder.
+// answer, 200 for a file read from the offline folder. The text is the callback's own, to keep or move.
 using __ZLVDataRetrieverCallback =
-    std::function<void(const __ZLVDataManagementError& error, const std::string& text)>;
+    std::function<void(const __ZLVDataManagementError& error, std::string text)>;
 
 // Fetches the raw JSON text of one content type of one site (or of the global content, site
 // ZLV::kUnset), from the backend or from the offline data folder that the content archive is unpacked

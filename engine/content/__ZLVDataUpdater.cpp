@@ -64,7 +64,7 @@ std::string updaterStoreFailure(__ZLVDataType type) {
 __ZLVDataManagementError updaterFinishUpdate(bool& offlineFailureLogged, __ZLVDataStorage& storage,
                                              __ZLVDataUpdater::ReadFunction read, __ZLVDataType type,
                                              bool online, int32_t siteId,
-                                             const __ZLVDataTypeVersions& versions, const std::string& text) {
+                                             const __ZLVDataTypeVersions& versions, std::string& text) {
     std::string reason;
     try {
         __ZLVDataTypeVersions stored = storage.getVersions(siteId);
@@ -76,6 +76,8 @@ __ZLVDataManagementError updaterFinishUpdate(bool& offlineFailureLogged, __ZLVDa
         const __ZLVDataUpdater::ReadDocument document = read(text, siteId);
         reason = document.reason;
         if (reason.empty()) {
+            // The records hold what they need: the text goes before the writes add their own buffers.
+            std::string().swap(text);
             ZLV::mergeVersion(stored, versions, type);
             if (!storage.transaction(
                     [&] { return document.store(storage) && storage.setVersions(siteId, stored); })) {
@@ -107,17 +109,18 @@ ReadDocument updaterFailed(std::string reason) {
 
 // Reads `text` with `converter`: none when it read the document, else the failure, after the warning
 // "Failed to parse <documentName> JSON:" with the text.
-std::optional<ReadDocument> updaterUnreadable(__ZLVJsonBaseConverter& converter, const std::string& text,
+std::optional<ReadDocument> updaterUnreadable(__ZLVJsonBaseConverter& converter, std::string& text,
                                               int32_t siteId, const char* documentName,
                                               const char* responseName) {
-    if (converter.convertJson(text, siteId)) {
+    // Parsed in place: the document is held once, and is whole again for the warning.
+    if (converter.convertJsonInPlace(text, siteId)) {
         return std::nullopt;
     }
     ZLV_LOG_WARNING("Failed to parse %s JSON:\n%s", documentName, text.c_str());
     return updaterFailed(std::string("Failed to parse JSON response for ") + responseName);
 }
 
-ReadDocument updaterReadGraph(const std::string& text, int32_t siteId) {
+ReadDocument updaterReadGraph(std::string& text, int32_t siteId) {
     __ZLVJsonToGraphConverter converter;
     if (auto failed = updaterUnreadable(converter, text, siteId, "Graph", "Graph")) {
         return *failed;
@@ -136,7 +139,7 @@ ReadDocument updaterReadGraph(const std::string& text, int32_t siteId) {
     return {"", [siteId, graph](__ZLVDataStorage& storage) { return storage.setGraph(siteId, graph); }};
 }
 
-ReadDocument updaterReadPoi(const std::string& text, int32_t siteId) {
+ReadDocument updaterReadPoi(std::string& text, int32_t siteId) {
     __ZLVJsonToPoiConverter converter;
     if (auto failed = updaterUnreadable(converter, text, siteId, "Poi", "Pois")) {
         return *failed;
@@ -169,7 +172,7 @@ ReadDocument updaterReadPoi(const std::string& text, int32_t siteId) {
             }};
 }
 
-ReadDocument updaterReadBeacons(const std::string& text, int32_t /*siteId*/) {
+ReadDocument updaterReadBeacons(std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToBeaconConverter converter;
     if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Beacons", "Beacons")) {
         return *failed;
@@ -179,7 +182,7 @@ ReadDocument updaterReadBeacons(const std::string& text, int32_t /*siteId*/) {
             }};
 }
 
-ReadDocument updaterReadObstacles(const std::string& text, int32_t siteId) {
+ReadDocument updaterReadObstacles(std::string& text, int32_t siteId) {
     __ZLVJsonToObstacleConverter converter;
     if (auto failed = updaterUnreadable(converter, text, siteId, "Obstacles", "Obstacles")) {
         return *failed;
@@ -197,7 +200,7 @@ ReadDocument updaterReadObstacles(const std::string& text, int32_t siteId) {
             }};
 }
 
-ReadDocument updaterReadConfiguration(const std::string& text, int32_t /*siteId*/) {
+ReadDocument updaterReadConfiguration(std::string& text, int32_t /*siteId*/) {
     auto converter = std::make_shared<__ZLVJsonToConfigurationConverter>();
     if (auto failed = updaterUnreadable(*converter, text, ZLV::kUnset, "Configuration", "Configuration")) {
         return *failed;
@@ -221,7 +224,7 @@ ReadDocument updaterReadConfiguration(const std::string& text, int32_t /*siteId*
             }};
 }
 
-ReadDocument updaterReadGeofence(const std::string& text, int32_t siteId) {
+ReadDocument updaterReadGeofence(std::string& text, int32_t siteId) {
     __ZLVJsonToGeofenceConverter converter;
     if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Geofences", "Geofences")) {
         return *failed;
@@ -231,7 +234,7 @@ ReadDocument updaterReadGeofence(const std::string& text, int32_t siteId) {
             }};
 }
 
-ReadDocument updaterReadCodec(const std::string& text, int32_t /*siteId*/) {
+ReadDocument updaterReadCodec(std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToCodecConverter converter;
     if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Codecs", "Codecs")) {
         return *failed;
@@ -241,7 +244,7 @@ ReadDocument updaterReadCodec(const std::string& text, int32_t /*siteId*/) {
             }};
 }
 
-ReadDocument updaterReadSites(const std::string& text, int32_t /*siteId*/) {
+ReadDocument updaterReadSites(std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToSitesConverter converter;
     if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "Sites", "Sites")) {
         return *failed;
@@ -250,7 +253,7 @@ ReadDocument updaterReadSites(const std::string& text, int32_t /*siteId*/) {
             [sites = converter.getSites()](__ZLVDataStorage& storage) { return storage.setSites(sites); }};
 }
 
-ReadDocument updaterReadFeatureTypes(const std::string& text, int32_t /*siteId*/) {
+ReadDocument updaterReadFeatureTypes(std::string& text, int32_t /*siteId*/) {
     __ZLVJsonToFeatureTypesConverter converter;
     if (auto failed = updaterUnreadable(converter, text, ZLV::kUnset, "FeatureTypes", "featureTypes")) {
         return *failed;
@@ -262,7 +265,7 @@ ReadDocument updaterReadFeatureTypes(const std::string& text, int32_t /*siteId*/
 
 // Reads a document and stores its content in one transaction, for a caller outside an update.
 std::string updaterReadAndStore(__ZLVDataUpdater::ReadFunction read, __ZLVDataType type,
-                                __ZLVDataStorage& storage, const std::string& text, int32_t siteId) {
+                                __ZLVDataStorage& storage, std::string text, int32_t siteId) {
     const ReadDocument document = read(text, siteId);
     if (!document.reason.empty()) {
         return document.reason;
@@ -323,12 +326,13 @@ void __ZLVDataUpdater::updateType(__ZLVDataType type, bool online, int32_t siteI
     std::shared_ptr<__ZLVDataStorage> storage = _storage;
     const ReadFunction read = found->second;
     _retriever->getData(online, siteId, type, versions.getCdnUrl(),
-                        [=](const __ZLVDataManagementError& error, const std::string& text) {
+                        [=](const __ZLVDataManagementError& error, std::string text) {
                             const auto queue = weakQueue.lock();
                             if (!queue) {
                                 return;
                             }
-                            queue->dispatch([=] {
+                            // The text moves into the job: the document is held once until it is read.
+                            queue->dispatch([=, text = std::move(text)]() mutable {
                                 const auto state = weakState.lock();
                                 if (!state) {
                                     return;
@@ -361,48 +365,50 @@ int32_t __ZLVDataUpdater::pendingCount() const {
     return _state->pending.load();
 }
 
-std::string __ZLVDataUpdater::parseAndStoreGraph(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreGraph(__ZLVDataStorage& storage, std::string text,
                                                  int32_t siteId) {
-    return updaterReadAndStore(&updaterReadGraph, __ZLVDataType::Graph, storage, text, siteId);
+    return updaterReadAndStore(&updaterReadGraph, __ZLVDataType::Graph, storage, std::move(text), siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStorePoi(__ZLVDataStorage& storage, const std::string& text,
-                                               int32_t siteId) {
-    return updaterReadAndStore(&updaterReadPoi, __ZLVDataType::Poi, storage, text, siteId);
+std::string __ZLVDataUpdater::parseAndStorePoi(__ZLVDataStorage& storage, std::string text, int32_t siteId) {
+    return updaterReadAndStore(&updaterReadPoi, __ZLVDataType::Poi, storage, std::move(text), siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStoreBeacons(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreBeacons(__ZLVDataStorage& storage, std::string text,
                                                    int32_t siteId) {
-    return updaterReadAndStore(&updaterReadBeacons, __ZLVDataType::Beacons, storage, text, siteId);
+    return updaterReadAndStore(&updaterReadBeacons, __ZLVDataType::Beacons, storage, std::move(text), siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStoreObstacles(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreObstacles(__ZLVDataStorage& storage, std::string text,
                                                      int32_t siteId) {
-    return updaterReadAndStore(&updaterReadObstacles, __ZLVDataType::Obstacles, storage, text, siteId);
-}
-
-std::string __ZLVDataUpdater::parseAndStoreConfiguration(__ZLVDataStorage& storage, const std::string& text,
-                                                         int32_t siteId) {
-    return updaterReadAndStore(&updaterReadConfiguration, __ZLVDataType::Configuration, storage, text,
+    return updaterReadAndStore(&updaterReadObstacles, __ZLVDataType::Obstacles, storage, std::move(text),
                                siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStoreGeofence(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreConfiguration(__ZLVDataStorage& storage, std::string text,
+                                                         int32_t siteId) {
+    return updaterReadAndStore(&updaterReadConfiguration, __ZLVDataType::Configuration, storage,
+                               std::move(text), siteId);
+}
+
+std::string __ZLVDataUpdater::parseAndStoreGeofence(__ZLVDataStorage& storage, std::string text,
                                                     int32_t siteId) {
-    return updaterReadAndStore(&updaterReadGeofence, __ZLVDataType::Geofence, storage, text, siteId);
+    return updaterReadAndStore(&updaterReadGeofence, __ZLVDataType::Geofence, storage, std::move(text),
+                               siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStoreCodec(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreCodec(__ZLVDataStorage& storage, std::string text,
                                                  int32_t siteId) {
-    return updaterReadAndStore(&updaterReadCodec, __ZLVDataType::Codec, storage, text, siteId);
+    return updaterReadAndStore(&updaterReadCodec, __ZLVDataType::Codec, storage, std::move(text), siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStoreSites(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreSites(__ZLVDataStorage& storage, std::string text,
                                                  int32_t siteId) {
-    return updaterReadAndStore(&updaterReadSites, __ZLVDataType::Sites, storage, text, siteId);
+    return updaterReadAndStore(&updaterReadSites, __ZLVDataType::Sites, storage, std::move(text), siteId);
 }
 
-std::string __ZLVDataUpdater::parseAndStoreFeatureTypes(__ZLVDataStorage& storage, const std::string& text,
+std::string __ZLVDataUpdater::parseAndStoreFeatureTypes(__ZLVDataStorage& storage, std::string text,
                                                         int32_t siteId) {
-    return updaterReadAndStore(&updaterReadFeatureTypes, __ZLVDataType::FeatureType, storage, text, siteId);
+    return updaterReadAndStore(&updaterReadFeatureTypes, __ZLVDataType::FeatureType, storage, std::move(text),
+                               siteId);
 }

@@ -42,8 +42,9 @@ public:
         std::string reason;
         std::function<bool(__ZLVDataStorage& storage)> store;
     };
-    // (document text, site identifier) -> what reading it gave.
-    using ReadFunction = ReadDocument (*)(const std::string& text, int32_t siteId);
+    // (document text, site identifier) -> what reading it gave. The reader parses the text in place
+    // and gives it back unchanged.
+    using ReadFunction = ReadDocument (*)(std::string& text, int32_t siteId);
 
     __ZLVDataUpdater(std::shared_ptr<__ZLVDataStorage> storage, std::shared_ptr<__ZLVDataRetriever> retriever,
                      std::shared_ptr<__ZLVDispatchQueue> queue);
@@ -65,21 +66,18 @@ public:
     // Updates started whose callback has not yet returned.
     int32_t pendingCount() const;
 
-    // Read and store one document in one transaction: the empty text on success, else the reason.
-    static std::string parseAndStoreGraph(__ZLVDataStorage& storage, const std::string& text, int32_t siteId);
-    static std::string parseAndStorePoi(__ZLVDataStorage& storage, const std::string& text, int32_t siteId);
-    static std::string parseAndStoreBeacons(__ZLVDataStorage& storage, const std::string& text,
-                                            int32_t siteId);
-    static std::string parseAndStoreObstacles(__ZLVDataStorage& storage, const std::string& text,
-                                              int32_t siteId);
-    static std::string parseAndStoreConfiguration(__ZLVDataStorage& storage, const std::string& text,
+    // Read and store one document in one transaction: the empty text on success, else the reason. The
+    // text is parsed in place.
+    static std::string parseAndStoreGraph(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStorePoi(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStoreBeacons(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStoreObstacles(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStoreConfiguration(__ZLVDataStorage& storage, std::string text,
                                                   int32_t siteId);
-    static std::string parseAndStoreGeofence(__ZLVDataStorage& storage, const std::string& text,
-                                             int32_t siteId);
-    static std::string parseAndStoreCodec(__ZLVDataStorage& storage, const std::string& text, int32_t siteId);
-    static std::string parseAndStoreSites(__ZLVDataStorage& storage, const std::string& text, int32_t siteId);
-    static std::string parseAndStoreFeatureTypes(__ZLVDataStorage& storage, const std::string& text,
-                                                 int32_t siteId);
+    static std::string parseAndStoreGeofence(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStoreCodec(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStoreSites(__ZLVDataStorage& storage, std::string text, int32_t siteId);
+    static std::string parseAndStoreFeatureTypes(__ZLVDataStorage& storage, std::string text, int32_t siteId);
 
 private:
     // What the result jobs need, shared with them so that a late answer finds it alive or not at all.

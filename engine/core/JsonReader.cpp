@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -65,15 +66,11 @@ inline char* writeUtf8(char* out, uint32_t cp) {
     return out;
 }
 
-enum class StringEnd { Closed, CutOff, Bad };
+enum class StringEnd { Closed, CutOff, Bad, NoMemory };
 
-// Decodes the string whose first byte (after the opening quotation mark) is at `*pos`, in place.
-// Closed: `*pos` is just after the closing quotation mark, which is now the terminator.
-// CutOff: the text ended inside the string; `*pos` is at the terminating NUL.
-// Bad: `*pos` is the offending byte.
-StringEnd decodeString(char** pos) {
-    char* read = *pos;
-    char* write = read;
+// Decodes the escapes of a string from `read` (a backslash) on, writing from `write`; `*pos` as for
+// decodeString.
+StringEnd decodeEscapes(char* read, char* write, char** pos) {
     for (;;) {
         const auto c = static_cast<unsigned char>(*read);
         if (c == '"') {
@@ -145,6 +142,51 @@ StringEnd decodeString(char** pos) {
         }
         read += 2;
     }
+}
+
+// Reads the string whose first byte (after the opening quotation mark) is at `*pos`; `*decoded`
+// receives its NUL-terminated text. A string without escapes stays where it is, its closing quotation
+// mark overwritten by the terminator (the only byte of the text a parse changes); one with escapes is
+// decoded into `arena`, leaving the text as it was.
+// Closed: `*pos` is just after the closing quotation mark.
+// CutOff: the text ended inside the string; `*pos` is at the terminating NUL.
+// Bad: `*pos` is the offending byte. NoMemory: the arena failed.
+StringEnd decodeString(char** pos, char** decoded, JsonArena& arena) {
+    char* const start = *pos;
+    char* read = start;
+    // Most strings hold no escape and no control character: find their end without writing.
+    for (;;) {
+        const auto c = static_cast<unsigned char>(*read);
+        if (c == '"' || c == '\\' || c < 0x20 || c == 0x7F) {
+            break;
+        }
+        ++read;
+    }
+    if (*read == '"') {
+        *read = '\0';
+        *decoded = start;
+        *pos = read + 1;
+        return StringEnd::Closed;
+    }
+    if (*read != '\\') {
+        *decoded = start;
+        *pos = read;
+        return *read == '\0' ? StringEnd::CutOff : StringEnd::Bad;
+    }
+    // The raw length bounds the decoded one: every escape is at least as long as what it stands for.
+    char* end = read;
+    while (*end != '"' && *end != '\0') {
+        end += (*end == '\\' && end[1] != '\0') ? 2 : 1;
+    }
+    const auto prefix = static_cast<size_t>(read - start);
+    auto* out = static_cast<char*>(arena.allocate(static_cast<size_t>(end - start) + 1));
+    if (out == nullptr) {
+        *pos = start;
+        return StringEnd::NoMemory;
+    }
+    std::memcpy(out, start, prefix);
+    *decoded = out;
+    return decodeEscapes(read, out + prefix, pos);
 }
 
 // Reads the number starting at `*pos` ('-' or a digit). On success `*pos` is just after it.
@@ -284,8 +326,11 @@ int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& aren
         char* const token = p;
         switch (*p) {
         case '"': {
-            char* start = ++p;
-            switch (decodeString(&p)) {
+            ++p;
+            char* decoded = nullptr;
+            switch (decodeString(&p, &decoded, arena)) {
+            case StringEnd::NoMemory:
+                return kJsonNoMemory;
             case StringEnd::Bad:
                 *endPosition = p;
                 return kJsonBadString;
@@ -304,7 +349,7 @@ int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& aren
                 break;
             }
             value.tag = JSON_STRING;
-            value.payload = start;
+            value.payload = decoded;
             break;
         }
         case '-':
@@ -426,7 +471,34 @@ int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& aren
 }
 
 JsonDocument::JsonDocument(std::string_view text) : _buffer(text) {
-    char* end = _buffer.data();
-    _code = parseJson(_buffer.data(), &end, &_root, _arena);
-    _endOffset = static_cast<size_t>(end - _buffer.data());
+    parse(_buffer.data());
+}
+
+JsonDocument::JsonDocument(std::string& text, InPlace) : _borrowed(&text) {
+    // The parse stops at the text's first NUL, so every terminator it writes stands before it.
+    const void* firstNul = std::memchr(text.data(), '\0', text.size());
+    _borrowedParsedLength = firstNul != nullptr
+                                ? static_cast<size_t>(static_cast<const char*>(firstNul) - text.data())
+                                : text.size();
+    parse(text.data());
+}
+
+JsonDocument::~JsonDocument() {
+    if (_borrowed == nullptr) {
+        return;
+    }
+    // Before the first NUL the original text held none: each one there is a terminator the parse wrote
+    // over a closing quotation mark.
+    char* at = _borrowed->data();
+    char* const end = at + _borrowedParsedLength;
+    while (at < end &&
+           (at = static_cast<char*>(std::memchr(at, '\0', static_cast<size_t>(end - at)))) != nullptr) {
+        *at++ = '"';
+    }
+}
+
+void JsonDocument::parse(char* text) {
+    char* end = text;
+    _code = parseJson(text, &end, &_root, _arena);
+    _endOffset = static_cast<size_t>(end - text);
 }

@@ -23,9 +23,10 @@ enum JsonParseResult : int {
 
 constexpr int kJsonMaxDepth = 32;
 
-// Parses the NUL-terminated, writable `text` in place, in one pass and without recursion: strings are
-// decoded over themselves and their closing quotation marks become their terminators, so the buffer
-// is changed whatever the outcome. Entries go into `arena`; strings stay in `text`.
+// Parses the NUL-terminated, writable `text` in one pass and without recursion. A string without
+// escapes stays in `text`: its closing quotation mark becomes its terminator, the only change a parse
+// makes to the text (whatever the outcome); a string with escapes is decoded into `arena`. Entries go
+// into `arena` too.
 //
 // `*result` is written only on success (kJsonOk). `*endPosition` receives: on success the byte just
 // after the top-level value (nothing after it is read); on codes 1 and 2 the offending byte; on 3 to 8
@@ -37,11 +38,19 @@ constexpr int kJsonMaxDepth = 32;
 // is accepted. Numbers are computed digit by digit in double arithmetic, not correctly rounded.
 int parseJson(char* text, char** endPosition, JsonValue* result, JsonArena& arena);
 
-// The steps every reader of a JSON text takes: a private writable copy of the text, a null result, an
-// arena, one parse; both buffer and arena live as long as the document, so the tree stays readable.
+// The steps every reader of a JSON text takes: a null result, an arena, one parse; the text and the
+// arena live as long as the document, so the tree stays readable.
 class JsonDocument {
 public:
+    // Parses a private copy of `text`.
     explicit JsonDocument(std::string_view text);
+    // Parses `text` itself, without a copy: a document of megabytes is held once. While the document
+    // lives, the text's string terminators stand where closing quotation marks were; the destructor
+    // puts them back, so the caller finds its text byte for byte as it was (to log it, say). Nothing
+    // else may read, change or resize the text meanwhile.
+    struct InPlace {};
+    JsonDocument(std::string& text, InPlace);
+    ~JsonDocument();
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 
@@ -54,7 +63,11 @@ public:
     size_t endOffset() const { return _endOffset; }
 
 private:
-    std::string _buffer;
+    void parse(char* text);
+
+    std::string _buffer;              // the private copy
+    std::string* _borrowed = nullptr; // the caller's text, parsed in place
+    size_t _borrowedParsedLength = 0; // its bytes before the first NUL: where the terminators are
     JsonArena _arena;
     JsonValue _root;
     int _code = kJsonOk;

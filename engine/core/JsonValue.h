@@ -19,11 +19,15 @@ enum JsonTag : uint32_t {
 struct JsonEntry;
 
 struct JsonValue {
-    // The value of a JSON_NUMBER; meaningless for the other tags.
-    double number = 0.0;
-    // JSON_STRING: the decoded, NUL-terminated text. JSON_ARRAY / JSON_OBJECT: the first entry, or
-    // nullptr when empty. nullptr for the other tags.
-    void* payload = nullptr;
+    // One of the two by the tag: a parse holds millions of values, so they share their place (a value
+    // takes 16 bytes). Read neither without testing the tag first.
+    union {
+        // The value of a JSON_NUMBER.
+        double number = 0.0;
+        // JSON_STRING: the decoded, NUL-terminated text. JSON_ARRAY / JSON_OBJECT: the first entry, or
+        // nullptr when empty.
+        void* payload;
+    };
     JsonTag tag = JSON_NULL;
 
     JsonTag getTag() const { return tag; }
@@ -38,6 +42,7 @@ struct JsonValue {
         return static_cast<JsonEntry*>(payload);
     }
 };
+static_assert(sizeof(JsonValue) == 16, "a value is a number or a pointer, and a tag");
 
 // One array element or object member, in text order. Array elements are allocated without `key`:
 // read it only for members of an object.

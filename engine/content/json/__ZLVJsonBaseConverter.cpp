@@ -36,6 +36,39 @@ __ZLVJsonBaseConverter::__ZLVJsonBaseConverter(std::string documentName, bool te
     : _documentName(std::move(documentName)), _textMayBeLogged(textMayBeLogged) {}
 
 bool __ZLVJsonBaseConverter::convertJson(std::string_view text, int32_t siteId) {
+    if (!beginConversion(text, siteId)) {
+        return false;
+    }
+    // The document (its private copy of the text and its arena) is released on every path.
+    const JsonDocument document(text);
+    if (!document.ok()) {
+        logSyntaxError(text, document.code(), document.endOffset());
+        return false;
+    }
+    return convertDocument(document);
+}
+
+bool __ZLVJsonBaseConverter::convertJsonInPlace(std::string& text, int32_t siteId) {
+    if (!beginConversion(text, siteId)) {
+        return false;
+    }
+    int code = kJsonOk;
+    size_t endOffset = 0;
+    bool converted = false;
+    {
+        const JsonDocument document(text, JsonDocument::InPlace{});
+        code = document.code();
+        endOffset = document.endOffset();
+        converted = document.ok() && convertDocument(document);
+    }
+    // Logged once the document has given the text back whole.
+    if (code != kJsonOk) {
+        logSyntaxError(text, code, endOffset);
+    }
+    return converted;
+}
+
+bool __ZLVJsonBaseConverter::beginConversion(std::string_view text, int32_t siteId) {
     _siteId = siteId;
     _entriesOffered = 0;
     _entriesTaken = 0;
@@ -45,21 +78,23 @@ bool __ZLVJsonBaseConverter::convertJson(std::string_view text, int32_t siteId) 
         ZLV_LOG_ERROR("Empty string passed, cannot convert to JSON");
         return false;
     }
-    // The document (its private copy of the text and its arena) is released on every path.
-    const JsonDocument document(text);
-    if (!document.ok()) {
-        // Never the whole text: a document may be megabytes long, and some carry secrets.
-        if (_textMayBeLogged) {
-            const size_t shown = std::min(text.size(), kLoggedTextLimit);
-            ZLV_LOG_ERROR("Given JSON is not OK! %s document of %zu bytes, error %d at byte %zu: %.*s%s",
-                          _documentName.c_str(), text.size(), document.code(), document.endOffset(),
-                          static_cast<int>(shown), text.data(), shown < text.size() ? "..." : "");
-        } else {
-            ZLV_LOG_ERROR("Given JSON is not OK! %s document of %zu bytes, error %d at byte %zu",
-                          _documentName.c_str(), text.size(), document.code(), document.endOffset());
-        }
-        return false;
+    return true;
+}
+
+void __ZLVJsonBaseConverter::logSyntaxError(std::string_view text, int code, size_t endOffset) const {
+    // Never the whole text: a document may be megabytes long, and some carry secrets.
+    if (_textMayBeLogged) {
+        const size_t shown = std::min(text.size(), kLoggedTextLimit);
+        ZLV_LOG_ERROR("Given JSON is not OK! %s document of %zu bytes, error %d at byte %zu: %.*s%s",
+                      _documentName.c_str(), text.size(), code, endOffset, static_cast<int>(shown),
+                      text.data(), shown < text.size() ? "..." : "");
+    } else {
+        ZLV_LOG_ERROR("Given JSON is not OK! %s document of %zu bytes, error %d at byte %zu",
+                      _documentName.c_str(), text.size(), code, endOffset);
     }
+}
+
+bool __ZLVJsonBaseConverter::convertDocument(const JsonDocument& document) {
     bool ok = false;
     try {
         const JsonValue* root = &document.root();

@@ -10,6 +10,8 @@
 #include "engine/core/JsonValue.h"
 #include "engine/core/ZLVUnset.h"
 
+class JsonDocument;
+
 // The base of every content document reader. convertJson parses the text once with the engine's JSON
 // reader, unwraps the envelope the backend puts around the payload ("body", "result" or "results"),
 // walks the site and building lists when the payload has them, and hands each piece to a virtual hook
@@ -40,6 +42,9 @@ public:
     // an empty text, a JSON syntax error, a thrown __ZLVJsonDataError or a hook that answered false.
     // The text is not changed (the reader parses a private copy).
     bool convertJson(std::string_view text, int32_t siteId);
+    // The same without the copy: the reader parses `text` itself and gives it back unchanged when it
+    // returns (see JsonDocument). Nothing else may touch the text while it runs.
+    bool convertJsonInPlace(std::string& text, int32_t siteId);
 
     // The payload of a document that is not split by site. The base accepts and ignores it.
     virtual bool parseGlobalData(const JsonValue& value);
@@ -92,6 +97,13 @@ protected:
     int32_t _siteId = ZLV::kUnset;           // as given to convertJson
 
 private:
+    // The start both forms share: false (and logged) for an empty text.
+    bool beginConversion(std::string_view text, int32_t siteId);
+    // The syntax error's line: the text's length, the error and where, and (when it may be logged) the
+    // text's beginning.
+    void logSyntaxError(std::string_view text, int code, size_t endOffset) const;
+    // The walk of a document that parsed.
+    bool convertDocument(const JsonDocument& document);
     // After the walk: the one warning for the refused entries; false when entries were offered and
     // every one was refused.
     bool finishEntries();

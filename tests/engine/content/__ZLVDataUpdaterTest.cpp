@@ -235,7 +235,7 @@ TEST_F(DataUpdaterTest, UnknownTypesAreAnsweredAtOnce) {
 TEST_F(DataUpdaterTest, DocumentWithoutTheUpdatedSiteStoresNothing) {
     struct Case {
         const char* file;
-        std::string (*parseAndStore)(__ZLVDataStorage&, const std::string&, int32_t);
+        std::string (*parseAndStore)(__ZLVDataStorage&, std::string, int32_t);
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -427,6 +427,9 @@ TEST_F(DataUpdaterTest, HostileDocumentsLeaveTheStoredContentAndFail) {
         {Type::Obstacles, 1, "{}", R"({"body": {}})", "Features list not found while parsing obstacle json"},
         {Type::Obstacles, 1, "out of range", outOfRange(square, ""),
          "Obstacles document: 3 entries refused for values out of range: bid (1), coordinates (1), lvl (1)"},
+        // The syntax error's excerpt shows the text as it was, escapes and quotation marks included.
+        {Type::Graph, 1, "syntax error", R"({"type": "FeatureCollection", "features": [{"a\"b": "c"}, tru]})",
+         R"(: {"type": "FeatureCollection", "features": [{"a\"b": "c"}, tru]})"},
         {Type::Graph, 1, "all invalid", hostileCollection({hostileFeature(1, "null")}),
          "Graph document: none of its 1 entries is valid"},
         {Type::Graph, 1, "wrong shape", "[]", "graph json is not a json object"},
@@ -449,6 +452,8 @@ TEST_F(DataUpdaterTest, HostileDocumentsLeaveTheStoredContentAndFail) {
             update(c.type, false, c.siteId, c.siteId == kGlobal ? newerGlobal : newerSite);
         EXPECT_EQ(outcome.code, 200) << name;
         EXPECT_TRUE(outcome.text.starts_with("Failed to parse JSON response for")) << name << ": " << outcome;
+        // The warning shows the whole document as the retriever read it, though it was parsed in place.
+        EXPECT_TRUE(log.contains(" JSON:\n" + c.document)) << name << "\n" << joinedLines(log.lines());
         if (c.line) {
             EXPECT_TRUE(log.contains(c.line)) << name << "\n" << joinedLines(log.lines());
             EXPECT_LE(log.count("entries refused for values out of range"), 1u) << name;

@@ -25,6 +25,19 @@ TEST_P(JsonReaderCodes, CodeAndEndPosition) {
     EXPECT_EQ(doc.endOffset(), c.end) << c.text;
 }
 
+// Parsed in place, the same text gives the same answer, and the caller gets its text back byte for byte
+// once the document is gone.
+TEST_P(JsonReaderCodes, InPlaceGivesTheSameAnswerAndTheTextBack) {
+    const ParseCase& c = GetParam();
+    std::string text = c.text;
+    {
+        JsonDocument doc(text, JsonDocument::InPlace{});
+        EXPECT_EQ(doc.code(), c.code) << c.text;
+        EXPECT_EQ(doc.endOffset(), c.end) << c.text;
+    }
+    EXPECT_EQ(text, c.text);
+}
+
 std::string nested(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
@@ -143,6 +156,49 @@ TEST(JsonReader, StringEscapes) {
     EXPECT_EQ(decoded(R"("ab\u0000cd")"), "ab");
 }
 
+TEST(JsonReader, InPlaceParseHoldsPlainStringsInTheTextAndGivesItBack) {
+    struct Case {
+        std::string text;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {R"({"plain": "text", "escaped": "a\"b\u00e9", "list": ["x", "", "\n"]})", kJsonOk},
+        // Failures after strings were terminated, and inside an escaped one.
+        {R"({"a": "b", "c": tru})", kJsonBadLiteral},
+        {R"(["a", "b\q"])", kJsonBadString},
+        {R"({"a": "b", "c": "d)", kJsonTruncated},
+        // A NUL ends the parse; what follows it is never touched.
+        {std::string("[\"a\"]\0[\"b\"]\0\"", 12), kJsonOk},
+        {std::string("[\"a\0\"]", 6), kJsonTruncated},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        const char* const begin = text.data();
+        {
+            JsonDocument doc(text, JsonDocument::InPlace{});
+            EXPECT_EQ(doc.code(), c.code) << c.text;
+            if (doc.ok() && doc.root().getTag() == JSON_OBJECT) {
+                std::vector<std::string> strings;
+                std::vector<bool> inText;
+                for (const JsonEntry* e = doc.root().toNode(); e != nullptr; e = e->next) {
+                    const JsonValue& v = e->value;
+                    for (const JsonEntry* item = v.getTag() == JSON_ARRAY ? v.toNode() : e; item != nullptr;
+                         item = v.getTag() == JSON_ARRAY ? item->next : nullptr) {
+                        const char* s = item->value.toString();
+                        strings.emplace_back(s);
+                        inText.push_back(s >= begin && s < begin + text.size());
+                    }
+                }
+                EXPECT_EQ(strings, (std::vector<std::string>{"text", "a\"b\xC3\xA9", "x", "", "\n"}));
+                // Only strings with escapes are decoded apart; the others are read where they stand.
+                EXPECT_EQ(inText, (std::vector<bool>{true, false, true, true, false}));
+            }
+        }
+        EXPECT_EQ(text, c.text) << c.text;
+        EXPECT_EQ(text.data(), begin) << "the text was reallocated";
+    }
+}
+
 TEST(JsonReader, BadEscapeAfterHighSurrogate) {
     JsonDocument doc(R"("\uD83D\uZZZZ")");
     EXPECT_EQ(doc.code(), kJsonBadString);
@@ -202,7 +258,7 @@ TEST(JsonArena, BlocksGrowAndOversizedRequestsGoBehindTheHead) {
     JsonValue root;
     char* end = nullptr;
     ASSERT_EQ(parseJson(buffer.data(), &end, &root, arena), kJsonOk);
-    // 400 members of 40 bytes in blocks of 4096 bytes with a 16-byte header.
+    // 400 members of 32 bytes in blocks of 4096 bytes with a 16-byte header.
     EXPECT_EQ(arena.blockCount(), 4u);
     int count = 0;
     for (JsonEntry* e = root.toNode(); e != nullptr; e = e->next) {

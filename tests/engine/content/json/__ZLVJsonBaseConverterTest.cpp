@@ -202,6 +202,52 @@ TEST(JsonBaseConverterTest, SyntaxErrorLogsPositionAndACappedExcerpt) {
     EXPECT_LT(line.size(), __ZLVJsonBaseConverter::kLoggedTextLimit + 200);
 }
 
+// Reading in place answers, calls the hooks and logs exactly as reading a copy, and gives the text back
+// on every path, an exception that passes through included.
+// The captured lines without their time stamps.
+std::vector<std::string> untimedLines(const LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines()) {
+        const size_t tag = line.find("[Z++]");
+        lines.push_back(tag == std::string::npos ? line : line.substr(tag));
+    }
+    return lines;
+}
+
+TEST(JsonBaseConverterTest, InPlaceReadingMatchesReadingACopyAndGivesTheTextBack) {
+    const std::vector<std::string> texts = {
+        R"({"body": {"sites": [{"siteInternalIdentifier": 4, "siteTitle": "Quay \"North\"",
+            "buildings": [{"buildingInternalIdentifier": 7, "title": "Hall", "data": {"k": 1}}]}]}})",
+        R"({"sites": [{"siteInternalIdentifier": 1, "siteTitle": "A", "buildings": 3}]})",
+        R"({"sites": [{"siteInternalIdentifier": "x", "siteTitle": "B"}]})",
+        R"({"a": "quoted", "b": tru})",
+        "[\"" + std::string(400, 'q') + "\", x]",
+        "",
+    };
+    for (const std::string& original : texts) {
+        LogCapture log;
+        RecordingConverter copying;
+        const bool copyAnswer = copying.convertJson(original, 4);
+        const std::vector<std::string> copyLines = untimedLines(log);
+        log.clear();
+        RecordingConverter inPlace;
+        std::string text = original;
+        EXPECT_EQ(inPlace.convertJsonInPlace(text, 4), copyAnswer) << original;
+        EXPECT_EQ(text, original);
+        EXPECT_EQ(inPlace.calls, copying.calls) << original;
+        EXPECT_EQ(untimedLines(log), copyLines) << original;
+    }
+
+    class Throwing : public __ZLVJsonBaseConverter {
+    public:
+        bool parseGlobalData(const JsonValue&) override { throw std::logic_error("not ours"); }
+    } throwing;
+    const std::string original = R"({"a": "b", "c": ["d"]})";
+    std::string text = original;
+    EXPECT_THROW(throwing.convertJsonInPlace(text, ZLV::kUnset), std::logic_error);
+    EXPECT_EQ(text, original);
+}
+
 TEST(JsonBaseConverterTest, TextIsNotChangedAndOtherExceptionsPass) {
     const std::string text = R"({"body": {"a": "\u0041"}})";
     const std::string copy = text;
