@@ -22,8 +22,9 @@
 #include "api/model/ZLVPoiContainer.h"
 #include "api/model/ZLVPoiGroup.h"
 #include "api/model/ZLVSite.h"
-#include "examples/sample/SampleWalk.h"
+#include "examples/sample/SampleRouteWalk.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
+#include "tools/walk-simulator/ProgramClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -386,6 +387,20 @@ std::string sampleResources(const SampleOptions& options) {
                                      : options.resources;
 }
 
+// The route walk between the two places the options name.
+bool sampleWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const SampleOptions& options,
+                const std::function<bool()>& shouldStop, SampleOutput& output) {
+    const auto from = samplePlace(zelvor, options.walkFrom);
+    const auto to = samplePlace(zelvor, options.walkTo);
+    if (!from || !to) {
+        output.line(SampleLineKind::Note, "zelvor_sample: no place named \"" + (!from ? options.walkFrom : options.walkTo) +
+                                              "\" in the sample mall");
+        return false;
+    }
+    return sampleRouteWalk(zelvor, clock, options, from, to, sampleResources(options) + "/content", shouldStop,
+                           output);
+}
+
 // Starts the development backend on the sample site's content: on the fixed port, else on any free one.
 std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& options, const std::string& secret,
                                                        SampleOutput& output, bool quiet) {
@@ -404,10 +419,12 @@ std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& opti
             output.line(SampleLineKind::Backend, "zelvor_sample: the development backend did not start: " + error);
             return nullptr;
         }
-        output.line(SampleLineKind::Backend,
+        if (!quiet) {
+            output.line(SampleLineKind::Backend,
                     sampleFormat("Zelvor sample: port %d is taken, so this run does not reuse the cache of "
                                  "earlier runs",
                                  kSampleBackendPort));
+        }
     }
     if (!quiet) {
         output.line(SampleLineKind::Backend, "Zelvor sample: development backend at " + backend->baseUrl() +
@@ -449,12 +466,12 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
         params->setClientSecret(secret);
     }
 
-    // The walk's clock (the virtual one unless the walk plays in real time) is in place before the
-    // library starts, so that every timer of the library runs on it.
-    std::unique_ptr<SampleWalk> walk;
-    if (options.walk || quiet) {
-        walk = std::make_unique<SampleWalk>(options, output);
-    }
+    // The program's clock and main loop are in place before the library starts, so that every timer of
+    // the library runs on that clock. The walk and the answers play on the virtual clock unless the walk
+    // is asked for in real time; a run with options (a backend of one's own) keeps the real one.
+    walk_simulator::ProgramClock clock((options.walk && !options.realTime) || quiet
+                                           ? walk_simulator::ProgramClock::Pace::Virtual
+                                           : walk_simulator::ProgramClock::Pace::Real);
 
     const auto started = std::chrono::steady_clock::now();
     const auto watch = std::make_shared<SampleStateWatch>(quiet ? nullptr : &output);
@@ -482,7 +499,7 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
             samplePrintCache(*zelvor, output);
         }
         if (options.walk) {
-            status = loaded && walk->walk(*zelvor, shouldStop) ? 0 : 1;
+            status = loaded && sampleWalk(*zelvor, clock, options, shouldStop, output) ? 0 : 1;
         } else {
             watch->waitFor([](ZelvorState) { return false; }, shouldStop);
         }
@@ -500,6 +517,5 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
         output.line(SampleLineKind::State, "Zelvor sample: finished in state " +
                                                sampleStateName(last.value_or(ZelvorStateOff)));
     }
-    walk.reset();
     return status;
 }
