@@ -127,6 +127,8 @@ ProgramClock::ProgramClock(Pace pace) : _pace(pace) {
 }
 
 ProgramClock::~ProgramClock() {
+    // A keep-up that waits for the main loop would wait for ever once the loop stopped.
+    setKeepUp({});
     _loop->stop();
     ZLVMainLoop::install(nullptr);
     _driver.reset();
