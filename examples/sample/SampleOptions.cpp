@@ -44,9 +44,10 @@ SampleCommand parseSampleCommand(const std::vector<std::string>& arguments) {
     SampleOptions options;
     options.files = (std::filesystem::temp_directory_path() / "zelvor-sample").string();
     bool onlyRealTime = true;
-    const std::map<std::string, std::string*> texts = {
-        {"--files", &options.files},   {"--resources", &options.resources}, {"--client", &options.client},
-        {"--language", &options.language}};
+    const std::map<std::string, std::string*> texts = {{"--files", &options.files},
+                                                       {"--resources", &options.resources},
+                                                       {"--client", &options.client},
+                                                       {"--language", &options.language}};
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& option = arguments[index];
         if (option == "--help" || option == "-h") {
@@ -94,12 +95,10 @@ SampleCommand parseSampleCommand(const std::vector<std::string>& arguments) {
         return sampleMistake("--real-time plays the walk of the run without other options");
     }
     options.walk = onlyRealTime;
-    if (!options.logLevelGiven && (options.search || options.routeFrom)) {
-        // The answer is the output: the library's own log only for errors.
+    if (!options.logLevelGiven && (options.search || options.routeFrom || options.walk)) {
+        // The answer, or the content events, the table and the walk, are the output: the library's own
+        // log only for errors.
         options.logLevel = ZLVLoggerLevel::Error;
-    } else if (!options.logLevelGiven && options.walk) {
-        // Content events, the table and the walk are the output; the library's own log only for warnings.
-        options.logLevel = ZLVLoggerLevel::Warning;
     }
     SampleCommand command;
     command.options = std::move(options);

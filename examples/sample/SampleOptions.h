@@ -33,8 +33,10 @@ struct SampleOptions {
     bool walk = false;
     // Play the walk at its own pace on the real clock instead of the virtual clock.
     bool realTime = false;
-    // The walk's two places, by title, and the seed of its simulated readings.
-    std::string walkFrom = "MISSSIXTY";
+    // The walk's two places, by title, and the seed of its simulated readings. The default walk starts
+    // in the shop that has a geofence of its own, crosses the ground floor's atrium and rides a lift to
+    // level 2.
+    std::string walkFrom = "UNIQLO";
     std::string walkTo = "ejams";
     uint32_t walkSeed = 29;
     // Whether to stop at once (a signal came); never set: run on.

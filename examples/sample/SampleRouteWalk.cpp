@@ -1,10 +1,12 @@
 #include "examples/sample/SampleRouteWalk.h"
 
 #include "api/ZLVGeofenceManagerDelegate.h"
+#include "api/ZLVMutableConfiguration.h"
 #include "api/ZLVPathSessionDelegate.h"
 #include "api/ZLVPositionManagerDelegate.h"
 #include "api/ZLVPositioningTypes.h"
 #include "api/Zelvor.h"
+#include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVGeofenceManager.h"
 #include "api/managers/ZLVPathManager.h"
 #include "api/managers/ZLVPathSession.h"
@@ -87,9 +89,10 @@ public:
                operation == ZLVPositionManagerDelegate::Operation::DetectedPositionLevelChange;
     }
 
-    void onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& calculated) override {
+    void
+    onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& calculated) override {
         const auto location = calculated ? calculated->location() : nullptr;
-        if (!location || calculated->type() != ZLVCalculatedLocationTypeIndoor) {
+        if (!location || calculated->type() != ZLVCalculatedLocationTypeBeacons) {
             return;
         }
         std::lock_guard lock(_mutex);
@@ -111,8 +114,9 @@ public:
         _errors.push_back(error);
         _levelsRight += level == truth.level ? 1 : 0;
         _output.line(SampleLineKind::Position,
-                     sampleFormat("  %5.1f s  level %d  %.6f, %.6f  accuracy %4.1f m  off by %4.1f m%s", t, level,
-                                  coordinate.latitude, coordinate.longitude, calculated->accuracy(), error,
+                     sampleFormat("  %5.1f s  level %d  %.6f, %.6f  accuracy %4.1f m  off by %4.1f m%s", t,
+                                  level, coordinate.latitude, coordinate.longitude, calculated->accuracy(),
+                                  error,
                                   level == truth.level
                                       ? ""
                                       : sampleFormat("  (the walker is on level %d)", truth.level).c_str()));
@@ -127,8 +131,9 @@ public:
         _output.line(SampleLineKind::LevelChange,
                      sampleFormat("  %5.1f s  level change: now on level %d%s", _walk.elapsedSeconds(),
                                   level ? level->index() : ZLV::kUnset,
-                                  level && !level->shortTitle().empty() ? (" (" + level->shortTitle() + ")").c_str()
-                                                                        : ""));
+                                  level && !level->shortTitle().empty()
+                                      ? (" (" + level->shortTitle() + ")").c_str()
+                                      : ""));
     }
 
     void onGeofenceManagerGeofenceEvent(const std::shared_ptr<ZLVGeofenceEvent>& event) override {
@@ -142,8 +147,9 @@ public:
             return;
         }
         ++(enter ? _enters : _exits);
-        _output.line(SampleLineKind::Geofence, sampleFormat("  %5.1f s  geofence %s: %s", _walk.elapsedSeconds(),
-                                                            enter ? "Enter" : "Exit", geofence->title().c_str()));
+        _output.line(SampleLineKind::Geofence,
+                     sampleFormat("  %5.1f s  geofence %s: %s", _walk.elapsedSeconds(),
+                                  enter ? "Enter" : "Exit", geofence->title().c_str()));
     }
 
     void onPathSessionCalculatedPath(const std::shared_ptr<ZLVPathSession>&,
@@ -182,8 +188,8 @@ public:
         ++_directions;
         _output.line(SampleLineKind::Direction,
                      direction->shouldDisplayDistance()
-                         ? sampleFormat("  %5.1f s  direction: %s in %.0f m", _walk.elapsedSeconds(), message.c_str(),
-                                        direction->distance())
+                         ? sampleFormat("  %5.1f s  direction: %s in %.0f m", _walk.elapsedSeconds(),
+                                        message.c_str(), direction->distance())
                          : sampleFormat("  %5.1f s  direction: %s", _walk.elapsedSeconds(), message.c_str()));
     }
 
@@ -195,8 +201,8 @@ public:
         }
         if (state == ZLVPathSessionStateArrived) {
             _arrived = true;
-            _output.line(SampleLineKind::Arrival,
-                         sampleFormat("  %5.1f s  arrived at %s", _walk.elapsedSeconds(), _destination.c_str()));
+            _output.line(SampleLineKind::Arrival, sampleFormat("  %5.1f s  arrived at %s",
+                                                               _walk.elapsedSeconds(), _destination.c_str()));
         } else if (state == ZLVPathSessionStateFailed) {
             _output.line(SampleLineKind::Note,
                          sampleFormat("  %5.1f s  guidance failed: %s", _walk.elapsedSeconds(),
@@ -226,14 +232,15 @@ public:
             sum += error;
         }
         const size_t count = _errors.size();
-        _output.line(SampleLineKind::Summary,
-                     sampleFormat("Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean "
-                                  "%.1f m, median %.1f m, 90th percentile %.1f m; level right in %zu of %zu (%.0f %%)",
-                                  count, seconds, finished ? "" : " (walk cut short)",
-                                  count ? sum / static_cast<double>(count) : 0.0, routeWalkMedian(_errors),
-                                  routeWalkPercentile(_errors, 0.9), _levelsRight, count,
-                                  count ? 100.0 * static_cast<double>(_levelsRight) / static_cast<double>(count)
-                                        : 0.0));
+        _output.line(
+            SampleLineKind::Summary,
+            sampleFormat("Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean "
+                         "%.1f m, median %.1f m, 90th percentile %.1f m; level right in %zu of %zu (%.0f %%)",
+                         count, seconds, finished ? "" : " (walk cut short)",
+                         count ? sum / static_cast<double>(count) : 0.0, routeWalkMedian(_errors),
+                         routeWalkPercentile(_errors, 0.9), _levelsRight, count,
+                         count ? 100.0 * static_cast<double>(_levelsRight) / static_cast<double>(count)
+                               : 0.0));
         _output.line(SampleLineKind::Summary,
                      sampleFormat("Zelvor sample: route %.0f m, walked %.0f m; %zu directions, %zu level "
                                   "change%s, %zu geofence entries and %zu exits, %s",
@@ -286,8 +293,8 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
         const auto location = node ? node->location() : nullptr;
         if (location) {
             const ZLVCoordinate coordinate = location->coordinate();
-            points.push_back(
-                {coordinate.latitude, coordinate.longitude, routeWalkLevel(location), routeWalkIsLift(node->type())});
+            points.push_back({coordinate.latitude, coordinate.longitude, routeWalkLevel(location),
+                              routeWalkIsLift(node->type())});
         }
     }
     std::string reason;
@@ -298,25 +305,35 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
         return false;
     }
     const bool virtualPace = clock.pace() == walk_simulator::ProgramClock::Pace::Virtual;
-    output.line(SampleLineKind::Walk,
-                sampleFormat("Zelvor sample: walking from %s (level %d) to %s (level %d): a route of %.0f m, %.0f s "
-                             "of walking %s",
-                             options.walkFrom.c_str(), points.front().level, options.walkTo.c_str(),
-                             points.back().level, static_cast<double>(path->walkingDistance()),
-                             walk->durationSeconds(), virtualPace ? "on the virtual clock" : "in real time"));
-    output.line(SampleLineKind::Walk,
-                sampleFormat("  (simulated beacon ranging at 1 Hz, motion at 50 Hz, altimeter at 1 Hz, seed %u)",
-                             options.walkSeed));
+    output.line(
+        SampleLineKind::Walk,
+        sampleFormat("Zelvor sample: walking from %s (level %d) to %s (level %d): a route of %.0f m, %.0f s "
+                     "of walking %s",
+                     options.walkFrom.c_str(), points.front().level, options.walkTo.c_str(),
+                     points.back().level, static_cast<double>(path->walkingDistance()),
+                     walk->durationSeconds(), virtualPace ? "on the virtual clock" : "in real time"));
+    output.line(
+        SampleLineKind::Walk,
+        sampleFormat("  (simulated beacon ranging at 1 Hz, motion at 50 Hz, altimeter at 1 Hz, seed %u)",
+                     options.walkSeed));
 
     const auto events = std::make_shared<RouteWalkEvents>(*walk, options.walkTo, output);
     positionManager->addListener(events);
     geofenceManager->addListener(events);
+    // The sample site's configuration leaves the mall's global geofence unwatched: the walk asks for it,
+    // as an application that wants to hear the mall's entry does.
+    if (const auto configurationManager = zelvor.configurationManager()) {
+        const auto runtime = ZLVMutableConfiguration::init();
+        runtime->geofenceManagerConfiguration()->setIsGlobalGeofencingEnabled(true);
+        configurationManager->updateRuntimeConfiguration(runtime);
+    }
     // The application is in the foreground, as the platform announces it.
     ZLVNotificationCenter::defaultCenter().post(ZLVApplicationNotifications::kDidBecomeActive);
     bool finished = false;
     std::shared_ptr<ZLVPathSession> session;
     if (!walk->start()) {
-        output.line(SampleLineKind::Note, "zelvor_sample: the walk did not start: the library's ranging did not");
+        output.line(SampleLineKind::Note,
+                    "zelvor_sample: the walk did not start: the library's ranging did not");
     } else {
         std::optional<std::chrono::steady_clock::time_point> playedAt;
         while (!shouldStop()) {
@@ -332,7 +349,8 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
                 finished = true;
                 playedAt = std::chrono::steady_clock::now();
             }
-            if (playedAt && (events->arrived() || std::chrono::steady_clock::now() - *playedAt >= kRouteWalkArrivalWait)) {
+            if (playedAt && (events->arrived() ||
+                             std::chrono::steady_clock::now() - *playedAt >= kRouteWalkArrivalWait)) {
                 break;
             }
             if (playedAt) {

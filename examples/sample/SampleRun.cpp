@@ -72,7 +72,8 @@ std::string sampleStateName(ZelvorState state) {
 
 // A state the library stays in until it is started again.
 bool sampleStateIsFinal(ZelvorState state) {
-    return state == ZelvorStateOff || state == ZelvorStateFailedRegistration || state == ZelvorStateNoInternet;
+    return state == ZelvorStateOff || state == ZelvorStateFailedRegistration ||
+           state == ZelvorStateNoInternet;
 }
 
 std::string sampleSiteName(const std::shared_ptr<ZLVSite>& site) {
@@ -85,11 +86,17 @@ std::string sampleSiteName(const std::shared_ptr<ZLVSite>& site) {
 
 // The content type's words in the lines, by the public type's name.
 std::string sampleDataTypeWords(int32_t dataType) {
-    static const std::map<std::string_view, std::string> words = {
-        {"poi", "points of interest"}, {"beacon", "beacons"},       {"obstacle", "obstacles"},
-        {"configuration", "configuration"}, {"zone", "zones"},      {"graph", "graph"},
-        {"versions", "versions"},      {"geofence", "geofences"},   {"codec", "codecs"},
-        {"sites", "sites"},            {"featureType", "feature types"}};
+    static const std::map<std::string_view, std::string> words = {{"poi", "points of interest"},
+                                                                  {"beacon", "beacons"},
+                                                                  {"obstacle", "obstacles"},
+                                                                  {"configuration", "configuration"},
+                                                                  {"zone", "zones"},
+                                                                  {"graph", "graph"},
+                                                                  {"versions", "versions"},
+                                                                  {"geofence", "geofences"},
+                                                                  {"codec", "codecs"},
+                                                                  {"sites", "sites"},
+                                                                  {"featureType", "feature types"}};
     const auto name = ZLVDataTypes::dataTypeToString(dataType);
     if (!name) {
         return "other";
@@ -262,13 +269,13 @@ void samplePrintCache(Zelvor& zelvor, SampleOutput& output) {
                 ++levelCount;
             }
         }
-        cache(sampleFormat("  %-28s %8zu %8zu %8zu %10zu %10s %10zu", sampleSiteName(site).c_str(), levelCount,
-                           samplePoiCount(poiManager->poisForSite(site)),
-                           siteManager->mappedBeaconsForSite(site).size(),
-                           obstacleManager->obstaclesForSite(id).size(),
-                           graphManager->hasContentForSite(id) ? "yes" : "no",
-                           geofenceManager->getLevelGeofences(id).size()));
-        cache(sampleFormat("  %-28s levels %s; graph: whether the routing graph is stored", "", levels.c_str()));
+        cache(sampleFormat(
+            "  %-28s %8zu %8zu %8zu %10zu %10s %10zu", sampleSiteName(site).c_str(), levelCount,
+            samplePoiCount(poiManager->poisForSite(site)), siteManager->mappedBeaconsForSite(site).size(),
+            obstacleManager->obstaclesForSite(id).size(), graphManager->hasContentForSite(id) ? "yes" : "no",
+            geofenceManager->getLevelGeofences(id).size()));
+        cache(sampleFormat("  %-28s levels %s; graph: whether the routing graph is stored", "",
+                           levels.c_str()));
     }
     cache(sampleFormat("  global geofences: %zu", geofenceManager->getGlobalGeofences().size()));
     cache("");
@@ -318,9 +325,9 @@ int sampleSearch(Zelvor& zelvor, const std::string& query, SampleOutput& output)
     const auto from = ZLVLocation::initWithCoordinate(centre, sampleLevel(site, 1));
     const auto result = poiManager->searchPoisInSite(site, query);
     const auto groups = result ? result->groups() : ZLVPoiContainer::GroupList{};
-    output.line(SampleLineKind::Answer, sampleFormat("%zu kind%s of place for \"%s\" in the sample mall:",
-                                                     groups.size(), groups.size() == 1 ? "" : "s",
-                                                     query.c_str()));
+    output.line(SampleLineKind::Answer,
+                sampleFormat("%zu kind%s of place for \"%s\" in the sample mall:", groups.size(),
+                             groups.size() == 1 ? "" : "s", query.c_str()));
     for (const auto& group : groups) {
         std::vector<std::pair<float, std::shared_ptr<ZLVPoi>>> places;
         for (const auto& poi : group->poiList()) {
@@ -331,7 +338,8 @@ int sampleSearch(Zelvor& zelvor, const std::string& query, SampleOutput& output)
         for (const auto& [metres, poi] : places) {
             output.line(SampleLineKind::Answer,
                         sampleFormat("  %-32s %-10s level %2d  %6.0f m", poi->title().c_str(),
-                                     poi->typeCode().c_str(), sampleLevelIndex(poi), static_cast<double>(metres)));
+                                     poi->typeCode().c_str(), sampleLevelIndex(poi),
+                                     static_cast<double>(metres)));
         }
     }
     return 0;
@@ -393,17 +401,19 @@ bool sampleWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const Sampl
     const auto from = samplePlace(zelvor, options.walkFrom);
     const auto to = samplePlace(zelvor, options.walkTo);
     if (!from || !to) {
-        output.line(SampleLineKind::Note, "zelvor_sample: no place named \"" + (!from ? options.walkFrom : options.walkTo) +
+        output.line(SampleLineKind::Note, "zelvor_sample: no place named \"" +
+                                              (!from ? options.walkFrom : options.walkTo) +
                                               "\" in the sample mall");
         return false;
     }
-    return sampleRouteWalk(zelvor, clock, options, from, to, sampleResources(options) + "/content", shouldStop,
-                           output);
+    return sampleRouteWalk(zelvor, clock, options, from, to, sampleResources(options) + "/content",
+                           shouldStop, output);
 }
 
 // Starts the development backend on the sample site's content: on the fixed port, else on any free one.
-std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& options, const std::string& secret,
-                                                       SampleOutput& output, bool quiet) {
+std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& options,
+                                                       const std::string& secret, SampleOutput& output,
+                                                       bool quiet) {
     DevelopmentBackend::Options served;
     served.contentFolder = sampleResources(options) + "/content";
     served.clientId = options.client;
@@ -416,14 +426,16 @@ std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& opti
         served.port = 0;
         backend = std::make_unique<DevelopmentBackend>(served);
         if (!backend->start(error)) {
-            output.line(SampleLineKind::Backend, "zelvor_sample: the development backend did not start: " + error);
+            output.line(SampleLineKind::Backend,
+                        "zelvor_sample: the development backend did not start: " + error);
             return nullptr;
         }
         if (!quiet) {
-            output.line(SampleLineKind::Backend,
-                    sampleFormat("Zelvor sample: port %d is taken, so this run does not reuse the cache of "
-                                 "earlier runs",
-                                 kSampleBackendPort));
+            output.line(
+                SampleLineKind::Backend,
+                sampleFormat("Zelvor sample: port %d is taken, so this run does not reuse the cache of "
+                             "earlier runs",
+                             kSampleBackendPort));
         }
     }
     if (!quiet) {
@@ -491,7 +503,7 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
     const bool loaded = running && sampleLoadContent(*zelvor, output, quiet, shouldStop);
     int status = 0;
     if (quiet) {
-        status = !loaded ? 1
+        status = !loaded          ? 1
                  : options.search ? sampleSearch(*zelvor, *options.search, output)
                                   : sampleRoute(*zelvor, *options.routeFrom, *options.routeTo, output);
     } else {
@@ -507,15 +519,15 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
     if (options.interrupted && options.interrupted()) {
         output.line(SampleLineKind::Note, "Zelvor sample: stopping on signal");
     } else if (!options.walk && !quiet && timeIsUp() && !loaded) {
-        output.line(SampleLineKind::Note,
-                    sampleFormat("Zelvor sample: stopping after %lld s", static_cast<long long>(*options.seconds)));
+        output.line(SampleLineKind::Note, sampleFormat("Zelvor sample: stopping after %lld s",
+                                                       static_cast<long long>(*options.seconds)));
     }
     zelvor->stop();
     watch->detach();
     const auto last = watch->last();
     if (!quiet) {
-        output.line(SampleLineKind::State, "Zelvor sample: finished in state " +
-                                               sampleStateName(last.value_or(ZelvorStateOff)));
+        output.line(SampleLineKind::State,
+                    "Zelvor sample: finished in state " + sampleStateName(last.value_or(ZelvorStateOff)));
     }
     return status;
 }
