@@ -18,6 +18,9 @@ struct SampleOptions {
     // A backend of one's own; none: the development backend serves the sample site in-process.
     std::optional<std::string> baseUrl;
     std::string client = "zelvor-sample";
+    // The in-process backend's port (0: any free one). The library names its cache after the backend's
+    // address, so with a fixed port every run reuses what the runs before it stored.
+    int backendPort = 8381;
     // 1 Development, 2 QA, 3 PreProduction, 4 Production.
     int32_t environment = 4;
     std::string language;

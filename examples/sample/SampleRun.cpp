@@ -31,6 +31,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,15 +42,14 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #ifndef ZELVOR_SOURCE_DIR
 #error "ZELVOR_SOURCE_DIR names the repository, whose resources/sample-site the sample serves"
 #endif
 
 namespace {
 
-// The in-process backend's port. The library names its cache database and offline data folder after the
-// backend's address, so with a fixed port every run reuses what the runs before it stored.
-constexpr int kSampleBackendPort = 8381;
 // The sample mall of resources/sample-site.
 constexpr int32_t kSampleMallSite = 1;
 
@@ -418,25 +418,27 @@ std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& opti
     served.contentFolder = sampleResources(options) + "/content";
     served.clientId = options.client;
     served.clientSecret = secret;
-    served.port = kSampleBackendPort;
+    served.port = options.backendPort;
     auto backend = std::make_unique<DevelopmentBackend>(served);
     std::string error;
-    if (!backend->start(error)) {
+    bool started = backend->start(error);
+    if (!started && options.backendPort != 0) {
         // Another program holds the port: any free one serves, and this run's cache is its own.
         served.port = 0;
         backend = std::make_unique<DevelopmentBackend>(served);
-        if (!backend->start(error)) {
-            output.line(SampleLineKind::Backend,
-                        "zelvor_sample: the development backend did not start: " + error);
-            return nullptr;
-        }
-        if (!quiet) {
+        started = backend->start(error);
+        if (started && !quiet) {
             output.line(
                 SampleLineKind::Backend,
                 sampleFormat("Zelvor sample: port %d is taken, so this run does not reuse the cache of "
                              "earlier runs",
-                             kSampleBackendPort));
+                             options.backendPort));
         }
+    }
+    if (!started) {
+        output.line(SampleLineKind::Backend,
+                    "zelvor_sample: the development backend did not start: " + error);
+        return nullptr;
     }
     if (!quiet) {
         output.line(SampleLineKind::Backend, "Zelvor sample: development backend at " + backend->baseUrl() +
@@ -452,10 +454,16 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
     const bool quiet = options.search.has_value() || options.routeFrom.has_value();
     const bool ownBackend = options.baseUrl.has_value() && !quiet;
 
+    // An answer comes from the content of this checkout alone: the library keeps its files for it in a
+    // folder of its own, removed afterwards.
+    const std::string files = quiet ? (std::filesystem::path(options.files).parent_path() /
+                                       ("zelvor-sample-answer-" + std::to_string(::getpid())))
+                                          .string()
+                                    : options.files;
     auto params = std::make_shared<ZLVParams>();
     params->setLoggerLevel(options.logLevel);
     params->setEnvironment(options.environment);
-    params->setInternalFilesPath(options.files);
+    params->setInternalFilesPath(files);
     params->setClientIdentifier(options.client);
     params->setPreferredLanguage(options.language);
     params->setProxyUrl(options.proxy);
@@ -528,6 +536,10 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
     if (!quiet) {
         output.line(SampleLineKind::State,
                     "Zelvor sample: finished in state " + sampleStateName(last.value_or(ZelvorStateOff)));
+    }
+    if (quiet) {
+        std::error_code ignored;
+        std::filesystem::remove_all(files, ignored);
     }
     return status;
 }
