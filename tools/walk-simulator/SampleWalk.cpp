@@ -125,7 +125,7 @@ public:
         for (const ZLVBeaconRegion& region : _regions) {
             ZLVLocationManager::setRegionState(region.identifier, ZLVLocationManager::regionStateInside);
         }
-        if (!restartRanging(road)) {
+        if (!restartRanging(road, true)) {
             ZLVLocationManager::setRangingBatches({});
             ZLVMotionManager::setDeviceMotionFeed({});
             ZLVAltimeter::setAltitudeFeed({});
@@ -172,7 +172,7 @@ public:
         ZLVAltimeter::setAltitudeFeed({});
         const SampleWalkRoad road = sampleWalkRoad();
         if (road.wrapper) {
-            restartRanging(road);
+            restartRanging(road, false);
             road.wrapper->stop();
             road.wrapper->start();
         }
@@ -223,10 +223,10 @@ public:
 
 private:
     // Plays the batches set from their first one. A mall region the library ranges already is ranged
-    // anew (the ranging and monitoring belong to the application, so any manager may); otherwise the
-    // phone enters the mall's regions, the library starts ranging them, and this waits until the replay
-    // began (false after kSampleWalkRangingRestart). With no batches set, the ranging stays silent.
-    bool restartRanging(const SampleWalkRoad& road) {
+    // anew (the ranging and monitoring belong to the application, so any manager may). With `enter`, the
+    // phone enters the mall's other regions, the library starts ranging them, and this waits until the
+    // replay began (false after kSampleWalkRangingRestart). With no batches set, the ranging stays silent.
+    bool restartRanging(const SampleWalkRoad& road, bool enter) {
         const size_t before = ZLVLocationManager::systemCalls().rangingReplaysStarted;
         const auto ranged = _ranging->rangedRegions();
         bool entered = false;
@@ -234,7 +234,7 @@ private:
             if (ranged.contains(ZLVRegion(region))) {
                 _ranging->stopRangingBeaconsInRegion(region);
                 _ranging->startRangingBeaconsInRegion(region);
-            } else {
+            } else if (enter) {
                 ZLVLocationManager::reportRegionEntry(ZLVRegion(region));
                 entered = true;
             }

@@ -23,10 +23,11 @@ class ProgramClock;
 //
 // The library must be running (Zelvor::shared(), Running) on the program's clock and main loop
 // (ProgramClock), which must outlive the walk. start() hands the walk to the stand-ins and restarts
-// them, so that ranging and motion begin together, at the walk's second 0; the location permission is
-// granted and the phone is inside the mall's beacon region from then on. At virtual pace the clock
-// keeps pace with the library during the walk (its keep-up waits for the main loop, the motion queue and
-// the position manager after every move).
+// them, so that ranging and motion begin together, at the walk's second 0: the location permission is
+// granted when it was never asked for, the phone is inside the mall's beacon regions (it enters them
+// when the library does not range them yet), and the motion streams start again. At virtual pace the
+// clock keeps pace with the library during the walk (its keep-up waits for the main loop, the motion
+// queue and the position manager after every move).
 //
 // The true point is where the walker is at a second of the walk: seconds count from start() on the
 // installed clock. Public calls may come from any thread but the main loop's; one walk at a time.
