@@ -30,7 +30,10 @@ class ProgramClock;
 // queue and the position manager after every move).
 //
 // The true point is where the walker is at a second of the walk: seconds count from start() on the
-// installed clock. Public calls may come from any thread but the main loop's; one walk at a time.
+// installed clock. One walk at a time. start() and stop() (and the destructor) wait for the move of
+// the virtual clock in progress, whose keep-up waits for the library's queues: call them from the
+// program's own threads, NEVER FROM THE MAIN LOOP'S THREAD OR FROM A LISTENER THE LIBRARY CALLS (post the
+// call elsewhere instead). The other calls may come from any thread.
 class SampleWalk {
 public:
     // The walk along `route` (at least two points, the first where the walk starts; the points of the
