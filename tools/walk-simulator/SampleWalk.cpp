@@ -3,7 +3,6 @@
 #include "api/Zelvor.h"
 #include "api/input/ZLVCoreLocationCoordinator.h"
 #include "api/input/ZLVCoreMotionWrapper.h"
-#include "api/input/ZLVLocationDataSupplier.h"
 #include "api/input/ZLVSensorDataSupplier.h"
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/core/__ZLVDispatchQueue.h"
@@ -39,7 +38,6 @@ constexpr std::chrono::seconds kSampleWalkRangingRestart{10};
 // The library's objects a walk plays into; empty `wrapper` when the library does not run.
 struct SampleWalkRoad {
     std::shared_ptr<ZLVMainLoop> loop;
-    std::shared_ptr<ZLVLocationDataSupplier> location;
     std::shared_ptr<ZLVCoreMotionWrapper> wrapper;
     std::shared_ptr<__ZLVDispatchQueue> positionQueue;
 };
@@ -51,12 +49,11 @@ SampleWalkRoad sampleWalkRoad() {
     if (!road.loop || zelvor->state() != ZelvorStateRunning) {
         return road;
     }
-    road.location = zelvor->locationDataSupplier();
     const auto sensors = zelvor->sensorDataSupplier();
     const auto& engine = zelvor->cpp();
     const auto positionManager = engine ? engine->getPositionManager() : nullptr;
     road.positionQueue = positionManager ? positionManager->getQueue() : nullptr;
-    if (road.location && sensors && road.positionQueue) {
+    if (sensors && road.positionQueue) {
         road.wrapper = sensors->coreMotionWrapper();
     }
     return road;
@@ -89,7 +86,14 @@ public:
     Play(ProgramClock& clock, std::unique_ptr<Mall> mall, Walk walk)
         : _clock(clock), _mall(std::move(mall)), _walk(std::move(walk)),
           _batches(platformRangingBatches(_walk)), _motion(motionFeedOf(_walk)),
-          _altitude(altitudeFeedOf(_walk)) {
+          _altitude(altitudeFeedOf(_walk)), _ranging(ZLVLocationManager::create()) {
+        std::unordered_set<__ZLVUuid> uuids;
+        for (const auto& beacon : _mall->beacons()) {
+            uuids.insert(beacon.uuid);
+        }
+        for (const auto& uuid : uuids) {
+            _regions.push_back({ZLVCoreLocationCoordinator::beaconRegionIdentifier(uuid), uuid});
+        }
         for (size_t i = 0; i + 1 < _walk.path.size(); ++i) {
             _length += _walk.path[i].distanceTo(_walk.path[i + 1]);
         }
@@ -118,13 +122,8 @@ public:
         if (ZLVLocationManager::authorizationStatus() == ZLVLocationManager::notDetermined) {
             ZLVLocationManager::setAuthorizationStatus(ZLVLocationManager::authorizedWhenInUse);
         }
-        std::unordered_set<__ZLVUuid> uuids;
-        for (const auto& beacon : _mall->beacons()) {
-            uuids.insert(beacon.uuid);
-        }
-        for (const auto& uuid : uuids) {
-            ZLVLocationManager::setRegionState(ZLVCoreLocationCoordinator::beaconRegionIdentifier(uuid),
-                                               ZLVLocationManager::regionStateInside);
+        for (const ZLVBeaconRegion& region : _regions) {
+            ZLVLocationManager::setRegionState(region.identifier, ZLVLocationManager::regionStateInside);
         }
         if (!restartRanging(road, true)) {
             ZLVLocationManager::setRangingBatches({});
@@ -223,18 +222,30 @@ public:
     }
 
 private:
-    // Withdraws the library's beacon tracking and asks for it again on the main thread: the ranging
-    // stops, and starts again from the first batch set. With `await`, waits until the new replay began
-    // (false after kSampleWalkRangingRestart).
-    static bool restartRanging(const SampleWalkRoad& road, bool await) {
+    // Plays the batches set from their first one. A mall region the library ranges already is ranged
+    // anew (the ranging and monitoring belong to the application, so any manager may). With `enter`, the
+    // phone enters the mall's other regions, the library starts ranging them, and this waits until the
+    // replay began (false after kSampleWalkRangingRestart). With no batches set, the ranging stays silent.
+    bool restartRanging(const SampleWalkRoad& road, bool enter) {
         const size_t before = ZLVLocationManager::systemCalls().rangingReplaysStarted;
-        if (!road.loop->runSync([location = road.location] { location->restartBeaconTracking(); })) {
-            return false;
+        const auto ranged = _ranging->rangedRegions();
+        bool entered = false;
+        for (const ZLVBeaconRegion& region : _regions) {
+            if (ranged.contains(ZLVRegion(region))) {
+                _ranging->stopRangingBeaconsInRegion(region);
+                _ranging->startRangingBeaconsInRegion(region);
+            } else if (enter) {
+                ZLVLocationManager::reportRegionEntry(ZLVRegion(region));
+                entered = true;
+            }
+        }
+        if (!entered || _batches.empty()) {
+            return true;
         }
         const auto deadline = std::chrono::steady_clock::now() + kSampleWalkRangingRestart;
-        while (await && ZLVLocationManager::systemCalls().rangingReplaysStarted == before) {
-            // The coordinator starts the ranging a few main-loop rounds later (monitoring, the region's
-            // state): each round runs before this empty task.
+        while (ZLVLocationManager::systemCalls().rangingReplaysStarted == before) {
+            // The entry reaches the library on the main thread, which then starts the ranging: each
+            // round runs before this empty task.
             if (std::chrono::steady_clock::now() >= deadline || !road.loop->runSync([] {})) {
                 return false;
             }
@@ -257,6 +268,9 @@ private:
     const std::vector<ZLVRangingBatch> _batches;
     const ZLVMotionFeed<ZLVDeviceMotion> _motion;
     const ZLVMotionFeed<ZLVAltitudeData> _altitude;
+    // A location manager of the walk's own, to restart the ranging of the mall's beacon regions.
+    const std::shared_ptr<ZLVLocationManager> _ranging;
+    std::vector<ZLVBeaconRegion> _regions;
     double _length = 0.0; // metres along the walk's path
 
     std::mutex _controlMutex;

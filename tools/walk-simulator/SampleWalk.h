@@ -23,13 +23,17 @@ class ProgramClock;
 //
 // The library must be running (Zelvor::shared(), Running) on the program's clock and main loop
 // (ProgramClock), which must outlive the walk. start() hands the walk to the stand-ins and restarts
-// them, so that ranging and motion begin together, at the walk's second 0; the location permission is
-// granted and the phone is inside the mall's beacon region from then on. At virtual pace the clock
-// keeps pace with the library during the walk (its keep-up waits for the main loop, the motion queue and
-// the position manager after every move).
+// them, so that ranging and motion begin together, at the walk's second 0: the location permission is
+// granted when it was never asked for, the phone is inside the mall's beacon regions (it enters them
+// when the library does not range them yet), and the motion streams start again. At virtual pace the
+// clock keeps pace with the library during the walk (its keep-up waits for the main loop, the motion
+// queue and the position manager after every move).
 //
 // The true point is where the walker is at a second of the walk: seconds count from start() on the
-// installed clock. Public calls may come from any thread but the main loop's; one walk at a time.
+// installed clock. One walk at a time. start() and stop() (and the destructor) wait for the move of
+// the virtual clock in progress, whose keep-up waits for the library's queues: call them from the
+// program's own threads, NEVER FROM THE MAIN LOOP'S THREAD OR FROM A LISTENER THE LIBRARY CALLS (post the
+// call elsewhere instead). The other calls may come from any thread.
 class SampleWalk {
 public:
     // The walk along `route` (at least two points, the first where the walk starts; the points of the

@@ -193,41 +193,41 @@ protected:
     static inline std::unique_ptr<DevelopmentBackend> backend;
 };
 
-// Up the stairs from level 1 to level 2, there and back: about a minute and a half of walking.
+// Up the stairs from level 1 to level 2: about two minutes of walking.
 TEST_F(SampleWalkTest, ARouteWalkOnTheVirtualClockReachesThePositionFacadeOnTheWalkedLevels) {
     TestWatchdog watchdog{std::chrono::seconds(600)};
-    auto route = sampleWalkRoute("hellokitty", "GXG");
+    const auto route = sampleWalkRoute("hellokitty", "GXG");
     ASSERT_GE(route.size(), 2u);
     ASSERT_EQ(route.front().level, 1);
     ASSERT_EQ(route.back().level, 2);
-    const std::vector<walk_simulator::MallPoint> there = route;
-    route.insert(route.end(), there.rbegin() + 1, there.rend());
 
     std::string reason;
     const auto walk =
         walk_simulator::SampleWalk::alongRoute(*clock, route, 4, kSampleWalkMall + "/content", reason);
     ASSERT_TRUE(walk) << reason;
-    EXPECT_EQ(walk->levelChanges(), 2u);
+    EXPECT_EQ(walk->levelChanges(), 1u);
     ASSERT_GE(walk->durationSeconds(), 60.0);
 
-    // The true point follows the route: from its first point up to level 2 and back to where it began.
+    // The true point follows the route, from its first point on level 1 to its last on level 2.
     const auto first = walk->truePointAt(0.0);
     EXPECT_LT(
         sampleWalkDistance(first.latitude, first.longitude, route.front().latitude, route.front().longitude),
         0.01);
-    std::set<int32_t> trueLevels;
+    EXPECT_EQ(first.level, 1);
+    std::vector<int32_t> trueLevels{first.level};
     double truePath = 0.0;
     walk_simulator::MallPoint previous = first;
-    for (double t = 1.0; t <= walk->durationSeconds(); t += 1.0) {
+    for (double t = 0.5; t <= walk->durationSeconds(); t += 0.5) {
         const auto point = walk->truePointAt(t);
-        trueLevels.insert(point.level);
+        if (point.level != trueLevels.back()) {
+            trueLevels.push_back(point.level);
+        }
         truePath +=
             sampleWalkDistance(previous.latitude, previous.longitude, point.latitude, point.longitude);
         previous = point;
     }
-    EXPECT_EQ(trueLevels, (std::set<int32_t>{1, 2}));
-    EXPECT_NEAR(truePath, walk->lengthMetres(), 0.05 * walk->lengthMetres());
-    EXPECT_EQ(walk->truePointAt(walk->durationSeconds() / 2).level, 2);
+    EXPECT_EQ(trueLevels, (std::vector<int32_t>{1, 2}));
+    EXPECT_NEAR(truePath, walk->lengthMetres(), 0.02 * walk->lengthMetres());
     EXPECT_EQ(walk->elapsedSeconds(), 0.0);
 
     const auto positions = std::make_shared<SampleWalkPositions>();
