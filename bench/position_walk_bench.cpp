@@ -12,6 +12,7 @@
 // or in the lift) and the level accuracy in the 20 s around each arrival, beside the errors of the walk.
 #include "engine/core/__ZLVClock.h"
 #include "tests/support/PositionWalkRun.h"
+#include "tools/walk-simulator/PacedClock.h"
 #include "tools/walk-simulator/RouteWalks.h"
 #include "tools/walk-simulator/WalkSimulator.h"
 

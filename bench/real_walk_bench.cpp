@@ -13,6 +13,7 @@
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "tests/support/PositionWalkRun.h"
 #include "tests/support/RealWalks.h"
+#include "tools/walk-simulator/PacedClock.h"
 #include "tools/walk-simulator/SampleMall.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,10 @@ cmake/ZelvorLibraries.txt, the table the build makes them from. A library's file
 folders and those of the libraries it reaches through its links, directly or through theirs. Any
 other folder of the tree is out of its reach: another library's, or a folder of programs (tests/,
 bench/, tools/, examples/), which a library never includes. Programs are not checked: they include
-what they link.
+what they link, with one exception: the programs of examples/ show an application of the public
+interface, so neither their files nor the headers of tools/ and examples/ they include (followed from
+header to header) include the engine's folders. The public headers they include are not followed: those
+may name the engine records their declarations use.
 
 Usage: check-includes.py [--root DIR] [--table FILE]
 Exits 0 when every include is within reach, 1 naming each one that is not (file:line), 2 when the
@@ -118,6 +121,49 @@ def violations(root, libraries):
                         yield path, number, included, belongs_to, name
 
 
+# Folders of programs that use only the public interface, the folders whose headers are followed from
+# them, and the library none of those files may include.
+CHECK_INCLUDES_PUBLIC_PROGRAMS = ("examples",)
+CHECK_INCLUDES_FOLLOWED = ("tools", "examples")
+CHECK_INCLUDES_ENGINE = "zelvor_engine"
+
+
+def includes_of(root, path):
+    """Yields (line, included, target) for every include of the file `path` (relative to the root)."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = CHECK_INCLUDES_DIRECTIVE.match(line)
+            if match:
+                quoted = match.group(1) is not None
+                included = match.group(1) if quoted else match.group(2)
+                yield number, included, resolve(root, path, included, quoted)
+
+
+def public_program_violations(root, libraries):
+    """Yields (file, line, included, the example it was reached from) for every include of engine code
+    by a file of the public programs or by a header of tools/ or examples/ that one reaches."""
+    reported = set()
+    for top in CHECK_INCLUDES_PUBLIC_PROGRAMS:
+        for directory, subdirectories, files in os.walk(os.path.join(root, top)):
+            subdirectories.sort()
+            for file_name in sorted(files):
+                if not file_name.endswith(CHECK_INCLUDES_SOURCE_SUFFIXES):
+                    continue
+                start = os.path.relpath(os.path.join(directory, file_name), root).replace(os.sep, "/")
+                pending, seen = [start], {start}
+                while pending:
+                    path = pending.pop()
+                    for number, included, target in includes_of(root, path):
+                        if owner(libraries, target) == CHECK_INCLUDES_ENGINE:
+                            if (path, number) not in reported:
+                                reported.add((path, number))
+                                yield path, number, included, start
+                        elif (target.split("/", 1)[0] in CHECK_INCLUDES_FOLLOWED and target not in seen
+                              and os.path.isfile(os.path.join(root, target))):
+                            seen.add(target)
+                            pending.append(target)
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -140,10 +186,15 @@ def main(argv):
         print(f'{path}:{number}: includes "{included}" ({belongs_to}); {name} reaches only {reached}',
               file=sys.stderr)
         found += 1
+    for path, number, included, start in public_program_violations(arguments.root, libraries):
+        reached = "" if path == start else f", reached from {start}"
+        print(f'{path}:{number}: includes "{included}" ({CHECK_INCLUDES_ENGINE}){reached}; '
+              "the examples use only the public interface", file=sys.stderr)
+        found += 1
     if found:
         print(f"check-includes: {found} include(s) out of reach", file=sys.stderr)
         return 1
-    print(f"check-includes: every include of {len(libraries)} libraries is within reach")
+    print(f"check-includes: every include of {len(libraries)} libraries and of the examples is within reach")
     return 0
 
 

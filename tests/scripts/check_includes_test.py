@@ -39,6 +39,12 @@ CASES = [
     ("the screens reach everything", "ar/view/A.cpp", '#include "platform/map/M.h"', True),
     ("a folder of no library is out of reach", "api/A.cpp", '#include "ar/Shared.h"', False),
     ("programs are not checked", "tests/engine/ATest.cpp", '#include "ui/V.h"', True),
+    ("nor tools", "tools/walk-simulator/A.h", '#include "engine/core/Local.h"', True),
+    ("an example reaches the public interface", "examples/A.cpp", '#include "api/ZLVSite.h"', True),
+    ("and the platform", "examples/sample/A.cpp", '#include "platform/replay/P.h"', True),
+    ("and a tool's plain header", "examples/A.cpp", '#include "tools/walk-simulator/W.h"', True),
+    ("but not the engine", "examples/sample/A.cpp", '#include "engine/core/Local.h"', False),
+    ("nor augmented reality's engine side", "examples/A.h", '#include <ar/engine/B.h>', False),
 ]
 
 TREE_FILES = ["engine/core/Local.h", "platform/replay/P.h", "platform/ui/L.h", "ui/V.h",
@@ -58,6 +64,51 @@ class CheckIncludesTest(unittest.TestCase):
                 if not passes:
                     # Names the file and the line, and nothing else.
                     self.assertIn(f"{path}:3: ", result.stderr)
+                    self.assertEqual(result.stderr.count(": includes "), 1, result.stderr)
+
+    def test_an_example_reaching_the_engine_through_headers_fails(self):
+        # (what it shows, the files with their includes, the lines the check names or none when it passes)
+        cases = [
+            ("a tool's header that includes the engine",
+             {"examples/A.cpp": ['#include "tools/walk-simulator/W.h"'],
+              "tools/walk-simulator/W.h": ['#include "engine/core/Local.h"']},
+             ["tools/walk-simulator/W.h:3: ", "reached from examples/A.cpp"]),
+            ("two headers deep, through the example's own header",
+             {"examples/sample/A.cpp": ['#include "examples/sample/A.h"'],
+              "examples/sample/A.h": ['#include "tools/walk-simulator/W.h"'],
+              "tools/walk-simulator/W.h": ['#include "engine/core/Local.h"']},
+             ["tools/walk-simulator/W.h:3: ", "reached from examples/sample/A.cpp"]),
+            ("a header beside the including one",
+             {"examples/A.cpp": ['#include "B.h"'], "examples/B.h": ['#include "engine/core/Local.h"']},
+             ["examples/B.h:3: "]),
+            ("a public header that names the engine is not followed",
+             {"examples/A.cpp": ['#include "api/ZLVSite.h"'], "api/ZLVSite.h": ['#include "engine/core/Local.h"']},
+             None),
+            ("a tool's header that no example includes",
+             {"examples/A.cpp": ['#include "api/ZLVSite.h"'],
+              "tools/walk-simulator/W.h": ['#include "engine/core/Local.h"']},
+             None),
+            ("headers that include each other end",
+             {"examples/A.cpp": ['#include "tools/walk-simulator/W.h"'],
+              "tools/walk-simulator/W.h": ['#include "tools/walk-simulator/X.h"'],
+              "tools/walk-simulator/X.h": ['#include "tools/walk-simulator/W.h"']},
+             None),
+        ]
+        for what, files, named in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                for tree_file in TREE_FILES:
+                    os.makedirs(os.path.dirname(os.path.join(root, tree_file)), exist_ok=True)
+                    with open(os.path.join(root, tree_file), "w", encoding="utf-8") as out:
+                        out.write("#pragma once\n")
+                for path, lines in files.items():
+                    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                    with open(os.path.join(root, path), "w", encoding="utf-8") as out:
+                        out.write("#pragma once\n\n" + "\n".join(lines) + "\n")
+                result = run_check(root)
+                self.assertEqual(result.returncode, 0 if named is None else 1, result.stderr)
+                for text in named or []:
+                    self.assertIn(text, result.stderr)
+                if named:
                     self.assertEqual(result.stderr.count(": includes "), 1, result.stderr)
 
     def test_engine_code_including_the_public_interface_fails(self):

@@ -24,6 +24,7 @@
 #include "support/PositionWalkRun.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
+#include "tools/walk-simulator/PacedClock.h"
 #include "tools/walk-simulator/WalkRangingBatches.h"
 
 namespace {

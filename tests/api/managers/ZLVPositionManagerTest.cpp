@@ -31,6 +31,7 @@
 #include "support/PositionWalkRun.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
+#include "tools/walk-simulator/PacedClock.h"
 #include "tools/walk-simulator/SampleMall.h"
 #include "tools/walk-simulator/WalkReplay.h"
 

@@ -46,6 +46,7 @@
 #include "support/PositionWalkRun.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
+#include "tools/walk-simulator/PacedClock.h"
 #include "tools/walk-simulator/SampleMall.h"
 #include "tools/walk-simulator/WalkSimulator.h"
 

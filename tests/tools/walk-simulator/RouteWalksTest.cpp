@@ -19,6 +19,7 @@
 #include "engine/routing/__ZLVPathfinderHelper.h"
 #include "support/PositionWalkRun.h"
 #include "support/TempFolder.h"
+#include "tools/walk-simulator/PacedClock.h"
 
 namespace {
 
