@@ -140,7 +140,8 @@ void BM_SearchCoreAlone(benchmark::State& state) {
                         return next;
                     },
                     [&](const Node& node) {
-                        return __ZLVPathfinderHelper::getHeuristic(*node, *goal, mall.configurations, *graph);
+                        return __ZLVPathfinderHelper::getHeuristic(*node, *goal, mall.configurations, *graph,
+                                                                   processor.getSmallestLevelChangeTime());
                     },
                     [&](const Node& a, const Node& b) {
                         return __ZLVPathfinderHelper::getTravelCost(*a, *b, mall.configurations);

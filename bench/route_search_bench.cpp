@@ -179,8 +179,10 @@ Site& site(int which) {
     return *sites[which];
 }
 
+// `levelChange`: the processor's smallest level change, the estimate's lower bound for one.
 std::vector<Node> zelvorAStar(const __ZLVInternalSiteGraph& graph, const Node& source,
-                              const Node& destination, const Configurations& configurations) {
+                              const Node& destination, const Configurations& configurations,
+                              double levelChange) {
     __ZLVAStar<Node> search(
         [&](const Node& node, const Node&) {
             std::vector<Node> next;
@@ -193,7 +195,8 @@ std::vector<Node> zelvorAStar(const __ZLVInternalSiteGraph& graph, const Node& s
             return next;
         },
         [&](const Node& node) {
-            return __ZLVPathfinderHelper::getHeuristic(*node, *destination, configurations, graph);
+            return __ZLVPathfinderHelper::getHeuristic(*node, *destination, configurations, graph,
+                                                       levelChange);
         },
         [&](const Node& from, const Node& to) {
             return __ZLVPathfinderHelper::getTravelCost(*from, *to, configurations);
@@ -234,7 +237,8 @@ void BM_AStar(benchmark::State& state) {
     const auto graph = s.processor->getProcessedGraph();
     size_t length = 0;
     for (auto _ : state) {
-        length = zelvorAStar(*graph, joined.getPair().source, joined.getPair().destination, s.configurations)
+        length = zelvorAStar(*graph, joined.getPair().source, joined.getPair().destination, s.configurations,
+                             s.processor->getSmallestLevelChangeTime())
                      .size();
     }
     state.counters["pathNodes"] = static_cast<double>(length);
@@ -289,7 +293,7 @@ std::unique_ptr<BoostJoined> boostJoined(const __ZLVInternalSiteGraph& graph,
 
 // Boost's A* from the source to the destination with the same estimate; the cost found.
 double boostSearch(const BoostJoined& joined, const __ZLVInternalSiteGraph& graph, const Node& source,
-                   const Node& destination, const Configurations& configurations,
+                   const Node& destination, const Configurations& configurations, double levelChange,
                    std::vector<size_t>& predecessors, std::vector<double>& distances) {
     const size_t start = joined.index.at(source->getId());
     const size_t goal = joined.index.at(destination->getId());
@@ -300,7 +304,7 @@ double boostSearch(const BoostJoined& joined, const __ZLVInternalSiteGraph& grap
             joined.graph, start,
             [&](size_t vertex) {
                 return __ZLVPathfinderHelper::getHeuristic(*joined.nodes[vertex], *destination,
-                                                           configurations, graph);
+                                                           configurations, graph, levelChange);
             },
             boost::predecessor_map(predecessors.data())
                 .distance_map(distances.data())
@@ -323,11 +327,12 @@ void BM_BoostAStar(benchmark::State& state) {
     double cost = 0;
     for (auto _ : state) {
         cost = boostSearch(*boost, *graph, joined.getPair().source, destination, s.configurations,
-                           predecessors, distances);
+                           s.processor->getSmallestLevelChangeTime(), predecessors, distances);
         benchmark::DoNotOptimize(cost);
     }
     state.counters["cost"] = cost;
-    const auto path = zelvorAStar(*graph, joined.getPair().source, destination, s.configurations);
+    const auto path = zelvorAStar(*graph, joined.getPair().source, destination, s.configurations,
+                                  s.processor->getSmallestLevelChangeTime());
     double zelvorCost = 0;
     for (size_t i = 1; i < path.size(); ++i) {
         zelvorCost += __ZLVPathfinderHelper::getTravelCost(*path[i - 1], *path[i], s.configurations);
@@ -416,6 +421,7 @@ std::shared_ptr<__ZLVInternalPath> previousFindPath(Site& s, const __ZLVDirectio
         const Node goal = joined.getPair().destination;
         const auto graph = s.processor->getProcessedGraph();
         const Configurations& configurations = s.configurations;
+        const double levelChange = s.processor->getSmallestLevelChangeTime();
         __ZLVAStar<Node> search(
             [&graph](const Node& node, const Node& parent) {
                 const bool entering = node->isPortal() && (!parent || !parent->isPortal());
@@ -444,8 +450,8 @@ std::shared_ptr<__ZLVInternalPath> previousFindPath(Site& s, const __ZLVDirectio
                 }
                 return next;
             },
-            [&graph, &goal, &configurations](const Node& node) {
-                return __ZLVPathfinderHelper::getHeuristic(*node, *goal, configurations, *graph);
+            [&graph, &goal, &configurations, levelChange](const Node& node) {
+                return __ZLVPathfinderHelper::getHeuristic(*node, *goal, configurations, *graph, levelChange);
             },
             [&configurations](const Node& a, const Node& b) {
                 return __ZLVPathfinderHelper::getTravelCost(*a, *b, configurations);
@@ -513,9 +519,9 @@ void BM_BoostAStarPairs(benchmark::State& state) {
             const auto boost = boostJoined(*graph, s.configurations);
             state.ResumeTiming();
             timeRoute(times, [&] {
-                benchmark::DoNotOptimize(boostSearch(*boost, *graph, joined.getPair().source,
-                                                     joined.getPair().destination, s.configurations,
-                                                     predecessors, distances));
+                benchmark::DoNotOptimize(boostSearch(
+                    *boost, *graph, joined.getPair().source, joined.getPair().destination, s.configurations,
+                    s.processor->getSmallestLevelChangeTime(), predecessors, distances));
             });
         }
     }
@@ -530,7 +536,8 @@ void BM_FullSearch(benchmark::State& state) {
         const auto& [from, to] = s.routes[i++ % s.routes.size()];
         const __ZLVGraphProcessor::ScopedSourceDestination joined(*s.processor, from, to);
         benchmark::DoNotOptimize(zelvorAStar(*s.processor->getProcessedGraph(), joined.getPair().source,
-                                             joined.getPair().destination, s.configurations));
+                                             joined.getPair().destination, s.configurations,
+                                             s.processor->getSmallestLevelChangeTime()));
     }
 }
 

@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+void typedTreeCollectRing(const std::vector<__ZLVPoint>& ring, std::vector<__ZLVLine>& walls) {
+    for (size_t i = 0; i < ring.size(); ++i) {
+        walls.emplace_back(ring[i], ring[(i + 1) % ring.size()]);
+    }
+}
+
+} // namespace
+
 __ZLVTypedBspTree::__ZLVTypedBspTree(
     const std::unordered_map<std::string, __ZLVMultiPolygon>& polygonsByType) {
+    std::vector<__ZLVLine> walls;
     for (const auto& [type, polygons] : polygonsByType) {
         _trees.emplace(type, std::make_shared<__ZLVBspTree>(polygons, AsGiven));
+        for (const auto& polygon : polygons) {
+            typedTreeCollectRing(polygon.getOuter(), walls);
+            for (const auto& inner : polygon.getInners()) {
+                typedTreeCollectRing(inner, walls);
+            }
+        }
     }
+    _freeCells = __ZLVWallFreeCells(walls, [this](const __ZLVPoint& point) { return isPointInside(point); });
 }
 
 bool __ZLVTypedBspTree::isPointInside(const __ZLVPoint& point) const {
@@ -16,11 +34,18 @@ bool __ZLVTypedBspTree::isPointInside(const __ZLVPoint& point) const {
 }
 
 bool __ZLVTypedBspTree::intersects(const __ZLVLine& line) const {
+    const __ZLVWallFreeCells::Side side = _freeCells.classify(line);
+    if (side != __ZLVWallFreeCells::Side::Unknown) {
+        return side == __ZLVWallFreeCells::Side::Solid;
+    }
     return std::any_of(_trees.begin(), _trees.end(),
                        [&](const auto& e) { return e.second->intersects(line); });
 }
 
 bool __ZLVTypedBspTree::crossesObstacle(const __ZLVLine& line) const {
+    if (_freeCells.classify(line) != __ZLVWallFreeCells::Side::Unknown) {
+        return false;
+    }
     return std::any_of(_trees.begin(), _trees.end(),
                        [&](const auto& e) { return e.second->crossesObstacle(line); });
 }

@@ -4,6 +4,7 @@
 #include "engine/model/__ZLVLine.h"
 #include "engine/model/__ZLVPoint.h"
 #include "engine/model/__ZLVPolygon.h"
+#include "engine/model/__ZLVWallFreeCells.h"
 
 #include <memory>
 #include <set>
@@ -14,6 +15,12 @@
 
 // One BSP tree of obstacle walls per obstacle type name, answering the single tree's questions for
 // all types at once or per type. No answer depends on the hash map's iteration order.
+//
+// intersects and crossesObstacle first look the segment up in a grid of the cells that no wall of any type
+// comes near (__ZLVWallFreeCells, each with the side isPointInside gives its centre). A segment within such
+// cells lies wholly on that side: it crosses no obstacle, and reaches one exactly when the side is solid.
+// Every other segment is asked of the trees, so the answers are the trees'.
+//
 // Never changed after construction; any number of threads may query it.
 class __ZLVTypedBspTree {
 public:
@@ -36,4 +43,5 @@ public:
 
 private:
     std::unordered_map<std::string, std::shared_ptr<__ZLVBspTree>> _trees;
+    __ZLVWallFreeCells _freeCells; // of every type's walls
 };

@@ -56,6 +56,8 @@ __ZLVGraphProcessor::addSourceDestination(const __ZLVInternalPosition& source,
     // A join that was never restored stays, as the state this search goes back to.
     if (!_adjacency) {
         _adjacency = std::make_unique<__ZLVGraphAdjacency>(*_graph);
+        // Joining the ends adds no step between levels, so the graph as it stands now decides it.
+        _levelChangeTime = __ZLVPathfinderHelper::getSmallestLevelChangeTime(*_graph, _configurations);
     }
     _savedLinks.clear();
     _isSaved.clear();

@@ -82,6 +82,10 @@ public:
     // The graph's numbered links as they were before the ends were joined, with the nodes the join linked
     // to marked; between addSourceDestination and restoreGraph only.
     const __ZLVGraphAdjacency& getAdjacency() const { return *_adjacency; }
+    // The least a step between levels of the graph costs, for the search's estimate
+    // (__ZLVPathfinderHelper::getSmallestLevelChangeTime); made with the numbered links, and valid when they
+    // are.
+    double getSmallestLevelChangeTime() const { return _levelChangeTime; }
     // The identifiers of the nodes the joined search added to the graph, in order.
     const std::vector<__ZLVUuid>& getAddedNodes() const { return _addedNodes; }
 
@@ -120,4 +124,5 @@ private:
     std::vector<Node> _addedEdgeNodes; // edge ends entered since, while in the graph (see the edge index)
     std::unique_ptr<__ZLVGraphAdjacency>
         _adjacency; // empty until a search needs it and after a lasting change
+    double _levelChangeTime = __ZLVPathfinderHelper::kNoConnectionCost; // made with _adjacency
 };

@@ -53,7 +53,8 @@ public:
                      const PathfinderNode& start, const PathfinderNode& goal,
                      const __ZLVPathfinderHelper::Configurations& configurations, __ZLVPathfindingMode mode)
         : _adjacency(processor.getAdjacency()), _graph(graph), _goalNode(goal),
-          _configurations(configurations), _mode(mode), _baseCount(static_cast<uint32_t>(_adjacency.size())) {
+          _configurations(configurations), _mode(mode), _baseCount(static_cast<uint32_t>(_adjacency.size())),
+          _levelChangeTime(processor.getSmallestLevelChangeTime()) {
         const std::vector<__ZLVUuid>& added = processor.getAddedNodes();
         _overlay.reserve(added.size() + 2);
         _overlayIndexes.reserve(added.size());
@@ -166,9 +167,10 @@ private:
     double heuristic(uint32_t state) const {
         if (readsAdjacency(origin(state))) {
             return __ZLVPathfinderHelper::getHeuristicWithoutLink(*nodeOf(state), *_goalNode, _configurations,
-                                                                  _graph);
+                                                                  _graph, _levelChangeTime);
         }
-        return __ZLVPathfinderHelper::getHeuristic(*nodeOf(state), *_goalNode, _configurations, _graph);
+        return __ZLVPathfinderHelper::getHeuristic(*nodeOf(state), *_goalNode, _configurations, _graph,
+                                                   _levelChangeTime);
     }
 
     bool isPortal(uint32_t node) const {
@@ -197,6 +199,7 @@ private:
     const __ZLVPathfinderHelper::Configurations& _configurations;
     __ZLVPathfindingMode _mode;
     uint32_t _baseCount;
+    double _levelChangeTime;              // seconds, the least a step between levels costs in the graph
     std::vector<PathfinderNode> _overlay; // the added nodes, then an end that is not in the graph
     std::unordered_map<__ZLVUuid, uint32_t> _overlayIndexes; // the added nodes in the graph
     uint32_t _start = 0;

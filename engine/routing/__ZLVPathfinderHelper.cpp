@@ -171,39 +171,29 @@ double __ZLVPathfinderHelper::getTravelCost(const __ZLVInternalGraphNode& from,
     return distance / (section->getFloat(pathfinderWalkingSpeedKey()) / 60.0);
 }
 
-double __ZLVPathfinderHelper::getWalkingTime(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
-                                             const Configurations& configurations) {
-    const auto section = pathfinderSection(configurations, a.getBuildingId());
+namespace {
+
+// The straight walk from a to b at a's building's walking speed, plus `levelChange` seconds when the levels
+// differ.
+double pathfinderWalk(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
+                      const __ZLVConfiguration::Section& section, double levelChange) {
     double time = a.distanceTo(b.getPoint()) / section->getFloat(pathfinderWalkingSpeedKey()) * 60.0;
     if (a.getLevelIndex() != b.getLevelIndex()) {
-        time += pathfinderMinutesToSeconds(section->getFloat(pathfinderLevelTransitionKey()));
+        time += levelChange;
     }
     return time;
 }
 
-double __ZLVPathfinderHelper::getHeuristic(const __ZLVInternalGraphNode& node,
-                                           const __ZLVInternalGraphNode& destination,
-                                           const Configurations& configurations,
-                                           const __ZLVInternalSiteGraph& graph) {
-    if (node.hasNeighbor(destination.getId())) {
-        return getTravelCost(node, destination, configurations);
-    }
-    return getHeuristicWithoutLink(node, destination, configurations, graph);
+// The estimate's walk: a level change costs no more than the quickest one the graph has.
+double pathfinderEstimatedWalk(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
+                               const __ZLVPathfinderHelper::Configurations& configurations,
+                               double levelChangeTime) {
+    const auto section = pathfinderSection(configurations, a.getBuildingId());
+    return pathfinderWalk(
+        a, b, section,
+        std::min(pathfinderMinutesToSeconds(section->getFloat(pathfinderLevelTransitionKey())),
+                 levelChangeTime));
 }
-
-double __ZLVPathfinderHelper::getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
-                                                      const __ZLVInternalGraphNode& destination,
-                                                      const Configurations& configurations,
-                                                      const __ZLVInternalSiteGraph& graph) {
-    const __ZLVInternalPosition from = node.getPosition();
-    const __ZLVInternalPosition to = destination.getPosition();
-    if (from.getBuildingId() == to.getBuildingId()) {
-        return getWalkingTime(from, to, configurations);
-    }
-    return getInterBuildingHeuristic(from, to, configurations, graph);
-}
-
-namespace {
 
 // A portal's crossing time: its own when positive, else the configured one of `buildingId` (seconds).
 double pathfinderCrossingTime(const __ZLVInternalPortalNode& portal,
@@ -218,26 +208,81 @@ double pathfinderCrossingTime(const __ZLVInternalPortalNode& portal,
 
 } // namespace
 
+double __ZLVPathfinderHelper::getWalkingTime(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
+                                             const Configurations& configurations) {
+    const auto section = pathfinderSection(configurations, a.getBuildingId());
+    return pathfinderWalk(a, b, section,
+                          pathfinderMinutesToSeconds(section->getFloat(pathfinderLevelTransitionKey())));
+}
+
+double __ZLVPathfinderHelper::getHeuristic(const __ZLVInternalGraphNode& node,
+                                           const __ZLVInternalGraphNode& destination,
+                                           const Configurations& configurations,
+                                           const __ZLVInternalSiteGraph& graph, double levelChangeTime) {
+    if (node.hasNeighbor(destination.getId())) {
+        return getTravelCost(node, destination, configurations);
+    }
+    return getHeuristicWithoutLink(node, destination, configurations, graph, levelChangeTime);
+}
+
+double __ZLVPathfinderHelper::getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
+                                                      const __ZLVInternalGraphNode& destination,
+                                                      const Configurations& configurations,
+                                                      const __ZLVInternalSiteGraph& graph,
+                                                      double levelChangeTime) {
+    const __ZLVInternalPosition& from = node.getPosition();
+    const __ZLVInternalPosition& to = destination.getPosition();
+    if (from.getBuildingId() == to.getBuildingId()) {
+        return pathfinderEstimatedWalk(from, to, configurations, levelChangeTime);
+    }
+    return getInterBuildingHeuristic(from, to, configurations, graph, levelChangeTime);
+}
+
+double __ZLVPathfinderHelper::getSmallestLevelChangeTime(const __ZLVInternalSiteGraph& graph,
+                                                         const Configurations& configurations) {
+    double smallest = kNoConnectionCost;
+    for (const auto& [id, from] : graph.nodes()) {
+        const __ZLVInternalPosition& position = from->getPosition();
+        const auto section = pathfinderSection(configurations, position.getBuildingId());
+        const double walkingSpeed =
+            section->getFloat(pathfinderWalkingSpeedKey()) / 60.0; // metres per second
+        for (const auto& [targetId, link] : from->neighbors()) {
+            const auto to = graph.getNode(targetId);
+            if (!to || to->getPosition().getLevelIndex() == position.getLevelIndex()) {
+                continue;
+            }
+            const double speed = link.getSpeed();
+            // A ride whose ends lie apart (an escalator) also carries the rider that far.
+            const double spared = position.distanceTo(to->getPosition().getPoint()) / walkingSpeed;
+            smallest =
+                std::min(smallest, std::max(0.0, getTravelCost(*from, *to, &speed, configurations) - spared));
+        }
+    }
+    return smallest;
+}
+
 double __ZLVPathfinderHelper::getInterBuildingHeuristic(const __ZLVInternalPosition& from,
                                                         const __ZLVInternalPosition& to,
                                                         const Configurations& configurations,
-                                                        const __ZLVInternalSiteGraph& graph) {
+                                                        const __ZLVInternalSiteGraph& graph,
+                                                        double levelChangeTime) {
     double best = kNoConnectionCost;
     for (const auto& [id, portal] : graph.interBuildingPortalNodesForBuilding(from.getBuildingId())) {
         const auto across = findInterBuildingPortalNeighbor(*portal, to.getBuildingId(), graph);
         if (!across) {
             continue;
         }
-        const double candidate = getWalkingTime(from, portal->getPosition(), configurations) +
-                                 getWalkingTime(across->getPosition(), to, configurations) +
-                                 pathfinderCrossingTime(*portal, configurations, from.getBuildingId());
+        const double candidate =
+            pathfinderEstimatedWalk(from, portal->getPosition(), configurations, levelChangeTime) +
+            pathfinderEstimatedWalk(across->getPosition(), to, configurations, levelChangeTime) +
+            pathfinderCrossingTime(*portal, configurations, from.getBuildingId());
         best = std::min(best, candidate);
     }
     if (best != kNoConnectionCost) {
         return best;
     }
-    return getTimeToNearestInterBuildingPortal(from, configurations, graph) +
-           getTimeToNearestInterBuildingPortal(to, configurations, graph);
+    return getTimeToNearestInterBuildingPortal(from, configurations, graph, levelChangeTime) +
+           getTimeToNearestInterBuildingPortal(to, configurations, graph, levelChangeTime);
 }
 
 std::shared_ptr<__ZLVInternalPortalNode> __ZLVPathfinderHelper::findInterBuildingPortalNeighbor(
@@ -256,11 +301,13 @@ std::shared_ptr<__ZLVInternalPortalNode> __ZLVPathfinderHelper::findInterBuildin
 
 double __ZLVPathfinderHelper::getTimeToNearestInterBuildingPortal(const __ZLVInternalPosition& position,
                                                                   const Configurations& configurations,
-                                                                  const __ZLVInternalSiteGraph& graph) {
+                                                                  const __ZLVInternalSiteGraph& graph,
+                                                                  double levelChangeTime) {
     double best = kNoConnectionCost;
     for (const auto& [id, portal] : graph.interBuildingPortalNodesForBuilding(position.getBuildingId())) {
-        best = std::min(best, getWalkingTime(position, portal->getPosition(), configurations) +
-                                  pathfinderCrossingTime(*portal, configurations, position.getBuildingId()));
+        best = std::min(
+            best, pathfinderEstimatedWalk(position, portal->getPosition(), configurations, levelChangeTime) +
+                      pathfinderCrossingTime(*portal, configurations, position.getBuildingId()));
     }
     return best;
 }

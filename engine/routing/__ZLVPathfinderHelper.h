@@ -91,35 +91,47 @@ public:
     // when the from-node has no link to it.
     static double getTravelCost(const __ZLVInternalGraphNode& from, const __ZLVInternalGraphNode& to,
                                 const double* linkSpeed, const Configurations& configurations);
-    // The estimate (seconds) of the graph search from `node` to `destination`. It underestimates the true
-    // cost only while link speeds are at least the walking speed and portal times at least the
-    // configured ones; the search's optimality rests on that.
+    // The estimate (seconds) of the graph search from `node` to `destination`: the exact step over a link to
+    // it, else the straight walk at the walking speed plus, when the levels differ, the smaller of the
+    // configured level transition and `levelChangeTime` (getSmallestLevelChangeTime of `graph`). THE SEARCH
+    // IS ONLY OPTIMAL WHILE THIS NEVER OVERESTIMATES: with levelChangeTime from the graph that holds as long
+    // as no link is faster than the walking speed of its building.
     static double getHeuristic(const __ZLVInternalGraphNode& node, const __ZLVInternalGraphNode& destination,
-                               const Configurations& configurations, const __ZLVInternalSiteGraph& graph);
+                               const Configurations& configurations, const __ZLVInternalSiteGraph& graph,
+                               double levelChangeTime);
     // The estimate of a node known to have no link to the destination (getHeuristic without its first step).
     static double getHeuristicWithoutLink(const __ZLVInternalGraphNode& node,
                                           const __ZLVInternalGraphNode& destination,
                                           const Configurations& configurations,
-                                          const __ZLVInternalSiteGraph& graph);
-    // Planar distance at the walking speed, plus one level transition when the levels differ.
+                                          const __ZLVInternalSiteGraph& graph, double levelChangeTime);
+    // The least any step between two levels of `graph` costs (seconds), less the walk its own planar
+    // length spares at the from-node's walking speed, and never below 0: however quick a lift or stairs,
+    // a route that changes level pays at least this once on top of the straight walk. kNoConnectionCost
+    // when no step changes level. One pass over every link.
+    static double getSmallestLevelChangeTime(const __ZLVInternalSiteGraph& graph,
+                                             const Configurations& configurations);
+    // Planar distance at the walking speed, plus one level transition ("typicalLevelTransitionTime") when
+    // the levels differ.
     static double getWalkingTime(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
                                  const Configurations& configurations);
     // Best walk to an inter-building portal of the from-building whose link leads to the to-building,
     // across, and on to `to`; the sum of both nearest-exit times when no portal links the two buildings.
+    // The walks count a level change as the smaller of the configured time and `levelChangeTime`.
     static double getInterBuildingHeuristic(const __ZLVInternalPosition& from,
                                             const __ZLVInternalPosition& to,
                                             const Configurations& configurations,
-                                            const __ZLVInternalSiteGraph& graph);
+                                            const __ZLVInternalSiteGraph& graph, double levelChangeTime);
     // The first linked node (in link order) that is an inter-building portal in `buildingId`; empty when
     // none.
     static std::shared_ptr<__ZLVInternalPortalNode>
     findInterBuildingPortalNeighbor(const __ZLVInternalPortalNode& portal, int32_t buildingId,
                                     const __ZLVInternalSiteGraph& graph);
-    // Walk to the nearest inter-building portal of the position's building plus its crossing time;
-    // kNoConnectionCost when the building has none.
+    // Walk to the nearest inter-building portal of the position's building plus its crossing time (a level
+    // change counted as in getInterBuildingHeuristic); kNoConnectionCost when the building has none.
     static double getTimeToNearestInterBuildingPortal(const __ZLVInternalPosition& position,
                                                       const Configurations& configurations,
-                                                      const __ZLVInternalSiteGraph& graph);
+                                                      const __ZLVInternalSiteGraph& graph,
+                                                      double levelChangeTime);
 
     // Path measures (levels ignored by the distance; no link speeds).
     static double getDistance(const __ZLVInternalPathNode& a, const __ZLVInternalPathNode& b);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -226,6 +227,73 @@ TEST(TypedBspTreeTest, RealFloorPlansAnswerAsTheBruteForce) {
         compareWithBruteForce(polygons, rng, 150, e.minX, e.minY, e.maxX, e.maxY);
         if (HasFailure()) {
             return;
+        }
+    }
+}
+
+// The grid of wall-free cells answers only where the trees would answer the same: on the real floor plans
+// and on lattices of boxes of three types (as the generated routing sites have), every segment (short
+// moves, corridor-long shortcuts, points, and segments grazing or leaving a box) gets the answers of the
+// type trees asked one by one.
+TEST(TypedBspTreeTest, AnswersAsItsTreesOneByOne) {
+    std::mt19937 rng(6517);
+    std::vector<PolygonsByType> layouts;
+    for (const auto& level : PlanarFloorPlan::levels()) {
+        std::map<std::string, std::vector<std::vector<Ring>>> outlines;
+        for (const auto& unit : PlanarFloorPlan::loadUnits(level)) {
+            outlines[unit.category].push_back(unit.rings);
+        }
+        PolygonsByType polygons;
+        for (const auto& [category, rings] : outlines) {
+            polygons[category] = PlanarFloorPlan::merge(rings);
+        }
+        layouts.push_back(polygons);
+    }
+    const char* types[] = {"shop", "wall", "void"};
+    for (int lattice = 0; lattice < 3; ++lattice) {
+        PolygonsByType polygons;
+        for (int r = 0; r < 24; ++r) {
+            for (int c = 0; c < 24; ++c) {
+                if (rng() % 3 != 0) {
+                    polygons[types[(r + c + lattice) % 3]].push_back(
+                        box(c * 6 + 1, r * 6 + 1, c * 6 + 5, r * 6 + 5));
+                }
+            }
+        }
+        layouts.push_back(polygons);
+    }
+    for (size_t l = 0; l < layouts.size(); ++l) {
+        const __ZLVTypedBspTree tree(layouts[l]);
+        std::vector<std::shared_ptr<__ZLVBspTree>> single;
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (const auto& [type, polygons] : layouts[l]) {
+            single.push_back(std::make_shared<__ZLVBspTree>(polygons, AsGiven));
+            for (const auto& polygon : polygons) {
+                for (const auto& p : polygon.getOuter()) {
+                    minX = std::min(minX, p.getX());
+                    minY = std::min(minY, p.getY());
+                    maxX = std::max(maxX, p.getX());
+                    maxY = std::max(maxY, p.getY());
+                }
+            }
+        }
+        std::uniform_real_distribution<double> x(minX - 5, maxX + 5), y(minY - 5, maxY + 5);
+        std::normal_distribution<double> step(0, 1);
+        for (int q = 0; q < 3000; ++q) {
+            const __ZLVPoint a(x(rng), y(rng));
+            const double scale = q % 4 == 0 ? 0.05 : (q % 4 == 1 ? 1.0 : (q % 4 == 2 ? 4.0 : 20.0));
+            __ZLVLine line(a, a + __ZLVPoint(step(rng) * scale, step(rng) * scale));
+            if (q % 13 == 0) {
+                line = __ZLVLine(a, a);
+            }
+            const bool reaches =
+                std::any_of(single.begin(), single.end(), [&](const auto& t) { return t->intersects(line); });
+            const bool crosses = std::any_of(single.begin(), single.end(),
+                                             [&](const auto& t) { return t->crossesObstacle(line); });
+            ASSERT_EQ(tree.intersects(line), reaches)
+                << "layout " << l << ": " << line.getStart().toString() << " to " << line.getEnd().toString();
+            ASSERT_EQ(tree.crossesObstacle(line), crosses)
+                << "layout " << l << ": " << line.getStart().toString() << " to " << line.getEnd().toString();
         }
     }
 }

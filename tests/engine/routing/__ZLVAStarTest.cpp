@@ -164,12 +164,13 @@ TEST(AStarTest, RecordsReleaseTheirNodesWhenTheSearchEndsEvenByAnException) {
 
 // Random walking graphs of one building over three levels, with lifts. The configuration is one where the
 // estimate never overestimates and never drops by more than a step costs: every link at the walking speed
-// (the content's default) and one lift time, at least the level transition time. With slower links or
-// lifts of different times a direct link's exact cost can exceed a detour, and the search (which never
-// reopens a closed node) need not find the cheapest route.
+// (the content's default) and one lift time, quicker or slower than the configured level transition (the
+// estimate counts the quickest level change of the graph). With slower links or lifts of different times a
+// direct link's exact cost can exceed a detour, and the search (which never reopens a closed node) need not
+// find the cheapest route.
 std::shared_ptr<__ZLVInternalSiteGraph> randomGraph(std::mt19937& random, int nodesPerLevel) {
     std::uniform_real_distribution<double> coordinate(0, 100);
-    const double liftTime = std::uniform_real_distribution<double>(60, 120)(random);
+    const double liftTime = std::uniform_real_distribution<double>(5, 120)(random);
     std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
     uint64_t next = 1;
     for (int level = 0; level < 3; ++level) {
@@ -228,6 +229,7 @@ TEST(AStarTest, SameTotalCostAsDijkstraOnGeneratedGraphs) {
     int compared = 0;
     for (int round = 0; round < 4; ++round) {
         const auto g = randomGraph(random, 40);
+        const double levelChange = __ZLVPathfinderHelper::getSmallestLevelChangeTime(*g, configurations);
         std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
         std::map<__ZLVUuid, size_t> index;
         for (const auto& [id, n] : g->nodes()) {
@@ -257,7 +259,8 @@ TEST(AStarTest, SameTotalCostAsDijkstraOnGeneratedGraphs) {
                     return next;
                 },
                 [&](const auto& n) {
-                    return __ZLVPathfinderHelper::getHeuristic(*n, *destination, configurations, *g);
+                    return __ZLVPathfinderHelper::getHeuristic(*n, *destination, configurations, *g,
+                                                               levelChange);
                 },
                 [&](const auto& from, const auto& to) {
                     return __ZLVPathfinderHelper::getTravelCost(*from, *to, configurations);
@@ -293,6 +296,7 @@ TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
     std::mt19937 random(65);
     for (int round = 0; round < 3; ++round) {
         const auto g = randomGraph(random, 30);
+        const double levelChange = __ZLVPathfinderHelper::getSmallestLevelChangeTime(*g, configurations);
         std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
         std::map<__ZLVUuid, uint32_t> numbers;
         for (const auto& [id, n] : g->nodes()) {
@@ -313,7 +317,8 @@ TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
                     return next;
                 },
                 [&](const auto& n) {
-                    return __ZLVPathfinderHelper::getHeuristic(*n, *destination, configurations, *g);
+                    return __ZLVPathfinderHelper::getHeuristic(*n, *destination, configurations, *g,
+                                                               levelChange);
                 },
                 [&](const auto& from, const auto& to) {
                     return __ZLVPathfinderHelper::getTravelCost(*from, *to, configurations);
@@ -328,7 +333,8 @@ TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
                     }
                 },
                 [&](const uint32_t& n) {
-                    return __ZLVPathfinderHelper::getHeuristic(*nodes[n], *destination, configurations, *g);
+                    return __ZLVPathfinderHelper::getHeuristic(*nodes[n], *destination, configurations, *g,
+                                                               levelChange);
                 },
                 [&](const uint32_t& from, const uint32_t& to) {
                     return __ZLVPathfinderHelper::getTravelCost(*nodes[from], *nodes[to], configurations);

@@ -66,9 +66,63 @@ TEST(PathfinderHelperTest, WalkingTimeAndTheEstimateWithinABuilding) {
     const auto far = node(3, 30, 0, 2);
     link(from, linked, 0.5, false);
     const auto g = graph({from, linked, far});
-    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *linked, configurations, *g),
+    constexpr double kNone = Helper::kNoConnectionCost;
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *linked, configurations, *g, kNone),
                      10); // exact step over the link
-    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *far, configurations, *g), 90);
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *far, configurations, *g, kNone), 90);
+    // A level change counts the quicker of the configured one and the graph's quickest.
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *far, configurations, *g, 12), 30 + 12);
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *far, configurations, *g, 75), 90);
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*from, *linked, configurations, *g, 0), 10);
+}
+
+// The least a step between levels costs, less the walk its own length spares (never below 0): what a route
+// that changes level pays at least once on top of the straight walk.
+TEST(PathfinderHelperTest, SmallestLevelChangeOfAGraph) {
+    const auto configurations = defaultConfigurations();
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
+        double seconds;
+    };
+    const auto a = node(1, 0, 0);
+    const auto b = node(2, 40, 0);
+    link(a, b);
+    const auto liftA = portal(3, 0, 0, 0, "lift-node", 50, 30);
+    const auto liftB = portal(4, 0, 0, 1, "lift-node", 50, 30);
+    const auto quickA = portal(5, 0, 0, 1, "lift-node", 51, 8);
+    const auto quickB = portal(6, 0, 0, 2, "lift-node", 51, 8);
+    const auto plainA = portal(7, 0, 0, 0, "lift-node", 52);
+    const auto plainB = portal(8, 0, 0, 3, "lift-node", 52);
+    // An escalator of 20 s whose top lies 9 m from its bottom: 20 - 9 / (1 m/s).
+    const auto escalatorA = portal(9, 0, 0, 0, "escalator-node", 53, 20);
+    const auto escalatorB = portal(10, 9, 0, 1, "escalator-node", 53, 20);
+    // A ramp of 50 m walked at 2 m/s between two levels: 25 s, less 50 s of walking, is 0.
+    const auto rampA = node(11, 0, 10, 0);
+    const auto rampB = node(12, 50, 10, 1);
+    // One way only: 15 s up, the configured 60 s down.
+    const auto upA = portal(13, 0, 0, 0, "lift-node", 54, 15);
+    const auto upB = portal(14, 0, 0, 1, "lift-node", 54);
+    link(liftA, liftB);
+    link(quickA, quickB);
+    link(plainA, plainB);
+    link(escalatorA, escalatorB);
+    link(rampA, rampB, 2.0);
+    link(upA, upB);
+    const Case cases[] = {
+        {"no step between levels", {a, b}, Helper::kNoConnectionCost},
+        {"a lift's own time", {a, b, liftA, liftB}, 30},
+        {"the quickest of two lifts", {liftA, liftB, quickA, quickB}, 8},
+        {"the configured time of a lift without one", {plainA, plainB}, 60},
+        {"an escalator, less the walk it spares", {liftA, liftB, escalatorA, escalatorB}, 11},
+        {"a fast ramp spares more than it costs", {liftA, liftB, rampA, rampB}, 0},
+        {"a link to a node outside the graph", {liftA}, Helper::kNoConnectionCost},
+        {"each direction counts", {upA, upB}, 15},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Helper::getSmallestLevelChangeTime(*graph(c.nodes), configurations), c.seconds)
+            << c.name;
+    }
 }
 
 TEST(PathfinderHelperTest, EstimateAcrossBuildings) {
@@ -79,18 +133,26 @@ TEST(PathfinderHelperTest, EstimateAcrossBuildings) {
     const auto exit = portal(3, 10, 0, 0, "bridge-node", 60, 120, true);
     const auto entry = portal(4, 80, 0, 0, "bridge-node", 60, 0, true, 11);
     link(exit, entry);
-    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal, exit, entry})),
-                     10 + 120 + 20);
+    constexpr double kNone = Helper::kNoConnectionCost;
+    EXPECT_DOUBLE_EQ(
+        Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal, exit, entry}), kNone),
+        10 + 120 + 20);
+    // A level change on either side counts the graph's quickest when it is below the configured one.
+    const auto upstairsGoal = node(7, 100, 0, 2, 11);
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*start, *upstairsGoal, configurations,
+                                          *graph({start, upstairsGoal, exit, entry}), 25),
+                     10 + 120 + 20 + 25);
 
     // Without a link between the two buildings: the two nearest-exit times, each 999999 without an exit.
     const auto lonelyExit = portal(5, 10, 0, 0, "bridge-node", 61, 0, true);
     const auto lonelyEntry = portal(6, 80, 0, 0, "bridge-node", 62, 0, true, 11);
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*start, *goal, configurations,
+                                          *graph({start, goal, lonelyExit, lonelyEntry}), kNone),
+                     (10 + 900) + (20 + 900));
     EXPECT_DOUBLE_EQ(
-        Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal, lonelyExit, lonelyEntry})),
-        (10 + 900) + (20 + 900));
-    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal, lonelyExit})),
-                     (10 + 900) + 999999);
-    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal})),
+        Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal, lonelyExit}), kNone),
+        (10 + 900) + 999999);
+    EXPECT_DOUBLE_EQ(Helper::getHeuristic(*start, *goal, configurations, *graph({start, goal}), kNone),
                      2 * 999999.0);
 }
 

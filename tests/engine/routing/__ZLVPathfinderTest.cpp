@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -449,6 +454,133 @@ TEST(PathfinderTest, BetweenTwoShopsOfTheSampleMall) {
         EXPECT_EQ(messages.back(), "Destination");
         expectMeasuresAreSumsOverTheDirections(*path);
     }
+}
+
+// Three levels of a 7 x 7 corridor lattice 6 m apart (nodes moved up to 0.6 m off it), with lifts quicker
+// and slower than the configured level transition (each group its own time) and escalators whose two ends
+// lie 9 m apart. Every portal is joined to one corridor node only, so that the cheapest walk through the
+// graph obeys the portal rules by itself.
+std::shared_ptr<__ZLVInternalSiteGraph> quickPortalGraph(std::mt19937& random) {
+    constexpr int kSide = 7;
+    constexpr double kSpacing = 6;
+    std::uniform_real_distribution<double> jitter(-0.6, 0.6);
+    std::uniform_real_distribution<double> liftTime(2, 90);
+    std::uniform_real_distribution<double> escalatorTime(3, 25);
+    std::vector<std::shared_ptr<__ZLVInternalGraphNode>> all;
+    std::vector<std::vector<std::shared_ptr<__ZLVInternalGraphNode>>> levels(3);
+    uint64_t next = 1;
+    for (int l = 0; l < 3; ++l) {
+        auto& cells = levels[static_cast<size_t>(l)];
+        for (int r = 0; r < kSide; ++r) {
+            for (int c = 0; c < kSide; ++c) {
+                cells.push_back(
+                    node(next++, c * kSpacing + jitter(random), r * kSpacing + jitter(random), l));
+                if (c > 0) {
+                    link(cells.back(), cells[cells.size() - 2]);
+                }
+                if (r > 0) {
+                    link(cells.back(), cells[cells.size() - 1 - kSide]);
+                }
+            }
+        }
+        all.insert(all.end(), cells.begin(), cells.end());
+    }
+    const auto cell = [&](int l, size_t index) {
+        return levels[static_cast<size_t>(l)][index % (kSide * kSide)];
+    };
+    for (uint64_t group = 0; group < 3; ++group) {
+        const size_t at = random();
+        const double seconds = liftTime(random);
+        std::shared_ptr<__ZLVInternalPortalNode> below;
+        for (int l = 0; l < 3; ++l) {
+            const auto& p = cell(l, at)->getPosition();
+            const auto lift = portal(next++, p.getX(), p.getY(), l, "lift-node", 500 + group, seconds);
+            link(lift, cell(l, at));
+            if (below) {
+                link(lift, below);
+            }
+            below = lift;
+            all.push_back(lift);
+        }
+    }
+    for (uint64_t group = 0; group < 2; ++group) {
+        // Bottom on level `group`, top on the level above, 9 m further east on the lattice's middle row.
+        const size_t bottom = static_cast<size_t>(3 * kSide) + random() % 4;
+        const double seconds = escalatorTime(random);
+        const auto& from = cell(static_cast<int>(group), bottom)->getPosition();
+        const auto& to = cell(static_cast<int>(group) + 1, bottom + 1)->getPosition();
+        const auto lower = portal(next++, from.getX(), from.getY(), static_cast<int>(group), "escalator-node",
+                                  600 + group, seconds);
+        const auto upper = portal(next++, to.getX() + 3, to.getY(), static_cast<int>(group) + 1,
+                                  "escalator-node", 600 + group, seconds);
+        link(lower, cell(static_cast<int>(group), bottom));
+        link(upper, cell(static_cast<int>(group) + 1, bottom + 1));
+        link(lower, upper);
+        all.push_back(lower);
+        all.push_back(upper);
+    }
+    return graph(all);
+}
+
+// The route found costs what the cheapest walk through the joined graph costs (Boost's Dijkstra over the
+// same steps), also where a lift or an escalator is quicker than the configured level transition: the
+// estimate must never count a level change dearer than the quickest one the graph has.
+TEST(PathfinderTest, RoutesCostTheCheapestWalkWithQuickLiftsAndEscalators) {
+    using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                             boost::property<boost::edge_weight_t, double>>;
+    const Pathfinder::Configurations configurations = pathfinderConfigurations();
+    LogCapture log; // open space and no building titles: a warning for every stretch and level change
+    std::mt19937 random(6502);
+    std::uniform_real_distribution<double> coordinate(0, 36);
+    int compared = 0;
+    for (int round = 0; round < 4; ++round) {
+        const auto g = quickPortalGraph(random);
+        Pathfinder pathfinder(g, {}, configurations, __ZLVPathfindingMode::All, nullptr);
+        // The oracle's own processor joins the same ends the same way.
+        __ZLVGraphProcessor processor(g, {}, configurations);
+        for (int pair = 0; pair < 12; ++pair) {
+            const __ZLVInternalPosition from(coordinate(random), coordinate(random),
+                                             static_cast<int32_t>(random() % 3), kSite, kBuilding);
+            const __ZLVInternalPosition to(coordinate(random), coordinate(random),
+                                           static_cast<int32_t>(random() % 3), kSite, kBuilding);
+            double expected = 0;
+            {
+                const __ZLVGraphProcessor::ScopedSourceDestination joined(processor, from, to);
+                const auto processed = processor.getProcessedGraph();
+                std::map<__ZLVUuid, size_t> index;
+                std::vector<std::shared_ptr<__ZLVInternalGraphNode>> nodes;
+                for (const auto& [nodeId, n] : processed->nodes()) {
+                    index[nodeId] = nodes.size();
+                    nodes.push_back(n);
+                }
+                BoostGraph oracle(nodes.size());
+                for (const auto& n : nodes) {
+                    for (const auto& [target, neighbor] : n->neighbors()) {
+                        if (const auto t = processed->getNode(target)) {
+                            boost::add_edge(index[n->getId()], index[target],
+                                            __ZLVPathfinderHelper::getTravelCost(*n, *t, configurations),
+                                            oracle);
+                        }
+                    }
+                }
+                std::vector<double> distances(nodes.size());
+                boost::dijkstra_shortest_paths(oracle, index.at(joined.getPair().source->getId()),
+                                               boost::distance_map(distances.data()));
+                expected = distances[index.at(joined.getPair().destination->getId())];
+            }
+            ASSERT_LT(expected, std::numeric_limits<double>::max()) << "round " << round << " pair " << pair;
+            const auto path = pathfinder.findPath(from, to, ZLV::kUnsetReal, pathfinderTime(0));
+            ASSERT_TRUE(path) << "round " << round << " pair " << pair;
+            const Nodes metro = path->getMetroNodes();
+            double cost = 0;
+            for (size_t i = 1; i < metro.size(); ++i) {
+                cost += __ZLVPathfinderHelper::getTravelTime(metro[i - 1], metro[i], configurations);
+            }
+            EXPECT_NEAR(cost, expected, 1e-6) << "round " << round << " pair " << pair;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 48);
 }
 
 } // namespace
