@@ -40,6 +40,3 @@ public:
 private:
     std::mutex _mutex; // one line at a time
 };
-
-// printf-style formatting into a string.
-std::string sampleFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -17,6 +17,7 @@
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLiveDirection.h"
 #include "api/model/ZLVLocation.h"
+#include "api/model/ZLVModelText.h"
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPathNode.h"
 #include "api/model/ZLVPoi.h"
@@ -114,12 +115,12 @@ public:
         _errors.push_back(error);
         _levelsRight += level == truth.level ? 1 : 0;
         _output.line(SampleLineKind::Position,
-                     sampleFormat("  %5.1f s  level %d  %.6f, %.6f  accuracy %4.1f m  off by %4.1f m%s", t,
-                                  level, coordinate.latitude, coordinate.longitude, calculated->accuracy(),
-                                  error,
-                                  level == truth.level
-                                      ? ""
-                                      : sampleFormat("  (the walker is on level %d)", truth.level).c_str()));
+                     ZLVModelText::format(
+                         "  %5.1f s  level %d  %.6f, %.6f  accuracy %4.1f m  off by %4.1f m%s", t, level,
+                         coordinate.latitude, coordinate.longitude, calculated->accuracy(), error,
+                         level == truth.level
+                             ? ""
+                             : ZLVModelText::format("  (the walker is on level %d)", truth.level).c_str()));
     }
 
     void onPositionManagerDetectedPositionLevelChange(const std::shared_ptr<ZLVLevel>& level) override {
@@ -129,11 +130,11 @@ public:
         }
         ++_levelChanges;
         _output.line(SampleLineKind::LevelChange,
-                     sampleFormat("  %5.1f s  level change: now on level %d%s", _walk.elapsedSeconds(),
-                                  level ? level->index() : ZLV::kUnset,
-                                  level && !level->shortTitle().empty()
-                                      ? (" (" + level->shortTitle() + ")").c_str()
-                                      : ""));
+                     ZLVModelText::format("  %5.1f s  level change: now on level %d%s",
+                                          _walk.elapsedSeconds(), level ? level->index() : ZLV::kUnset,
+                                          level && !level->shortTitle().empty()
+                                              ? (" (" + level->shortTitle() + ")").c_str()
+                                              : ""));
     }
 
     void onGeofenceManagerGeofenceEvent(const std::shared_ptr<ZLVGeofenceEvent>& event) override {
@@ -148,8 +149,8 @@ public:
         }
         ++(enter ? _enters : _exits);
         _output.line(SampleLineKind::Geofence,
-                     sampleFormat("  %5.1f s  geofence %s: %s", _walk.elapsedSeconds(),
-                                  enter ? "Enter" : "Exit", geofence->title().c_str()));
+                     ZLVModelText::format("  %5.1f s  geofence %s: %s", _walk.elapsedSeconds(),
+                                          enter ? "Enter" : "Exit", geofence->title().c_str()));
     }
 
     void onPathSessionCalculatedPath(const std::shared_ptr<ZLVPathSession>&,
@@ -163,10 +164,11 @@ public:
         }
         // The session plans again every period from the latest position: the first route is shown.
         if (_routes++ == 0) {
-            _output.line(SampleLineKind::Route,
-                         sampleFormat("  %5.1f s  guidance: a route of %.0f m to %s, about %.0f min",
-                                      _walk.elapsedSeconds(), static_cast<double>(path->walkingDistance()),
-                                      _destination.c_str(), static_cast<double>(path->travelTime()) / 60.0));
+            _output.line(
+                SampleLineKind::Route,
+                ZLVModelText::format("  %5.1f s  guidance: a route of %.0f m to %s, about %.0f min",
+                                     _walk.elapsedSeconds(), static_cast<double>(path->walkingDistance()),
+                                     _destination.c_str(), static_cast<double>(path->travelTime()) / 60.0));
         }
     }
 
@@ -186,11 +188,12 @@ public:
         }
         _lastDirection = message;
         ++_directions;
-        _output.line(SampleLineKind::Direction,
-                     direction->shouldDisplayDistance()
-                         ? sampleFormat("  %5.1f s  direction: %s in %.0f m", _walk.elapsedSeconds(),
-                                        message.c_str(), direction->distance())
-                         : sampleFormat("  %5.1f s  direction: %s", _walk.elapsedSeconds(), message.c_str()));
+        _output.line(
+            SampleLineKind::Direction,
+            direction->shouldDisplayDistance()
+                ? ZLVModelText::format("  %5.1f s  direction: %s in %.0f m", _walk.elapsedSeconds(),
+                                       message.c_str(), direction->distance())
+                : ZLVModelText::format("  %5.1f s  direction: %s", _walk.elapsedSeconds(), message.c_str()));
     }
 
     void onPathSessionUpdatedState(const std::shared_ptr<ZLVPathSession>& session,
@@ -201,12 +204,13 @@ public:
         }
         if (state == ZLVPathSessionStateArrived) {
             _arrived = true;
-            _output.line(SampleLineKind::Arrival, sampleFormat("  %5.1f s  arrived at %s",
-                                                               _walk.elapsedSeconds(), _destination.c_str()));
+            _output.line(SampleLineKind::Arrival,
+                         ZLVModelText::format("  %5.1f s  arrived at %s", _walk.elapsedSeconds(),
+                                              _destination.c_str()));
         } else if (state == ZLVPathSessionStateFailed) {
             _output.line(SampleLineKind::Note,
-                         sampleFormat("  %5.1f s  guidance failed: %s", _walk.elapsedSeconds(),
-                                      session ? session->failureMessage().c_str() : ""));
+                         ZLVModelText::format("  %5.1f s  guidance failed: %s", _walk.elapsedSeconds(),
+                                              session ? session->failureMessage().c_str() : ""));
         }
     }
 
@@ -234,19 +238,19 @@ public:
         const size_t count = _errors.size();
         _output.line(
             SampleLineKind::Summary,
-            sampleFormat("Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean "
-                         "%.1f m, median %.1f m, 90th percentile %.1f m; level right in %zu of %zu (%.0f %%)",
-                         count, seconds, finished ? "" : " (walk cut short)",
-                         count ? sum / static_cast<double>(count) : 0.0, routeWalkMedian(_errors),
-                         routeWalkPercentile(_errors, 0.9), _levelsRight, count,
-                         count ? 100.0 * static_cast<double>(_levelsRight) / static_cast<double>(count)
-                               : 0.0));
+            ZLVModelText::format(
+                "Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean "
+                "%.1f m, median %.1f m, 90th percentile %.1f m; level right in %zu of %zu (%.0f %%)",
+                count, seconds, finished ? "" : " (walk cut short)",
+                count ? sum / static_cast<double>(count) : 0.0, routeWalkMedian(_errors),
+                routeWalkPercentile(_errors, 0.9), _levelsRight, count,
+                count ? 100.0 * static_cast<double>(_levelsRight) / static_cast<double>(count) : 0.0));
         _output.line(SampleLineKind::Summary,
-                     sampleFormat("Zelvor sample: route %.0f m, walked %.0f m; %zu directions, %zu level "
-                                  "change%s, %zu geofence entries and %zu exits, %s",
-                                  routeMetres, walkedMetres, _directions, _levelChanges,
-                                  _levelChanges == 1 ? "" : "s", _enters, _exits,
-                                  _arrived ? "arrived" : "did not arrive"));
+                     ZLVModelText::format(
+                         "Zelvor sample: route %.0f m, walked %.0f m; %zu directions, %zu level "
+                         "change%s, %zu geofence entries and %zu exits, %s",
+                         routeMetres, walkedMetres, _directions, _levelChanges, _levelChanges == 1 ? "" : "s",
+                         _enters, _exits, _arrived ? "arrived" : "did not arrive"));
         _output.line(SampleLineKind::Summary, "");
     }
 
@@ -305,17 +309,17 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
         return false;
     }
     const bool virtualPace = clock.pace() == walk_simulator::ProgramClock::Pace::Virtual;
-    output.line(
-        SampleLineKind::Walk,
-        sampleFormat("Zelvor sample: walking from %s (level %d) to %s (level %d): a route of %.0f m, %.0f s "
-                     "of walking %s",
-                     options.walkFrom.c_str(), points.front().level, options.walkTo.c_str(),
-                     points.back().level, static_cast<double>(path->walkingDistance()),
-                     walk->durationSeconds(), virtualPace ? "on the virtual clock" : "in real time"));
-    output.line(
-        SampleLineKind::Walk,
-        sampleFormat("  (simulated beacon ranging at 1 Hz, motion at 50 Hz, altimeter at 1 Hz, seed %u)",
-                     options.walkSeed));
+    output.line(SampleLineKind::Walk,
+                ZLVModelText::format(
+                    "Zelvor sample: walking from %s (level %d) to %s (level %d): a route of %.0f m, %.0f s "
+                    "of walking %s",
+                    options.walkFrom.c_str(), points.front().level, options.walkTo.c_str(),
+                    points.back().level, static_cast<double>(path->walkingDistance()),
+                    walk->durationSeconds(), virtualPace ? "on the virtual clock" : "in real time"));
+    output.line(SampleLineKind::Walk,
+                ZLVModelText::format(
+                    "  (simulated beacon ranging at 1 Hz, motion at 50 Hz, altimeter at 1 Hz, seed %u)",
+                    options.walkSeed));
 
     const auto events = std::make_shared<RouteWalkEvents>(*walk, options.walkTo, output);
     positionManager->addListener(events);

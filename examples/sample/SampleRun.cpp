@@ -16,6 +16,7 @@
 #include "api/model/ZLVBuilding.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
+#include "api/model/ZLVModelText.h"
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPathDirection.h"
 #include "api/model/ZLVPoi.h"
@@ -58,7 +59,7 @@ std::string sampleRunSecret() {
     std::random_device device;
     std::string secret;
     for (int i = 0; i < 32; ++i) {
-        secret += sampleFormat("%02x", static_cast<unsigned>(device() & 0xff));
+        secret += ZLVModelText::format("%02x", static_cast<unsigned>(device() & 0xff));
     }
     return secret;
 }
@@ -156,25 +157,26 @@ public:
     SampleContentEvents(SampleOutput& output, bool quiet) : _output(output), _quiet(quiet) {}
 
     void onDataManagerStartDataManagementForSite(const std::shared_ptr<ZLVSite>& site, bool online) override {
-        print(sampleFormat("Zelvor sample: content %s: %s phase started", sampleSiteName(site).c_str(),
-                           online ? "online" : "offline"));
+        print(ZLVModelText::format("Zelvor sample: content %s: %s phase started",
+                                   sampleSiteName(site).c_str(), online ? "online" : "offline"));
     }
     void onDataManagerEndProcessingDataForSite(const std::shared_ptr<ZLVSite>& site, int32_t dataType,
                                                bool online, bool isSuccessful,
                                                const std::vector<std::string>& errors) override {
-        print(sampleFormat("Zelvor sample: content %s: %s %s from %s%s%s", sampleSiteName(site).c_str(),
-                           sampleDataTypeWords(dataType).c_str(), isSuccessful ? "stored" : "FAILED",
-                           online ? "backend" : "archive", errors.empty() ? "" : ": ",
-                           errors.empty() ? "" : errors.front().c_str()));
+        print(ZLVModelText::format("Zelvor sample: content %s: %s %s from %s%s%s",
+                                   sampleSiteName(site).c_str(), sampleDataTypeWords(dataType).c_str(),
+                                   isSuccessful ? "stored" : "FAILED", online ? "backend" : "archive",
+                                   errors.empty() ? "" : ": ", errors.empty() ? "" : errors.front().c_str()));
     }
     void onDataManagerReadyForSite(const std::shared_ptr<ZLVSite>& site) override {
         print("Zelvor sample: content " + sampleSiteName(site) + ": ready");
     }
     void onDataManagerCompleteAllForSite(const std::shared_ptr<ZLVSite>& site, bool isSuccessful, bool online,
                                          const ZLVDataTypes::ErrorMap& errors) override {
-        print(sampleFormat("Zelvor sample: content %s: %s phase %s%s%s", sampleSiteName(site).c_str(),
-                           online ? "online" : "offline", isSuccessful ? "complete" : "FAILED",
-                           errors.empty() ? "" : ": ", errors.empty() ? "" : errors.begin()->second.c_str()));
+        print(ZLVModelText::format("Zelvor sample: content %s: %s phase %s%s%s", sampleSiteName(site).c_str(),
+                                   online ? "online" : "offline", isSuccessful ? "complete" : "FAILED",
+                                   errors.empty() ? "" : ": ",
+                                   errors.empty() ? "" : errors.begin()->second.c_str()));
         if (!online) {
             return;
         }
@@ -254,8 +256,8 @@ void samplePrintCache(Zelvor& zelvor, SampleOutput& output) {
     const auto cache = [&output](const std::string& text) { output.line(SampleLineKind::Cache, text); };
     cache("");
     cache("Zelvor sample: the enciphered cache holds");
-    cache(sampleFormat("  %-28s %8s %8s %8s %10s %10s %10s", "site", "levels", "POIs", "beacons", "obstacles",
-                       "graph", "geofences"));
+    cache(ZLVModelText::format("  %-28s %8s %8s %8s %10s %10s %10s", "site", "levels", "POIs", "beacons",
+                               "obstacles", "graph", "geofences"));
     for (const auto& site : siteManager->sites()) {
         const int32_t id = site->internalIdentifier();
         std::string levels;
@@ -269,15 +271,15 @@ void samplePrintCache(Zelvor& zelvor, SampleOutput& output) {
                 ++levelCount;
             }
         }
-        cache(sampleFormat(
+        cache(ZLVModelText::format(
             "  %-28s %8zu %8zu %8zu %10zu %10s %10zu", sampleSiteName(site).c_str(), levelCount,
             samplePoiCount(poiManager->poisForSite(site)), siteManager->mappedBeaconsForSite(site).size(),
             obstacleManager->obstaclesForSite(id).size(), graphManager->hasContentForSite(id) ? "yes" : "no",
             geofenceManager->getLevelGeofences(id).size()));
-        cache(sampleFormat("  %-28s levels %s; graph: whether the routing graph is stored", "",
-                           levels.c_str()));
+        cache(ZLVModelText::format("  %-28s levels %s; graph: whether the routing graph is stored", "",
+                                   levels.c_str()));
     }
-    cache(sampleFormat("  global geofences: %zu", geofenceManager->getGlobalGeofences().size()));
+    cache(ZLVModelText::format("  global geofences: %zu", geofenceManager->getGlobalGeofences().size()));
     cache("");
 }
 
@@ -326,8 +328,8 @@ int sampleSearch(Zelvor& zelvor, const std::string& query, SampleOutput& output)
     const auto result = poiManager->searchPoisInSite(site, query);
     const auto groups = result ? result->groups() : ZLVPoiContainer::GroupList{};
     output.line(SampleLineKind::Answer,
-                sampleFormat("%zu kind%s of place for \"%s\" in the sample mall:", groups.size(),
-                             groups.size() == 1 ? "" : "s", query.c_str()));
+                ZLVModelText::format("%zu kind%s of place for \"%s\" in the sample mall:", groups.size(),
+                                     groups.size() == 1 ? "" : "s", query.c_str()));
     for (const auto& group : groups) {
         std::vector<std::pair<float, std::shared_ptr<ZLVPoi>>> places;
         for (const auto& poi : group->poiList()) {
@@ -337,9 +339,9 @@ int sampleSearch(Zelvor& zelvor, const std::string& query, SampleOutput& output)
                          [](const auto& first, const auto& second) { return first.first < second.first; });
         for (const auto& [metres, poi] : places) {
             output.line(SampleLineKind::Answer,
-                        sampleFormat("  %-32s %-10s level %2d  %6.0f m", poi->title().c_str(),
-                                     poi->typeCode().c_str(), sampleLevelIndex(poi),
-                                     static_cast<double>(metres)));
+                        ZLVModelText::format("  %-32s %-10s level %2d  %6.0f m", poi->title().c_str(),
+                                             poi->typeCode().c_str(), sampleLevelIndex(poi),
+                                             static_cast<double>(metres)));
         }
     }
     return 0;
@@ -376,16 +378,17 @@ int sampleRoute(Zelvor& zelvor, const std::string& from, const std::string& to, 
         return 1;
     }
     output.line(SampleLineKind::Answer,
-                sampleFormat("From %s (level %d) to %s (level %d): %.0f m, about %.0f min", from.c_str(),
-                             sampleLevelIndex(source), to.c_str(), sampleLevelIndex(destination),
-                             static_cast<double>(path->walkingDistance()),
-                             static_cast<double>(path->travelTime()) / 60.0));
+                ZLVModelText::format("From %s (level %d) to %s (level %d): %.0f m, about %.0f min",
+                                     from.c_str(), sampleLevelIndex(source), to.c_str(),
+                                     sampleLevelIndex(destination),
+                                     static_cast<double>(path->walkingDistance()),
+                                     static_cast<double>(path->travelTime()) / 60.0));
     int step = 0;
     for (const auto& direction : path->directions()) {
-        output.line(SampleLineKind::Answer,
-                    sampleFormat("  %2d. after %4.0f m (%3.0f s): %s", ++step,
-                                 static_cast<double>(direction->distance()),
-                                 static_cast<double>(direction->duration()), direction->message().c_str()));
+        output.line(SampleLineKind::Answer, ZLVModelText::format("  %2d. after %4.0f m (%3.0f s): %s", ++step,
+                                                                 static_cast<double>(direction->distance()),
+                                                                 static_cast<double>(direction->duration()),
+                                                                 direction->message().c_str()));
     }
     return 0;
 }
@@ -428,11 +431,11 @@ std::unique_ptr<DevelopmentBackend> sampleStartBackend(const SampleOptions& opti
         backend = std::make_unique<DevelopmentBackend>(served);
         started = backend->start(error);
         if (started && !quiet) {
-            output.line(
-                SampleLineKind::Backend,
-                sampleFormat("Zelvor sample: port %d is taken, so this run does not reuse the cache of "
-                             "earlier runs",
-                             options.backendPort));
+            output.line(SampleLineKind::Backend,
+                        ZLVModelText::format(
+                            "Zelvor sample: port %d is taken, so this run does not reuse the cache of "
+                            "earlier runs",
+                            options.backendPort));
         }
     }
     if (!started) {
@@ -527,8 +530,8 @@ int runSample(const SampleOptions& options, SampleOutput& output) {
     if (options.interrupted && options.interrupted()) {
         output.line(SampleLineKind::Note, "Zelvor sample: stopping on signal");
     } else if (!options.walk && !quiet && timeIsUp() && !loaded) {
-        output.line(SampleLineKind::Note, sampleFormat("Zelvor sample: stopping after %lld s",
-                                                       static_cast<long long>(*options.seconds)));
+        output.line(SampleLineKind::Note, ZLVModelText::format("Zelvor sample: stopping after %lld s",
+                                                               static_cast<long long>(*options.seconds)));
     }
     zelvor->stop();
     watch->detach();
