@@ -9,6 +9,7 @@
 #include "engine/content/__ZLVDataRetriever.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/ZLVUnset.h"
+#include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__ZLVTime.h"
@@ -21,6 +22,8 @@ namespace {
 const char* const kDataManagerLastUpdateKeyPrefix = "lastSiteUpdateTimestamp";
 // Identifier of `dataCacheMaxAgeSeconds` in the data-manager section.
 constexpr int32_t kDataManagerCacheMaxAgeItem = 0;
+// How often waitUntilIdle looks again when no cycle's end woke it.
+constexpr int64_t kDataManagerIdleStepMicroseconds = 10'000;
 // Stands in for a missing global version of the archive's configuration and site list during the
 // preload: newer than nothing stored, equal to what an earlier preload stored, older than any real one.
 constexpr int32_t kDataManagerPreloadVersion = ZLV::kUnset + 1;
@@ -161,6 +164,27 @@ void __ZLVDataManager::waitUntilDone() {
     _updater.waitUntilDone();
 }
 
+void __ZLVDataManager::waitUntilIdle() {
+    // The loads posted before this call begin their cycles first, so that they are waited for too.
+    _queue->dispatchSync([] {});
+    {
+        std::unique_lock lock(_cycleMutex);
+        const __ZLVClock& clock = __ZLVClock::current();
+        while (_cyclesRunning > 0) {
+            clock.waitUntil(_cycleEnded, lock, clock.steadyMicroseconds() + kDataManagerIdleStepMicroseconds);
+        }
+    }
+    _updater.waitUntilDone();
+    // The job that ended the last cycle has returned once this one has run.
+    _queue->dispatchSync([] {});
+}
+
+void __ZLVDataManager::countCycle(int step) {
+    std::lock_guard lock(_cycleMutex);
+    _cyclesRunning += step;
+    _cycleEnded.notify_all();
+}
+
 bool __ZLVDataManager::isRunning() {
     bool running = false;
     _queue->dispatchSync([&] { running = !_sitesInProgress.empty(); });
@@ -179,6 +203,7 @@ void __ZLVDataManager::loadDataForSite(int32_t siteIdentifier, bool respectCache
         ZLV_LOG_INFO("Starting data management for %s", dataManagerSiteText(siteIdentifier).c_str());
         ZLV_LOG_VERBOSE("Offline data directory = %s", offlineDirectory.c_str());
         _sitesInProgress.insert(siteIdentifier);
+        countCycle(1);
         if (!offlineDirectory.empty()) {
             startManagement(siteIdentifier, false);
         } else {
@@ -295,6 +320,7 @@ void __ZLVDataManager::endManagementPhase(int32_t siteIdentifier, bool online, b
     if (updated) {
         markSiteAsCompleted(siteIdentifier);
     }
+    countCycle(-1);
 }
 
 void __ZLVDataManager::startDataUpdatesWithVersions(int32_t siteIdentifier, bool online,

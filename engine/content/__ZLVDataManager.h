@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,11 @@ public:
     void start();
     // Returns when the updater has no pending update. Not on the manager queue.
     void waitUntilDone();
+    // Returns when no site's cycle runs (those asked for before the call included) and no update is
+    // pending: the engine root waits for this when it stops, so that no content work is left running
+    // once the stop has returned. The network coordinator is stopped first, so an online phase then ends
+    // at once. Not on the manager queue.
+    void waitUntilIdle();
     // True while some site's cycle runs.
     bool isRunning();
 
@@ -126,6 +132,8 @@ private:
     bool isSiteCacheFresh(int32_t siteIdentifier);
     void preloadOfflineContent(const VersionMap& versions);
     void reloadKnownSites();
+    // Counts a cycle begun or ended for waitUntilIdle.
+    void countCycle(int step);
 
     // The site as the site-building manager knows it, else a new one with the identifier only.
     std::shared_ptr<__ZLVSite> siteForEvent(int32_t siteIdentifier) const;
@@ -154,4 +162,9 @@ private:
     // first use.
     std::unordered_map<int32_t, double> _lastUpdateTimes;
     std::shared_ptr<__ZLVConfigurationSection> _configuration;
+    // Cycles begun and not yet ended, for waitUntilIdle on another thread. Counted apart from the sites in
+    // progress, which resetCache forgets while their cycles still run.
+    std::mutex _cycleMutex;
+    std::condition_variable _cycleEnded;
+    int32_t _cyclesRunning = 0; // guarded by _cycleMutex
 };

@@ -506,8 +506,11 @@ void __Zelvor::stopManagers() {
     analyticsManager->stop();
     maintenanceManager->stop();
     locationSharingManager->stop();
-    // The data manager has no stop: the root waits for its pending content updates instead.
+    // The data manager has no stop: the root waits for its pending content updates instead, and for the
+    // content cycles still running, which end at once now that the network coordinator is stopped. A
+    // cycle left running would go on storing content after the stop, while the program may be ending.
     dataManager->waitUntilDone();
+    dataManager->waitUntilIdle();
 }
 
 void __Zelvor::logLibraryInformation() {
