@@ -19,6 +19,7 @@
 #include "engine/content/__ZLVDataManagerListener.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__Zelvor.h"
+#include "support/EventCount.h"
 #include "support/TempFolder.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 
@@ -40,21 +41,12 @@ public:
         add();
     }
     // Waits until `count` steps have arrived or `bound` has passed.
-    void await(int count, std::chrono::seconds bound) {
-        std::unique_lock lock(_mutex);
-        _changed.wait_for(lock, bound, [&] { return _count >= count; });
-    }
+    void await(int count, std::chrono::seconds bound) { _steps.awaitAtLeast(count, bound); }
 
 private:
-    void add() {
-        std::lock_guard lock(_mutex);
-        ++_count;
-        _changed.notify_all();
-    }
+    void add() { _steps.add(); }
 
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    int _count = 0;
+    EventCount _steps;
 };
 
 // The child's whole life: the backend, a start on the mall, a load, a stop after `stopAfter` steps, the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "engine/content/__ZLVDataTypeVersions.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVSite.h"
+#include "support/EventCount.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
@@ -83,21 +85,12 @@ public:
     }
 
     // True once `count` events have arrived; false after 60 s.
-    bool awaitCount(int count) {
-        std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, std::chrono::seconds(60), [&] { return _count >= count; });
-    }
+    bool awaitCount(int count) { return _events.awaitAtLeast(count, std::chrono::seconds(60)); }
 
 private:
-    void add() {
-        std::lock_guard lock(_mutex);
-        ++_count;
-        _changed.notify_all();
-    }
+    void add() { _events.add(); }
 
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    int _count = 0;
+    EventCount _events;
 };
 
 class ZelvorStopWhileLoadingTest : public ::testing::Test {
