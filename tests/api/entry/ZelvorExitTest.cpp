@@ -19,7 +19,7 @@
 #include "engine/content/__ZLVDataManagerListener.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__Zelvor.h"
-#include "support/EventCount.h"
+#include "support/DataManagerEventCount.h"
 #include "support/TempFolder.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 
@@ -27,27 +27,6 @@ namespace {
 
 const std::string kExitMall = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
 constexpr int32_t kExitMallSite = 1;
-
-// Counts the begin and end of every content type the engine's data manager processes.
-class ExitTypeSteps : public __ZLVDataManagerListener {
-public:
-    void onDataManagerBeginProcessingDataForSite(std::shared_ptr<__ZLVSite> /*site*/, __ZLVDataType /*type*/,
-                                                 bool /*online*/) override {
-        add();
-    }
-    void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> /*site*/, __ZLVDataType /*type*/,
-                                               bool /*online*/, bool /*successful*/,
-                                               const std::vector<std::string>& /*errors*/) override {
-        add();
-    }
-    // Waits until `count` steps have arrived or `bound` has passed.
-    void await(int count, std::chrono::seconds bound) { _steps.awaitAtLeast(count, bound); }
-
-private:
-    void add() { _steps.add(); }
-
-    EventCount _steps;
-};
 
 // The child's whole life: the backend, a start on the mall, a load, a stop after `stopAfter` steps, the
 // end of the program. Exits with 1 when the engine never ran, 0 otherwise (unless the end crashes).
@@ -75,7 +54,7 @@ private:
     std::condition_variable changed;
     bool running = false;
     const auto zelvor = Zelvor::shared();
-    const auto steps = std::make_shared<ExitTypeSteps>();
+    const auto steps = std::make_shared<DataManagerEventCount>(DataManagerEventCount::Counted::typeSteps);
     zelvor->cpp()->getDataManager()->addListener(steps, nullptr);
     zelvor->startWithParams(params, [&](ZelvorState state) {
         std::lock_guard lock(mutex);
@@ -89,7 +68,7 @@ private:
         }
     }
     zelvor->dataManager()->loadDataForSite(kExitMallSite);
-    steps->await(stopAfter, std::chrono::seconds(60));
+    steps->awaitAtLeast(stopAfter, std::chrono::seconds(60));
     zelvor->stop();
     // The folder goes before the end: its destructor never runs.
     std::filesystem::remove_all(folder->path());

@@ -23,7 +23,7 @@
 #include "engine/content/__ZLVDataTypeVersions.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/model/__ZLVSite.h"
-#include "support/EventCount.h"
+#include "support/DataManagerEventCount.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
@@ -56,42 +56,6 @@ void stopRaiseVersions(const std::filesystem::path& path) {
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
-
-// Counts the data manager's events; a test waits until a number of them has arrived.
-class StopEventCount : public __ZLVDataManagerListener {
-public:
-    void onDataManagerReadyForSite(std::shared_ptr<__ZLVSite> /*site*/) override { add(); }
-    void onDataManagerStartDataManagementForSite(std::shared_ptr<__ZLVSite> /*site*/,
-                                                 bool /*online*/) override {
-        add();
-    }
-    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> /*site*/, bool /*successful*/,
-                                         bool /*online*/,
-                                         const std::vector<std::string>& /*errors*/) override {
-        add();
-    }
-    void onDataManagerBeginProcessingDataForSite(std::shared_ptr<__ZLVSite> /*site*/, __ZLVDataType /*type*/,
-                                                 bool /*online*/) override {
-        add();
-    }
-    void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> /*site*/, __ZLVDataType /*type*/,
-                                               bool /*online*/, bool /*successful*/,
-                                               const std::vector<std::string>& /*errors*/) override {
-        add();
-    }
-    void onDataManagerVersionsRetrieved(std::shared_ptr<__ZLVSite> /*site*/, bool /*online*/,
-                                        const __ZLVDataTypeVersions& /*versions*/) override {
-        add();
-    }
-
-    // True once `count` events have arrived; false after 60 s.
-    bool awaitCount(int count) { return _events.awaitAtLeast(count, std::chrono::seconds(60)); }
-
-private:
-    void add() { _events.add(); }
-
-    EventCount _events;
-};
 
 class ZelvorStopWhileLoadingTest : public ::testing::Test {
 protected:
@@ -161,7 +125,8 @@ TEST_F(ZelvorStopWhileLoadingTest, AStopAtAnyPointOfTheLoadEndsItAndLeavesEveryS
     for (int stopAfter = 0; stopAfter <= 30; stopAfter += 3) {
         SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " events");
         auto root = std::make_unique<__Zelvor>("8.4.0");
-        const auto events = std::make_shared<StopEventCount>();
+        const auto events =
+            std::make_shared<DataManagerEventCount>(DataManagerEventCount::Counted::everyEvent);
         root->getDataManager()->addListener(events, nullptr);
         std::mutex stateMutex;
         std::condition_variable stateChanged;
@@ -179,7 +144,7 @@ TEST_F(ZelvorStopWhileLoadingTest, AStopAtAnyPointOfTheLoadEndsItAndLeavesEveryS
             ASSERT_TRUE(stateChanged.wait_for(lock, std::chrono::seconds(60), [&] { return running; }));
         }
         root->getDataManager()->loadDataForSite(kStopMallSite, true);
-        ASSERT_TRUE(events->awaitCount(stopAfter));
+        ASSERT_TRUE(events->awaitAtLeast(stopAfter, std::chrono::seconds(60)));
         root->stop();
 
         // Nothing of the load runs on: no cycle, no update, no content stored from now on.
