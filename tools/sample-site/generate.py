@@ -34,7 +34,9 @@ BUILDING_ID = 10
 SITE_EXTERNAL_ID = "sample-mall"
 BUILDING_EXTERNAL_ID = "sample-mall-main"
 LEVELS = [("B1", -1, "Basement 1"), ("F1", 1, "Floor 1"), ("F2", 2, "Floor 2"), ("F3", 3, "Floor 3"), ("F4", 4, "Floor 4")]
-CONTENT_VERSION = 1
+# The version of every content type. Raise it whenever the written content changes: a backend or an
+# application that already stored an older copy replaces it only when the version is newer.
+CONTENT_VERSION = 2
 
 # Every identifier is a name-based UUID under this namespace, so that they never change.
 NAMESPACE = uuid.UUID("5a6f1c2e-3d4b-5e6f-8a9b-0c1d2e3f4a5b")

@@ -43,6 +43,7 @@
 #include "engine/core/__Zelvor.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLevel.h"
+#include "support/SampleSiteContent.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
@@ -225,15 +226,18 @@ protected:
         content = folder->file("content");
         std::filesystem::copy(kMallContent + "/content", content, std::filesystem::copy_options::recursive);
         // The site's own version record, as the archive holds it; the backend's copy lacks it.
+        const std::string sample = std::to_string(kSampleContentVersion);
+        const std::string newer = std::to_string(kNewerThanSampleContent);
         std::ofstream(content / "1" / "versions.json", std::ios::binary)
-            << R"({"sites":[{"buildings":[{"buildingInternalIdentifier":10,"geofence":1,"graph":1,"obstacle":1,)"
-               R"("poi":1}],"siteInternalIdentifier":1}]})";
+            << R"({"sites":[{"buildings":[{"buildingInternalIdentifier":10,"geofence":)" + sample +
+                   R"(,"graph":)" + sample + R"(,"obstacle":)" + sample + R"(,"poi":)" + sample +
+                   R"(}],"siteInternalIdentifier":1}]})";
         for (const std::string key : {"beacon", "codec", "configuration", "featureType", "geofence", "site",
                                       "graph", "obstacle", "poi"}) {
             for (const auto& versions : {content / "versions.json", content / "1" / "versions.json"}) {
                 if (key == "geofence" || key == "graph" || key == "obstacle" || key == "poi" ||
                     versions == content / "versions.json") {
-                    mallReplaceAll(versions, "\"" + key + "\":1", "\"" + key + "\":2");
+                    mallReplaceAll(versions, "\"" + key + "\":" + sample, "\"" + key + "\":" + newer);
                 }
             }
         }
@@ -602,12 +606,15 @@ TEST_F(ContentFacadesSampleMallTest, ZZSiteDelegatesHearOfRealChangesOfTheSiteLi
     };
 
     // The same site list under a newer version: stored and reloaded, but nothing changed.
-    reloadGlobal("\"site\":2", "\"site\":3");
+    const auto siteVersion = [](int above) {
+        return "\"site\":" + std::to_string(kNewerThanSampleContent + above);
+    };
+    reloadGlobal(siteVersion(0), siteVersion(1));
     EXPECT_EQ(siteChanges->calls(), before);
     // A new title: one announcement, and the new title is there.
     mallReplaceAll(content / "sites.json", "\"siteTitle\":\"Sample Mall\"",
                    "\"siteTitle\":\"Sample Mall West\"");
-    reloadGlobal("\"site\":3", "\"site\":4");
+    reloadGlobal(siteVersion(1), siteVersion(2));
     EXPECT_EQ(siteChanges->calls(), before + 1);
     ASSERT_TRUE(siteManager->siteWithInternalIdentifier(kMall));
     EXPECT_EQ(siteManager->siteWithInternalIdentifier(kMall)->title(), "Sample Mall West");

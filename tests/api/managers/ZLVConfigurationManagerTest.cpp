@@ -32,6 +32,7 @@
 #include "support/ConfigurationManagerFixture.h"
 #include "support/ConfigurationPropertyRows.h"
 #include "support/LogCapture.h"
+#include "support/SampleSiteContent.h"
 #include "support/TempFolder.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 
@@ -367,7 +368,8 @@ TEST(ZLVConfigurationManagerSampleMallTest, ABuildingReadsTheSitesValuesAndAChan
     facade->addListener(delegate);
     replaceIn(content / "configurations.json", R"("siteConfiguration":{"poiManagerConfiguration":{}})",
               R"("siteConfiguration":{"positionManagerConfiguration":{"beaconSilenceTimeInSeconds":9.5}})");
-    replaceIn(content / "versions.json", R"("configuration":1)", R"("configuration":2)");
+    replaceIn(content / "versions.json", "\"configuration\":" + std::to_string(kSampleContentVersion),
+              "\"configuration\":" + std::to_string(kNewerThanSampleContent));
     EXPECT_EQ(delegate->calls(), 0);
     engine->getDataManager()->loadDataForSite(ZLV::kUnset, false);
     ASSERT_TRUE(phases->await(ZLV::kUnset, 2));

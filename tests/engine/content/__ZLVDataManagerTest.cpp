@@ -26,6 +26,7 @@
 #include "engine/model/__ZLVSiteBuildingManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/SampleSiteContent.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
 
@@ -175,17 +176,19 @@ protected:
         manager->setSiteBuildingManager(siteBuildingManager);
     }
 
-    // Online content newer than the archive's (version 2 everywhere), served under the content base.
+    // Online content newer than the archive's (one version above it everywhere), served under the
+    // content base.
     void serveOnlineContent() {
         const std::string cdn = backend.baseUrl() + "/";
-        backend.respond(
-            "GET", "/api/v8/versions", 200,
-            R"({"beacon":2,"codec":2,"configuration":2,"featureType":2,"geofence":2,"site":2,"cdnUrl":")" +
-                cdn + R"("})");
-        backend.respond(
-            "GET", "/api/v8/sites/1/versions", 200,
-            R"({"sites":[{"siteInternalIdentifier":1,"cdnUrl":")" + cdn +
-                R"(","buildings":[{"buildingInternalIdentifier":10,"geofence":2,"graph":2,"obstacle":2,"poi":2}]}]})");
+        const std::string v = std::to_string(kNewerThanSampleContent);
+        backend.respond("GET", "/api/v8/versions", 200,
+                        R"({"beacon":)" + v + R"(,"codec":)" + v + R"(,"configuration":)" + v +
+                            R"(,"featureType":)" + v + R"(,"geofence":)" + v + R"(,"site":)" + v +
+                            R"(,"cdnUrl":")" + cdn + R"("})");
+        backend.respond("GET", "/api/v8/sites/1/versions", 200,
+                        R"({"sites":[{"siteInternalIdentifier":1,"cdnUrl":")" + cdn +
+                            R"(","buildings":[{"buildingInternalIdentifier":10,"geofence":)" + v +
+                            R"(,"graph":)" + v + R"(,"obstacle":)" + v + R"(,"poi":)" + v + R"(}]}]})");
         const std::pair<const char*, const char*> files[] = {
             {"/v8/clients/client-1/beacons/latest.json", "beacons.json"},
             {"/v8/clients/client-1/configurations/sdk-configurations/latest.json", "configurations.json"},
@@ -234,8 +237,9 @@ TEST_F(DataManagerTest, ArchivePreloadStoresTheConfigurationAndTheSiteListOnce) 
     __ZLVLogger::setMinimumLevel(__ZLVLogger::kDefaultMinimumLevel);
     // Stored when initOfflineDataDirectories returns, announced to nobody.
     ASSERT_EQ(storage->getSites().size(), 1u);
-    EXPECT_EQ(storage->getVersions(kUnset).getGlobalVersion(__ZLVDataType::Configuration), 1);
-    EXPECT_EQ(storage->getVersions(kUnset).getGlobalVersion(__ZLVDataType::Sites), 1);
+    EXPECT_EQ(storage->getVersions(kUnset).getGlobalVersion(__ZLVDataType::Configuration),
+              kSampleContentVersion);
+    EXPECT_EQ(storage->getVersions(kUnset).getGlobalVersion(__ZLVDataType::Sites), kSampleContentVersion);
     EXPECT_TRUE(log.contains("Finished preloading configuration"));
     EXPECT_TRUE(log.contains("Finished preloading sites metadata"));
     EXPECT_TRUE(settledEvents().empty());
@@ -283,7 +287,7 @@ TEST_F(DataManagerTest, ASiteLoadRunsTheOfflineThenTheOnlinePhaseAndStoresTheCon
     EXPECT_EQ(offline[10], "ready " + site);
     EXPECT_EQ(offline[11], "complete " + site + " offline ok");
 
-    // Online: the stored content is complete from the start, and the backend's version 2 is newer.
+    // Online: the stored content is complete from the start, and the backend's version is newer.
     const std::vector<std::string> online = phaseEvents(events, site + " online");
     ASSERT_GE(online.size(), 2u);
     EXPECT_EQ(online.front(), "start " + site + " online");
@@ -308,7 +312,7 @@ TEST_F(DataManagerTest, ASiteLoadRunsTheOfflineThenTheOnlinePhaseAndStoresTheCon
     EXPECT_TRUE(storage->getGraph(kMall));
     EXPECT_EQ(
         storage->getVersions(kMall).getBuildingVersions().at(kMallBuilding).getVersion(__ZLVDataType::Poi),
-        2);
+        kNewerThanSampleContent);
     EXPECT_NE(lastUpdate(kMall), -999999.0);
     EXPECT_FALSE(manager->isRunning());
 
@@ -368,7 +372,7 @@ TEST_F(DataManagerTest, TheGlobalScopeLoadsAtStartAndIsNeverReady) {
     EXPECT_EQ(events.back(), "complete GLOBAL online ok");
     EXPECT_FALSE(storage->getMappedBeacons(kUnset, kUnset, kUnset).empty());
     EXPECT_NE(lastUpdate(kUnset), -999999.0);
-    EXPECT_EQ(storage->getVersions(kUnset).getGlobalVersion(__ZLVDataType::Sites), 2);
+    EXPECT_EQ(storage->getVersions(kUnset).getGlobalVersion(__ZLVDataType::Sites), kNewerThanSampleContent);
 }
 
 TEST_F(DataManagerTest, TheCacheAgeDecidesWhetherALoadWithTheCachePolicyRuns) {
@@ -447,7 +451,7 @@ TEST_F(DataManagerTest, AnUnreadableTypeFailsItsPhaseButStillMarksTheSite) {
     EXPECT_NE(lastUpdate(kMall), -999999.0);
     EXPECT_EQ(
         storage->getVersions(kMall).getBuildingVersions().at(kMallBuilding).getVersion(__ZLVDataType::Poi),
-        1);
+        kSampleContentVersion);
 }
 
 } // namespace

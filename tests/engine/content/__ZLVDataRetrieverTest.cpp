@@ -7,6 +7,7 @@
 #include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/SampleSiteContent.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +219,8 @@ TEST_F(DataRetrieverOfflineTest, GlobalVersionsWithoutFeatureTypesGetTheOfflineM
 
     // The sample's global record names its feature type version.
     const __ZLVDataRetriever sample(nullptr, kSampleArchive, folder.file("sample"));
-    EXPECT_EQ(versionsOf(sample, false, kGlobal).at(kGlobal).getGlobalVersion(Type::FeatureType), 1);
+    EXPECT_EQ(versionsOf(sample, false, kGlobal).at(kGlobal).getGlobalVersion(Type::FeatureType),
+              kSampleContentVersion);
 
     LogCapture log;
     ASSERT_TRUE(ZipFixtures::writeSignedArchive(archive, {{"versions.json", "not json"}}));

@@ -12,6 +12,7 @@
 #include "support/FastCoordinator.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/SampleSiteContent.h"
 #include "support/StoredRows.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
@@ -322,12 +323,12 @@ TEST_F(DataUpdaterTest, HostileDocumentsLeaveTheStoredContentAndFail) {
     // Newer versions of everything, read from the (rewritten) unpacked archive.
     __ZLVDataTypeVersions newerGlobal = global;
     for (const Type type : kGlobalTypes) {
-        newerGlobal.setGlobalVersion(type, 2);
+        newerGlobal.setGlobalVersion(type, kNewerThanSampleContent);
     }
     __ZLVDataTypeVersions newerSite = site;
     for (auto [building, versions] : site.getBuildingVersions()) {
         for (const Type type : kSiteTypes) {
-            versions.setVersion(type, 2);
+            versions.setVersion(type, kNewerThanSampleContent);
         }
         newerSite.setBuildingVersions(building, versions);
     }

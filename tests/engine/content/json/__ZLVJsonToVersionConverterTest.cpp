@@ -5,6 +5,7 @@
 #include "engine/content/json/__ZLVJsonToVersionConverter.h"
 #include "engine/core/ZLVUnset.h"
 #include "support/LogCapture.h"
+#include "support/SampleSiteContent.h"
 
 namespace {
 
@@ -101,12 +102,12 @@ TEST(JsonToVersionConverterTest, SampleMallVersionsReadWithoutAWarning) {
         EXPECT_EQ(site.getSiteId(), 1);
         for (const auto type :
              {__ZLVDataType::Poi, __ZLVDataType::Graph, __ZLVDataType::Obstacles, __ZLVDataType::Geofence}) {
-            EXPECT_EQ(site.getBuildingVersions().at(10).getVersion(type), 1) << document;
+            EXPECT_EQ(site.getBuildingVersions().at(10).getVersion(type), kSampleContentVersion) << document;
         }
     }
     const auto global = versionsOf(sampleSiteDocument("versions.json")).at(ZLV::kUnset);
     for (const auto type : {__ZLVDataType::Beacons, __ZLVDataType::Configuration, __ZLVDataType::Geofence,
                             __ZLVDataType::Codec, __ZLVDataType::Sites, __ZLVDataType::FeatureType}) {
-        EXPECT_EQ(global.getGlobalVersion(type), 1);
+        EXPECT_EQ(global.getGlobalVersion(type), kSampleContentVersion);
     }
 }
