@@ -26,6 +26,11 @@
 // apart: every record copied with its own identifiers, its building's and its beacons' own numbers.
 // `engine_start_bench --write-ten-times DIR` writes it (content folder and archive) for a heap profile of
 // one start (`--engine-start SITE-FOLDER BASE-URL FILES-FOLDER`, against zelvor_dev_backend).
+//
+// The timeline of one start: `ZELVOR_BENCH_TIMELINE=1 engine_start_bench --engine-start ...` writes every
+// line of the engine (verbose ones too) and the data manager's events to the standard error output, each
+// after the milliseconds since the parameters were handed over, with the bench's own marks (start,
+// Running seen, content stored) among them; the waits show as the gaps between the lines.
 #include "api/ZLVParams.h"
 #include "api/Zelvor.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
