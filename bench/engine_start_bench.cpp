@@ -26,6 +26,11 @@
 // apart: every record copied with its own identifiers, its building's and its beacons' own numbers.
 // `engine_start_bench --write-ten-times DIR` writes it (content folder and archive) for a heap profile of
 // one start (`--engine-start SITE-FOLDER BASE-URL FILES-FOLDER`, against zelvor_dev_backend).
+//
+// The timeline of one start: `ZELVOR_BENCH_TIMELINE=1 engine_start_bench --engine-start ...` writes every
+// line of the engine (verbose ones too) and the data manager's events to the standard error output, each
+// after the milliseconds since the parameters were handed over, with the bench's own marks (start,
+// Running seen, content stored) among them; the waits show as the gaps between the lines.
 #include "api/ZLVParams.h"
 #include "api/Zelvor.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
@@ -285,13 +290,64 @@ private:
     bool _failed = false;
 };
 
+// The timeline of one start (ZELVOR_BENCH_TIMELINE=1): every line of the engine, down to the verbose
+// ones, and the bench's own marks, each after the milliseconds since the parameters were handed over,
+// on the standard error output. The engine's own time stamps have whole seconds only.
+StartBenchClock::time_point& startBenchTimelineOrigin() {
+    static StartBenchClock::time_point origin = StartBenchClock::now();
+    return origin;
+}
+
+bool startBenchTimelineEnabled() {
+    return std::getenv("ZELVOR_BENCH_TIMELINE") != nullptr;
+}
+
+void startBenchTimelineLine(const char* line) {
+    std::fprintf(stderr, "%9.3f ms  %s\n",
+                 startBenchMilliseconds(startBenchTimelineOrigin(), StartBenchClock::now()), line);
+}
+
+void startBenchTimelineMark(const std::string& what) {
+    if (startBenchTimelineEnabled()) {
+        startBenchTimelineLine(("---- bench: " + what).c_str());
+    }
+}
+
+// The data manager's events on the timeline.
+class EngineStartBenchTimelineEvents : public __ZLVDataManagerListener {
+public:
+    static std::string siteText(const std::shared_ptr<__ZLVSite>& site) {
+        return site ? std::to_string(site->getInternalIdentifier()) : "-";
+    }
+    void onDataManagerStartDataManagementForSite(std::shared_ptr<__ZLVSite> site, bool online) override {
+        startBenchTimelineMark("event start site " + siteText(site) + (online ? " online" : " offline"));
+    }
+    void onDataManagerBeginProcessingDataForSite(std::shared_ptr<__ZLVSite> site, __ZLVDataType type,
+                                                 bool online) override {
+        startBenchTimelineMark("event begin " + __ZLVDataTypeToString(type) + " site " + siteText(site) +
+                               (online ? " online" : " offline"));
+    }
+    void onDataManagerEndProcessingDataForSite(std::shared_ptr<__ZLVSite> site, __ZLVDataType type,
+                                               bool online, bool, const std::vector<std::string>&) override {
+        startBenchTimelineMark("event end " + __ZLVDataTypeToString(type) + " site " + siteText(site) +
+                               (online ? " online" : " offline"));
+    }
+    void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool, bool online,
+                                         const std::vector<std::string>&) override {
+        startBenchTimelineMark("event complete site " + siteText(site) + (online ? " online" : " offline"));
+    }
+};
+
 // Starts an engine on `site` against `baseUrl` with files in `files`, until its content is stored;
 // prints the two times. Null when it failed (the reason printed).
 std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std::string& baseUrl,
                                               const std::string& files) {
     // ZELVOR_BENCH_ENGINE_LOG=1 keeps the engine's own information lines (they go to the standard error
     // output, beside the figures).
-    if (std::getenv("ZELVOR_BENCH_ENGINE_LOG") != nullptr) {
+    if (startBenchTimelineEnabled()) {
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kVerbose);
+        __ZLVLogger::setLineSink(&startBenchTimelineLine);
+    } else if (std::getenv("ZELVOR_BENCH_ENGINE_LOG") != nullptr) {
         __ZLVLogger::setLineSink([](const char* line) { std::fprintf(stderr, "%s\n", line); });
     } else {
         __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
@@ -315,11 +371,22 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
         reached->running = reached->running || state == __ZelvorState::Running;
         reached->changed.notify_all();
     };
+    startBenchTimelineMark("making the engine root");
     auto engine = std::make_unique<__Zelvor>("bench");
+    std::shared_ptr<EngineStartBenchTimelineEvents> timeline;
+    std::shared_ptr<__ZLVSerialDispatchQueue> timelineQueue;
+    if (startBenchTimelineEnabled()) {
+        timeline = std::make_shared<EngineStartBenchTimelineEvents>();
+        timelineQueue = std::make_shared<__ZLVSerialDispatchQueue>("EngineStartBenchTimeline");
+        engine->getDataManager()->addListener(timeline, timelineQueue);
+    }
     const auto beforeParams = StartBenchClock::now();
+    startBenchTimelineOrigin() = beforeParams;
+    startBenchTimelineMark("setParams");
     engine->setParams(params);
 
     const auto started = StartBenchClock::now();
+    startBenchTimelineMark("start");
     engine->start();
     {
         std::unique_lock lock(reached->mutex);
@@ -329,6 +396,7 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
         }
     }
     const auto atRunning = StartBenchClock::now();
+    startBenchTimelineMark("Running seen; loading the global content and site 1");
     auto events = std::make_shared<EngineStartBenchEvents>();
     const auto queue = std::make_shared<__ZLVSerialDispatchQueue>("EngineStartBenchEvents");
     engine->getDataManager()->addListener(events, queue);
@@ -340,7 +408,11 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
         return nullptr;
     }
     const auto atContent = StartBenchClock::now();
+    startBenchTimelineMark("content stored");
     engine->getDataManager()->removeListener(events);
+    if (timeline) {
+        engine->getDataManager()->removeListener(timeline);
+    }
     std::printf("to_running_ms %f\nto_content_ms %f\n", startBenchMilliseconds(started, atRunning),
                 startBenchMilliseconds(started, atContent));
     // From the parameters on, as the entry object's start is timed.

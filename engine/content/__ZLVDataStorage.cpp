@@ -617,23 +617,25 @@ void __ZLVDataStorage::forEachMappedBeacon(
     if (levelIndex != ZLV::kUnset) {
         parts.push_back("level=" + std::to_string(levelIndex));
     }
-    size_t rows = 0;
-    size_t unreadable = 0;
-    selectEach(kStorageMappedBeaconsTable, "*", __ZLVStringHelper::join(parts, " AND "),
-               [&](__ZLVSqliteRow& row) {
-                   ++rows;
-                   std::shared_ptr<__ZLVMappedBeacon> beacon;
-                   if (!storageRead(dataOf(row), beacon) || !beacon) {
-                       ZLV_LOG_WARNING("Beacons deserialization failed");
-                       ++unreadable;
-                       return;
-                   }
-                   each(std::move(beacon));
-               });
-    if (rows == 0) {
+    // Only the rows' bytes are taken under the storage lock, which every other reader and the content
+    // updates wait for; the records are made after it is let go. Reading thousands of beacons inside it
+    // held the next content update back by about ten milliseconds a time.
+    std::vector<std::string> rows;
+    selectEach(kStorageMappedBeaconsTable, "data", __ZLVStringHelper::join(parts, " AND "),
+               [&rows](__ZLVSqliteRow& row) { rows.push_back(dataOf(row)); });
+    if (rows.empty()) {
         ZLV_LOG_VERBOSE("No beacons found in storage");
     }
-    // Once the rows are read: no statement may run while the select is open.
+    size_t unreadable = 0;
+    for (std::string& bytes : rows) {
+        std::shared_ptr<__ZLVMappedBeacon> beacon;
+        if (!storageRead(std::move(bytes), beacon) || !beacon) {
+            ZLV_LOG_WARNING("Beacons deserialization failed");
+            ++unreadable;
+            continue;
+        }
+        each(std::move(beacon));
+    }
     for (size_t i = 0; i < unreadable; ++i) {
         clearVersions();
     }

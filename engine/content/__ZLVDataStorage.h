@@ -115,8 +115,10 @@ public:
     // Each beacon is a row of its own: an unreadable row is left out (versions cleared, the row stays).
     std::vector<std::shared_ptr<__ZLVMappedBeacon>> getMappedBeacons(int32_t siteId, int32_t buildingId,
                                                                      int32_t levelIndex);
-    // The same beacons handed to `each` one at a time as their rows are read, none of them kept here;
-    // `each` must not call the storage. The versions are cleared after the read, once per unreadable row.
+    // The same beacons handed to `each` one at a time, in the same order, none of them kept here: the
+    // rows' bytes are read in one select, each record is made from its bytes (and the bytes let go) just
+    // before `each` gets it, outside the storage lock. The versions are cleared after the read, once per
+    // unreadable row.
     void forEachMappedBeacon(int32_t siteId, int32_t buildingId, int32_t levelIndex,
                              const std::function<void(std::shared_ptr<__ZLVMappedBeacon>)>& each);
     // Replaces every stored beacon, of every site, by `beacons` (each filed under its location's site,

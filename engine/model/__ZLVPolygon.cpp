@@ -82,45 +82,61 @@ constexpr double kPoleMaxEdgeMeasurements = 5e5;
 constexpr double kPoleMinCells = 64;
 constexpr double kPoleMaxCells = 200000;
 constexpr double kPoleMaxInitialCells = 4096;
-// Cells whose storage a thread keeps between two searches.
+// Cells and edges whose storage a thread keeps between two searches.
 constexpr size_t kPoleKeptCells = 65536;
+constexpr size_t kPoleKeptEdges = 4096;
 
 constexpr double kSqrt2 = 1.4142135623730951;
 
-// Signed distance from q to the rings' boundary: positive inside (even-odd over all rings).
-double signedDistance(const __ZLVPoint& q, const std::vector<const std::vector<__ZLVPoint>*>& rings) {
-    bool inside = false;
-    double minSquared = std::numeric_limits<double>::infinity();
-    const double qx = q.getX();
-    const double qy = q.getY();
+// One edge of a ring, from a to b, with the differences every measurement from it needs.
+struct PoleEdge {
+    double ax, ay, bx, by;
+    double dx, dy;        // b - a
+    double lengthSquared; // dx * dx + dy * dy
+};
+
+// The rings' edges in ring order, each worked out once per search rather than once per cell: every cell
+// measures every edge. The arithmetic of a measurement is unchanged, so the answer is bit for bit the
+// one measured from the points.
+void poleEdgesOf(const std::vector<const std::vector<__ZLVPoint>*>& rings, std::vector<PoleEdge>& edges) {
+    edges.clear();
     for (const auto* ring : rings) {
         const size_t n = ring->size();
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const __ZLVPoint& a = (*ring)[i];
             const __ZLVPoint& b = (*ring)[j];
-            const double ax = a.getX(), ay = a.getY();
-            const double bx = b.getX(), by = b.getY();
-            if ((ay > qy) != (by > qy) && qx < (bx - ax) * (qy - ay) / (by - ay) + ax) {
-                inside = !inside;
-            }
-            double x = ax;
-            double y = ay;
-            const double dx = bx - ax;
-            const double dy = by - ay;
-            if (dx != 0 || dy != 0) {
-                const double t = ((qx - ax) * dx + (qy - ay) * dy) / (dx * dx + dy * dy);
-                if (t > 1) {
-                    x = bx;
-                    y = by;
-                } else if (t > 0) {
-                    x += dx * t;
-                    y += dy * t;
-                }
-            }
-            const double ex = qx - x;
-            const double ey = qy - y;
-            minSquared = std::min(minSquared, ex * ex + ey * ey);
+            const double dx = b.getX() - a.getX();
+            const double dy = b.getY() - a.getY();
+            edges.push_back({a.getX(), a.getY(), b.getX(), b.getY(), dx, dy, dx * dx + dy * dy});
         }
+    }
+}
+
+// Signed distance from q to the rings' boundary: positive inside (even-odd over all rings).
+double signedDistance(const __ZLVPoint& q, const std::vector<PoleEdge>& edges) {
+    bool inside = false;
+    double minSquared = std::numeric_limits<double>::infinity();
+    const double qx = q.getX();
+    const double qy = q.getY();
+    for (const PoleEdge& e : edges) {
+        if ((e.ay > qy) != (e.by > qy) && qx < e.dx * (qy - e.ay) / e.dy + e.ax) {
+            inside = !inside;
+        }
+        double x = e.ax;
+        double y = e.ay;
+        if (e.dx != 0 || e.dy != 0) {
+            const double t = ((qx - e.ax) * e.dx + (qy - e.ay) * e.dy) / e.lengthSquared;
+            if (t > 1) {
+                x = e.bx;
+                y = e.by;
+            } else if (t > 0) {
+                x += e.dx * t;
+                y += e.dy * t;
+            }
+        }
+        const double ex = qx - x;
+        const double ey = qy - y;
+        minSquared = std::min(minSquared, ex * ex + ey * ey);
     }
     const double d = std::sqrt(minSquared);
     return inside ? d : -d;
@@ -132,8 +148,8 @@ struct Cell {
     double d;   // signed distance from the centre to the boundary
     double max; // the best distance any point of the cell could reach
 
-    Cell(const __ZLVPoint& c, double halfSize, const std::vector<const std::vector<__ZLVPoint>*>& rings)
-        : centre(c), h(halfSize), d(signedDistance(c, rings)), max(d + h * kSqrt2) {}
+    Cell(const __ZLVPoint& c, double halfSize, const std::vector<PoleEdge>& edges)
+        : centre(c), h(halfSize), d(signedDistance(c, edges)), max(d + h * kSqrt2) {}
     bool operator<(const Cell& other) const { return max < other.max; }
 };
 
@@ -221,8 +237,10 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     // searches its label point, and fresh storage for each search cost more than the search itself.
     thread_local std::vector<Cell> queue;
     queue.clear();
-    const auto push = [&rings](const __ZLVPoint& centre, double halfSize) {
-        queue.emplace_back(centre, halfSize, rings);
+    thread_local std::vector<PoleEdge> ringEdges;
+    poleEdgesOf(rings, ringEdges);
+    const auto push = [](const __ZLVPoint& centre, double halfSize) {
+        queue.emplace_back(centre, halfSize, ringEdges);
         std::push_heap(queue.begin(), queue.end());
     };
     for (long i = 0; i < nx; ++i) {
@@ -232,8 +250,8 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     }
     int cells = static_cast<int>(queue.size());
 
-    Cell best(centroid(outer), 0, rings);
-    const Cell envelopeCentre(__ZLVPoint(minX + width / 2, minY + height / 2), 0, rings);
+    Cell best(centroid(outer), 0, ringEdges);
+    const Cell envelopeCentre(__ZLVPoint(minX + width / 2, minY + height / 2), 0, ringEdges);
     if (envelopeCentre.d > best.d) {
         best = envelopeCentre;
     }
@@ -265,6 +283,9 @@ __ZLVPoint poleOfInaccessibility(const __ZLVPolygon& polygon, double precision) 
     // An unusually long search does not keep its storage for the life of the thread.
     if (queue.capacity() > kPoleKeptCells) {
         std::vector<Cell>().swap(queue);
+    }
+    if (ringEdges.capacity() > kPoleKeptEdges) {
+        std::vector<PoleEdge>().swap(ringEdges);
     }
     return best.centre;
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -269,6 +271,28 @@ TEST_F(DataStorageRecordsTest, MappedBeaconConditions) {
     EXPECT_EQ(log.count("Beacons deserialization failed"), 1u);
     EXPECT_EQ(rowCount("versions"), 0u);
     EXPECT_EQ(rowCount("mappedBeacons"), 3u);
+}
+
+// A reader of the beacons (the lookup codec reads thousands of them) must not hold the storage while it
+// makes and takes its records: another thread's storage call, such as a content update's, goes through
+// meanwhile. Every beacon still comes, in the stored order.
+TEST_F(DataStorageRecordsTest, BeaconsAreHandedOutWithoutHoldingTheStorage) {
+    storage->setMappedBeacons({beacon(1, 12, 3, 0), beacon(2, 12, 3, 0), beacon(3, 13, 4, 1)});
+    storage->setKeyValueStore("other", "value");
+    std::vector<int> minors;
+    // Kept until the read has ended: a call still waiting for the storage ends once it is let go.
+    std::vector<std::future<std::string>> others;
+    storage->forEachMappedBeacon(kUnset, kUnset, kUnset, [&](std::shared_ptr<__ZLVMappedBeacon> stored) {
+        minors.push_back(stored->getMinor());
+        others.push_back(
+            std::async(std::launch::async, [this] { return storage->getKeyValueStore("other"); }));
+        EXPECT_EQ(others.back().wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "another thread's storage call waited for beacon " << stored->getMinor();
+    });
+    EXPECT_EQ(minors, (std::vector<int>{1, 2, 3}));
+    for (auto& other : others) {
+        EXPECT_EQ(other.get(), "value");
+    }
 }
 
 TEST_F(DataStorageRecordsTest, RowOfAnotherRecordTypeIsRemovedAndVersionsCleared) {
