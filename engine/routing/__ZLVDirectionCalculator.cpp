@@ -43,6 +43,41 @@ std::pair<int32_t, int32_t> directionClassifyTurn(double turn, const __ZLVDirect
     return {Calculator::kNoDirection, Calculator::kMessageFollowTheLine};
 }
 
+// Metres below which two nodes of one level stand at the same place. A route joined to the graph where it
+// already stands (a user on an edge or at a node, a destination at a node) repeats a place, and the angle
+// of a segment without length is whatever the rounding of its coordinates makes it: it would announce a
+// turn, or a turn back, that nobody has to make.
+constexpr double kDirectionSamePlace = 1e-6;
+
+bool directionSamePlace(const __ZLVInternalPathNode& a, const __ZLVInternalPathNode& b) {
+    const __ZLVInternalPosition& p = a.getPosition();
+    const __ZLVInternalPosition& q = b.getPosition();
+    return p.getLevelIndex() == q.getLevelIndex() && p.getBuildingId() == q.getBuildingId() &&
+           p.distanceTo(q.getPoint()) <= kDirectionSamePlace;
+}
+
+// The nodes without a plain node that repeats the place of the node kept before it. The first node (the
+// start) and the portals stay; the last node (the destination) takes the place of a plain repeat before
+// it. Distances and travel times are unchanged: a repeat adds neither.
+std::vector<__ZLVInternalPathNode> directionDistinctNodes(const std::vector<__ZLVInternalPathNode>& nodes) {
+    std::vector<__ZLVInternalPathNode> distinct;
+    distinct.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const __ZLVInternalPathNode& node = nodes[i];
+        if (!distinct.empty() && directionSamePlace(distinct.back(), node)) {
+            const bool last = i + 1 == nodes.size();
+            if (!last && !node.isPortal()) {
+                continue;
+            }
+            if (last && distinct.size() > 1 && !distinct.back().isPortal()) {
+                distinct.pop_back();
+            }
+        }
+        distinct.push_back(node);
+    }
+    return distinct;
+}
+
 __ZLVInternalPathDirection directionWithSums(const __ZLVInternalPathDirection& direction, double distance,
                                              double duration) {
     return __ZLVInternalPathDirection(direction.getPosition(), direction.getType(), direction.getNodeType(),
@@ -118,15 +153,16 @@ __ZLVDirectionCalculator::calculateDirections(const std::vector<__ZLVInternalPat
     if (nodes.size() < 2) {
         return directions;
     }
+    const std::vector<__ZLVInternalPathNode> distinct = directionDistinctNodes(nodes);
     if (directionHeadingKnown(heading)) {
-        const __ZLVInternalPathDirection initial = calculateInitialDirection(nodes, mode, heading);
+        const __ZLVInternalPathDirection initial = calculateInitialDirection(distinct, mode, heading);
         if (initial.getType() != kNoDirection) {
             directions.push_back(initial);
             // Announced once: the first corner is then measured from the route, not from the heading.
             heading = ZLV::kUnsetReal;
         }
     }
-    const auto along = calculateDirectionsAlongPath(nodes, mode, heading);
+    const auto along = calculateDirectionsAlongPath(distinct, mode, heading);
     directions.insert(directions.end(), along.begin(), along.end());
     promotePortalDirection(directions, mode);
     return directions;

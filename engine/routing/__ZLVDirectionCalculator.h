@@ -67,7 +67,9 @@ public:
     __ZLVDirectionCalculator(const Configurations& configurations,
                              std::shared_ptr<__ZLVSiteBuildingManager> siteBuildingManager);
 
-    // The instructions in route order; empty for fewer than two nodes. `heading` in engine radians.
+    // The instructions in route order; empty for fewer than two nodes. `heading` in engine radians. A plain
+    // node at the place of the node before it (within a micrometre, same level) is passed over: a segment
+    // without length has no direction to turn by.
     std::vector<__ZLVInternalPathDirection>
     calculateDirections(const std::vector<__ZLVInternalPathNode>& nodes, __ZLVPathfindingMode mode,
                         double heading) const;

@@ -173,6 +173,48 @@ TEST(DirectionCalculatorTest, TheHeadingAtTheStart) {
     EXPECT_TRUE(calculator.calculateDirections({at(0, 0)}, __ZLVPathfindingMode::All, 0).empty());
 }
 
+// A route joined to the graph where it already stands repeats a place: the user on an edge or at a node,
+// the destination at a node. Such a segment has no length and no direction; its angle is whatever the sign
+// of a rounded zero makes it. The route west 5 m, then north 10 m, walked facing west, has the same
+// instructions with any such repeat as without: a right turn 5 m ahead, then the destination 10 m on.
+TEST(DirectionCalculatorTest, ARepeatedPlaceAddsNoInstruction) {
+    const Calculator calculator = directionsCalculator();
+    struct Case {
+        const char* name;
+        Nodes nodes;
+    };
+    const Case cases[] = {
+        {"no repeat", {at(5, 0), at(0, 0), at(0, 10)}},
+        {"the start on the graph", {at(5, 0), at(5, 0), at(0, 0), at(0, 10)}},
+        {"the start a rounding north", {at(5, 0), at(5, 1e-15), at(0, 0), at(0, 10)}},
+        {"the start a rounding south", {at(5, 0), at(5, -1e-15), at(0, 0), at(0, 10)}},
+        {"the corner twice", {at(5, 0), at(0, 0), at(1e-15, 0), at(0, 10)}},
+        {"the destination at a node", {at(5, 0), at(0, 0), at(0, 10), at(-1e-15, 10)}},
+    };
+    for (const Case& c : cases) {
+        for (const double heading : {kPi, ZLV::kUnsetReal}) {
+            const auto directions =
+                calculator.calculateDirections(c.nodes, __ZLVPathfindingMode::All, heading);
+            EXPECT_EQ(directions.size(), 2u) << c.name << " " << heading;
+            if (directions.size() != 2) {
+                continue;
+            }
+            EXPECT_EQ(directions[0].getType(), Calculator::kTurnRight) << c.name << " " << heading;
+            EXPECT_NEAR(directions[0].getOrientation(), -kPi / 2, 1e-9) << c.name << " " << heading;
+            EXPECT_NEAR(directions[0].getDistance(), 5.0, 1e-9) << c.name << " " << heading;
+            EXPECT_EQ(directions[1].getType(), Calculator::kDestination) << c.name << " " << heading;
+            EXPECT_NEAR(directions[1].getDistance(), 10.0, 1e-9) << c.name << " " << heading;
+            EXPECT_EQ(directions[1].getPosition(), c.nodes.back().getPosition()) << c.name << " " << heading;
+        }
+    }
+    // A lift's two ends stand one above the other: a ride is no repeat.
+    const Nodes ride{at(5, 0, 1), portalAt(0, 0, 1, "lift-node", 7), portalAt(0, 0, 2, "lift-node", 7),
+                     at(0, 10, 2)};
+    const auto riding = calculator.calculateDirections(ride, __ZLVPathfindingMode::All, ZLV::kUnsetReal);
+    ASSERT_EQ(riding.size(), 2u);
+    EXPECT_EQ(riding[0].getType(), Calculator::kPortalUp);
+}
+
 TEST(DirectionCalculatorTest, PortalInstructions) {
     DirectionsInEnglishAfterwards english;
     const Calculator calculator = directionsCalculator();

@@ -196,16 +196,18 @@ TEST(PathSessionTest, PointDestinationArrivesWithinTheThreshold) {
         const auto recorder = corridor.listen(session);
         session->recalculatePath(__ZLVTime::now());
         corridor.flush();
-        // The short route's first instruction lies within the turn distance, so it is announced as a turn.
+        // The short straight route has no turn: the destination is the next direction.
         const Events events = recorder->take();
+        EXPECT_EQ(recorder->lives().front().getMessage(), "Follow the line towards your destination")
+            << c.metres;
         if (c.arrives) {
-            EXPECT_EQ(events, (Events{"state 1", "live 1", "path", "live 3", "state 3"})) << c.metres;
+            EXPECT_EQ(events, (Events{"state 1", "live 0", "path", "live 3", "state 3"})) << c.metres;
             EXPECT_EQ(session->getState(), State::Arrived);
             EXPECT_EQ(session->getLiveDirection().getMessageType(), 14);
             session->abort(); // final: nothing changes
             EXPECT_EQ(session->getState(), State::Arrived);
         } else {
-            EXPECT_EQ(events, (Events{"state 1", "live 1", "path"})) << c.metres;
+            EXPECT_EQ(events, (Events{"state 1", "live 0", "path"})) << c.metres;
             EXPECT_EQ(session->getState(), State::Active);
         }
     }
@@ -334,6 +336,83 @@ TEST(PathSessionTest, LiveDirectionTable) {
             EXPECT_EQ(live.getMessage(), c.message) << c.name;
         }
     }
+}
+
+// A walker on the route, facing along it, passes one right-angle corner of the corridor at 0.5 m per
+// step, a step every path manager period (0.25 s) on the manual clock. The live directions, each
+// repeat folded as a user would see it, announce the corner once, on its own side, ahead of it and then
+// at it: no other turn, no turn back. The four corners cover both turn sides and headings on either side
+// of the compass's wrap-around (west is the engine's +-pi, south its -pi/2).
+TEST(PathSessionTest, AWalkThroughACornerAnnouncesItsTurnOnce) {
+    struct Case {
+        const char* name;
+        double fromX, fromY; // the start, 30 m from the corner at (0, 0)
+        double toX, toY;     // the destination, 30 m from it on the other leg
+        const char* turn;
+    };
+    const Case cases[] = {
+        {"west, then north", 30, 0, 0, 30, "Turn Right"},
+        {"east, then north", -30, 0, 0, 30, "Turn Left"},
+        {"south, then west", 0, 30, -30, 0, "Turn Right"},
+        {"south, then east", 0, 30, 30, 0, "Turn Left"},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock;
+        Corridor corridor;
+        const auto session =
+            corridor.session(corridor.user(c.fromX, c.fromY, -c.fromX, -c.fromY), corridor.at(c.toX, c.toY));
+        const auto recorder = corridor.listen(session);
+        // 120 steps of 0.5 m reach the destination; arrival comes within its threshold before that.
+        for (int step = 0; step <= 120 && session->getState() != State::Arrived; ++step) {
+            const double walked = 0.5 * step;
+            const bool firstLeg = walked < 30.0;
+            const double share = firstLeg ? 1.0 - walked / 30.0 : (walked - 30.0) / 30.0;
+            const double x = (firstLeg ? c.fromX : c.toX) * share;
+            const double y = (firstLeg ? c.fromY : c.toY) * share;
+            // Facing the corner on the first leg, the destination on the second.
+            const double dx = firstLeg ? -c.fromX : c.toX;
+            const double dy = firstLeg ? -c.fromY : c.toY;
+            session->setSource(corridor.user(x, y, dx, dy));
+            session->recalculatePath(__ZLVTime::now());
+            clock.advanceMilliseconds(250);
+        }
+        corridor.flush();
+        std::vector<std::string> shown;
+        for (const __ZLVLiveDirection& live : recorder->lives()) {
+            const std::string line = live.getMessage() + (live.getShouldDisplayDistance() ? " in" : "");
+            if (shown.empty() || shown.back() != line) {
+                shown.push_back(line);
+            }
+        }
+        const std::string turn = c.turn;
+        EXPECT_EQ(shown, (std::vector<std::string>{"Follow the line in", turn + " in", turn,
+                                                   "Follow the line towards your destination in",
+                                                   "You have arrived"}))
+            << c.name;
+        EXPECT_EQ(session->getState(), State::Arrived) << c.name;
+    }
+}
+
+// A place that trails the walker: the heading has already turned north at the corner while the place
+// reported is still 5 m short of it. From that place the route leads west, to the left of the heading,
+// before its corner turns right: the session says so, the first turn at the place itself.
+TEST(PathSessionTest, APlaceShortOfACornerWithTheHeadingTurnedIsToldToTurnTowardsTheCorner) {
+    ManualClock clock;
+    Corridor corridor;
+    const auto session = corridor.session(corridor.user(30, 0, -1, 0), corridor.at(0, 30));
+    session->setSource(corridor.user(5, 0, 0, 1));
+    clock.advance(2'000'000); // past the directions' update interval
+    session->recalculatePath(__ZLVTime::now());
+    const __ZLVLiveDirection live = session->getLiveDirection();
+    EXPECT_EQ(live.getType(), __ZLVPathSession::kLiveTurn);
+    EXPECT_EQ(live.getMessage(), "Turn Left");
+    EXPECT_DOUBLE_EQ(live.getDistance(), 0.0);
+    const auto path = session->getCurrentPath();
+    ASSERT_TRUE(path);
+    const auto directions = path->getDirections();
+    ASSERT_GE(directions.size(), 2u);
+    EXPECT_EQ(directions[1].getMessage(), "Turn Right");
+    EXPECT_NEAR(directions[1].getDistance(), 5.0, 1e-6);
 }
 
 // The sample mall's routing, a pathfinder over it and sessions on its routes.
