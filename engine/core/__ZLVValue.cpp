@@ -22,12 +22,105 @@ bool childrenPresent(__ZLVSerializationOperation operation, const char* storedNa
     return true;
 }
 
+using ValueMembers = std::vector<std::pair<std::string, std::shared_ptr<__ZLVValue>>>;
+
+// Up to this many members a map is searched from the start; past it (a rare document with many names)
+// the names get a hash index, so reading a map stays linear in its size.
+constexpr size_t kValueMemberScanLimit = 16;
+
+// Adds members to a list as assigning into a hash map would: a new name at the end, a repeated one
+// keeping its first place and taking the later value.
+class ValueMemberAdder {
+public:
+    explicit ValueMemberAdder(ValueMembers& members) : _members(members) {}
+
+    void add(std::string name, std::shared_ptr<__ZLVValue> child) {
+        if (_index.empty() && _members.size() < kValueMemberScanLimit) {
+            for (auto& member : _members) {
+                if (member.first == name) {
+                    member.second = std::move(child);
+                    return;
+                }
+            }
+            _members.emplace_back(std::move(name), std::move(child));
+            return;
+        }
+        if (_index.empty()) {
+            for (size_t i = 0; i < _members.size(); ++i) {
+                _index.emplace(_members[i].first, i);
+            }
+        }
+        const auto [found, added] = _index.try_emplace(name, _members.size());
+        if (!added) {
+            _members[found->second].second = std::move(child);
+            return;
+        }
+        _members.emplace_back(std::move(name), std::move(child));
+    }
+
+private:
+    ValueMembers& _members;
+    std::unordered_map<std::string, size_t> _index; // name -> place, once the list is long
+};
+
 } // namespace
 
 const __ZLVValue::Children& __ZLVValue::children() const {
     static const Children none;
     return _children ? *_children : none;
 }
+
+__ZLVValue::MapType __ZLVValue::getMap() const {
+    // Replayed into an empty map, as the members came: the same map, in the same iteration order, as
+    // inserting them one by one built (so no reserve, which would change the bucket count).
+    MapType map;
+    for (const auto& [name, child] : children().members) {
+        map.insert_or_assign(name, child);
+    }
+    return map;
+}
+
+const __ZLVValue* __ZLVValue::findMember(const std::string& name) const {
+    for (const auto& [memberName, child] : children().members) {
+        if (memberName == name) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+// The stored "_map" field over a member list: written as the hash map the list stands for (same
+// entries, same order), read entry by entry in stored order, a repeated name keeping its first place
+// and taking the later value, as a hash map read in place would.
+class __ZLVValue::StoredMembers {
+public:
+    using key_type = std::string;
+    using mapped_type = std::shared_ptr<__ZLVValue>;
+
+    explicit StoredMembers(std::vector<Member>& members) : _members(members), _adder(members) {}
+
+    size_t size() const { return _members.size(); }
+    void insert_or_assign(std::string name, std::shared_ptr<__ZLVValue> child) {
+        _adder.add(std::move(name), std::move(child));
+    }
+
+    bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+        namespace detail = ZLV::serialization_detail;
+        if (operation == __ZLVSerializationOperation::Serialize) {
+            MapType map;
+            for (const auto& [name, child] : _members) {
+                map.insert_or_assign(name, child);
+            }
+            return ZLV::serialize(stream, map);
+        }
+        return detail::readVersionWord(stream, ZLV::kMapVersionWord, __PRETTY_FUNCTION__, __LINE__) &&
+               detail::readEntries(stream, *this, __PRETTY_FUNCTION__, __LINE__);
+    }
+
+private:
+    std::vector<Member>& _members;
+    ValueMemberAdder _adder;
+};
 
 __ZLVValue::__ZLVValue(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
@@ -94,16 +187,24 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
         _children = std::move(children);
         break;
     }
-    case JSON_OBJECT:
+    case JSON_OBJECT: {
         _type = Map;
-        if (json.toNode() == nullptr) {
+        size_t count = 0;
+        for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
+            ++count;
+        }
+        if (count == 0) {
             break;
         }
-        _children = std::make_shared<Children>();
+        auto children = std::make_shared<Children>();
+        children->members.reserve(count);
+        ValueMemberAdder adder(children->members);
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
-            _children->map[e->key] = std::make_shared<__ZLVValue>(e->value);
+            adder.add(e->key, std::make_shared<__ZLVValue>(e->value));
         }
+        _children = std::move(children);
         break;
+    }
     case JSON_TRUE:
         *this = __ZLVValue(true);
         break;
@@ -125,7 +226,7 @@ bool __ZLVValue::isTruthy() const {
     case Blob:
         return !_data.empty();
     case Map:
-        return !children().map.empty();
+        return !children().members.empty();
     case Array:
         return !children().array.empty();
     case Boolean:
@@ -154,7 +255,7 @@ std::string __ZLVValue::toString() const {
         return "NULL";
     case Map: {
         std::string text = "{";
-        for (const auto& [name, child] : children().map) {
+        for (const auto& [name, child] : getMap()) {
             text += name + ": " + child->toString() + ", ";
         }
         return text + "}";
@@ -205,14 +306,24 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
         return true;
     }
     case Map: {
-        const MapType& map = children().map;
-        const MapType& otherMap = other.children().map;
-        if (map.size() != otherMap.size()) {
+        const std::vector<Member>& members = children().members;
+        const std::vector<Member>& otherMembers = other.children().members;
+        if (members.size() != otherMembers.size()) {
             return false;
         }
-        for (const auto& [name, child] : map) {
-            const auto it = otherMap.find(name);
-            if (it == otherMap.end() || !(*child == *it->second)) {
+        if (members.size() > kValueMemberScanLimit) {
+            const MapType otherMap = other.getMap();
+            for (const auto& [name, child] : members) {
+                const auto it = otherMap.find(name);
+                if (it == otherMap.end() || !(*child == *it->second)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        for (const auto& [name, child] : members) {
+            const __ZLVValue* otherChild = other.findMember(name);
+            if (otherChild == nullptr || !(*child == *otherChild)) {
                 return false;
             }
         }
@@ -236,18 +347,19 @@ bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostr
         scratch = *_children;
     }
     Children& children = reading || !_children ? scratch : *_children;
-    MapType& map = children.map;
+    std::vector<Member>& members = children.members;
+    StoredMembers map(members);
     ArrayType& array = children.array;
     const bool done =
         record.begin() && record.field("_type", _type) && record.field("_data", _data) &&
         record.field("_integer", _integer) && record.field("_real", _real) && record.field("_map", map) &&
-        childrenPresent(
-            operation, "_map",
-            std::none_of(map.begin(), map.end(), [&](const auto& m) { return isEmpty(m.second); })) &&
+        childrenPresent(operation, "_map",
+                        std::none_of(members.begin(), members.end(),
+                                     [&](const auto& member) { return isEmpty(member.second); })) &&
         record.field("_array", array) &&
         childrenPresent(operation, "_array", std::none_of(array.begin(), array.end(), isEmpty)) &&
         record.field("_uuid", _uuid) && record.end();
-    if (reading && (!map.empty() || !array.empty())) {
+    if (reading && (!members.empty() || !array.empty())) {
         _children = std::make_shared<Children>(std::move(scratch));
     }
     return done;

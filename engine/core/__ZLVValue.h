@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The engine's one dynamically typed value: feature properties, decoded beacon fields, codec defaults.
@@ -61,7 +62,7 @@ public:
     bool getBoolean() const { return _integer == 1; }
     std::string getString() const { return _data; }
     __ZLVUuid getUuid() const { return _uuid; }
-    MapType getMap() const { return children().map; }
+    MapType getMap() const;
     ArrayType getArray() const { return children().array; }
     bool isTruthy() const;
 
@@ -83,10 +84,19 @@ private:
     // A map's or an array's children. Most values are scalars (a site's features hold hundreds of
     // thousands), so the two containers live apart, made only for a value that has children, and are
     // shared by its copies as the children themselves are.
+    //
+    // A map's members are a flat list in the order their names first came (a repeated name keeps its
+    // place and takes the later value), not a hash map: most maps in content hold one or two members
+    // (a graph edge is {"fid": ...}), and a hash map costs a bucket array and a node per member.
+    // Replaying the list into an empty MapType rebuilds the very map the value stands for, iteration
+    // order included, so getMap, the log text and the stored form are those of a hash map built as the
+    // members came.
+    using Member = std::pair<std::string, std::shared_ptr<__ZLVValue>>;
     struct Children {
-        MapType map;
+        std::vector<Member> members;
         ArrayType array;
     };
+    class StoredMembers;
 
     int32_t _type = Null;
     __ZLVUuid _uuid;
@@ -97,4 +107,6 @@ private:
 
     const Children& children() const;
     void setText(std::string text);
+    // The member under `name`; null when there is none.
+    const __ZLVValue* findMember(const std::string& name) const;
 };

@@ -42,6 +42,10 @@ public:
                  const std::string& eid, const PropertyMap& properties);
     __ZLVFeature(const __ZLVFeature& other) = default;
     __ZLVFeature& operator=(const __ZLVFeature& other) = default;
+    // Takes the content over without copying it (a table built from records just read); the record
+    // moved from is only to be destroyed or assigned.
+    __ZLVFeature(__ZLVFeature&& other) = default;
+    __ZLVFeature& operator=(__ZLVFeature&& other) = default;
 
     // A new feature read from GeoJSON text; empty (after an error line) for an empty text, text that is
     // not JSON, or JSON that is not a valid feature. Never throws for bad input.
