@@ -246,6 +246,8 @@ const std::map<std::string, std::function<__ZLVValue()>>& storedValueMakers() {
     return makers;
 }
 
+// The lines of tests/fixtures/stored-values/values.txt by name: stored bytes decoded from hex, log texts
+// as they are.
 std::map<std::string, std::string> storedValueRows() {
     std::map<std::string, std::string> rows;
     std::ifstream in(std::string(ZELVOR_FIXTURES_DIR) + "/stored-values/values.txt");
@@ -255,54 +257,51 @@ std::map<std::string, std::string> storedValueRows() {
             continue;
         }
         const size_t space = line.find(' ');
-        std::string bytes;
-        for (size_t i = space + 1; i + 1 < line.size(); i += 2) {
-            bytes.push_back(static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16)));
+        const std::string name = line.substr(0, space);
+        std::string content = line.substr(space + 1);
+        if (!name.ends_with(".text")) {
+            std::string bytes;
+            for (size_t i = 0; i + 1 < content.size(); i += 2) {
+                bytes.push_back(static_cast<char>(std::stoi(content.substr(i, 2), nullptr, 16)));
+            }
+            content = bytes;
         }
-        rows[line.substr(0, space)] = bytes;
+        rows[name] = content;
     }
     return rows;
 }
 
-// Every accessor's answer, children included, and the log text.
-void expectSameAnswers(const __ZLVValue& actual, const __ZLVValue& expected, const std::string& name) {
-    EXPECT_EQ(actual, expected) << name;
-    EXPECT_EQ(actual.getType(), expected.getType()) << name;
-    EXPECT_EQ(actual.getInteger(), expected.getInteger()) << name;
-    EXPECT_EQ(std::bit_cast<uint64_t>(actual.getReal()), std::bit_cast<uint64_t>(expected.getReal())) << name;
-    EXPECT_EQ(actual.getString(), expected.getString()) << name;
-    EXPECT_EQ(actual.getUuid(), expected.getUuid()) << name;
-    EXPECT_EQ(actual.isTruthy(), expected.isTruthy()) << name;
-    EXPECT_EQ(actual.toString(), expected.toString()) << name;
-    EXPECT_EQ(actual.getArray().size(), expected.getArray().size()) << name;
-    std::vector<std::string> names;
-    for (const auto& [member, child] : actual.getMap()) {
-        names.push_back(member);
-    }
-    std::vector<std::string> expectedNames;
-    for (const auto& [member, child] : expected.getMap()) {
-        expectedNames.push_back(member);
-    }
-    EXPECT_EQ(names, expectedNames) << name;
-}
-
-// Rows stored by the earlier form of values: each value made anew is stored as exactly those bytes
-// (map entries in the same order), and each row reads into a value that answers alike and is stored
-// again byte for byte.
-TEST(ValueSerializationTest, RowsStoredEarlierReadAndWriteBackByteForByte) {
+// Rows stored by the earlier form of values, which held every field side by side. Each value made anew
+// is stored as exactly those bytes (map entries in the same order); each row reads into a value equal
+// to it, with the same answers, the same log text and the same bytes stored again as that form gave
+// (a map read back iterates as a hash map filled in stored order, which may differ from the order in
+// which it was stored).
+TEST(ValueSerializationTest, RowsStoredEarlierReadAndWriteBackAsBefore) {
     const auto rows = storedValueRows();
-    ASSERT_EQ(rows.size(), storedValueMakers().size());
+    ASSERT_EQ(rows.size(), 3 * storedValueMakers().size());
     for (const auto& [name, make] : storedValueMakers()) {
-        ASSERT_TRUE(rows.contains(name)) << name;
+        ASSERT_TRUE(rows.contains(name) && rows.contains(name + ".again") && rows.contains(name + ".text"))
+            << name;
         const std::string& stored = rows.at(name);
         __ZLVValue made = make();
         EXPECT_EQ(written(made), stored) << name;
         __ZLVValue back;
         ASSERT_TRUE(readBack(stored, back)) << name;
-        expectSameAnswers(back, made, name);
-        EXPECT_EQ(written(back), stored) << name;
-        const __ZLVValue copy = back; // copies answer alike
-        expectSameAnswers(copy, made, name);
+        for (const __ZLVValue& read : {back, __ZLVValue(back)}) { // copies answer alike
+            EXPECT_EQ(read == made, name != "nan") << name;       // a NaN equals nothing, itself included
+            EXPECT_EQ(read.getType(), made.getType()) << name;
+            EXPECT_EQ(read.getInteger(), made.getInteger()) << name;
+            EXPECT_EQ(std::bit_cast<uint64_t>(read.getReal()), std::bit_cast<uint64_t>(made.getReal()))
+                << name;
+            EXPECT_EQ(read.getString(), made.getString()) << name;
+            EXPECT_EQ(read.getUuid(), made.getUuid()) << name;
+            EXPECT_EQ(read.isTruthy(), made.isTruthy()) << name;
+            EXPECT_EQ(read.getMap().size(), made.getMap().size()) << name;
+            EXPECT_EQ(read.getArray().size(), made.getArray().size()) << name;
+            EXPECT_EQ(read.toString(), rows.at(name + ".text")) << name;
+            __ZLVValue again = read;
+            EXPECT_EQ(written(again), rows.at(name + ".again")) << name;
+        }
     }
 }
 

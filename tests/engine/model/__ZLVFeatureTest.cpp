@@ -384,19 +384,27 @@ TEST(FeatureTest, PropertiesAreThoseOfAMapFilledInDocumentOrder) {
         const std::string stored = record_bytes::write(holdingAMap);
         EXPECT_EQ(record_bytes::write(feature), stored) << label;
 
+        // Read back, the properties are those of a map filled in stored order (which may iterate in
+        // another order than the one they were stored in), as a feature holding a map read them.
+        __ZLVFeature::PropertyMap storedOrder;
+        for (const auto& [name, value] : expected) {
+            storedOrder.insert_or_assign(name, value);
+        }
+        __ZLVFeature holdingTheMapRead(feature.getFid(), feature.getTypeCode(), feature.getGeometry(),
+                                       feature.getLocation(), feature.getEid(), storedOrder);
         __ZLVFeature back;
         ASSERT_TRUE(record_bytes::read(stored, back)) << label;
         EXPECT_TRUE(back == feature) << label;
-        EXPECT_EQ(names(back.getProperties()), names(expected)) << label;
-        EXPECT_EQ(record_bytes::write(back), stored) << label;
+        EXPECT_EQ(names(back.getProperties()), names(storedOrder)) << label;
+        EXPECT_EQ(record_bytes::write(back), record_bytes::write(holdingTheMapRead)) << label;
 
         // A name already there keeps its place; a new one comes last, as in the map.
-        for (__ZLVFeature* changed : {&feature, &holdingAMap, &back}) {
+        for (__ZLVFeature* changed : {&feature, &holdingAMap, &back, &holdingTheMapRead}) {
             changed->setProperty("bid", __ZLVValue("changed"));
             changed->setProperty("added", __ZLVValue(1.5));
         }
         EXPECT_EQ(record_bytes::write(feature), record_bytes::write(holdingAMap)) << label;
-        EXPECT_EQ(record_bytes::write(back), record_bytes::write(holdingAMap)) << label;
+        EXPECT_EQ(record_bytes::write(back), record_bytes::write(holdingTheMapRead)) << label;
         EXPECT_EQ(feature.getProperty("bid"), __ZLVValue("changed")) << label;
         const __ZLVFeature copy = feature;
         EXPECT_TRUE(copy == holdingAMap) << label;
