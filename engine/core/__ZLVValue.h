@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The engine's one dynamically typed value: feature properties, decoded beacon fields, codec defaults.
@@ -39,6 +40,11 @@ public:
 
     // Null.
     __ZLVValue() = default;
+    __ZLVValue(const __ZLVValue& other);
+    __ZLVValue(__ZLVValue&& other) noexcept;
+    __ZLVValue& operator=(const __ZLVValue& other);
+    __ZLVValue& operator=(__ZLVValue&& other) noexcept;
+    ~__ZLVValue();
     // Blob when the text holds a NUL byte; else string, or uuid when it is a valid identifier text.
     explicit __ZLVValue(const std::string& text);
     explicit __ZLVValue(const char* text) : __ZLVValue(std::string(text ? text : "")) {}
@@ -56,12 +62,12 @@ public:
 
     int32_t getType() const { return _type; }
     bool isNull() const { return _type == Null; }
-    int64_t getInteger() const { return _integer; }
-    double getReal() const { return _real; }
-    bool getBoolean() const { return _integer == 1; }
-    std::string getString() const { return _data; }
-    __ZLVUuid getUuid() const { return _uuid; }
-    MapType getMap() const { return children().map; }
+    int64_t getInteger() const;
+    double getReal() const;
+    bool getBoolean() const { return getInteger() == 1; }
+    std::string getString() const { return text(); }
+    __ZLVUuid getUuid() const;
+    MapType getMap() const;
     ArrayType getArray() const { return children().array; }
     bool isTruthy() const;
 
@@ -83,18 +89,68 @@ private:
     // A map's or an array's children. Most values are scalars (a site's features hold hundreds of
     // thousands), so the two containers live apart, made only for a value that has children, and are
     // shared by its copies as the children themselves are.
+    //
+    // A map's members are a flat list in the order their names first came (a repeated name keeps its
+    // place and takes the later value), not a hash map: most maps in content hold one or two members
+    // (a graph edge is {"fid": ...}), and a hash map costs a bucket array and a node per member.
+    // Replaying the list into an empty MapType rebuilds the very map the value stands for, iteration
+    // order included, so getMap, the log text and the stored form are those of a hash map built as the
+    // members came.
+    using Member = std::pair<std::string, std::shared_ptr<__ZLVValue>>;
+    // The fields of a value whose fields are not those its kind makes (only a stored row can hold
+    // one): kept whole, so that it answers and is stored again exactly as read.
+    struct Fields {
+        std::string data;
+        __ZLVUuid uuid;
+        double real = ZLV::kUnsetReal;
+        int64_t integer = int64_t{ZLV::kUnset};
+    };
     struct Children {
-        MapType map;
+        std::vector<Member> members;
         ArrayType array;
+        std::unique_ptr<const Fields> odd; // only for an odd value (see Fields)
+    };
+    class StoredMembers;
+
+    // A value takes 56 bytes, not the 88 of every field side by side: content holds hundreds of
+    // thousands (a graph node's properties, its edges' {"fid": ...}), and each kind uses few fields.
+    // The numbers or the uuid share one place, chosen by the kind; the text, the children or the whole
+    // fields of an odd value share another, chosen by `_form`. Every accessor answers for a field its
+    // kind does not use the unset default, as a value holding every field did.
+    enum class Form : uint8_t {
+        Plain,    // nothing in `_slot`: a number, boolean, uuid or null
+        Text,     // `_slot.text`: a string or blob
+        Children, // `_slot.children`: a map or array, or (with `children->odd`) an odd value
+    };
+    struct Numbers {
+        double real;
+        int64_t integer;
+    };
+    union Scalar {
+        Numbers numbers; // Integer, Real, Boolean
+        __ZLVUuid uuid;  // Uuid
+        Scalar() : numbers{ZLV::kUnsetReal, int64_t{ZLV::kUnset}} {}
+    };
+    union Slot {
+        std::string text;
+        std::shared_ptr<Children> children; // never null while it is the form
+        Slot() {}
+        ~Slot() {}
     };
 
     int32_t _type = Null;
-    __ZLVUuid _uuid;
-    std::string _data;
-    std::shared_ptr<Children> _children; // none when both are empty
-    double _real = ZLV::kUnsetReal;
-    int64_t _integer = int64_t{ZLV::kUnset};
+    Form _form = Form::Plain;
+    Scalar _scalar;
+    Slot _slot;
 
     const Children& children() const;
+    const std::string& text() const;
+    // Makes the value of these fields, in the compact form when the kind would make them so.
+    void assemble(int32_t type, std::string data, int64_t integer, double real, Children children,
+                  const __ZLVUuid& uuid);
     void setText(std::string text);
+    void setChildren(std::shared_ptr<Children> children);
+    void destroySlot() noexcept;
+    // The member under `name`; null when there is none.
+    const __ZLVValue* findMember(const std::string& name) const;
 };

@@ -28,6 +28,16 @@ uint64_t featureNextRevision() {
     return ++featureRevisionCounter();
 }
 
+// Up to this many properties a feature keeps a list searched from the start; past it (a rare feature
+// with many names) a hash map, so reading one stays linear in its size.
+constexpr size_t kFeaturePropertyListLimit = 16;
+
+// "fid", "typeCode" and "eid": the members of "properties" a feature reads into fields of its own.
+bool featureIsOwnMember(const char* key) {
+    return __ZLVStringHelper::isContentKey(key, "fid") || __ZLVStringHelper::isContentKey(key, "typeCode") ||
+           __ZLVStringHelper::isContentKey(key, "eid");
+}
+
 // The class-name text and constant of the version word are fixed: they are part of the stored form.
 constexpr uint32_t kFeatureVersionWord = ZLV::versionWord("__ZLVFeature", 3);
 
@@ -59,6 +69,12 @@ void __ZLVFeature::parseProperties(const JsonValue& value) {
         ZLV_LOG_WARNING("Not a JSON object, cannot parse Feature properties");
         throw __ZLVJsonDataError("err_json_format");
     }
+    // The list made at its size: the members less the three read apart.
+    size_t count = 0;
+    for (const JsonEntry* member = value.toNode(); member; member = member->next) {
+        count += featureIsOwnMember(member->key) ? 0 : 1;
+    }
+    _properties.reserve(count);
     for (const JsonEntry* member = value.toNode(); member; member = member->next) {
         if (__ZLVStringHelper::isContentKey(member->key, "fid")) {
             __ZLVJsonHelper::parseUuid(member->value, _fid, "fid");
@@ -91,17 +107,17 @@ std::shared_ptr<__ZLVFeature> __ZLVFeature::fromJson(const std::string& text) {
 }
 
 __ZLVValue __ZLVFeature::getProperty(const std::string& key) const {
-    const auto found = _properties.find(key);
-    return found == _properties.end() ? __ZLVValue() : found->second;
+    const __ZLVValue* found = _properties.find(key);
+    return found == nullptr ? __ZLVValue() : *found;
 }
 
 __ZLVFeature::PropertyMap __ZLVFeature::getExtraData() const {
     PropertyMap extraData;
-    const auto found = _properties.find("extra");
-    if (found == _properties.end() || found->second.getType() != __ZLVValue::Map) {
+    const __ZLVValue* found = _properties.find("extra");
+    if (found == nullptr || found->getType() != __ZLVValue::Map) {
         return extraData;
     }
-    for (const auto& [name, value] : found->second.getMap()) {
+    for (const auto& [name, value] : found->getMap()) {
         extraData.emplace(name, *value);
     }
     return extraData;
@@ -153,13 +169,12 @@ bool __ZLVFeature::operator==(const __ZLVFeature& other) const {
         _eid != other._eid || _properties.size() != other._properties.size()) {
         return false;
     }
-    for (const auto& [name, value] : _properties) {
-        const auto found = other._properties.find(name);
-        if (found == other._properties.end() || found->second != value) {
-            return false;
-        }
-    }
-    return true;
+    bool equal = true;
+    _properties.forEach([&](const std::string& name, const __ZLVValue& value) {
+        const __ZLVValue* found = equal ? other._properties.find(name) : nullptr;
+        equal = found != nullptr && *found == value;
+    });
+    return equal;
 }
 
 bool __ZLVFeature::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
@@ -184,7 +199,7 @@ std::string __ZLVFeature::toString() const {
     ZLV::printField(stream, _typeCode, "_typeCode", true);
     ZLV::printField(stream, _geometry, "_geometry", true);
     ZLV::printField(stream, _location, "_location", true);
-    ZLV::printField(stream, _properties, "_properties", true);
+    ZLV::printField(stream, _properties.toMap(), "_properties", true);
     ZLV::printField(stream, _eid, "_eid", false);
     stream << "}";
     return stream.str();
@@ -204,9 +219,7 @@ nlohmann::json __ZLVFeature::toJson() const {
     if (_location.getLevelIndex() != ZLV::kUnset) {
         properties["lvl"] = _location.getLevelIndex();
     }
-    for (const auto& [name, value] : _properties) {
-        properties[name] = value;
-    }
+    _properties.forEach([&](const std::string& name, const __ZLVValue& value) { properties[name] = value; });
     return nlohmann::json{{"type", "Feature"},
                           {"geometry", _geometry ? _geometry->toJson() : nlohmann::json(nullptr)},
                           {"properties", std::move(properties)}};
@@ -216,4 +229,84 @@ void __ZLVFeature::populateLocation(const std::shared_ptr<__ZLVSiteBuildingManag
     if (manager) {
         manager->populateLocation(_location);
     }
+}
+
+// ---- Properties ----
+
+__ZLVFeature::Properties::Properties(const Properties& other)
+    : _list(other._list), _map(other._map ? std::make_unique<PropertyMap>(*other._map) : nullptr) {}
+
+__ZLVFeature::Properties& __ZLVFeature::Properties::operator=(const Properties& other) {
+    if (this != &other) {
+        *this = Properties(other);
+    }
+    return *this;
+}
+
+__ZLVFeature::PropertyMap __ZLVFeature::Properties::toMap() const {
+    if (_map) {
+        return *_map;
+    }
+    // Replayed into an empty map in arrival order (no reserve, which would change the bucket count):
+    // the map that inserting them one by one built.
+    PropertyMap map;
+    for (const auto& [name, value] : _list) {
+        map.insert_or_assign(name, value);
+    }
+    return map;
+}
+
+const __ZLVValue* __ZLVFeature::Properties::find(const std::string& key) const {
+    if (_map) {
+        const auto found = _map->find(key);
+        return found == _map->end() ? nullptr : &found->second;
+    }
+    for (const auto& [name, value] : _list) {
+        if (name == key) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+void __ZLVFeature::Properties::insert_or_assign(std::string key, __ZLVValue value) {
+    if (!_map) {
+        for (auto& [name, held] : _list) {
+            if (name == key) {
+                held = std::move(value);
+                return;
+            }
+        }
+        if (_list.size() < kFeaturePropertyListLimit) {
+            _list.emplace_back(std::move(key), std::move(value));
+            return;
+        }
+        // The map the list stands for, then the new name into it, as if it had been a map all along.
+        auto map = std::make_unique<PropertyMap>();
+        for (auto& [name, held] : _list) {
+            map->insert_or_assign(std::move(name), std::move(held));
+        }
+        _list.clear();
+        _list.shrink_to_fit();
+        _map = std::move(map);
+    }
+    _map->insert_or_assign(std::move(key), std::move(value));
+}
+
+void __ZLVFeature::Properties::reserve(size_t count) {
+    if (!_map && _list.size() + count <= kFeaturePropertyListLimit) {
+        _list.reserve(_list.size() + count);
+    }
+}
+
+bool __ZLVFeature::Properties::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
+    namespace detail = ZLV::serialization_detail;
+    if (operation == __ZLVSerializationOperation::Serialize) {
+        return _map ? ZLV::serialize(stream, *_map) : ZLV::serialize(stream, toMap());
+    }
+    const bool read = detail::readVersionWord(stream, ZLV::kMapVersionWord, __PRETTY_FUNCTION__, __LINE__) &&
+                      detail::readEntries(stream, *this, __PRETTY_FUNCTION__, __LINE__);
+    // The list grew by doubling as the entries came; the record is kept as read.
+    _list.shrink_to_fit();
+    return read;
 }

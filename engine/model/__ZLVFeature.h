@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -42,6 +44,10 @@ public:
                  const std::string& eid, const PropertyMap& properties);
     __ZLVFeature(const __ZLVFeature& other) = default;
     __ZLVFeature& operator=(const __ZLVFeature& other) = default;
+    // Takes the content over without copying it (a table built from records just read); the record
+    // moved from is only to be destroyed or assigned.
+    __ZLVFeature(__ZLVFeature&& other) = default;
+    __ZLVFeature& operator=(__ZLVFeature&& other) = default;
 
     // A new feature read from GeoJSON text; empty (after an error line) for an empty text, text that is
     // not JSON, or JSON that is not a valid feature. Never throws for bad input.
@@ -51,7 +57,7 @@ public:
     std::string getTypeCode() const { return _typeCode; }
     std::shared_ptr<__ZLVGeometry> getGeometry() const { return _geometry; }
     std::string getEid() const { return _eid; }
-    PropertyMap getProperties() const { return _properties; }
+    PropertyMap getProperties() const { return _properties.toMap(); }
     // The value under exactly `key`; the null value when there is none.
     __ZLVValue getProperty(const std::string& key) const;
     // The members of the map value under "extra"; empty when "extra" is missing or not a map.
@@ -103,11 +109,58 @@ protected:
     void parseProperties(const JsonValue& value);
 
 private:
+    // The properties, in one of two forms that answer alike. Most features hold a handful (a graph
+    // node: "bid", "lvl", "sid" and its "neighbors"), and a site holds tens of thousands of features:
+    // a flat list of name and value, in the order the names first came (a repeated name keeps its
+    // place and takes the later value), costs no bucket array and no node per property. Replaying the
+    // list into an empty PropertyMap rebuilds the very map a feature read the same way held, iteration
+    // order included, so getProperties, the log text and the stored form stay those of that map. A
+    // feature made from a caller's map, or one whose list grows long, holds a PropertyMap instead.
+    class Properties {
+    public:
+        using key_type = std::string;
+        using mapped_type = __ZLVValue;
+
+        Properties() = default;
+        explicit Properties(const PropertyMap& given) : _map(std::make_unique<PropertyMap>(given)) {}
+        Properties(const Properties& other);
+        Properties(Properties&& other) noexcept = default;
+        Properties& operator=(const Properties& other);
+        Properties& operator=(Properties&& other) noexcept = default;
+
+        PropertyMap toMap() const;
+        // The value under exactly `key`; null when there is none.
+        const __ZLVValue* find(const std::string& key) const;
+        size_t size() const { return _map ? _map->size() : _list.size(); }
+        // As PropertyMap::insert_or_assign.
+        void insert_or_assign(std::string key, __ZLVValue value);
+        // Room for `count` more properties, so that a list read whole holds no spare places.
+        void reserve(size_t count);
+        // Calls `visit(name, value)` for each property, in no particular order.
+        template <class Visit> void forEach(Visit visit) const {
+            if (_map) {
+                for (const auto& [name, value] : *_map) {
+                    visit(name, value);
+                }
+            } else {
+                for (const auto& [name, value] : _list) {
+                    visit(name, value);
+                }
+            }
+        }
+        // The stored form of the PropertyMap (see toMap); a read adds entries in stored order.
+        bool serialization(__ZLVSerializationOperation operation, std::iostream& stream);
+
+    private:
+        std::vector<std::pair<std::string, __ZLVValue>> _list; // unused once `_map` is set
+        std::unique_ptr<PropertyMap> _map;
+    };
+
     __ZLVUuid _fid;
     std::string _typeCode;                    // the code of a feature type
     std::shared_ptr<__ZLVGeometry> _geometry; // may be empty; shared by copies
     __ZLVLocation _location;
     std::string _eid; // external identifier; empty when the content gives none
-    PropertyMap _properties;
+    Properties _properties;
     uint64_t _revision = 0; // 0 for the empty record; see getRevision
 };

@@ -89,15 +89,28 @@ void __ZLVObstacleManager::advertiseChangedObstaclesForSite(const std::shared_pt
 
 std::optional<__ZLVObstacleManager::SiteObstacles>
 __ZLVObstacleManager::loadObstaclesFromStorage(int32_t siteId) const {
-    const auto stored = _dataStorage ? _dataStorage->getObstacles(siteId) : std::vector<__ZLVObstacle>();
+    auto stored = _dataStorage ? _dataStorage->getObstacles(siteId) : std::vector<__ZLVObstacle>();
     if (stored.empty()) {
         ZLV_LOG_VERBOSE("Obstacles for siteId = %d not found in storage", siteId);
         return std::nullopt;
     }
+    // Built once: each level's list made at its final size, then the records read moved into it, so
+    // the site's obstacles are never held twice nor in lists grown by doubling. Order within a level
+    // stays the stored order.
     SiteObstacles grouped;
+    std::unordered_map<int32_t, std::unordered_map<int32_t, size_t>> counts;
     for (const auto& obstacle : stored) {
         const __ZLVLocation location = obstacle.getLocation();
-        grouped[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
+        ++counts[location.getBuildingId()][location.getLevelIndex()];
+    }
+    for (const auto& [buildingId, levels] : counts) {
+        for (const auto& [levelIndex, count] : levels) {
+            grouped[buildingId][levelIndex].reserve(count);
+        }
+    }
+    for (auto& obstacle : stored) {
+        const __ZLVLocation location = obstacle.getLocation();
+        grouped[location.getBuildingId()][location.getLevelIndex()].push_back(std::move(obstacle));
     }
     return grouped;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -341,6 +342,94 @@ TEST(FeatureTest, TextForm) {
     const __ZLVFeature withPoint(__ZLVUuid(kFid), "poi", point, location, "", {});
     EXPECT_NE(withPoint.toString().find("geometry=" + point->toString() + ", "), std::string::npos);
     EXPECT_NE(withPoint.toString().find("properties={}, eid=}"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The properties a feature hands out, logs and stores are those of a map filled in document order (the
+// later of two values under one name), as a feature holding such a map stores them: the same entries in
+// the same iteration order, so rows stored that way read and write back byte for byte. Also past the size
+// at which a feature keeps its properties in a map, and after properties are set.
+TEST(FeatureTest, PropertiesAreThoseOfAMapFilledInDocumentOrder) {
+    for (int count : {0, 1, 4, 16, 17, 30}) {
+        std::string properties = R"({"fid": ")" + std::string(kFid) + R"(", "typeCode": "node", "bid": 10)";
+        __ZLVFeature::PropertyMap expected;
+        expected.insert_or_assign("bid", __ZLVValue(int64_t{10}));
+        for (int i = 0; i < count; ++i) {
+            // Names drawn from fewer than `count`: some come again later with another value.
+            const std::string name = "p" + std::to_string(i * 7 % ((count * 2 + 2) / 3));
+            properties +=
+                R"(, ")" + name + R"(": [)" + std::to_string(i) + R"(, {"fid": ")" + kOtherUuid + R"("}])";
+            JsonDocument value("[" + std::to_string(i) + R"(, {"fid": ")" + kOtherUuid + R"("}])");
+            expected.insert_or_assign(name, __ZLVValue(value.root()));
+        }
+        properties += "}";
+        __ZLVFeature feature = read(pointFeature(properties));
+        __ZLVFeature holdingAMap(feature.getFid(), feature.getTypeCode(), feature.getGeometry(),
+                                 feature.getLocation(), feature.getEid(), expected);
+        const std::string label = "properties " + properties;
+
+        auto names = [](const __ZLVFeature::PropertyMap& map) {
+            std::vector<std::string> list;
+            for (const auto& [name, value] : map) {
+                list.push_back(name);
+            }
+            return list;
+        };
+        EXPECT_EQ(names(feature.getProperties()), names(expected)) << label;
+        EXPECT_TRUE(feature.getProperties() == expected) << label;
+        EXPECT_EQ(feature.toString(), holdingAMap.toString()) << label;
+        const std::string stored = record_bytes::write(holdingAMap);
+        EXPECT_EQ(record_bytes::write(feature), stored) << label;
+
+        // Read back, the properties are those of a map filled in stored order (which may iterate in
+        // another order than the one they were stored in), as a feature holding a map read them.
+        __ZLVFeature::PropertyMap storedOrder;
+        for (const auto& [name, value] : expected) {
+            storedOrder.insert_or_assign(name, value);
+        }
+        __ZLVFeature holdingTheMapRead(feature.getFid(), feature.getTypeCode(), feature.getGeometry(),
+                                       feature.getLocation(), feature.getEid(), storedOrder);
+        __ZLVFeature back;
+        ASSERT_TRUE(record_bytes::read(stored, back)) << label;
+        EXPECT_TRUE(back == feature) << label;
+        EXPECT_EQ(names(back.getProperties()), names(storedOrder)) << label;
+        EXPECT_EQ(record_bytes::write(back), record_bytes::write(holdingTheMapRead)) << label;
+
+        // A name already there keeps its place; a new one comes last, as in the map.
+        for (__ZLVFeature* changed : {&feature, &holdingAMap, &back, &holdingTheMapRead}) {
+            changed->setProperty("bid", __ZLVValue("changed"));
+            changed->setProperty("added", __ZLVValue(1.5));
+        }
+        EXPECT_EQ(record_bytes::write(feature), record_bytes::write(holdingAMap)) << label;
+        EXPECT_EQ(record_bytes::write(back), record_bytes::write(holdingTheMapRead)) << label;
+        EXPECT_EQ(feature.getProperty("bid"), __ZLVValue("changed")) << label;
+        const __ZLVFeature copy = feature;
+        EXPECT_TRUE(copy == holdingAMap) << label;
+        EXPECT_EQ(record_bytes::write(copy), record_bytes::write(holdingAMap)) << label;
+    }
+}
+
+// A feature made from a caller's map keeps that map as it is, iteration order included.
+TEST(FeatureTest, PropertiesGivenAsAMapAreKeptAsGiven) {
+    __ZLVFeature::PropertyMap given;
+    given.reserve(64); // a bucket count that filling an empty map one by one would not reach
+    for (int i = 0; i < 12; ++i) {
+        given.emplace("k" + std::to_string(i), __ZLVValue(int64_t{i}));
+    }
+    const __ZLVFeature feature(__ZLVUuid(kFid), "poi", nullptr, __ZLVLocation(), "", given);
+    std::vector<std::string> expected;
+    for (const auto& [name, value] : given) {
+        expected.push_back(name);
+    }
+    std::vector<std::string> actual;
+    for (const auto& [name, value] : feature.getProperties()) {
+        actual.push_back(name);
+    }
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(feature.getProperty("k7"), __ZLVValue(int64_t{7}));
 }
 
 } // namespace
