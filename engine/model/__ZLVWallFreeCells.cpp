@@ -101,6 +101,16 @@ __ZLVWallFreeCells::__ZLVWallFreeCells(const std::vector<__ZLVLine>& walls,
             visit(r, c + 1);
         }
     }
+    // Each row's runs of equal cells, from their right end back.
+    _runEnds.resize(_cells.size());
+    for (int32_t r = 0; r < _rows; ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(_columns);
+        _runEnds[row + static_cast<size_t>(_columns) - 1] = static_cast<uint8_t>(_columns - 1);
+        for (int32_t c = _columns - 2; c >= 0; --c) {
+            const size_t cell = row + static_cast<size_t>(c);
+            _runEnds[cell] = _cells[cell] == _cells[cell + 1] ? _runEnds[cell + 1] : static_cast<uint8_t>(c);
+        }
+    }
 }
 
 __ZLVWallFreeCells::Side __ZLVWallFreeCells::classify(const __ZLVLine& segment) const {
@@ -149,14 +159,17 @@ __ZLVWallFreeCells::Side __ZLVWallFreeCells::classify(const __ZLVLine& segment) 
         const auto c0 = static_cast<int32_t>(std::max(0.0, std::min(xa, xb) - slack));
         const auto c1 =
             static_cast<int32_t>(std::min(static_cast<double>(_columns - 1), std::max(xa, xb) + slack));
-        const uint8_t* cells = _cells.data() + static_cast<size_t>(r) * static_cast<size_t>(_columns);
-        for (int32_t c = c0; c <= c1; ++c) {
-            const uint8_t cell = cells[c];
-            if (cell == kWalled || (side != kUndecided && cell != side)) {
-                return Side::Unknown;
-            }
-            side = cell;
+        if (c0 > c1) {
+            continue;
         }
+        // The columns c0..c1 are all of one kind exactly when c0's run reaches c1; any other kind among
+        // them is a wall or the other side, either of which leaves the answer Unknown.
+        const size_t first = static_cast<size_t>(r) * static_cast<size_t>(_columns) + static_cast<size_t>(c0);
+        const uint8_t cell = _cells[first];
+        if (cell == kWalled || (side != kUndecided && cell != side) || _runEnds[first] < c1) {
+            return Side::Unknown;
+        }
+        side = cell;
     }
     return side == kFree ? Side::Free : (side == kSolid ? Side::Solid : Side::Unknown);
 }

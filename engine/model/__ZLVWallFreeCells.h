@@ -49,5 +49,6 @@ private:
     double _inverseCellSize = 1.0; // per metre
     int32_t _columns = 0;
     int32_t _rows = 0;
-    std::vector<uint8_t> _cells; // row by row
+    std::vector<uint8_t> _cells;   // row by row
+    std::vector<uint8_t> _runEnds; // per cell: the last column of its row up to which the cells equal it
 };
