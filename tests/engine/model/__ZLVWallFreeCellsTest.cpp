@@ -138,17 +138,24 @@ TEST(WallFreeCellsTest, AnswersAreRightOnSeededLayouts) {
     }
 }
 
-// A long row of free cells up to one box: a segment along it is answered right up to the cells the box's
-// wall comes near, and not once it reaches them, at every start along the row.
-TEST(WallFreeCellsTest, RowsAnsweredUpToTheFirstWalledCell) {
+// Long rows and columns of free cells up to one wall: a segment along them (flat ones walked row by row,
+// steep ones column by column) is answered right up to the cells the wall comes near, and not once it
+// reaches them, at every start along the way.
+TEST(WallFreeCellsTest, RowsAndColumnsAnsweredUpToTheFirstWalledCell) {
     // The 256-cell grid over 100 m has cells of about 0.4 m.
-    const std::vector<__ZLVLine> walls{{0, 0, 1, 0}, {99, 99, 100, 100}, {50, 40, 50, 60}};
-    const __ZLVWallFreeCells cells(walls, [](const __ZLVPoint&) { return false; });
-    for (double startX = 1.5; startX < 45; startX += 3.7) {
-        EXPECT_EQ(cells.classify({startX, 50, 48.5, 50}), Side::Free) << startX;
-        EXPECT_EQ(cells.classify({48.5, 50.2, startX, 49.8}), Side::Free) << startX << " backwards";
-        EXPECT_EQ(cells.classify({startX, 50, 50.5, 50}), Side::Unknown) << startX;
-        EXPECT_EQ(cells.classify({startX, 30, 55, 30}), Side::Free) << startX << " below the wall";
+    const std::vector<__ZLVLine> across{{0, 0, 1, 0}, {99, 99, 100, 100}, {50, 40, 50, 60}};
+    const __ZLVWallFreeCells rows(across, [](const __ZLVPoint&) { return false; });
+    const std::vector<__ZLVLine> along{{0, 0, 1, 0}, {99, 99, 100, 100}, {40, 50, 60, 50}};
+    const __ZLVWallFreeCells columns(along, [](const __ZLVPoint&) { return false; });
+    for (double start = 1.5; start < 45; start += 3.7) {
+        EXPECT_EQ(rows.classify({start, 50, 48.5, 50}), Side::Free) << start;
+        EXPECT_EQ(rows.classify({48.5, 50.2, start, 49.8}), Side::Free) << start << " backwards";
+        EXPECT_EQ(rows.classify({start, 50, 50.5, 50}), Side::Unknown) << start;
+        EXPECT_EQ(rows.classify({start, 30, 55, 30}), Side::Free) << start << " below the wall";
+        EXPECT_EQ(columns.classify({50, start, 50, 48.5}), Side::Free) << start;
+        EXPECT_EQ(columns.classify({50.2, 48.5, 49.8, start}), Side::Free) << start << " backwards";
+        EXPECT_EQ(columns.classify({50, start, 50, 50.5}), Side::Unknown) << start;
+        EXPECT_EQ(columns.classify({30, start, 30, 55}), Side::Free) << start << " beside the wall";
     }
 }
 
