@@ -22,6 +22,7 @@
 #include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVPathfinder.h"
 #include "engine/routing/__ZLVPathfinderHelper.h"
+#include "engine/routing/__ZLVSearchCostModel.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SyntheticRoutingSite.h"
 
@@ -183,6 +184,7 @@ Site& site(int which) {
 std::vector<Node> zelvorAStar(const __ZLVInternalSiteGraph& graph, const Node& source,
                               const Node& destination, const Configurations& configurations,
                               double levelChange) {
+    const __ZLVSearchCostModel costs(configurations, graph, *destination, levelChange);
     __ZLVAStar<Node> search(
         [&](const Node& node, const Node&) {
             std::vector<Node> next;
@@ -194,13 +196,8 @@ std::vector<Node> zelvorAStar(const __ZLVInternalSiteGraph& graph, const Node& s
             }
             return next;
         },
-        [&](const Node& node) {
-            return __ZLVPathfinderHelper::getHeuristic(*node, *destination, configurations, graph,
-                                                       levelChange);
-        },
-        [&](const Node& from, const Node& to) {
-            return __ZLVPathfinderHelper::getTravelCost(*from, *to, configurations);
-        },
+        [&](const Node& node) { return costs.heuristic(*node); },
+        [&](const Node& from, const Node& to) { return costs.travelCost(*from, *to); },
         [&](const Node& node) { return node == destination; });
     return search.findPath(source);
 }
@@ -291,7 +288,8 @@ std::unique_ptr<BoostJoined> boostJoined(const __ZLVInternalSiteGraph& graph,
     return joined;
 }
 
-// Boost's A* from the source to the destination with the same estimate; the cost found.
+// Boost's A* from the source to the destination with the same estimate, read through the same cost model
+// as the pathfinder's search; the cost found.
 double boostSearch(const BoostJoined& joined, const __ZLVInternalSiteGraph& graph, const Node& source,
                    const Node& destination, const Configurations& configurations, double levelChange,
                    std::vector<size_t>& predecessors, std::vector<double>& distances) {
@@ -299,13 +297,10 @@ double boostSearch(const BoostJoined& joined, const __ZLVInternalSiteGraph& grap
     const size_t goal = joined.index.at(destination->getId());
     predecessors.resize(joined.nodes.size());
     distances.resize(joined.nodes.size());
+    const __ZLVSearchCostModel costs(configurations, graph, *destination, levelChange);
     try {
         boost::astar_search(
-            joined.graph, start,
-            [&](size_t vertex) {
-                return __ZLVPathfinderHelper::getHeuristic(*joined.nodes[vertex], *destination,
-                                                           configurations, graph, levelChange);
-            },
+            joined.graph, start, [&](size_t vertex) { return costs.heuristic(*joined.nodes[vertex]); },
             boost::predecessor_map(predecessors.data())
                 .distance_map(distances.data())
                 .visitor(BoostGoalVisitor(goal)));

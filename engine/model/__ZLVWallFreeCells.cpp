@@ -101,6 +101,21 @@ __ZLVWallFreeCells::__ZLVWallFreeCells(const std::vector<__ZLVLine>& walls,
             visit(r, c + 1);
         }
     }
+    // The runs of equal cells of each row and of each column, from their far end back.
+    const auto columns = static_cast<size_t>(_columns);
+    _rowRunEnds.resize(_cells.size());
+    _columnRunEnds.resize(_cells.size());
+    for (int32_t r = _rows - 1; r >= 0; --r) {
+        for (int32_t c = _columns - 1; c >= 0; --c) {
+            const size_t cell = static_cast<size_t>(r) * columns + static_cast<size_t>(c);
+            _rowRunEnds[cell] = c + 1 < _columns && _cells[cell] == _cells[cell + 1]
+                                    ? _rowRunEnds[cell + 1]
+                                    : static_cast<uint8_t>(c);
+            _columnRunEnds[cell] = r + 1 < _rows && _cells[cell] == _cells[cell + columns]
+                                       ? _columnRunEnds[cell + columns]
+                                       : static_cast<uint8_t>(r);
+        }
+    }
 }
 
 __ZLVWallFreeCells::Side __ZLVWallFreeCells::classify(const __ZLVLine& segment) const {
@@ -129,34 +144,52 @@ __ZLVWallFreeCells::Side __ZLVWallFreeCells::classify(const __ZLVLine& segment) 
             _cells[static_cast<size_t>(r0) * static_cast<size_t>(_columns) + static_cast<size_t>(columnLow)];
         return cell == kFree ? Side::Free : (cell == kSolid ? Side::Solid : Side::Unknown);
     }
-    const double inverseDy = gdy != 0 ? 1.0 / gdy : 0.0;
+    // A steep segment crosses fewer columns than rows: it is walked column by column, the same walk with
+    // the axes swapped.
+    if (std::fabs(gdy) > std::fabs(gdx)) {
+        return walkLines(gx1, gy1, gdx, gdy, static_cast<int32_t>(lowX), static_cast<int32_t>(highX), _rows,
+                         1, static_cast<size_t>(_columns), _columnRunEnds);
+    }
+    return walkLines(gy1, gx1, gdy, gdx, r0, r1, _columns, static_cast<size_t>(_columns), 1, _rowRunEnds);
+}
+
+__ZLVWallFreeCells::Side __ZLVWallFreeCells::walkLines(double line1, double along1, double lineDelta,
+                                                       double alongDelta, int32_t firstLine, int32_t lastLine,
+                                                       int32_t lineLength, size_t lineStride,
+                                                       size_t cellStride,
+                                                       const std::vector<uint8_t>& runEnds) const {
+    const double slack = kWallFreeSlack * _inverseCellSize;
+    const double inverseDelta = lineDelta != 0 ? 1.0 / lineDelta : 0.0;
     uint8_t side = kUndecided;
-    for (int32_t r = r0; r <= r1; ++r) {
-        // The columns the segment touches within this row, grown by the slack.
+    for (int32_t line = firstLine; line <= lastLine; ++line) {
+        // The cells the segment touches within this line, grown by the slack.
         double from = 0.0;
         double to = 1.0;
-        if (gdy != 0) {
-            const double ta = (r - slack - gy1) * inverseDy;
-            const double tb = (r + 1 + slack - gy1) * inverseDy;
+        if (lineDelta != 0) {
+            const double ta = (line - slack - line1) * inverseDelta;
+            const double tb = (line + 1 + slack - line1) * inverseDelta;
             from = std::max(0.0, std::min(ta, tb));
             to = std::min(1.0, std::max(ta, tb));
             if (from > to) {
                 continue;
             }
         }
-        const double xa = gx1 + from * gdx;
-        const double xb = gx1 + to * gdx;
-        const auto c0 = static_cast<int32_t>(std::max(0.0, std::min(xa, xb) - slack));
+        const double a = along1 + from * alongDelta;
+        const double b = along1 + to * alongDelta;
+        const auto c0 = static_cast<int32_t>(std::max(0.0, std::min(a, b) - slack));
         const auto c1 =
-            static_cast<int32_t>(std::min(static_cast<double>(_columns - 1), std::max(xa, xb) + slack));
-        const uint8_t* cells = _cells.data() + static_cast<size_t>(r) * static_cast<size_t>(_columns);
-        for (int32_t c = c0; c <= c1; ++c) {
-            const uint8_t cell = cells[c];
-            if (cell == kWalled || (side != kUndecided && cell != side)) {
-                return Side::Unknown;
-            }
-            side = cell;
+            static_cast<int32_t>(std::min(static_cast<double>(lineLength - 1), std::max(a, b) + slack));
+        if (c0 > c1) {
+            continue;
         }
+        // The cells c0..c1 are all of one kind exactly when c0's run reaches c1; any other kind among them
+        // is a wall or the other side, either of which leaves the answer Unknown.
+        const size_t first = static_cast<size_t>(line) * lineStride + static_cast<size_t>(c0) * cellStride;
+        const uint8_t cell = _cells[first];
+        if (cell == kWalled || (side != kUndecided && cell != side) || runEnds[first] < c1) {
+            return Side::Unknown;
+        }
+        side = cell;
     }
     return side == kFree ? Side::Free : (side == kSolid ? Side::Solid : Side::Unknown);
 }

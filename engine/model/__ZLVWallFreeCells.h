@@ -36,6 +36,14 @@ public:
     Side classify(const __ZLVLine& segment) const;
 
 private:
+    // The walk of classify over the lines of cells (rows, or columns) from firstLine to lastLine, in grid
+    // units: `line1` and `along1` the start's coordinates across and along the lines, the deltas the
+    // segment's. Cell `c` of line `l` is _cells[l * lineStride + c * cellStride]; runEnds the runs along
+    // the lines.
+    Side walkLines(double line1, double along1, double lineDelta, double alongDelta, int32_t firstLine,
+                   int32_t lastLine, int32_t lineLength, size_t lineStride, size_t cellStride,
+                   const std::vector<uint8_t>& runEnds) const;
+
     enum Cell : uint8_t {
         kWalled = 0,
         kFree = 1,
@@ -50,4 +58,7 @@ private:
     int32_t _columns = 0;
     int32_t _rows = 0;
     std::vector<uint8_t> _cells; // row by row
+    // Per cell: the last column of its row, and the last row of its column, up to which the cells equal it.
+    std::vector<uint8_t> _rowRunEnds;
+    std::vector<uint8_t> _columnRunEnds;
 };

@@ -2,16 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "engine/core/__ZLVLogger.h"
 #include "engine/model/__ZLVLine.h"
 
 namespace {
-
-using PostProcessingOperation = std::function<ZLV::PathPoints(
-    const ZLV::PathPoints&, const __ZLVTypedBspTree&, const __ZLVConfiguration::Section&)>;
 
 const std::string& postProcessingOffsetKey() {
     static const std::string key = "obstacleAvoidanceOffsetInMeters";
@@ -38,6 +34,22 @@ const std::string& postProcessingEpsilonKey() {
     return key;
 }
 
+// The thresholds of one stretch's building, read once per operation instead of once per pass.
+struct PostProcessingValues {
+    double offset;      // metres
+    double ramp;        // metres
+    double threshold;   // square metres
+    int64_t iterations; // smoothing iterations
+    int64_t dualPasses; // corner-cutting passes per iteration
+
+    explicit PostProcessingValues(const __ZLVConfiguration::Section& section)
+        : offset(section->getFloat(postProcessingOffsetKey())),
+          ramp(section->getFloat(postProcessingRampKey())),
+          threshold(section->getFloat(postProcessingThresholdKey())),
+          iterations(section->getInteger(postProcessingIterationKey())),
+          dualPasses(section->getInteger(postProcessingDualIterationKey())) {}
+};
+
 // The clearance (metres) after `travelled` metres of a stretch: it grows linearly over the ramp.
 double postProcessingClearance(double offset, double ramp, double travelled) {
     return travelled < ramp ? offset * travelled / ramp : offset;
@@ -58,8 +70,9 @@ __ZLVPoint postProcessingShift(const __ZLVPoint& a, const __ZLVPoint& c, double 
 
 // Whether the corridor of the chord a->c, shifted by `shift`, touches an obstacle: the shifted chord and
 // the two connecting pieces, tested in this order.
+template <class Blocks>
 bool postProcessingCorridorBlocked(const __ZLVPoint& a, const __ZLVPoint& c, const __ZLVPoint& shift,
-                                   const std::function<bool(const __ZLVLine&)>& blocks) {
+                                   const Blocks& blocks) {
     const __ZLVPoint shiftedA = a + shift;
     const __ZLVPoint shiftedC = c + shift;
     return blocks(__ZLVLine(shiftedA, shiftedC)) || blocks(__ZLVLine(a, shiftedA)) ||
@@ -70,8 +83,9 @@ bool postProcessingCorridorBlocked(const __ZLVPoint& a, const __ZLVPoint& c, con
 // straightness test alone would let a bend between points a few centimetres apart cut through a wall
 // corner; a bend with one leg grazing a corner must not let the shortcut cut deeper, or repeated passes
 // carve through a thin wall. A bend whose both legs meet obstacles (a route leaving one) may go.
+template <class Blocks>
 bool postProcessingShortcutAddsContact(const __ZLVPoint& a, const __ZLVPoint& b, const __ZLVPoint& c,
-                                       const std::function<bool(const __ZLVLine&)>& blocks) {
+                                       const Blocks& blocks) {
     return blocks(__ZLVLine(a, c)) && !(blocks(__ZLVLine(a, b)) && blocks(__ZLVLine(b, c)));
 }
 
@@ -82,13 +96,13 @@ __ZLVPoint postProcessingMidpoint(const __ZLVPoint& a, const __ZLVPoint& b) {
 // One corner-cutting pass: through the midpoints of the segments, keeping a point only where cutting its
 // corner would touch a wall or the clearance corridor.
 ZLV::PathPoints postProcessingCutCorners(const ZLV::PathPoints& points, const __ZLVTypedBspTree& tree,
-                                         const __ZLVConfiguration::Section& section) {
+                                         const PostProcessingValues& values) {
     if (points.empty()) {
         return points;
     }
-    const double offset = section->getFloat(postProcessingOffsetKey());
-    const double ramp = section->getFloat(postProcessingRampKey());
-    const double threshold = section->getFloat(postProcessingThresholdKey());
+    const double offset = values.offset;
+    const double ramp = values.ramp;
+    const double threshold = values.threshold;
     const auto intersects = [&tree](const __ZLVLine& line) { return tree.intersects(line); };
     ZLV::PathPoints result;
     result.reserve(points.size() * 2);
@@ -126,10 +140,11 @@ ZLV::PathPoints postProcessingCutCorners(const ZLV::PathPoints& points, const __
 }
 
 // Splits the route into stretches that each end at a portal and applies the operation inside each.
+template <class Operation>
 ZLV::PathNodes postProcessingPerform(const ZLV::PathNodes& nodes,
                                      const __ZLVPathfinderHelper::ObstacleTrees& obstacleTrees,
                                      const __ZLVPathfinderHelper::Configurations& configurations,
-                                     const PostProcessingOperation& operation) {
+                                     const Operation& operation) {
     std::vector<ZLV::PathNodes> stretches;
     ZLV::PathNodes current;
     for (const __ZLVInternalPathNode& node : nodes) {
@@ -206,29 +221,15 @@ ZLV::PathPoints postProcessingDouglasPeucker(const ZLV::PathPoints& points, size
     return result;
 }
 
-} // namespace
-
-namespace ZLV {
-
-PathNodes smoothPath(const PathNodes& nodes, const __ZLVPathfinderHelper::ObstacleTrees& obstacleTrees,
-                     const __ZLVPathfinderHelper::Configurations& configurations) {
-    return postProcessingPerform(nodes, obstacleTrees, configurations, smoothPoints);
-}
-
-PathNodes simplifyPath(const PathNodes& nodes, const __ZLVPathfinderHelper::ObstacleTrees& obstacleTrees,
-                       const __ZLVPathfinderHelper::Configurations& configurations) {
-    return postProcessingPerform(nodes, obstacleTrees, configurations, simplifyPoints);
-}
-
-PathPoints straightenPoints(const PathPoints& points, const __ZLVTypedBspTree& tree,
-                            const __ZLVConfiguration::Section& pathManagerConfiguration) {
-    PathPoints result = points;
+// Removes bends in place (see straightenPoints).
+void postProcessingStraighten(ZLV::PathPoints& result, const __ZLVTypedBspTree& tree,
+                              const PostProcessingValues& values) {
     if (result.size() < 3) {
-        return result;
+        return;
     }
-    const double offset = pathManagerConfiguration->getFloat(postProcessingOffsetKey());
-    const double ramp = pathManagerConfiguration->getFloat(postProcessingRampKey());
-    const double threshold = pathManagerConfiguration->getFloat(postProcessingThresholdKey());
+    const double offset = values.offset;
+    const double ramp = values.ramp;
+    const double threshold = values.threshold;
     const auto crosses = [&tree](const __ZLVLine& line) { return tree.crossesObstacle(line); };
     size_t i = 0;
     double travelled = 0.0;
@@ -255,15 +256,35 @@ PathPoints straightenPoints(const PathPoints& points, const __ZLVTypedBspTree& t
             result.erase(result.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
     }
+}
+
+} // namespace
+
+namespace ZLV {
+
+PathNodes smoothPath(const PathNodes& nodes, const __ZLVPathfinderHelper::ObstacleTrees& obstacleTrees,
+                     const __ZLVPathfinderHelper::Configurations& configurations) {
+    return postProcessingPerform(nodes, obstacleTrees, configurations, smoothPoints);
+}
+
+PathNodes simplifyPath(const PathNodes& nodes, const __ZLVPathfinderHelper::ObstacleTrees& obstacleTrees,
+                       const __ZLVPathfinderHelper::Configurations& configurations) {
+    return postProcessingPerform(nodes, obstacleTrees, configurations, simplifyPoints);
+}
+
+PathPoints straightenPoints(const PathPoints& points, const __ZLVTypedBspTree& tree,
+                            const __ZLVConfiguration::Section& pathManagerConfiguration) {
+    PathPoints result = points;
+    postProcessingStraighten(result, tree, PostProcessingValues(pathManagerConfiguration));
     return result;
 }
 
 PathPoints smoothPoints(const PathPoints& points, const __ZLVTypedBspTree& tree,
                         const __ZLVConfiguration::Section& pathManagerConfiguration) {
-    PathPoints result = straightenPoints(points, tree, pathManagerConfiguration);
-    // The counts are read again at every iteration, as the other thresholds are inside each pass.
-    for (int64_t iteration = 0;
-         iteration < pathManagerConfiguration->getInteger(postProcessingIterationKey()); ++iteration) {
+    const PostProcessingValues values(pathManagerConfiguration);
+    PathPoints result = points;
+    postProcessingStraighten(result, tree, values);
+    for (int64_t iteration = 0; iteration < values.iterations; ++iteration) {
         if (result.empty()) {
             break;
         }
@@ -274,11 +295,11 @@ PathPoints smoothPoints(const PathPoints& points, const __ZLVTypedBspTree& tree,
             dense.push_back(postProcessingMidpoint(result[k], result[k + 1]));
         }
         dense.push_back(result.back());
-        for (int64_t pass = 0; pass < pathManagerConfiguration->getInteger(postProcessingDualIterationKey());
-             ++pass) {
-            dense = postProcessingCutCorners(dense, tree, pathManagerConfiguration);
+        for (int64_t pass = 0; pass < values.dualPasses; ++pass) {
+            dense = postProcessingCutCorners(dense, tree, values);
         }
-        result = straightenPoints(dense, tree, pathManagerConfiguration);
+        postProcessingStraighten(dense, tree, values);
+        result = std::move(dense);
     }
     return result;
 }

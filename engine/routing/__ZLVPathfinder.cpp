@@ -9,6 +9,7 @@
 #include "engine/routing/ZLVPathPostProcessing.h"
 #include "engine/routing/__ZLVAStar.h"
 #include "engine/routing/__ZLVInternalGraphHelper.h"
+#include "engine/routing/__ZLVSearchCostModel.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ public:
     PathfinderSearch(const __ZLVGraphProcessor& processor, const __ZLVInternalSiteGraph& graph,
                      const PathfinderNode& start, const PathfinderNode& goal,
                      const __ZLVPathfinderHelper::Configurations& configurations, __ZLVPathfindingMode mode)
-        : _adjacency(processor.getAdjacency()), _graph(graph), _goalNode(goal),
-          _configurations(configurations), _mode(mode), _baseCount(static_cast<uint32_t>(_adjacency.size())),
-          _levelChangeTime(processor.getSmallestLevelChangeTime()) {
+        : _adjacency(processor.getAdjacency()),
+          _costs(configurations, graph, *goal, processor.getSmallestLevelChangeTime()), _mode(mode),
+          _baseCount(static_cast<uint32_t>(_adjacency.size())) {
         const std::vector<__ZLVUuid>& added = processor.getAddedNodes();
         _overlay.reserve(added.size() + 2);
         _overlayIndexes.reserve(added.size());
@@ -166,11 +167,9 @@ private:
     // A node read from the adjacency was not linked to by the join, so it has no link to the goal.
     double heuristic(uint32_t state) const {
         if (readsAdjacency(origin(state))) {
-            return __ZLVPathfinderHelper::getHeuristicWithoutLink(*nodeOf(state), *_goalNode, _configurations,
-                                                                  _graph, _levelChangeTime);
+            return _costs.heuristicWithoutLink(*nodeOf(state));
         }
-        return __ZLVPathfinderHelper::getHeuristic(*nodeOf(state), *_goalNode, _configurations, _graph,
-                                                   _levelChangeTime);
+        return _costs.heuristic(*nodeOf(state));
     }
 
     bool isPortal(uint32_t node) const {
@@ -184,22 +183,18 @@ private:
             for (const Adjacency::Link* link = _adjacency.linksBegin(node); link != _adjacency.linksEnd(node);
                  ++link) {
                 if (link->target == target) {
-                    return __ZLVPathfinderHelper::getTravelCost(*nodeOf(from), *nodeOf(to), &link->speed,
-                                                                _configurations);
+                    return _costs.travelCost(*nodeOf(from), *nodeOf(to), &link->speed);
                 }
             }
-            return __ZLVPathfinderHelper::getTravelCost(*nodeOf(from), *nodeOf(to), nullptr, _configurations);
+            return _costs.travelCost(*nodeOf(from), *nodeOf(to), nullptr);
         }
-        return __ZLVPathfinderHelper::getTravelCost(*nodeOf(from), *nodeOf(to), _configurations);
+        return _costs.travelCost(*nodeOf(from), *nodeOf(to));
     }
 
     const Adjacency& _adjacency;
-    const __ZLVInternalSiteGraph& _graph;
-    const PathfinderNode& _goalNode;
-    const __ZLVPathfinderHelper::Configurations& _configurations;
+    __ZLVSearchCostModel _costs; // towards the goal
     __ZLVPathfindingMode _mode;
     uint32_t _baseCount;
-    double _levelChangeTime;              // seconds, the least a step between levels costs in the graph
     std::vector<PathfinderNode> _overlay; // the added nodes, then an end that is not in the graph
     std::unordered_map<__ZLVUuid, uint32_t> _overlayIndexes; // the added nodes in the graph
     uint32_t _start = 0;
