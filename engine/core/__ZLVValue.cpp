@@ -6,10 +6,14 @@
 #include "engine/core/__ZLVRecordSerializer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -34,39 +38,189 @@ bool valueSameBits(double first, double second) {
     return std::bit_cast<uint64_t>(first) == std::bit_cast<uint64_t>(second);
 }
 
-using ValueMembers = std::vector<std::pair<std::string, std::shared_ptr<__ZLVValue>>>;
-
 // Up to this many members a map is searched from the start; past it (a rare document with many names)
 // the names get a hash index, so reading a map stays linear in its size.
 constexpr size_t kValueMemberScanLimit = 16;
 
-// Adds a member to a list as assigning into a hash map would: a new name at the end, a repeated one
-// keeping its first place and taking the later value. `index` (name -> place) is made once the list is
-// long, and kept up to date from then on.
-void valueAddMember(ValueMembers& members, std::unordered_map<std::string, size_t>& index, std::string name,
-                    std::shared_ptr<__ZLVValue> child) {
-    if (index.empty() && members.size() < kValueMemberScanLimit) {
-        for (auto& member : members) {
-            if (member.first == name) {
-                member.second = std::move(child);
-                return;
+// Where a member named `name` goes among the first `size` of `members`, as assigning into a hash map
+// would put it: the place of the same name (which takes the later value), else `size` (a new name goes
+// at the end). `index` (name -> place) is made once the list is long, and kept up to date from then on.
+template <class Member>
+size_t valueMemberPlace(const Member* members, size_t size, std::unordered_map<std::string, size_t>& index,
+                        const std::string& name) {
+    if (index.empty() && size < kValueMemberScanLimit) {
+        for (size_t i = 0; i < size; ++i) {
+            if (members[i].first == name) {
+                return i;
             }
         }
-        members.emplace_back(std::move(name), std::move(child));
-        return;
+        return size;
     }
     if (index.empty()) {
-        for (size_t i = 0; i < members.size(); ++i) {
+        for (size_t i = 0; i < size; ++i) {
             index.emplace(members[i].first, i);
         }
     }
-    const auto [found, added] = index.try_emplace(name, members.size());
-    if (!added) {
-        members[found->second].second = std::move(child);
-        return;
-    }
-    members.emplace_back(std::move(name), std::move(child));
+    return index.try_emplace(name, size).first->second;
 }
+
+} // namespace
+
+static_assert(sizeof(__ZLVValue) == 32, "a value is a kind, its numbers or uuid, and one pointer");
+
+// ---- Text ----
+
+// A string's or blob's bytes, in one block after a count of the values holding it (their copies share
+// it): a value keeps a pointer, not a whole std::string, so every value takes 32 bytes, and content's
+// values are nearly all numbers, identifiers, maps and arrays.
+class __ZLVValue::Text {
+public:
+    // A block holding `text`, with one reference. Throws std::bad_alloc.
+    static Text* make(std::string_view text) {
+        void* space = ::operator new(sizeof(Text) + text.size() + 1);
+        auto* block = new (space) Text(text.size());
+        std::memcpy(block->bytes(), text.data(), text.size());
+        block->bytes()[text.size()] = '\0';
+        return block;
+    }
+
+    void retain() { _references.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+        if (_references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~Text();
+            ::operator delete(this);
+        }
+    }
+
+    std::string_view view() const { return {bytes(), _size}; }
+
+private:
+    explicit Text(size_t size) : _size(size) {}
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
+    const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+
+    std::atomic<uint32_t> _references{1};
+    size_t _size;
+};
+
+// ---- Children ----
+
+// The block of a value's children: this header, then its members (name and value), then its array's
+// elements, in one allocation. A graph edge ({"fid": ...}) inside a node's "neighbors" is then one
+// block of under a hundred bytes beside its place in the array, where a shared pointer per child and
+// a vector per container took four allocations and more than twice the memory; content holds a few
+// such values per graph node.
+//
+// Counted by the values holding it (the copies of one value share it) and never changed once made; the
+// shared pointers getMap and getArray hand out keep it alive too, through one reference of their own.
+class __ZLVValue::Children {
+public:
+    using Member = std::pair<std::string, __ZLVValue>;
+
+    // A block of `memberCount` members of empty names and `elementCount` elements, all null, with one
+    // reference; the maker fills them in place. Throws std::bad_alloc, or std::length_error past
+    // 2^32 - 1 children of a kind.
+    static Children* make(size_t memberCount, size_t elementCount, std::unique_ptr<const Fields> odd) {
+        if (memberCount > UINT32_MAX || elementCount > UINT32_MAX) {
+            throw std::length_error("too many children for one value");
+        }
+        void* space = ::operator new(elementsOffset(memberCount) + elementCount * sizeof(__ZLVValue));
+        auto* block = new (space) Children(memberCount, elementCount, std::move(odd));
+        Member* members = block->members();
+        for (size_t i = 0; i < memberCount; ++i) {
+            new (members + i) Member(); // neither throws
+        }
+        __ZLVValue* elements = block->elements();
+        for (size_t i = 0; i < elementCount; ++i) {
+            new (elements + i) __ZLVValue();
+        }
+        return block;
+    }
+
+    void retain() { _references.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+        if (_references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            destroy(this);
+        }
+    }
+
+    Member* members() { return reinterpret_cast<Member*>(reinterpret_cast<char*>(this) + membersOffset()); }
+    const Member* members() const {
+        return reinterpret_cast<const Member*>(reinterpret_cast<const char*>(this) + membersOffset());
+    }
+    size_t memberCount() const { return _memberCount; }
+    __ZLVValue* elements() {
+        return reinterpret_cast<__ZLVValue*>(reinterpret_cast<char*>(this) + elementsOffset(_memberCount));
+    }
+    const __ZLVValue* elements() const {
+        return reinterpret_cast<const __ZLVValue*>(reinterpret_cast<const char*>(this) +
+                                                   elementsOffset(_memberCount));
+    }
+    size_t elementCount() const { return _elementCount; }
+    const Fields* odd() const { return _odd.get(); }
+
+    // Keeps the first `count` members only: a map whose repeated names left places unused. The space
+    // of the others stays with the block, unused.
+    void keepMembers(size_t count) {
+        // The elements follow the members: only a block without any may lose members.
+        assert(_elementCount == 0 && count <= _memberCount);
+        Member* members = this->members();
+        for (size_t i = count; i < _memberCount; ++i) {
+            members[i].~Member();
+        }
+        _memberCount = static_cast<uint32_t>(count);
+    }
+
+    // A shared pointer to a child of the block, holding a reference of the block.
+    static std::shared_ptr<__ZLVValue> share(const std::shared_ptr<Children>& owner,
+                                             const __ZLVValue& child) {
+        return std::shared_ptr<__ZLVValue>(owner, const_cast<__ZLVValue*>(&child));
+    }
+    // An owner for share(): one new reference of the block, given back when the last pointer goes.
+    std::shared_ptr<Children> owner() const {
+        auto* self = const_cast<Children*>(this);
+        self->retain();
+        return std::shared_ptr<Children>(self, [](Children* block) { block->release(); });
+    }
+
+private:
+    Children(size_t memberCount, size_t elementCount, std::unique_ptr<const Fields> odd)
+        : _memberCount(static_cast<uint32_t>(memberCount)),
+          _elementCount(static_cast<uint32_t>(elementCount)), _odd(std::move(odd)) {}
+
+    static constexpr size_t alignUp(size_t offset, size_t alignment) {
+        return (offset + alignment - 1) / alignment * alignment;
+    }
+    static constexpr size_t membersOffset() { return alignUp(sizeof(Children), alignof(Member)); }
+    static constexpr size_t elementsOffset(size_t memberCount) {
+        return alignUp(membersOffset() + memberCount * sizeof(Member), alignof(__ZLVValue));
+    }
+
+    static void destroy(Children* block) {
+        Member* members = block->members();
+        for (size_t i = 0; i < block->_memberCount; ++i) {
+            members[i].~Member();
+        }
+        __ZLVValue* elements = block->elements();
+        for (size_t i = 0; i < block->_elementCount; ++i) {
+            elements[i].~__ZLVValue();
+        }
+        block->~Children();
+        ::operator delete(block);
+    }
+
+    std::atomic<uint32_t> _references{1};
+    uint32_t _memberCount;
+    uint32_t _elementCount;
+    std::unique_ptr<const Fields> _odd;
+};
+
+namespace {
+
+// Gives a block's reference back when a maker leaves by an exception.
+struct ValueChildrenRelease {
+    template <class Block> void operator()(Block* block) const { block->release(); }
+};
 
 } // namespace
 
@@ -76,10 +230,16 @@ __ZLVValue::__ZLVValue(const __ZLVValue& other)
     : _type(other._type), _form(other._form), _scalar(other._scalar) {
     switch (_form) {
     case Form::Text:
-        new (&_slot.text) std::string(other._slot.text);
+        _slot.text = other._slot.text;
+        if (_slot.text != nullptr) {
+            _slot.text->retain();
+        }
         break;
     case Form::Children:
-        new (&_slot.children) std::shared_ptr<Children>(other._slot.children);
+        _slot.children = other._slot.children;
+        if (_slot.children != nullptr) {
+            _slot.children->retain();
+        }
         break;
     case Form::Plain:
         break;
@@ -90,10 +250,10 @@ __ZLVValue::__ZLVValue(__ZLVValue&& other) noexcept
     : _type(other._type), _form(other._form), _scalar(other._scalar) {
     switch (_form) {
     case Form::Text:
-        new (&_slot.text) std::string(std::move(other._slot.text));
+        _slot.text = std::exchange(other._slot.text, nullptr);
         break;
     case Form::Children:
-        new (&_slot.children) std::shared_ptr<Children>(std::move(other._slot.children));
+        _slot.children = std::exchange(other._slot.children, nullptr);
         break;
     case Form::Plain:
         break;
@@ -116,10 +276,10 @@ __ZLVValue& __ZLVValue::operator=(__ZLVValue&& other) noexcept {
     _scalar = other._scalar;
     switch (other._form) {
     case Form::Text:
-        new (&_slot.text) std::string(std::move(other._slot.text));
+        _slot.text = std::exchange(other._slot.text, nullptr);
         break;
     case Form::Children:
-        new (&_slot.children) std::shared_ptr<Children>(std::move(other._slot.children));
+        _slot.children = std::exchange(other._slot.children, nullptr);
         break;
     case Form::Plain:
         break;
@@ -135,10 +295,14 @@ __ZLVValue::~__ZLVValue() {
 void __ZLVValue::destroySlot() noexcept {
     switch (_form) {
     case Form::Text:
-        _slot.text.~basic_string();
+        if (_slot.text != nullptr) {
+            _slot.text->release();
+        }
         break;
     case Form::Children:
-        _slot.children.~shared_ptr();
+        if (_slot.children != nullptr) {
+            _slot.children->release();
+        }
         break;
     case Form::Plain:
         break;
@@ -146,37 +310,36 @@ void __ZLVValue::destroySlot() noexcept {
     _form = Form::Plain;
 }
 
-const __ZLVValue::Children& __ZLVValue::children() const {
-    static const Children none;
-    return _form == Form::Children && _slot.children ? *_slot.children : none;
+const __ZLVValue::Children* __ZLVValue::held() const {
+    return _form == Form::Children ? _slot.children : nullptr;
 }
 
-const std::string& __ZLVValue::text() const {
-    static const std::string none;
+std::string_view __ZLVValue::text() const {
     if (_form == Form::Text) {
-        return _slot.text;
+        return _slot.text == nullptr ? std::string_view() : _slot.text->view();
     }
-    const Children& held = children();
-    return held.odd ? held.odd->data : none;
+    const Children* block = held();
+    return block != nullptr && block->odd() != nullptr ? std::string_view(block->odd()->data)
+                                                       : std::string_view();
 }
 
 int64_t __ZLVValue::getInteger() const {
-    if (const auto& odd = children().odd) {
-        return odd->integer;
+    if (const Children* block = held(); block != nullptr && block->odd() != nullptr) {
+        return block->odd()->integer;
     }
     return valueHasNumbers(_type) ? _scalar.numbers.integer : int64_t{ZLV::kUnset};
 }
 
 double __ZLVValue::getReal() const {
-    if (const auto& odd = children().odd) {
-        return odd->real;
+    if (const Children* block = held(); block != nullptr && block->odd() != nullptr) {
+        return block->odd()->real;
     }
     return valueHasNumbers(_type) ? _scalar.numbers.real : ZLV::kUnsetReal;
 }
 
 __ZLVUuid __ZLVValue::getUuid() const {
-    if (const auto& odd = children().odd) {
-        return odd->uuid;
+    if (const Children* block = held(); block != nullptr && block->odd() != nullptr) {
+        return block->odd()->uuid;
     }
     return _type == Uuid ? _scalar.uuid : __ZLVUuid();
 }
@@ -188,20 +351,37 @@ void __ZLVValue::setText(std::string text) {
         _scalar.uuid = __ZLVUuid::fromString(text);
     } else {
         _type = String;
-        new (&_slot.text) std::string(std::move(text));
+        _slot.text = Text::make(text);
         _form = Form::Text;
     }
 }
 
-void __ZLVValue::setChildren(std::shared_ptr<Children> children) {
+void __ZLVValue::setChildren(Children* children) {
     destroySlot();
-    new (&_slot.children) std::shared_ptr<Children>(std::move(children));
+    _slot.children = children;
     _form = Form::Children;
 }
 
-void __ZLVValue::assemble(int32_t type, std::string data, int64_t integer, double real, Children children,
-                          const __ZLVUuid& uuid) {
-    const bool hasChildren = !children.members.empty() || !children.array.empty();
+namespace {
+
+// A read child's value: taken over when the read holds the only pointer to it (a child it has just
+// read), else copied (a child of a value's block, which others may share).
+__ZLVValue valueTakeChild(std::shared_ptr<__ZLVValue>& child) {
+    if (child.use_count() == 1) {
+        return std::move(*child);
+    }
+    return *child;
+}
+
+} // namespace
+
+void __ZLVValue::assemble(int32_t type, std::string data, int64_t integer, double real, ReadMembers members,
+                          ArrayType array, const __ZLVUuid& uuid) {
+    // A read that failed on an empty child left it in its list: a value holds none, so the part read
+    // is kept without it.
+    std::erase_if(members, [](const auto& member) { return member.second == nullptr; });
+    std::erase_if(array, [](const auto& child) { return child == nullptr; });
+    const bool hasChildren = !members.empty() || !array.empty();
     const bool numbersUnset = valueSameBits(real, ZLV::kUnsetReal) && integer == int64_t{ZLV::kUnset};
     bool plain = false;
     switch (type) {
@@ -227,13 +407,28 @@ void __ZLVValue::assemble(int32_t type, std::string data, int64_t integer, doubl
     }
     // Whichever form, nothing in it is lost: a field the form has no place for is one the kind leaves
     // at its default.
+    std::unique_ptr<Children, ValueChildrenRelease> block;
+    if (!plain || hasChildren) {
+        std::unique_ptr<const Fields> odd;
+        if (!plain) {
+            odd = std::make_unique<const Fields>(Fields{std::move(data), uuid, real, integer});
+        }
+        block.reset(Children::make(members.size(), array.size(), std::move(odd)));
+        Children::Member* heldMembers = block->members();
+        for (size_t i = 0; i < members.size(); ++i) {
+            heldMembers[i].first = std::move(members[i].first);
+            heldMembers[i].second = valueTakeChild(members[i].second);
+        }
+        __ZLVValue* elements = block->elements();
+        for (size_t i = 0; i < array.size(); ++i) {
+            elements[i] = valueTakeChild(array[i]);
+        }
+    }
     destroySlot();
     _type = type;
     _scalar = Scalar();
     if (!plain) {
-        auto held = std::make_shared<Children>(std::move(children));
-        held->odd = std::make_unique<const Fields>(Fields{std::move(data), uuid, real, integer});
-        setChildren(std::move(held));
+        setChildren(block.release());
         return;
     }
     if (valueHasNumbers(type)) {
@@ -241,10 +436,10 @@ void __ZLVValue::assemble(int32_t type, std::string data, int64_t integer, doubl
     } else if (type == Uuid) {
         _scalar.uuid = uuid;
     } else if (type == String || type == Blob) {
-        new (&_slot.text) std::string(std::move(data));
+        _slot.text = Text::make(data);
         _form = Form::Text;
-    } else if (hasChildren) {
-        setChildren(std::make_shared<Children>(std::move(children)));
+    } else if (block) {
+        setChildren(block.release());
     }
 }
 
@@ -252,16 +447,42 @@ __ZLVValue::MapType __ZLVValue::getMap() const {
     // Replayed into an empty map, as the members came: the same map, in the same iteration order, as
     // inserting them one by one built (so no reserve, which would change the bucket count).
     MapType map;
-    for (const auto& [name, child] : children().members) {
-        map.insert_or_assign(name, child);
+    const Children* block = held();
+    if (block == nullptr || block->memberCount() == 0) {
+        return map;
+    }
+    const std::shared_ptr<Children> owner = block->owner();
+    const Children::Member* members = block->members();
+    for (size_t i = 0; i < block->memberCount(); ++i) {
+        map.insert_or_assign(members[i].first, Children::share(owner, members[i].second));
     }
     return map;
 }
 
+__ZLVValue::ArrayType __ZLVValue::getArray() const {
+    ArrayType array;
+    const Children* block = held();
+    if (block == nullptr || block->elementCount() == 0) {
+        return array;
+    }
+    const std::shared_ptr<Children> owner = block->owner();
+    array.reserve(block->elementCount());
+    const __ZLVValue* elements = block->elements();
+    for (size_t i = 0; i < block->elementCount(); ++i) {
+        array.push_back(Children::share(owner, elements[i]));
+    }
+    return array;
+}
+
 const __ZLVValue* __ZLVValue::findMember(const std::string& name) const {
-    for (const auto& [memberName, child] : children().members) {
-        if (memberName == name) {
-            return child.get();
+    const Children* block = held();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    const Children::Member* members = block->members();
+    for (size_t i = 0; i < block->memberCount(); ++i) {
+        if (members[i].first == name) {
+            return &members[i].second;
         }
     }
     return nullptr;
@@ -275,11 +496,16 @@ public:
     using key_type = std::string;
     using mapped_type = std::shared_ptr<__ZLVValue>;
 
-    explicit StoredMembers(std::vector<Member>& members) : _members(members) {}
+    explicit StoredMembers(ReadMembers& members) : _members(members) {}
 
     size_t size() const { return _members.size(); }
     void insert_or_assign(std::string name, std::shared_ptr<__ZLVValue> child) {
-        valueAddMember(_members, _index, std::move(name), std::move(child));
+        const size_t place = valueMemberPlace(_members.data(), _members.size(), _index, name);
+        if (place == _members.size()) {
+            _members.emplace_back(std::move(name), std::move(child));
+        } else {
+            _members[place].second = std::move(child);
+        }
     }
 
     bool serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
@@ -296,8 +522,8 @@ public:
     }
 
 private:
-    std::vector<Member>& _members;
-    std::unordered_map<std::string, size_t> _index; // see valueAddMember
+    ReadMembers& _members;
+    std::unordered_map<std::string, size_t> _index; // see valueMemberPlace
 };
 
 // ---- Making ----
@@ -305,7 +531,7 @@ private:
 __ZLVValue::__ZLVValue(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
         _type = Blob;
-        new (&_slot.text) std::string(text);
+        _slot.text = Text::make(text);
         _form = Form::Text;
     } else {
         setText(text);
@@ -330,12 +556,9 @@ __ZLVValue::__ZLVValue(const std::vector<__ZLVValue>& elements) : _type(Array) {
     if (elements.empty()) {
         return;
     }
-    auto children = std::make_shared<Children>();
-    children->array.reserve(elements.size());
-    for (const __ZLVValue& element : elements) {
-        children->array.push_back(std::make_shared<__ZLVValue>(element));
-    }
-    setChildren(std::move(children));
+    std::unique_ptr<Children, ValueChildrenRelease> block(Children::make(0, elements.size(), nullptr));
+    std::copy(elements.begin(), elements.end(), block->elements());
+    setChildren(block.release());
 }
 
 __ZLVValue::__ZLVValue(const JsonValue& json) {
@@ -355,12 +578,12 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
         if (count == 0) {
             break;
         }
-        auto children = std::make_shared<Children>();
-        children->array.reserve(count);
+        std::unique_ptr<Children, ValueChildrenRelease> block(Children::make(0, count, nullptr));
+        __ZLVValue* element = block->elements();
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
-            children->array.push_back(std::make_shared<__ZLVValue>(e->value));
+            *element++ = __ZLVValue(e->value);
         }
-        setChildren(std::move(children));
+        setChildren(block.release());
         break;
     }
     case JSON_OBJECT: {
@@ -372,13 +595,22 @@ __ZLVValue::__ZLVValue(const JsonValue& json) {
         if (count == 0) {
             break;
         }
-        auto children = std::make_shared<Children>();
-        children->members.reserve(count);
+        // Made at the number of names in the text; a repeated name leaves a place unused.
+        std::unique_ptr<Children, ValueChildrenRelease> block(Children::make(count, 0, nullptr));
+        Children::Member* members = block->members();
+        size_t used = 0;
         std::unordered_map<std::string, size_t> index;
         for (const JsonEntry* e = json.toNode(); e != nullptr; e = e->next) {
-            valueAddMember(children->members, index, e->key, std::make_shared<__ZLVValue>(e->value));
+            std::string name = e->key;
+            const size_t place = valueMemberPlace(members, used, index, name);
+            if (place == used) {
+                members[used].first = std::move(name);
+                ++used;
+            }
+            members[place].second = __ZLVValue(e->value);
         }
-        setChildren(std::move(children));
+        block->keepMembers(used);
+        setChildren(block.release());
         break;
     }
     case JSON_TRUE:
@@ -404,9 +636,9 @@ bool __ZLVValue::isTruthy() const {
     case Blob:
         return !text().empty();
     case Map:
-        return !children().members.empty();
+        return held() != nullptr && held()->memberCount() != 0;
     case Array:
-        return !children().array.empty();
+        return held() != nullptr && held()->elementCount() != 0;
     case Boolean:
         return getInteger() == 1;
     case Uuid:
@@ -425,8 +657,11 @@ std::string __ZLVValue::toString() const {
         const int length = std::snprintf(buffer, sizeof buffer, "%f", getReal());
         return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
     }
-    case String:
-        return "\"" + text() + "\"";
+    case String: {
+        std::string quoted(1, '"');
+        quoted += text();
+        return quoted += '"';
+    }
     case Blob:
         return "[BLOB " + std::to_string(text().size()) + "bytes]";
     case Null:
@@ -440,8 +675,10 @@ std::string __ZLVValue::toString() const {
     }
     case Array: {
         std::string text = "[";
-        for (const auto& child : children().array) {
-            text += child->toString() + ", ";
+        if (const Children* block = held()) {
+            for (size_t i = 0; i < block->elementCount(); ++i) {
+                text += block->elements()[i].toString() + ", ";
+            }
         }
         return text + "]";
     }
@@ -471,37 +708,41 @@ bool __ZLVValue::operator==(const __ZLVValue& other) const {
     case Null:
         return true;
     case Array: {
-        const ArrayType& array = children().array;
-        const ArrayType& otherArray = other.children().array;
-        if (array.size() != otherArray.size()) {
+        const Children* block = held();
+        const Children* otherBlock = other.held();
+        const size_t count = block == nullptr ? 0 : block->elementCount();
+        if (count != (otherBlock == nullptr ? 0 : otherBlock->elementCount())) {
             return false;
         }
-        for (size_t i = 0; i < array.size(); ++i) {
-            if (!(*array[i] == *otherArray[i])) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!(block->elements()[i] == otherBlock->elements()[i])) {
                 return false;
             }
         }
         return true;
     }
     case Map: {
-        const std::vector<Member>& members = children().members;
-        const std::vector<Member>& otherMembers = other.children().members;
-        if (members.size() != otherMembers.size()) {
+        const Children* block = held();
+        const Children* otherBlock = other.held();
+        const size_t count = block == nullptr ? 0 : block->memberCount();
+        if (count != (otherBlock == nullptr ? 0 : otherBlock->memberCount())) {
             return false;
         }
-        if (members.size() > kValueMemberScanLimit) {
+        if (count > kValueMemberScanLimit) {
             const MapType otherMap = other.getMap();
-            for (const auto& [name, child] : members) {
+            for (size_t i = 0; i < count; ++i) {
+                const auto& [name, child] = block->members()[i];
                 const auto it = otherMap.find(name);
-                if (it == otherMap.end() || !(*child == *it->second)) {
+                if (it == otherMap.end() || !(child == *it->second)) {
                     return false;
                 }
             }
             return true;
         }
-        for (const auto& [name, child] : members) {
+        for (size_t i = 0; i < count; ++i) {
+            const auto& [name, child] = block->members()[i];
             const __ZLVValue* otherChild = other.findMember(name);
-            if (otherChild == nullptr || !(*child == *otherChild)) {
+            if (otherChild == nullptr || !(child == *otherChild)) {
                 return false;
             }
         }
@@ -522,26 +763,40 @@ bool __ZLVValue::serialization(__ZLVSerializationOperation operation, std::iostr
     // make the value once the read ends, even part-way.
     const bool reading = operation == __ZLVSerializationOperation::Deserialize;
     int32_t type = _type;
-    std::string data = text();
+    std::string data(text());
     int64_t integer = getInteger();
     double real = getReal();
     __ZLVUuid uuid = getUuid();
-    Children fields;
-    fields.members = children().members;
-    fields.array = children().array;
-    StoredMembers map(fields.members);
+    // The children as shared pointers into this value's block, which `owner` keeps alive until the
+    // read has made the new value: a read child is taken over only when nothing else points to it, and
+    // these never are (see valueTakeChild).
+    const Children* block = held();
+    const std::shared_ptr<Children> owner = block == nullptr ? nullptr : block->owner();
+    ReadMembers members;
+    ArrayType array;
+    if (block != nullptr) {
+        members.reserve(block->memberCount());
+        for (size_t i = 0; i < block->memberCount(); ++i) {
+            const Children::Member& member = block->members()[i];
+            members.emplace_back(member.first, Children::share(owner, member.second));
+        }
+        array.reserve(block->elementCount());
+        for (size_t i = 0; i < block->elementCount(); ++i) {
+            array.push_back(Children::share(owner, block->elements()[i]));
+        }
+    }
+    StoredMembers map(members);
     const bool done =
         record.begin() && record.field("_type", type) && record.field("_data", data) &&
         record.field("_integer", integer) && record.field("_real", real) && record.field("_map", map) &&
         childrenPresent(operation, "_map",
-                        std::none_of(fields.members.begin(), fields.members.end(),
+                        std::none_of(members.begin(), members.end(),
                                      [&](const auto& member) { return isEmpty(member.second); })) &&
-        record.field("_array", fields.array) &&
-        childrenPresent(operation, "_array",
-                        std::none_of(fields.array.begin(), fields.array.end(), isEmpty)) &&
+        record.field("_array", array) &&
+        childrenPresent(operation, "_array", std::none_of(array.begin(), array.end(), isEmpty)) &&
         record.field("_uuid", uuid) && record.end();
     if (reading) {
-        assemble(type, std::move(data), integer, real, std::move(fields), uuid);
+        assemble(type, std::move(data), integer, real, std::move(members), std::move(array), uuid);
     }
     return done;
 }

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -65,10 +66,11 @@ public:
     int64_t getInteger() const;
     double getReal() const;
     bool getBoolean() const { return getInteger() == 1; }
-    std::string getString() const { return text(); }
+    std::string getString() const { return std::string(text()); }
     __ZLVUuid getUuid() const;
     MapType getMap() const;
-    ArrayType getArray() const { return children().array; }
+    // The children, shared with this value (they keep its block alive).
+    ArrayType getArray() const;
     bool isTruthy() const;
 
     // Log text: integers in decimal, reals with "%f", strings in double quotes unescaped,
@@ -87,8 +89,8 @@ public:
 
 private:
     // A map's or an array's children. Most values are scalars (a site's features hold hundreds of
-    // thousands), so the two containers live apart, made only for a value that has children, and are
-    // shared by its copies as the children themselves are.
+    // thousands), so the children live apart, in one block made only for a value that has some and
+    // shared by its copies (see the .cpp).
     //
     // A map's members are a flat list in the order their names first came (a repeated name keeps its
     // place and takes the later value), not a hash map: most maps in content hold one or two members
@@ -96,31 +98,29 @@ private:
     // Replaying the list into an empty MapType rebuilds the very map the value stands for, iteration
     // order included, so getMap, the log text and the stored form are those of a hash map built as the
     // members came.
-    using Member = std::pair<std::string, std::shared_ptr<__ZLVValue>>;
+    //
     // The fields of a value whose fields are not those its kind makes (only a stored row can hold
-    // one): kept whole, so that it answers and is stored again exactly as read.
+    // one): kept whole in the block, so that it answers and is stored again exactly as read.
     struct Fields {
         std::string data;
         __ZLVUuid uuid;
         double real = ZLV::kUnsetReal;
         int64_t integer = int64_t{ZLV::kUnset};
     };
-    struct Children {
-        std::vector<Member> members;
-        ArrayType array;
-        std::unique_ptr<const Fields> odd; // only for an odd value (see Fields)
-    };
+    class Text;
+    class Children;
     class StoredMembers;
+    using ReadMembers = std::vector<std::pair<std::string, std::shared_ptr<__ZLVValue>>>;
 
-    // A value takes 56 bytes, not the 88 of every field side by side: content holds hundreds of
+    // A value takes 32 bytes, not the 88 of every field side by side: content holds hundreds of
     // thousands (a graph node's properties, its edges' {"fid": ...}), and each kind uses few fields.
-    // The numbers or the uuid share one place, chosen by the kind; the text, the children or the whole
-    // fields of an odd value share another, chosen by `_form`. Every accessor answers for a field its
-    // kind does not use the unset default, as a value holding every field did.
+    // The numbers or the uuid share one place, chosen by the kind; a pointer to the text, to the
+    // children or to the whole fields of an odd value shares another, chosen by `_form`. Every accessor
+    // answers for a field its kind does not use the unset default, as a value holding every field did.
     enum class Form : uint8_t {
         Plain,    // nothing in `_slot`: a number, boolean, uuid or null
         Text,     // `_slot.text`: a string or blob
-        Children, // `_slot.children`: a map or array, or (with `children->odd`) an odd value
+        Children, // `_slot.children`: a map or array, or (with its odd fields) an odd value
     };
     struct Numbers {
         double real;
@@ -132,24 +132,24 @@ private:
         Scalar() : numbers{ZLV::kUnsetReal, int64_t{ZLV::kUnset}} {}
     };
     union Slot {
-        std::string text;
-        std::shared_ptr<Children> children; // never null while it is the form
-        Slot() {}
-        ~Slot() {}
+        Text* text;         // one reference of the bytes; null only once moved from
+        Children* children; // one reference of the block; null only once moved from
     };
 
     int32_t _type = Null;
     Form _form = Form::Plain;
     Scalar _scalar;
-    Slot _slot;
+    Slot _slot{nullptr};
 
-    const Children& children() const;
-    const std::string& text() const;
+    // The block of children; null when the value has none.
+    const Children* held() const;
+    std::string_view text() const;
     // Makes the value of these fields, in the compact form when the kind would make them so.
-    void assemble(int32_t type, std::string data, int64_t integer, double real, Children children,
-                  const __ZLVUuid& uuid);
+    void assemble(int32_t type, std::string data, int64_t integer, double real, ReadMembers members,
+                  ArrayType array, const __ZLVUuid& uuid);
     void setText(std::string text);
-    void setChildren(std::shared_ptr<Children> children);
+    // Takes over the one reference `children` holds.
+    void setChildren(Children* children);
     void destroySlot() noexcept;
     // The member under `name`; null when there is none.
     const __ZLVValue* findMember(const std::string& name) const;

@@ -115,6 +115,30 @@ TEST(ValueSerializationTest, SharedValuesAndContainersOfValues) {
     EXPECT_EQ(*back[1], *list[1]);
 }
 
+// A read into a value that already has children adds to them, as a read always did; its copies, which
+// share those children, keep what they held.
+TEST(ValueSerializationTest, ReadIntoAValueWithChildrenLeavesItsCopiesAsTheyWere) {
+    struct Case {
+        const char* held;
+        const char* stored;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"[1]", "[2]", "[1, 2]"},
+        {R"(["a long text held by one element"])", "[]", R"(["a long text held by one element"])"},
+        {R"({"a": [1]})", R"({"b": 2})", R"({"a": [1], "b": 2})"},
+        {R"({"a": 1})", R"({"a": 2})", R"({"a": 2})"},
+    };
+    for (const Case& c : cases) {
+        __ZLVValue value = fromJson(c.held);
+        const __ZLVValue copy = value;
+        __ZLVValue stored = fromJson(c.stored);
+        ASSERT_TRUE(readBack(written(stored), value)) << c.held;
+        EXPECT_EQ(value, fromJson(c.read)) << c.held;
+        EXPECT_EQ(copy, fromJson(c.held)) << c.held;
+    }
+}
+
 TEST(ValueSerializationTest, FieldLayout) {
     __ZLVValue value(int64_t{7});
     const std::string bytes = written(value);
@@ -182,6 +206,11 @@ TEST(ValueSerializationTest, EmptyOrForeignChildrenAreRefused) {
     EXPECT_TRUE(log.contains("Failed to de-serialize _array"));
     __ZLVValue foreign;
     EXPECT_FALSE(readBack(arrayWithChildCode(58), foreign)); // a geometry code, not a value
+    // What such a read leaves holds no empty child: it prints and compares as an empty array.
+    for (const __ZLVValue* left : {&empty, &foreign}) {
+        EXPECT_EQ(left->toString(), "[]");
+        EXPECT_EQ(*left, __ZLVValue(std::vector<__ZLVValue>{}));
+    }
 }
 
 } // namespace

@@ -66,6 +66,37 @@ TEST(ValueTest, JsonTreeIsCopiedWhole) {
     EXPECT_EQ(nested.getArray()[2]->getMap().at("b")->getType(), __ZLVValue::Null);
 }
 
+// Copies share their children and text, and what getMap and getArray hand out keeps them: each stays
+// readable after every value that held it is gone (the sanitizer build sees a read of freed memory).
+TEST(ValueTest, ChildrenAndTextOutliveTheValuesThatHeldThem) {
+    const char* text = R"({"neighbors": [{"fid": "919108F7-52D1-4320-9BAC-F847DB4148A8"}, {"fid": 2}],
+                          "name": "a name longer than any short string"})";
+    std::shared_ptr<__ZLVValue> neighbors;
+    std::shared_ptr<__ZLVValue> second;
+    __ZLVValue copy;
+    {
+        __ZLVValue value = fromJson(text);
+        copy = value;
+        neighbors = value.getMap().at("neighbors");
+        second = neighbors->getArray().at(1);
+        value = __ZLVValue(int64_t{7}); // the original lets go of its children
+    }
+    EXPECT_EQ(copy, fromJson(text));
+    EXPECT_EQ(copy.getMap().at("name")->getString(), "a name longer than any short string");
+    copy = __ZLVValue();
+    ASSERT_EQ(neighbors->getArray().size(), 2u);
+    EXPECT_EQ(neighbors->getArray()[0]->getMap().at("fid")->getUuid().toString(),
+              "919108f7-52d1-4320-9bac-f847db4148a8");
+    neighbors.reset();
+    EXPECT_EQ(*second, fromJson(R"({"fid": 2})"));
+
+    __ZLVValue moved = fromJson(R"(["x", [1]])");
+    const __ZLVValue taken = std::move(moved);
+    moved = taken; // a value moved from takes a new one
+    EXPECT_EQ(moved, taken);
+    EXPECT_EQ(moved.toString(), "[\"x\", [1, ], ]");
+}
+
 TEST(ValueTest, Constructors) {
     EXPECT_TRUE(__ZLVValue().isNull());
     EXPECT_EQ(__ZLVValue(3.0).getType(), __ZLVValue::Integer);
