@@ -11,19 +11,6 @@
 
 namespace {
 
-// Keys of the "PathManager" section, made once so that the per-step cost reads allocate nothing.
-const std::string& pathfinderWalkingSpeedKey() {
-    static const std::string key = "typicalWalkingSpeed"; // metres per minute
-    return key;
-}
-const std::string& pathfinderFacilityTransitionKey() {
-    static const std::string key = "typicalFacilityTransitionTime"; // minutes
-    return key;
-}
-const std::string& pathfinderLevelTransitionKey() {
-    static const std::string key = "typicalLevelTransitionTime"; // minutes
-    return key;
-}
 const std::string& pathfinderObstacleOffsetKey() {
     static const std::string key = "obstaclePreprocessingOffset"; // metres
     return key;
@@ -40,6 +27,20 @@ double pathfinderMinutesToSeconds(double minutes) {
 }
 
 } // namespace
+
+// Made once, so that the per-step cost reads allocate nothing.
+const std::string& __ZLVPathfinderHelper::walkingSpeedKey() {
+    static const std::string key = "typicalWalkingSpeed";
+    return key;
+}
+const std::string& __ZLVPathfinderHelper::facilityTransitionTimeKey() {
+    static const std::string key = "typicalFacilityTransitionTime";
+    return key;
+}
+const std::string& __ZLVPathfinderHelper::levelTransitionTimeKey() {
+    static const std::string key = "typicalLevelTransitionTime";
+    return key;
+}
 
 std::shared_ptr<__ZLVConfiguration>
 __ZLVPathfinderHelper::getConfiguration(const Configurations& configurations, int32_t buildingId) {
@@ -147,28 +148,33 @@ double __ZLVPathfinderHelper::getTravelCost(const __ZLVInternalGraphNode& from,
     return getTravelCost(from, to, &speed, configurations);
 }
 
+const __ZLVInternalPortalNode* __ZLVPathfinderHelper::portalStep(const __ZLVInternalGraphNode& from,
+                                                                 const __ZLVInternalGraphNode& to) {
+    if (!from.isPortal() || !to.isPortal()) {
+        return nullptr;
+    }
+    const auto& fromPortal = static_cast<const __ZLVInternalPortalNode&>(from);
+    const auto& toPortal = static_cast<const __ZLVInternalPortalNode&>(to);
+    return fromPortal.getPortalGroupId() == toPortal.getPortalGroupId() ? &fromPortal : nullptr;
+}
+
 double __ZLVPathfinderHelper::getTravelCost(const __ZLVInternalGraphNode& from,
                                             const __ZLVInternalGraphNode& to, const double* linkSpeed,
                                             const Configurations& configurations) {
-    if (from.isPortal() && to.isPortal()) {
-        const auto& fromPortal = static_cast<const __ZLVInternalPortalNode&>(from);
-        const auto& toPortal = static_cast<const __ZLVInternalPortalNode&>(to);
-        if (fromPortal.getPortalGroupId() == toPortal.getPortalGroupId()) {
-            if (fromPortal.getTravelTime() > 0) {
-                return fromPortal.getTravelTime();
-            }
-            const auto section = pathfinderSection(configurations, from.getPosition().getBuildingId());
-            return pathfinderMinutesToSeconds(section->getFloat(fromPortal.isInterBuildingPortal()
-                                                                    ? pathfinderFacilityTransitionKey()
-                                                                    : pathfinderLevelTransitionKey()));
+    if (const __ZLVInternalPortalNode* portal = portalStep(from, to)) {
+        if (portal->getTravelTime() > 0) {
+            return portal->getTravelTime();
         }
+        const auto section = pathfinderSection(configurations, from.getPosition().getBuildingId());
+        return pathfinderMinutesToSeconds(section->getFloat(
+            portal->isInterBuildingPortal() ? facilityTransitionTimeKey() : levelTransitionTimeKey()));
     }
     const double distance = from.getPosition().distanceTo(to.getPosition().getPoint());
     if (linkSpeed) {
         return distance / *linkSpeed;
     }
     const auto section = pathfinderSection(configurations, from.getPosition().getBuildingId());
-    return distance / (section->getFloat(pathfinderWalkingSpeedKey()) / 60.0);
+    return distance / (section->getFloat(__ZLVPathfinderHelper::walkingSpeedKey()) / 60.0);
 }
 
 namespace {
@@ -177,7 +183,8 @@ namespace {
 // differ.
 double pathfinderWalk(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
                       const __ZLVConfiguration::Section& section, double levelChange) {
-    double time = a.distanceTo(b.getPoint()) / section->getFloat(pathfinderWalkingSpeedKey()) * 60.0;
+    double time =
+        a.distanceTo(b.getPoint()) / section->getFloat(__ZLVPathfinderHelper::walkingSpeedKey()) * 60.0;
     if (a.getLevelIndex() != b.getLevelIndex()) {
         time += levelChange;
     }
@@ -189,10 +196,10 @@ double pathfinderEstimatedWalk(const __ZLVInternalPosition& a, const __ZLVIntern
                                const __ZLVPathfinderHelper::Configurations& configurations,
                                double levelChangeTime) {
     const auto section = pathfinderSection(configurations, a.getBuildingId());
-    return pathfinderWalk(
-        a, b, section,
-        std::min(pathfinderMinutesToSeconds(section->getFloat(pathfinderLevelTransitionKey())),
-                 levelChangeTime));
+    return pathfinderWalk(a, b, section,
+                          std::min(pathfinderMinutesToSeconds(
+                                       section->getFloat(__ZLVPathfinderHelper::levelTransitionTimeKey())),
+                                   levelChangeTime));
 }
 
 // A portal's crossing time: its own when positive, else the configured one of `buildingId` (seconds).
@@ -202,8 +209,8 @@ double pathfinderCrossingTime(const __ZLVInternalPortalNode& portal,
     if (portal.getTravelTime() > 0) {
         return portal.getTravelTime();
     }
-    return pathfinderMinutesToSeconds(
-        pathfinderSection(configurations, buildingId)->getFloat(pathfinderFacilityTransitionKey()));
+    return pathfinderMinutesToSeconds(pathfinderSection(configurations, buildingId)
+                                          ->getFloat(__ZLVPathfinderHelper::facilityTransitionTimeKey()));
 }
 
 } // namespace
@@ -211,8 +218,9 @@ double pathfinderCrossingTime(const __ZLVInternalPortalNode& portal,
 double __ZLVPathfinderHelper::getWalkingTime(const __ZLVInternalPosition& a, const __ZLVInternalPosition& b,
                                              const Configurations& configurations) {
     const auto section = pathfinderSection(configurations, a.getBuildingId());
-    return pathfinderWalk(a, b, section,
-                          pathfinderMinutesToSeconds(section->getFloat(pathfinderLevelTransitionKey())));
+    return pathfinderWalk(
+        a, b, section,
+        pathfinderMinutesToSeconds(section->getFloat(__ZLVPathfinderHelper::levelTransitionTimeKey())));
 }
 
 double __ZLVPathfinderHelper::getHeuristic(const __ZLVInternalGraphNode& node,
@@ -245,7 +253,7 @@ double __ZLVPathfinderHelper::getSmallestLevelChangeTime(const __ZLVInternalSite
         const __ZLVInternalPosition& position = from->getPosition();
         const auto section = pathfinderSection(configurations, position.getBuildingId());
         const double walkingSpeed =
-            section->getFloat(pathfinderWalkingSpeedKey()) / 60.0; // metres per second
+            section->getFloat(__ZLVPathfinderHelper::walkingSpeedKey()) / 60.0; // metres per second
         for (const auto& [targetId, link] : from->neighbors()) {
             const auto to = graph.getNode(targetId);
             if (!to || to->getPosition().getLevelIndex() == position.getLevelIndex()) {
@@ -324,10 +332,11 @@ double __ZLVPathfinderHelper::getTravelTime(const __ZLVInternalPathNode& a, cons
             return a.getTravelTime();
         }
         const bool sameBuilding = a.getPosition().getBuildingId() == b.getPosition().getBuildingId();
-        return pathfinderMinutesToSeconds(section->getFloat(
-            sameBuilding ? pathfinderLevelTransitionKey() : pathfinderFacilityTransitionKey()));
+        return pathfinderMinutesToSeconds(
+            section->getFloat(sameBuilding ? __ZLVPathfinderHelper::levelTransitionTimeKey()
+                                           : __ZLVPathfinderHelper::facilityTransitionTimeKey()));
     }
-    return getDistance(a, b) / (section->getFloat(pathfinderWalkingSpeedKey()) / 60.0);
+    return getDistance(a, b) / (section->getFloat(__ZLVPathfinderHelper::walkingSpeedKey()) / 60.0);
 }
 
 double __ZLVPathfinderHelper::getPathLength(const std::vector<__ZLVInternalPathNode>& nodes) {

@@ -54,6 +54,11 @@ public:
         double getDistance() const { return distance; }
     };
 
+    // Keys of the "PathManager" section that the step costs and estimates read.
+    static const std::string& walkingSpeedKey();           // metres per minute
+    static const std::string& facilityTransitionTimeKey(); // minutes
+    static const std::string& levelTransitionTimeKey();    // minutes
+
     // The building's configuration; a fresh mutable one with catalogue defaults (and a warning, at every
     // call) when the map has none.
     static std::shared_ptr<__ZLVConfiguration> getConfiguration(const Configurations& configurations,
@@ -82,6 +87,10 @@ public:
 
     static bool isPortalAllowed(const __ZLVInternalPortalNode& portal, __ZLVPathfindingMode mode);
 
+    // The from-node as a portal when both nodes are portals of one group (a step between levels or
+    // buildings, costed by the portal's time); null for any other step.
+    static const __ZLVInternalPortalNode* portalStep(const __ZLVInternalGraphNode& from,
+                                                     const __ZLVInternalGraphNode& to);
     // The step cost (seconds) of the graph search between adjacent nodes: a portal pair of one group
     // costs the from-node's travel time (or the configured transition time); any other step its planar
     // length over the link's speed (or the configured walking speed when there is no link).

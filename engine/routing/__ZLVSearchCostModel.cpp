@@ -4,20 +4,6 @@
 
 namespace {
 
-// The keys of the helper's cost model ("PathManager" section).
-const std::string& searchCostWalkingSpeedKey() {
-    static const std::string key = "typicalWalkingSpeed"; // metres per minute
-    return key;
-}
-const std::string& searchCostFacilityTransitionKey() {
-    static const std::string key = "typicalFacilityTransitionTime"; // minutes
-    return key;
-}
-const std::string& searchCostLevelTransitionKey() {
-    static const std::string key = "typicalLevelTransitionTime"; // minutes
-    return key;
-}
-
 double searchCostMinutesToSeconds(double minutes) {
     return minutes * 60.0;
 }
@@ -45,10 +31,11 @@ __ZLVSearchCostModel::Building& __ZLVSearchCostModel::building(int32_t id) const
         __ZLVPathfinderHelper::getPathManagerConfiguration(_configurations, id);
     auto entry = std::make_unique<Building>();
     entry->id = id;
-    entry->walkingSpeed = section->getFloat(searchCostWalkingSpeedKey());
-    entry->levelTransition = searchCostMinutesToSeconds(section->getFloat(searchCostLevelTransitionKey()));
+    entry->walkingSpeed = section->getFloat(__ZLVPathfinderHelper::walkingSpeedKey());
+    entry->levelTransition =
+        searchCostMinutesToSeconds(section->getFloat(__ZLVPathfinderHelper::levelTransitionTimeKey()));
     entry->facilityTransition =
-        searchCostMinutesToSeconds(section->getFloat(searchCostFacilityTransitionKey()));
+        searchCostMinutesToSeconds(section->getFloat(__ZLVPathfinderHelper::facilityTransitionTimeKey()));
     entry->estimatedLevelChange = std::min(entry->levelTransition, _levelChangeTime);
     _buildings.push_back(std::move(entry));
     _last = _buildings.back().get();
@@ -80,16 +67,12 @@ const __ZLVSearchCostModel::Building& __ZLVSearchCostModel::buildingWithPortals(
 
 double __ZLVSearchCostModel::travelCost(const __ZLVInternalGraphNode& from, const __ZLVInternalGraphNode& to,
                                         const double* linkSpeed) const {
-    if (from.isPortal() && to.isPortal()) {
-        const auto& fromPortal = static_cast<const __ZLVInternalPortalNode&>(from);
-        const auto& toPortal = static_cast<const __ZLVInternalPortalNode&>(to);
-        if (fromPortal.getPortalGroupId() == toPortal.getPortalGroupId()) {
-            if (fromPortal.getTravelTime() > 0) {
-                return fromPortal.getTravelTime();
-            }
-            const Building& own = building(from.getPosition().getBuildingId());
-            return fromPortal.isInterBuildingPortal() ? own.facilityTransition : own.levelTransition;
+    if (const __ZLVInternalPortalNode* portal = __ZLVPathfinderHelper::portalStep(from, to)) {
+        if (portal->getTravelTime() > 0) {
+            return portal->getTravelTime();
         }
+        const Building& own = building(from.getPosition().getBuildingId());
+        return portal->isInterBuildingPortal() ? own.facilityTransition : own.levelTransition;
     }
     const double distance = from.getPosition().distanceTo(to.getPosition().getPoint());
     if (linkSpeed) {
