@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -67,14 +68,16 @@ TEST(ProgramClockTest, AtVirtualPaceTheClockMovesInEqualStepsWithinTheSpeedLimit
     // also after a pause.
     const auto loop = ZLVMainLoop::installed();
     ASSERT_TRUE(loop);
+    // Compared in the clock's own whole microseconds: in seconds, 3.22 + 1.0 comes out above 4.22.
     const auto ran = std::make_shared<ProgramClockMoments>(1);
     clock.pause();
-    const double posted = clock.monotonicSeconds();
-    loop->postAfter(1.0, [ran, &clock] { ran->record(clock.monotonicSeconds()); });
+    const int64_t posted = __ZLVClock::current().steadyMicroseconds();
+    loop->postAfter(1.0,
+                    [ran] { ran->record(static_cast<double>(__ZLVClock::current().steadyMicroseconds())); });
     clock.resume();
     const auto run = ran->wait();
     ASSERT_EQ(run.size(), 1u);
-    EXPECT_GE(run.front(), posted + 1.0);
+    EXPECT_GE(static_cast<int64_t>(run.front()), posted + 1'000'000);
 }
 
 TEST(ProgramClockTest, AtRealPaceTheSystemClockStaysAndTheMainLoopRuns) {
