@@ -6,6 +6,7 @@
 #include "engine/core/__ZLVTime.h"
 
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <random>
 
@@ -28,13 +29,14 @@ inline int hexValue(char c) {
     return -1;
 }
 
-// 8 bytes of `value`, least significant first, as 16 lower-case hexadecimal digits.
-std::string littleEndianHex(uint64_t value) {
-    char bytes[8];
+// Writes the 8 bytes of `value`, least significant first, as 16 lower-case hexadecimal digits.
+void writeLittleEndianHex(uint64_t value, char* out) {
+    static constexpr char kDigits[] = "0123456789abcdef";
     for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        const auto byte = static_cast<unsigned>((value >> (8 * i)) & 0xFF);
+        out[2 * i] = kDigits[byte >> 4];
+        out[2 * i + 1] = kDigits[byte & 0xF];
     }
-    return ZLV::toHexString(std::string_view(bytes, 8), "");
 }
 
 // The process-wide generator of random identifiers: created on first use, seeded once from the
@@ -107,27 +109,32 @@ std::string __ZLVUuid::toBytes() const {
 }
 
 __ZLVUuid __ZLVUuid::random() {
-    std::string groups[6];
-    int variant = 0;
+    // Written in place: route searches make identifiers for the nodes they add, so no string is
+    // allocated per identifier.
+    char text[kTextLength];
+    char digits[16];
     {
         RandomSource& source = RandomSource::instance();
         std::lock_guard<std::mutex> lock(source.mutex);
         std::uniform_int_distribution<uint64_t> anyDraw(0, (uint64_t{1} << 63) - 1);
-        // Random group of n digits: the last n of the draw's little-endian hexadecimal form.
-        auto group = [&](size_t n) { return littleEndianHex(anyDraw(source.engine)).substr(16 - n); };
-        groups[0] = group(4);
-        groups[1] = group(4);
-        groups[2] = group(4);
-        groups[3] = group(3);
-        variant = std::uniform_int_distribution<int>(8, 11)(source.engine);
-        groups[4] = group(3);
-        groups[5] = group(2);
+        // Random group of n digits at `at`: the last n of the draw's little-endian hexadecimal form.
+        const auto group = [&](size_t at, size_t n) {
+            writeLittleEndianHex(anyDraw(source.engine), digits);
+            std::memcpy(text + at, digits + 16 - n, n);
+        };
+        group(0, 4);
+        group(4, 4);
+        group(9, 4);
+        group(15, 3);
+        text[19] = "89ab"[std::uniform_int_distribution<int>(8, 11)(source.engine) - 8];
+        group(20, 3);
+        group(34, 2);
     }
-    const std::string clock =
-        littleEndianHex(static_cast<uint64_t>(__ZLVTime::nowInMilliseconds())).substr(0, 10);
-    const std::string text = groups[0] + groups[1] + "-" + groups[2] + "-4" + groups[3] + "-" +
-                             "89ab"[variant - 8] + groups[4] + "-" + clock + groups[5];
-    return fromString(text);
+    writeLittleEndianHex(static_cast<uint64_t>(__ZLVTime::nowInMilliseconds()), digits);
+    std::memcpy(text + 24, digits, 10);
+    text[8] = text[13] = text[18] = text[23] = '-';
+    text[14] = '4';
+    return fromString(std::string_view(text, kTextLength));
 }
 
 bool __ZLVUuid::serialization(__ZLVSerializationOperation operation, std::iostream& stream) {
