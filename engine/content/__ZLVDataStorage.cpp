@@ -651,9 +651,16 @@ bool __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVM
         if (!deleteFrom(kStorageMappedBeaconsTable, "")) {
             return false;
         }
-        // One statement prepared for every beacon, the row built anew for each.
+        // One statement prepared for every beacon, and one row whose cells take each beacon's values:
+        // the bytes of the row written before (bound, not copied, and done with once it is written)
+        // become the buffer the next beacon is written into, so a beacon costs no allocation of its own.
         auto beacon = beacons.begin();
         __ZLVSqliteRow row;
+        __ZLVSqliteStorageValue& buildingId = row["buildingId"];
+        __ZLVSqliteStorageValue& data = row["data"];
+        __ZLVSqliteStorageValue& level = row["level"];
+        __ZLVSqliteStorageValue& siteId = row["siteId"];
+        std::stringstream stream;
         return insertEach(
             kStorageMappedBeaconsTable,
             [&]() -> const __ZLVSqliteRow* {
@@ -663,10 +670,15 @@ bool __ZLVDataStorage::setMappedBeacons(const std::vector<std::shared_ptr<__ZLVM
                         continue;
                     }
                     const __ZLVLocation location = (*beacon)->getLocation();
-                    row = {{"buildingId", location.getBuildingId()},
-                           {"data", serialized(*beacon)},
-                           {"level", location.getLevelIndex()},
-                           {"siteId", location.getSiteId()}};
+                    std::string bytes = data.takeBytes();
+                    bytes.clear();
+                    stream.clear();
+                    stream.str(std::move(bytes));
+                    ZLV::serialize(stream, *beacon);
+                    buildingId = location.getBuildingId();
+                    data = __ZLVSqliteStorageValue(std::move(stream).str());
+                    level = location.getLevelIndex();
+                    siteId = location.getSiteId();
                     ++beacon;
                     return &row;
                 }

@@ -271,16 +271,24 @@ bool __ZLVSqliteStorage::insertEach(const std::string& table,
                                     const std::function<const __ZLVSqliteRow*()>& next, bool replace) {
     std::lock_guard lock(storageLock());
     sqlite3_stmt* statement = nullptr;
-    std::string names;
+    // The columns of the prepared statement, checked when it was prepared: a row with the same names
+    // (most often every row of a run) is bound at once, without building or checking them again.
+    std::vector<std::string> names;
     std::string sql;
     const auto finalize = [&statement] {
         sqlite3_finalize(statement);
         statement = nullptr;
     };
+    const auto sameColumns = [&names](const __ZLVSqliteRow& row) {
+        return row.size() == names.size() &&
+               std::equal(row.begin(), row.end(), names.begin(),
+                          [](const auto& column, const std::string& name) { return column.first == name; });
+    };
     while (const __ZLVSqliteRow* row = next()) {
-        if (!isIdentifier(table) || !std::all_of(row->begin(), row->end(), [](const auto& column) {
-                return isIdentifier(column.first);
-            })) {
+        const bool prepared = statement != nullptr && sameColumns(*row);
+        if (!prepared && (!isIdentifier(table) ||
+                          !std::all_of(row->begin(), row->end(),
+                                       [](const auto& column) { return isIdentifier(column.first); }))) {
             finalize();
             logRefused(table);
             noteResult(SQLITE_MISUSE);
@@ -296,18 +304,19 @@ bool __ZLVSqliteStorage::insertEach(const std::string& table,
             finalize();
             return false;
         }
-        std::string rowNames;
-        std::string parameters;
-        for (const auto& [name, value] : *row) {
-            rowNames += (rowNames.empty() ? "" : ", ") + name;
-            parameters += parameters.empty() ? "?" : ", ?";
-        }
         // One statement serves every row of the same columns; it is prepared again only for others.
-        if (!statement || rowNames != names) {
+        if (!prepared) {
             finalize();
-            names = rowNames;
-            sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" + names +
-                  ") VALUES (" + parameters + ");";
+            names.clear();
+            std::string rowNames;
+            std::string parameters;
+            for (const auto& [name, value] : *row) {
+                names.push_back(name);
+                rowNames += (rowNames.empty() ? "" : ", ") + name;
+                parameters += parameters.empty() ? "?" : ", ?";
+            }
+            sql = std::string("INSERT ") + (replace ? "OR REPLACE " : "") + "INTO " + table + " (" +
+                  rowNames + ") VALUES (" + parameters + ");";
             const int rc = sqlite3_prepare_v2(_connection, sql.c_str(), -1, &statement, nullptr);
             if (rc != SQLITE_OK) {
                 ZLV_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc),

@@ -273,6 +273,40 @@ TEST_F(DataStorageRecordsTest, MappedBeaconConditions) {
     EXPECT_EQ(rowCount("mappedBeacons"), 3u);
 }
 
+// The rows of a list of beacons are written one after another through one buffer: each row holds its
+// own beacon's stored form and cells, whatever the length of the row written before it.
+TEST_F(DataStorageRecordsTest, EachBeaconRowHoldsItsOwnRecord) {
+    const auto withNote = [](int n, int site, int building, int level, size_t length) {
+        return read<__ZLVMappedBeacon>(
+            featureJson(n, "beacon", site, building, level,
+                        R"(, "uuid": "f7826da6-4fa2-4e98-8024-bc5b71e0893e", "major": 1, "minor": )" +
+                            std::to_string(n) + R"(, "note": ")" + std::string(length, 'n') + "\""));
+    };
+    const std::vector<std::shared_ptr<__ZLVMappedBeacon>> beacons = {
+        withNote(1, 12, 3, 0, 2000), withNote(2, 12, 4, 1, 0), withNote(3, 13, 5, 2, 300),
+        withNote(4, 14, 6, 3, 5)};
+    storage->setMappedBeacons(beacons);
+    const auto rows = storage->select("mappedBeacons", "*", "");
+    ASSERT_EQ(rows.size(), beacons.size());
+    // A long row, then a shorter one: the second must not keep the first one's tail.
+    EXPECT_GT(rows[0].at("data").getBytes().size(), rows[1].at("data").getBytes().size() + 1000);
+    for (size_t i = 0; i < beacons.size(); ++i) {
+        std::stringstream own;
+        ZLV::serialize(own, beacons[i]);
+        const std::string expected = std::move(own).str();
+        EXPECT_EQ(rows[i].at("data").getBytes(), expected) << "beacon " << i + 1;
+        const __ZLVLocation location = beacons[i]->getLocation();
+        EXPECT_EQ(rows[i].at("siteId").getInteger(), location.getSiteId());
+        EXPECT_EQ(rows[i].at("buildingId").getInteger(), location.getBuildingId());
+        EXPECT_EQ(rows[i].at("level").getInteger(), location.getLevelIndex());
+    }
+    const auto stored = storage->getMappedBeacons(kUnset, kUnset, kUnset);
+    ASSERT_EQ(stored.size(), beacons.size());
+    for (size_t i = 0; i < beacons.size(); ++i) {
+        EXPECT_EQ(stored[i]->getMinor(), beacons[i]->getMinor());
+    }
+}
+
 // A reader of the beacons (the lookup codec reads thousands of them) must not hold the storage while it
 // makes and takes its records: another thread's storage call, such as a content update's, goes through
 // meanwhile. Every beacon still comes, in the stored order.
