@@ -129,12 +129,13 @@ private:
 
     void neighbors(uint32_t state, uint32_t parent, std::vector<uint32_t>& next) {
         const uint32_t node = origin(state);
-        const __ZLVInternalGraphNode& current = *nodeOf(state);
-        // Reached on foot (or the start): the portal can only be ridden through its group.
+        // Reached on foot (or the start): the portal can only be ridden through its group. The node object
+        // is only read for a portal or a node the join changed: most steps touch the numbered links alone.
         const bool entering =
             isPortal(node) && (parent == __ZLVAStar<uint32_t>::kNoState || !isPortal(origin(parent)));
         const __ZLVUuid* group =
-            entering ? &static_cast<const __ZLVInternalPortalNode&>(current).getPortalGroupId() : nullptr;
+            entering ? &static_cast<const __ZLVInternalPortalNode&>(*nodeOf(state)).getPortalGroupId()
+                     : nullptr;
         const auto consider = [&](uint32_t target) {
             if (isPortal(target)) {
                 const auto& portal = static_cast<const __ZLVInternalPortalNode&>(*nodeOf(target));
@@ -161,7 +162,7 @@ private:
             }
             return;
         }
-        for (const auto& [id, link] : current.neighbors()) {
+        for (const auto& [id, link] : nodeOf(state)->neighbors()) {
             const uint32_t target = lookUp(id);
             if (target != Adjacency::kNoIndex) {
                 consider(target);
