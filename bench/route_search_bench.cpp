@@ -2,7 +2,8 @@
 // graph), beside the Boost Graph Library's astar_search over the same graph with the same step costs and
 // estimate; then the whole search as the path sessions call it (the pathfinder's findPath: join, search
 // with the portal rules, restore, smoothing, simplification, directions) over 100 seeded pairs per site,
-// with the median and 99th percentile of one route and its heap allocations, beside the previous whole
+// with the median and 99th percentile of one route, its heap allocations and a digest of the routes found
+// (equal digests: the same routes, bit for bit, as another build's), beside the previous whole
 // search (the same steps with the search over the node objects, each step looking its neighbours up by
 // identifier) and Boost's search of each pair over the same joined graph. Sites: the generated sample mall
 // (resources/sample-site, about 2,000 nodes on five levels) and synthetic sites of about 10,000 and 50,000
