@@ -2,7 +2,8 @@
 // graph), beside the Boost Graph Library's astar_search over the same graph with the same step costs and
 // estimate; then the whole search as the path sessions call it (the pathfinder's findPath: join, search
 // with the portal rules, restore, smoothing, simplification, directions) over 100 seeded pairs per site,
-// with the median and 99th percentile of one route and its heap allocations, beside the previous whole
+// with the median and 99th percentile of one route, its heap allocations and a digest of the routes found
+// (equal digests: the same routes, bit for bit, as another build's), beside the previous whole
 // search (the same steps with the search over the node objects, each step looking its neighbours up by
 // identifier) and Boost's search of each pair over the same joined graph. Sites: the generated sample mall
 // (resources/sample-site, about 2,000 nodes on five levels) and synthetic sites of about 10,000 and 50,000
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -373,6 +375,40 @@ template <class Call> void timeRoute(RouteTimes& times, Call&& call) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
+// A digest of the routes found (every coordinate of the search result, the smoothed and the simplified
+// route, bit for bit, and the distance and time), so that two builds can be shown to find the same routes.
+class RouteDigest {
+public:
+    void add(const std::shared_ptr<__ZLVInternalPath>& path) {
+        if (!path) {
+            mix(0);
+            return;
+        }
+        for (const auto& nodes : {path->getMetroNodes(), path->getNodes(), path->getDirectionalNodes()}) {
+            mix(nodes.size());
+            for (const auto& node : nodes) {
+                mix(bits(node.getPosition().getX()));
+                mix(bits(node.getPosition().getY()));
+                mix(static_cast<uint64_t>(node.getPosition().getLevelIndex()));
+            }
+        }
+        mix(bits(path->getWalkingDistance()));
+        mix(bits(path->getTravelTime()));
+    }
+    // 48 bits, exact in a counter.
+    double value() const { return static_cast<double>(_hash >> 16); }
+
+private:
+    static uint64_t bits(double value) {
+        uint64_t out = 0;
+        std::memcpy(&out, &value, sizeof(out));
+        return out;
+    }
+    void mix(uint64_t value) { _hash = (_hash ^ value) * 0x100000001b3ULL; }
+
+    uint64_t _hash = 0xcbf29ce484222325ULL;
+};
+
 // The whole search of each of the 100 pairs through the pathfinder, one pass per iteration.
 void BM_FindPath(benchmark::State& state) {
     Site& s = site(static_cast<int>(state.range(0)));
@@ -383,24 +419,31 @@ void BM_FindPath(benchmark::State& state) {
     RouteTimes times;
     size_t found = 0;
     int64_t allocations = 0;
+    std::vector<std::shared_ptr<__ZLVInternalPath>> paths; // kept for the digest, released untimed
     for (auto _ : state) {
         times = RouteTimes();
         found = 0;
+        paths.assign(s.wholeRoutes.size(), nullptr);
         const int64_t before = threadAllocationCount();
-        for (const auto& [from, to] : s.wholeRoutes) {
+        for (size_t i = 0; i < s.wholeRoutes.size(); ++i) {
+            const auto& [from, to] = s.wholeRoutes[i];
             timeRoute(times, [&] {
-                const auto path = pathfinder.findPath(from, to, ZLV::kUnsetReal, __ZLVTime::TimePoint());
-                found += path ? 1 : 0;
-                benchmark::DoNotOptimize(path);
+                paths[i] = pathfinder.findPath(from, to, ZLV::kUnsetReal, __ZLVTime::TimePoint());
+                found += paths[i] ? 1 : 0;
             });
         }
         allocations = threadAllocationCount() - before;
+    }
+    RouteDigest digest;
+    for (const auto& path : paths) {
+        digest.add(path);
     }
     __ZLVLogger::setMinimumLevel(logLevel);
     reportPercentiles(state, times);
     state.counters["allocations"] =
         static_cast<double>(allocations) / static_cast<double>(s.wholeRoutes.size());
     state.counters["found"] = static_cast<double>(found);
+    state.counters["routes"] = digest.value();
 }
 
 // The previous whole search, for comparison: join, the search over the node objects with the portal

@@ -231,12 +231,15 @@ void postProcessingStraighten(ZLV::PathPoints& result, const __ZLVTypedBspTree& 
     const double ramp = values.ramp;
     const double threshold = values.threshold;
     const auto crosses = [&tree](const __ZLVLine& line) { return tree.crossesObstacle(line); };
-    size_t i = 0;
+    // The kept points are moved to the front as they are decided (result[kept] is the last of them), so
+    // that removing a bend does not shift the rest of the list: b is result[next], c the point after it.
+    size_t kept = 0;
+    size_t next = 1;
     double travelled = 0.0;
-    while (i + 2 < result.size()) {
-        const __ZLVPoint a = result[i];
-        const __ZLVPoint b = result[i + 1];
-        const __ZLVPoint c = result[i + 2];
+    while (next + 1 < result.size()) {
+        const __ZLVPoint a = result[kept];
+        const __ZLVPoint b = result[next];
+        const __ZLVPoint c = result[next + 1];
         travelled += a.distanceTo(b);
         const double clearance = postProcessingClearance(offset, ramp, travelled);
         const double cross = postProcessingCross(a, b, c);
@@ -251,11 +254,12 @@ void postProcessingStraighten(ZLV::PathPoints& result, const __ZLVTypedBspTree& 
             keep = postProcessingCorridorBlocked(a, c, postProcessingShift(a, c, cross, clearance), crosses);
         }
         if (keep) {
-            ++i;
-        } else {
-            result.erase(result.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            result[++kept] = b;
         }
+        ++next;
     }
+    result[++kept] = result[next];
+    result.resize(kept + 1);
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 
 // The best-first search of routing, over any node handle that can be empty and names one node object:
 // a shared pointer (the routing graph's nodes), a plain pointer (the virtual grid's cells) or a uint32_t
-// state number that the user hands out densely from 0 (kNoState is the empty one). The user gives four
-// functions; the search keeps the bookkeeping of one run and the open set.
+// state number that the user hands out densely from 0 (kNoState is the empty one). The user gives the steps:
+// four functions, or a model type whose members neighbors(node, parent, list), heuristic(node),
+// cost(from, to) and isGoal(node) the search calls directly (no call through std::function per step, and
+// the compiler can inline them); the search keeps the bookkeeping of one run and the open set.
 //
 // The heuristic MUST NOT OVERESTIMATE the remaining cost, or the path found need not be the cheapest.
 // Step costs must not be negative.
@@ -29,7 +31,7 @@
 // entries of equal cost leave in the order the push and pop rules below produce (no secondary key).
 //
 // One search at a time per instance; no lock.
-template <class NodeType> class __ZLVAStar {
+template <class NodeType, class Model = void> class __ZLVAStar {
 public:
     // (node, the node it was reached from; empty for the start) -> nodes to try, in order.
     using NeighborFunction = std::function<std::vector<NodeType>(const NodeType&, const NodeType&)>;
@@ -39,20 +41,31 @@ public:
     using CostFunction = std::function<double(const NodeType&, const NodeType&)>;
     using GoalFunction = std::function<bool(const NodeType&)>;
 
+    // The four functions as the model of a search made from them (Model void).
+    struct Functions {
+        NeighborAppender neighbors;
+        HeuristicFunction heuristic;
+        CostFunction cost;
+        GoalFunction isGoal;
+    };
+    using Steps = std::conditional_t<std::is_void_v<Model>, Functions, Model>;
+
     static constexpr bool kIsStateNumber = std::is_same_v<NodeType, uint32_t>;
     static constexpr uint32_t kNoState = std::numeric_limits<uint32_t>::max();
 
+    explicit __ZLVAStar(Steps steps) : _steps(std::move(steps)) {}
+
     __ZLVAStar(NeighborFunction neighborFunction, HeuristicFunction heuristicFunction,
-               CostFunction costFunction, GoalFunction goalFunction)
+               CostFunction costFunction, GoalFunction goalFunction) requires std::is_void_v<Model>
         : __ZLVAStar([function = std::move(neighborFunction)](
                          const NodeType& node, const NodeType& parent,
                          std::vector<NodeType>& next) { next = function(node, parent); },
                      std::move(heuristicFunction), std::move(costFunction), std::move(goalFunction)) {}
 
     __ZLVAStar(NeighborAppender neighborFunction, HeuristicFunction heuristicFunction,
-               CostFunction costFunction, GoalFunction goalFunction)
-        : _neighborFunction(std::move(neighborFunction)), _heuristicFunction(std::move(heuristicFunction)),
-          _costFunction(std::move(costFunction)), _goalFunction(std::move(goalFunction)) {}
+               CostFunction costFunction, GoalFunction goalFunction) requires std::is_void_v<Model>
+        : _steps(Functions{std::move(neighborFunction), std::move(heuristicFunction), std::move(costFunction),
+                           std::move(goalFunction)}) {}
 
     // Room for `states` records (state numbers below it) and as many open entries, so that a search of
     // about that size does not grow its tables while it runs.
@@ -79,7 +92,7 @@ public:
         } clearer{*this};
         clearRecords();
 
-        const double startHeuristic = _heuristicFunction(start);
+        const double startHeuristic = _steps.heuristic(start);
         addRecord(start, NodeInfo{startHeuristic, 0.0, startHeuristic, false, emptyNode(), start});
         push(start, startHeuristic);
         while (!_openSet.empty()) {
@@ -88,23 +101,23 @@ public:
             if (info._isClosed) {
                 continue;
             }
-            if (_goalFunction(node)) {
+            if (_steps.isGoal(node)) {
                 return reconstructPath(node);
             }
             info._isClosed = true;
             const double cost = info._cost;
             const NodeType parent = info._parent;
             _neighbors.clear();
-            _neighborFunction(node, parent, _neighbors);
+            _steps.neighbors(node, parent, _neighbors);
             for (const NodeType& neighbor : _neighbors) {
                 NodeInfo* found = findRecord(neighbor);
                 if (!found) {
-                    const double h = _heuristicFunction(neighbor);
-                    const double g = cost + _costFunction(node, neighbor);
+                    const double h = _steps.heuristic(neighbor);
+                    const double g = cost + _steps.cost(node, neighbor);
                     addRecord(neighbor, NodeInfo{h, g, g + h, false, node, neighbor});
                     push(neighbor, g + h);
                 } else if (!found->_isClosed) {
-                    const double g = cost + _costFunction(node, neighbor);
+                    const double g = cost + _steps.cost(node, neighbor);
                     NodeInfo& record = *found;
                     if (record._cost > g) {
                         record._parent = node;
@@ -242,10 +255,7 @@ private:
         return result;
     }
 
-    NeighborAppender _neighborFunction;
-    HeuristicFunction _heuristicFunction;
-    CostFunction _costFunction;
-    GoalFunction _goalFunction;
+    Steps _steps;
     std::unordered_map<const void*, NodeInfo> _nodeInfos; // node handles: by the node object's address
     std::vector<uint32_t> _recordIndexes; // state numbers: the state's index in _records, kNoState if none
     std::vector<NodeInfo> _records;

@@ -18,8 +18,10 @@ __ZLVGraphAdjacency::__ZLVGraphAdjacency(const __ZLVInternalSiteGraph& graph) {
         }
         _linkStarts.push_back(static_cast<uint32_t>(_links.size()));
     }
+    _positions.reserve(_nodes.size());
     _isPortal.reserve(_nodes.size());
     for (const Node& node : _nodes) {
+        _positions.push_back(node->getPosition());
         _isPortal.push_back(node->isPortal() ? 1 : 0);
     }
     _isChanged.assign(_nodes.size(), 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/__ZLVUuid.h"
+#include "engine/routing/__ZLVInternalPosition.h"
 #include "engine/routing/__ZLVInternalSiteGraph.h"
 
 // The links of a routing graph as numbers, so that a search steps from node to node without looking
@@ -17,6 +18,9 @@
 // a node's links marks it (markChanged); a search then reads that node's links from the node itself, and
 // refresh reads them again once the map is back to the links it had. Links to nodes outside the graph are
 // left out, as a search skips them.
+//
+// Each node's position is kept beside its links (a join never moves a node), so that a search reads the
+// positions of the nodes it meets from one array instead of from each node object.
 //
 // The node objects are those of the graph it was built from. Built, marked and refreshed by the graph
 // processor on its search's thread; read by that search only. No lock.
@@ -37,6 +41,7 @@ public:
     // kNoIndex when the graph had no such node when built.
     uint32_t indexOf(const __ZLVUuid& id) const;
     const Node& node(uint32_t index) const { return _nodes[index]; }
+    const __ZLVInternalPosition& position(uint32_t index) const { return _positions[index]; }
     bool isPortal(uint32_t index) const { return _isPortal[index] != 0; }
     const Link* linksBegin(uint32_t index) const { return _links.data() + _linkStarts[index]; }
     const Link* linksEnd(uint32_t index) const { return _links.data() + _linkStarts[index + 1]; }
@@ -57,7 +62,8 @@ private:
     std::unordered_map<__ZLVUuid, uint32_t> _indexes;
     std::vector<uint32_t> _linkStarts; // per node plus one: where its links begin in _links
     std::vector<Link> _links;
-    std::vector<uint8_t> _isPortal; // read without touching the node objects
+    std::vector<__ZLVInternalPosition> _positions; // the nodes', in index order
+    std::vector<uint8_t> _isPortal;                // read without touching the node objects
     std::vector<uint8_t> _isChanged;
     std::vector<uint32_t> _changed; // marked indexes, each once
 };

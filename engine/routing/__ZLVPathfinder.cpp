@@ -71,13 +71,7 @@ public:
     }
 
     std::vector<PathfinderNode> run() {
-        __ZLVAStar<uint32_t> search(
-            [this](const uint32_t& state, const uint32_t& parent, std::vector<uint32_t>& next) {
-                neighbors(state, parent, next);
-            },
-            [this](const uint32_t& state) { return heuristic(state); },
-            [this](const uint32_t& from, const uint32_t& to) { return cost(from, to); },
-            [this](const uint32_t& state) { return state == _goal; });
+        __ZLVAStar<uint32_t, Steps> search(Steps{this});
         search.reserve(_cloneBase + 16);
         const std::vector<uint32_t> states = search.findPath(_start);
         std::vector<PathfinderNode> nodes;
@@ -89,6 +83,17 @@ public:
     }
 
 private:
+    // What the search calls at each step, without going through std::function.
+    struct Steps {
+        PathfinderSearch* search;
+        void neighbors(uint32_t state, uint32_t parent, std::vector<uint32_t>& next) const {
+            search->neighbors(state, parent, next);
+        }
+        double heuristic(uint32_t state) const { return search->heuristic(state); }
+        double cost(uint32_t from, uint32_t to) const { return search->cost(from, to); }
+        bool isGoal(uint32_t state) const { return state == search->_goal; }
+    };
+
     // The end's number among the added nodes, or a number of its own when it is not in the graph.
     uint32_t overlayState(const PathfinderNode& node) {
         for (size_t i = 0; i < _overlay.size(); ++i) {
@@ -124,12 +129,13 @@ private:
 
     void neighbors(uint32_t state, uint32_t parent, std::vector<uint32_t>& next) {
         const uint32_t node = origin(state);
-        const __ZLVInternalGraphNode& current = *nodeOf(state);
-        // Reached on foot (or the start): the portal can only be ridden through its group.
+        // Reached on foot (or the start): the portal can only be ridden through its group. The node object
+        // is only read for a portal or a node the join changed: most steps touch the numbered links alone.
         const bool entering =
             isPortal(node) && (parent == __ZLVAStar<uint32_t>::kNoState || !isPortal(origin(parent)));
         const __ZLVUuid* group =
-            entering ? &static_cast<const __ZLVInternalPortalNode&>(current).getPortalGroupId() : nullptr;
+            entering ? &static_cast<const __ZLVInternalPortalNode&>(*nodeOf(state)).getPortalGroupId()
+                     : nullptr;
         const auto consider = [&](uint32_t target) {
             if (isPortal(target)) {
                 const auto& portal = static_cast<const __ZLVInternalPortalNode&>(*nodeOf(target));
@@ -156,7 +162,7 @@ private:
             }
             return;
         }
-        for (const auto& [id, link] : current.neighbors()) {
+        for (const auto& [id, link] : nodeOf(state)->neighbors()) {
             const uint32_t target = lookUp(id);
             if (target != Adjacency::kNoIndex) {
                 consider(target);
@@ -166,8 +172,9 @@ private:
 
     // A node read from the adjacency was not linked to by the join, so it has no link to the goal.
     double heuristic(uint32_t state) const {
-        if (readsAdjacency(origin(state))) {
-            return _costs.heuristicWithoutLink(*nodeOf(state));
+        const uint32_t node = origin(state);
+        if (readsAdjacency(node)) {
+            return _costs.heuristicWithoutLink(_adjacency.position(node));
         }
         return _costs.heuristic(*nodeOf(state));
     }
@@ -183,6 +190,11 @@ private:
             for (const Adjacency::Link* link = _adjacency.linksBegin(node); link != _adjacency.linksEnd(node);
                  ++link) {
                 if (link->target == target) {
+                    // Only a step between two portals can be a ride; any other is read from the positions.
+                    if (!_adjacency.isPortal(node) || !isPortal(target)) {
+                        return _costs.walkCost(_adjacency.position(node), _adjacency.position(target),
+                                               link->speed);
+                    }
                     return _costs.travelCost(*nodeOf(from), *nodeOf(to), &link->speed);
                 }
             }

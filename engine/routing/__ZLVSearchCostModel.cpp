@@ -100,7 +100,10 @@ double __ZLVSearchCostModel::heuristic(const __ZLVInternalGraphNode& node) const
 }
 
 double __ZLVSearchCostModel::heuristicWithoutLink(const __ZLVInternalGraphNode& node) const {
-    const __ZLVInternalPosition from = node.getPosition();
+    return heuristicWithoutLink(node.getPosition());
+}
+
+double __ZLVSearchCostModel::heuristicWithoutLink(const __ZLVInternalPosition& from) const {
     if (from.getBuildingId() == _destination.getBuildingId()) {
         return estimatedWalk(from, _destination);
     }

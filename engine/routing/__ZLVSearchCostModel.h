@@ -37,10 +37,18 @@ public:
                       const double* linkSpeed) const;
     // The same, finding the link in `from`'s links.
     double travelCost(const __ZLVInternalGraphNode& from, const __ZLVInternalGraphNode& to) const;
+    // The same for a step known not to be a portal step (one end is not a portal), from the two nodes'
+    // positions and the link's speed.
+    double walkCost(const __ZLVInternalPosition& from, const __ZLVInternalPosition& to,
+                    double linkSpeed) const {
+        return from.distanceTo(to.getPoint()) / linkSpeed;
+    }
     // As getHeuristic towards the destination.
     double heuristic(const __ZLVInternalGraphNode& node) const;
     // As getHeuristicWithoutLink: for a node known to have no link to the destination.
     double heuristicWithoutLink(const __ZLVInternalGraphNode& node) const;
+    // The same from the node's position.
+    double heuristicWithoutLink(const __ZLVInternalPosition& from) const;
 
 private:
     struct Exit {

@@ -288,8 +288,9 @@ TEST(AStarTest, SameTotalCostAsDijkstraOnGeneratedGraphs) {
     EXPECT_GT(compared, 40);
 }
 
-// The same searches with state numbers (and neighbours appended to the search's own list) meet the nodes in
-// the same order and give the same routes as with the node handles.
+// The same searches with state numbers (and neighbours appended to the search's own list), through four
+// functions or through a model type, meet the nodes in the same order and give the same routes as with the
+// node handles.
 TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
     const __ZLVPathfinderHelper::Configurations configurations{
         {kBuilding, std::make_shared<__ZLVConfiguration>(false)}};
@@ -340,6 +341,33 @@ TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
                     return __ZLVPathfinderHelper::getTravelCost(*nodes[from], *nodes[to], configurations);
                 },
                 [&](const uint32_t& n) { return nodes[n] == destination; });
+            std::vector<__ZLVUuid> modelOrder;
+            struct Steps {
+                const std::vector<std::shared_ptr<__ZLVInternalGraphNode>>& nodes;
+                const std::map<__ZLVUuid, uint32_t>& numbers;
+                const std::shared_ptr<__ZLVInternalGraphNode>& destination;
+                const __ZLVPathfinderHelper::Configurations& configurations;
+                const __ZLVInternalSiteGraph& graph;
+                double levelChange;
+                std::vector<__ZLVUuid>& order;
+
+                void neighbors(uint32_t n, uint32_t, std::vector<uint32_t>& next) const {
+                    order.push_back(nodes[n]->getId());
+                    for (const auto& [id, link] : nodes[n]->neighbors()) {
+                        next.push_back(numbers.at(id));
+                    }
+                }
+                double heuristic(uint32_t n) const {
+                    return __ZLVPathfinderHelper::getHeuristic(*nodes[n], *destination, configurations, graph,
+                                                               levelChange);
+                }
+                double cost(uint32_t from, uint32_t to) const {
+                    return __ZLVPathfinderHelper::getTravelCost(*nodes[from], *nodes[to], configurations);
+                }
+                bool isGoal(uint32_t n) const { return nodes[n] == destination; }
+            };
+            __ZLVAStar<uint32_t, Steps> model(
+                Steps{nodes, numbers, destination, configurations, *g, levelChange, modelOrder});
             std::vector<__ZLVUuid> byHandle;
             for (const auto& n : handles.findPath(source)) {
                 byHandle.push_back(n->getId());
@@ -348,8 +376,14 @@ TEST(AStarTest, StateNumbersSearchAsNodeHandlesDo) {
             for (const uint32_t n : states.findPath(numbers.at(source->getId()))) {
                 byNumber.push_back(nodes[n]->getId());
             }
+            std::vector<__ZLVUuid> byModel;
+            for (const uint32_t n : model.findPath(numbers.at(source->getId()))) {
+                byModel.push_back(nodes[n]->getId());
+            }
             EXPECT_EQ(byNumber, byHandle) << "round " << round << " pair " << pair;
             EXPECT_EQ(numberOrder, handleOrder) << "round " << round << " pair " << pair;
+            EXPECT_EQ(byModel, byHandle) << "round " << round << " pair " << pair;
+            EXPECT_EQ(modelOrder, handleOrder) << "round " << round << " pair " << pair;
         }
     }
     __ZLVAStar<uint32_t> empty(

@@ -40,12 +40,14 @@ std::vector<std::pair<__ZLVUuid, double>> adjacencyLine(const __ZLVGraphAdjacenc
     return line;
 }
 
-// Every unmarked node's line is its map's; returns how many nodes are marked.
+// Every node's position and portal flag are its own, and every unmarked node's line is its map's; returns
+// how many nodes are marked.
 size_t adjacencyExpectLinesFollowMaps(const __ZLVGraphAdjacency& adjacency, const std::string& when) {
     size_t marked = 0;
     for (uint32_t i = 0; i < adjacency.size(); ++i) {
         EXPECT_EQ(adjacency.indexOf(adjacency.node(i)->getId()), i) << when;
         EXPECT_EQ(adjacency.isPortal(i), adjacency.node(i)->isPortal()) << when;
+        EXPECT_EQ(adjacency.position(i), adjacency.node(i)->getPosition()) << when;
         if (adjacency.isChanged(i)) {
             ++marked;
             continue;

@@ -90,6 +90,10 @@ TEST(SearchCostModelTest, GivesExactlyTheHelpersCostsAndEstimates) {
                           Helper::getHeuristicWithoutLink(*from, *destination, site.configurations,
                                                           *site.graph, levelChange))
                     << name;
+                EXPECT_EQ(model.heuristicWithoutLink(from->getPosition()),
+                          Helper::getHeuristicWithoutLink(*from, *destination, site.configurations,
+                                                          *site.graph, levelChange))
+                    << name << " from the position";
                 // The step costs do not depend on the level change time.
                 for (const Node& to : levelChange == 0.0 ? site.nodes : std::vector<Node>()) {
                     EXPECT_EQ(model.travelCost(*from, *to),
@@ -99,6 +103,11 @@ TEST(SearchCostModelTest, GivesExactlyTheHelpersCostsAndEstimates) {
                     EXPECT_EQ(model.travelCost(*from, *to, &speed),
                               Helper::getTravelCost(*from, *to, &speed, site.configurations))
                         << name << " step to " << to->getId().toString();
+                    if (!from->isPortal() || !to->isPortal()) {
+                        EXPECT_EQ(model.walkCost(from->getPosition(), to->getPosition(), speed),
+                                  Helper::getTravelCost(*from, *to, &speed, site.configurations))
+                            << name << " walk to " << to->getId().toString();
+                    }
                 }
             }
         }
