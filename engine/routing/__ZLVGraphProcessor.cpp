@@ -66,8 +66,9 @@ __ZLVGraphProcessor::addSourceDestination(const __ZLVInternalPosition& source,
     _edgeNodesBackup = _edgeNodes;
     _joined = true;
     try {
-        SourceDestinationPair pair{createNode(source, __ZLVPathfindingClass::Source),
-                                   createNode(destination, __ZLVPathfindingClass::Destination)};
+        SourceDestinationPair pair{
+            __ZLVGraphProcessorHelper::createNode(source, __ZLVPathfindingClass::Source),
+            __ZLVGraphProcessorHelper::createNode(destination, __ZLVPathfindingClass::Destination)};
         if (!connectNodeToGraph(pair.source, true)) {
             ZLV_LOG_WARNING("Source node could not be connected to the graph");
         }
@@ -195,24 +196,14 @@ bool __ZLVGraphProcessor::connectNodeToGraph(const Node& node, bool add) {
     return true;
 }
 
-__ZLVGraphProcessor::Node __ZLVGraphProcessor::createNode(const __ZLVInternalPosition& position,
-                                                          __ZLVPathfindingClass pathfindingClass) {
-    __ZLVUuid id;
-    do {
-        ++_idCount;
-        id = __ZLVUuid(_idBase.getA(), _idBase.getB() ^ _idCount);
-    } while (_graph->getNode(id));
-    return std::make_shared<__ZLVInternalGraphNode>(id, position, __ZLVInternalGraphNode::NeighborMap(),
-                                                    pathfindingClass);
-}
-
 __ZLVGraphProcessor::Node __ZLVGraphProcessor::createEdgeConnectionNode(const Node& node,
                                                                         const __ZLVPoint& point,
                                                                         const GraphEdge& edge) {
     const __ZLVInternalPosition position = node->getPosition();
-    const Node connection = createNode(__ZLVInternalPosition(point, position.getLevelIndex(),
-                                                             position.getSiteId(), position.getBuildingId()),
-                                       __ZLVPathfindingClass::ConnectionNode);
+    const Node connection = __ZLVGraphProcessorHelper::createNode(
+        __ZLVInternalPosition(point, position.getLevelIndex(), position.getSiteId(),
+                              position.getBuildingId()),
+        __ZLVPathfindingClass::ConnectionNode);
     std::vector<__ZLVUuid>& recorded = _edgeNodes[edge];
     for (const Node& earlier : __ZLVGraphProcessorHelper::getNodes(recorded, _graph)) {
         rememberLinks(earlier);
@@ -258,9 +249,10 @@ void __ZLVGraphProcessor::connectNodeAlongPath(const Node& node,
     const __ZLVInternalPosition position = node->getPosition();
     std::vector<Node> chain{node};
     for (size_t i = 1; i + 1 < path.points.size(); ++i) {
-        const Node inner = createNode(__ZLVInternalPosition(path.points[i], position.getLevelIndex(),
-                                                            position.getSiteId(), position.getBuildingId()),
-                                      __ZLVPathfindingClass::VirtualGridNode);
+        const Node inner = __ZLVGraphProcessorHelper::createNode(
+            __ZLVInternalPosition(path.points[i], position.getLevelIndex(), position.getSiteId(),
+                                  position.getBuildingId()),
+            __ZLVPathfindingClass::VirtualGridNode);
         enterNode(inner);
         chain.push_back(inner);
     }

@@ -100,10 +100,6 @@ public:
                               const GraphEdge& edge, Node endNode);
 
 private:
-    // A new node with no links: its identifier is the processor's base identifier with a running number
-    // in its last 32 bits, skipping any a node of the graph has. The join's nodes never leave the graph's
-    // own searches, so a random identifier each (drawn under a lock, made through text) is not needed.
-    Node createNode(const __ZLVInternalPosition& position, __ZLVPathfindingClass pathfindingClass);
     // A ConnectionNode at `point` on the edge, linked with the edge's earlier connection nodes, recorded,
     // inserted into the edge and added to the graph.
     Node createEdgeConnectionNode(const Node& node, const __ZLVPoint& point, const GraphEdge& edge);
@@ -126,8 +122,6 @@ private:
     std::shared_ptr<__ZLVVirtualGrid> _virtualGrid;  // made on first use, remade when the cell count changes
     std::unique_ptr<__ZLVGraphEdgeIndex> _edgeIndex; // the graph's edges as constructed
     std::vector<Node> _addedEdgeNodes; // edge ends entered since, while in the graph (see the edge index)
-    __ZLVUuid _idBase = __ZLVUuid::random(); // of the nodes it creates
-    uint32_t _idCount = 0;                   // identifiers handed out from it
     std::unique_ptr<__ZLVGraphAdjacency>
         _adjacency; // empty until a search needs it and after a lasting change
     double _levelChangeTime = __ZLVPathfinderHelper::kNoConnectionCost; // made with _adjacency

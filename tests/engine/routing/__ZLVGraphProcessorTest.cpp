@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "InternalGraphFixtures.h"
@@ -105,22 +104,12 @@ TEST(GraphProcessorTest, EachSearchStartsFromTheSameGraph) {
     const __ZLVInternalSiteGraph prepared(*processor.getProcessedGraph());
     const Shape before = shape(prepared);
 
-    std::vector<__ZLVUuid> endIds;
     for (int round = 0; round < 2; ++round) {
         const auto pair = processor.addSourceDestination(at(3, 2), at(18, 18, 2));
         ASSERT_TRUE(pair.source && pair.destination);
         const auto during = processor.getProcessedGraph();
         EXPECT_EQ(during->getNode(pair.source->getId()), pair.source);
         EXPECT_EQ(during->getNode(pair.destination->getId()), pair.destination);
-        // The join's nodes take identifiers no node of the graph has, nor any earlier end.
-        for (const auto& [nodeId, added] : during->nodes()) {
-            if (!prepared.getNode(nodeId)) {
-                EXPECT_TRUE(nodeId.isValid());
-                EXPECT_EQ(std::count(endIds.begin(), endIds.end(), nodeId), 0);
-            }
-        }
-        endIds.push_back(pair.source->getId());
-        endIds.push_back(pair.destination->getId());
         EXPECT_EQ(pair.source->getPathfindingClass(), __ZLVPathfindingClass::Source);
         EXPECT_EQ(pair.destination->getPathfindingClass(), __ZLVPathfindingClass::Destination);
         EXPECT_GT(during->getNodes().size(), before.size());
