@@ -74,10 +74,10 @@ double __ZLVSearchCostModel::travelCost(const __ZLVInternalGraphNode& from, cons
         const Building& own = building(from.getPosition().getBuildingId());
         return portal->isInterBuildingPortal() ? own.facilityTransition : own.levelTransition;
     }
-    const double distance = from.getPosition().distanceTo(to.getPosition().getPoint());
     if (linkSpeed) {
-        return distance / *linkSpeed;
+        return walkCost(from.getPosition(), to.getPosition(), *linkSpeed);
     }
+    const double distance = from.getPosition().distanceTo(to.getPosition().getPoint());
     return distance / (building(from.getPosition().getBuildingId()).walkingSpeed / 60.0);
 }
 
