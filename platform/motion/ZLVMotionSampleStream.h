@@ -182,9 +182,10 @@ private:
         std::vector<std::shared_ptr<State>> _active;
     };
 
+    // Made once, never destroyed: a queue's thread may still stop a stream while the process exits.
     static System& system() {
-        static System instance;
-        return instance;
+        static System* const instance = new System;
+        return *instance;
     }
 
     static void post(const std::shared_ptr<State>& state, uint64_t generation,
