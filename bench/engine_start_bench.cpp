@@ -4,8 +4,11 @@
 // The engine runs in a process of its own, spawned from this program (which holds the backends, the
 // harness and the references), so its peak resident memory is its own: the high-water mark the child
 // reads of itself (VmHWM) as it ends. Each site is started in several fresh processes and the medians are
-// reported: start -> Running, start -> the content stored (global and site, offline archive then online
-// check), the parameters (which open the storage) -> Running, and the peak resident memory, also as the
+// reported: start -> Running; start -> the site's content stored (the data manager announces it ready:
+// every building's points of interest, obstacles and graph are in the cache, here from the archive);
+// start -> the whole cycle done (global and site, the archive then the backend's version check, which
+// stores nothing when the archive is current and waits for the network coordinator's ticks, one per
+// 0.1 s); the parameters (which open the storage) -> Running; and the peak resident memory, also as the
 // amount above the floor.
 //
 // Beside it, in processes of their own as well:
@@ -83,6 +86,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -262,9 +266,22 @@ bool startBenchWriteTenTimesSite(const fs::path& folder) {
 
 // ---- The child processes ----------------------------------------------------------------------
 
-// Waits for the online phase of the global content and of site 1 to complete.
+// Notes when a site's content is first ready, and waits for the online phase of the global content and
+// of site 1 to complete.
 class EngineStartBenchEvents : public __ZLVDataManagerListener {
 public:
+    // The first time the site's content is complete in the cache: from the archive, before the
+    // backend's version check (which stores nothing when the archive is current).
+    void onDataManagerReadyForSite(std::shared_ptr<__ZLVSite> site) override {
+        std::lock_guard lock(_mutex);
+        const int32_t siteId = site ? site->getInternalIdentifier() : ZLV::kUnset;
+        _ready.emplace(siteId, StartBenchClock::now()); // keeps the first
+    }
+    std::optional<StartBenchClock::time_point> readyAt(int32_t siteId) {
+        std::lock_guard lock(_mutex);
+        const auto found = _ready.find(siteId);
+        return found == _ready.end() ? std::nullopt : std::optional(found->second);
+    }
     void onDataManagerCompleteAllForSite(std::shared_ptr<__ZLVSite> site, bool successful, bool online,
                                          const std::vector<std::string>&) override {
         std::lock_guard lock(_mutex);
@@ -287,6 +304,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _changed;
     std::set<int32_t> _completed;
+    std::map<int32_t, StartBenchClock::time_point> _ready;
     bool _failed = false;
 };
 
@@ -318,6 +336,9 @@ class EngineStartBenchTimelineEvents : public __ZLVDataManagerListener {
 public:
     static std::string siteText(const std::shared_ptr<__ZLVSite>& site) {
         return site ? std::to_string(site->getInternalIdentifier()) : "-";
+    }
+    void onDataManagerReadyForSite(std::shared_ptr<__ZLVSite> site) override {
+        startBenchTimelineMark("event ready site " + siteText(site));
     }
     void onDataManagerStartDataManagementForSite(std::shared_ptr<__ZLVSite> site, bool online) override {
         startBenchTimelineMark("event start site " + siteText(site) + (online ? " online" : " offline"));
@@ -413,7 +434,13 @@ std::unique_ptr<__Zelvor> startBenchRunEngine(const std::string& site, const std
     if (timeline) {
         engine->getDataManager()->removeListener(timeline);
     }
-    std::printf("to_running_ms %f\nto_content_ms %f\n", startBenchMilliseconds(started, atRunning),
+    const auto atStored = events->readyAt(1);
+    if (!atStored) {
+        std::printf("error the site's content was never announced ready\n");
+        return nullptr;
+    }
+    std::printf("to_running_ms %f\nto_stored_ms %f\nto_cycle_done_ms %f\n",
+                startBenchMilliseconds(started, atRunning), startBenchMilliseconds(started, *atStored),
                 startBenchMilliseconds(started, atContent));
     // From the parameters on, as the entry object's start is timed.
     std::printf("params_to_running_ms %f\n", startBenchMilliseconds(beforeParams, atRunning));
@@ -738,7 +765,7 @@ void BM_EngineStart(benchmark::State& state, StartBenchSite* site) {
             values[name].push_back(value);
         }
         values["peak_rss_MB"].push_back(child.peakMegabytes);
-        state.SetIterationTime(child.values.at("to_content_ms") / 1000.0);
+        state.SetIterationTime(child.values.at("to_stored_ms") / 1000.0);
     }
     for (const auto& [name, list] : values) {
         state.counters[name] = startBenchMedian(list);
@@ -778,7 +805,8 @@ void BM_EnginePhases(benchmark::State& state, StartBenchSite* site) {
         }
         double total = 0;
         for (const auto& [name, value] : child.values) {
-            if (name != "to_running_ms" && name != "to_content_ms" && name != "params_to_running_ms") {
+            if (name != "to_running_ms" && name != "to_stored_ms" && name != "to_cycle_done_ms" &&
+                name != "params_to_running_ms") {
                 values[name].push_back(value);
                 total += value;
             }
