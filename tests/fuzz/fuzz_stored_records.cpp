@@ -65,12 +65,12 @@ enum class Order { Kept, HashMaps };
 }
 
 // The whole-value reads and writes, as the storage's serialized() and storageRead() do them.
-template <class Value> bool readValue(const std::string& bytes, Value& value) {
+template <class Stored> bool readValue(const std::string& bytes, Stored& value) {
     std::stringstream stream(bytes);
     return ZLV::deserialize(stream, value);
 }
 
-template <class Value> std::optional<std::string> writeValue(const Value& value) {
+template <class Stored> std::optional<std::string> writeValue(const Stored& value) {
     std::stringstream stream;
     if (!ZLV::serialize(stream, value)) {
         return std::nullopt;
