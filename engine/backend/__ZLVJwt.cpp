@@ -5,6 +5,7 @@
 
 #include <botan/base64.h>
 #include <botan/mac.h>
+#include <botan/mem_ops.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -54,6 +55,35 @@ std::string jwtWithoutPadding(std::string text) {
     return text;
 }
 
+// The key a secret names; empty when it is not base64 or holds no byte (" ", "Q"): HMAC would take
+// the empty key, with which anyone can sign.
+std::string jwtSecretKey(const std::string& secret) {
+    try {
+        return jwtDecode(secret);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+// Same length and content, in a time that does not depend on where they first differ.
+bool jwtSameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           Botan::constant_time_compare(reinterpret_cast<const uint8_t*>(a.data()),
+                                        reinterpret_cast<const uint8_t*>(b.data()), a.size());
+}
+
+// The JSON library's message without the text it quotes from the token ("; last read: '...'" of a
+// syntax error, the number of a number overflow).
+std::string jwtFailureText(const std::exception& failure) {
+    std::string text = failure.what();
+    for (const char* quote : {"; last read:", " parsing '"}) {
+        if (const size_t at = text.find(quote); at != std::string::npos) {
+            text.erase(at);
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 namespace __ZLVJwt {
@@ -93,14 +123,18 @@ nlohmann::json parseJwt(const std::string& token, std::string& error, const std:
             return nullptr;
         }
         if (!secret.empty()) {
-            const std::string key = jwtDecode(secret);
+            const std::string key = jwtSecretKey(secret);
+            if (key.empty()) {
+                error = "Unusable secret, it holds no key";
+                return nullptr;
+            }
             auto mac = Botan::MessageAuthenticationCode::create_or_throw("HMAC(SHA-256)");
             mac->set_key(reinterpret_cast<const uint8_t*>(key.data()), key.size());
             mac->update(parts[0] + "." + parts[1]);
             std::string expected = Botan::base64_encode(mac->final());
             std::replace(expected.begin(), expected.end(), '/', '_');
             std::replace(expected.begin(), expected.end(), '+', '-');
-            if (jwtWithoutPadding(expected) != jwtWithoutPadding(parts[2])) {
+            if (!jwtSameText(jwtWithoutPadding(expected), jwtWithoutPadding(parts[2]))) {
                 error = "Signature doesn't match";
                 return nullptr;
             }
@@ -111,8 +145,9 @@ nlohmann::json parseJwt(const std::string& token, std::string& error, const std:
         }
         return payload;
     } catch (const std::exception& failure) {
-        ZLV_LOG_WARNING("Failed to parse JWT: %s", failure.what());
-        error = std::string("Failed to parse token json:") + failure.what();
+        const std::string text = jwtFailureText(failure);
+        ZLV_LOG_WARNING("Failed to parse JWT: %s", text.c_str());
+        error = "Failed to parse token json:" + text;
         return nullptr;
     }
 }

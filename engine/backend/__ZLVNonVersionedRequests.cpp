@@ -17,7 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -123,8 +126,50 @@ void onlineLocationsLogFailure(const std::string& text, const nlohmann::json::ex
     ZLV_LOG_WARNING("Failed to parse JSON data of %zu bytes: json error %d", text.size(), error.id);
 }
 
+// `value` as T, a fraction cut toward zero as the library does; none for a number outside T's range,
+// which the library would wrap around or, for a fraction, convert with undefined behaviour. Anything but
+// a number throws the library's type error (its conversion to a 32-bit integer would take true as 1).
+template <typename T> std::optional<T> onlineLocationInteger(const nlohmann::json& value) {
+    if (!value.is_number()) {
+        throw nlohmann::json::type_error::create(
+            302, std::string("type must be number, but is ") + value.type_name(), &value);
+    }
+    if (value.is_number_float()) {
+        // Both limits are powers of two, exact as doubles.
+        const double number = value.get<double>();
+        const auto lowest = static_cast<double>(std::numeric_limits<T>::min());
+        if (!(number >= lowest && number < -lowest)) {
+            return std::nullopt;
+        }
+    } else if (value.is_number_unsigned()) {
+        if (!std::in_range<T>(value.get<uint64_t>())) {
+            return std::nullopt;
+        }
+    } else if (value.is_number_integer()) {
+        if (!std::in_range<T>(value.get<int64_t>())) {
+            return std::nullopt;
+        }
+    }
+    return value.get<T>();
+}
+
+// A member that must hold a T when present: `fallback` when absent, the library's errors for a wrong
+// type or a number out of range.
+template <typename T>
+T onlineLocationRequiredInteger(const nlohmann::json& entry, const char* key, T fallback) {
+    const auto found = entry.find(key);
+    if (found == entry.end()) {
+        return fallback;
+    }
+    if (const auto number = onlineLocationInteger<T>(*found)) {
+        return *number;
+    }
+    throw nlohmann::json::out_of_range::create(406, std::string("number out of range: ") + key, &*found);
+}
+
 // Reads one entry of a location-sharing reply; empty when it has no device identifier. Throws
-// nlohmann::json::exception for an entry that is not an object or a member of a wrong type.
+// nlohmann::json::exception for an entry that is not an object, a member of a wrong type or an integer
+// member beyond its range.
 std::shared_ptr<__ZLVOnlineLocation> parseOnlineLocation(const nlohmann::json& entry) {
     // Throws the library's type error for an entry that is not an object.
     (void)entry.get_ref<const nlohmann::json::object_t&>();
@@ -134,7 +179,7 @@ std::shared_ptr<__ZLVOnlineLocation> parseOnlineLocation(const nlohmann::json& e
         ZLV_LOG_WARNING("device Identifier is empty, skipping");
         return nullptr;
     }
-    const int64_t timestamp = entry.value("timestamp", int32_t{0});
+    const int64_t timestamp = onlineLocationRequiredInteger<int64_t>(entry, "timestamp", 0);
     std::string name;
     if (const auto user = entry.find("userName"); user != entry.end() && user->is_string()) {
         name = user->get<std::string>();
@@ -143,14 +188,16 @@ std::shared_ptr<__ZLVOnlineLocation> parseOnlineLocation(const nlohmann::json& e
     }
     const double longitude = entry.value("lon", ZLV::kUnsetReal);
     const double latitude = entry.value("lat", ZLV::kUnsetReal);
-    const auto level = static_cast<int32_t>(entry.value("level", static_cast<int64_t>(ZLV::kUnset)));
+    const int32_t level = onlineLocationRequiredInteger<int32_t>(entry, "level", ZLV::kUnset);
     double rotation = ZLV::kUnsetReal;
     if (const auto found = entry.find("rotation"); found != entry.end() && found->is_number()) {
         rotation = found->get<double>() / 180.0 * std::numbers::pi;
     }
     const auto identifier = [&entry](const char* key) {
         const auto found = entry.find(key);
-        return found != entry.end() && found->is_number() ? found->get<int32_t>() : ZLV::kUnset;
+        return found != entry.end() && found->is_number()
+                   ? onlineLocationInteger<int32_t>(*found).value_or(ZLV::kUnset)
+                   : ZLV::kUnset;
     };
     const int32_t building = identifier("buildingInternalIdentifier");
     const int32_t site = identifier("siteInternalIdentifier");

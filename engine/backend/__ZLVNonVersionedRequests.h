@@ -69,8 +69,10 @@ public:
 
     // The positions of a location-sharing reply: the entries of its "body" (an array, or an object's
     // member values in key order) read by parseOnlineLocation. An entry without a device identifier is
-    // skipped with a warning. A reply that cannot be read ends the list at the failing entry, with a
-    // warning that names the reply's length and the error, never its content (other people's positions).
+    // skipped with a warning. A reply that cannot be read (a member of a wrong type, a "level" or
+    // "timestamp" beyond its 32-bit or 64-bit range) ends the list at the failing entry, with a warning
+    // that names the reply's length and the error, never its content (other people's positions). A site or
+    // building identifier beyond 32 bits is unset, as one that is not a number.
     static std::vector<__ZLVOnlineLocation> parseOnlineLocations(const std::string& text);
 
 private:

@@ -80,6 +80,11 @@ TEST(JwtTest, TokensAcceptedAndRefused) {
         {"no nbf", signedToken(kHeader, {{"exp", kNow + 60}}, kKey), "", ""},
         {"text nbf", signedToken(kHeader, {{"nbf", "soon"}, {"exp", kNow + 60}}, kKey), "",
          "Failed to parse token json:"},
+        // Not numbers, although a JSON library may read true as 1.
+        {"boolean nbf", signedToken(kHeader, {{"nbf", true}, {"exp", kNow + 60}}, kKey), "",
+         "Failed to parse token json:[json.exception.type_error.302] type must be number, but is boolean"},
+        {"boolean exp", signedToken(kHeader, {{"exp", true}}, kKey), "",
+         "Failed to parse token json:[json.exception.type_error.302] type must be number, but is boolean"},
         {"no exp", signedToken(kHeader, {{"nbf", kNow}}, kKey), "", "Failed to parse token json:"},
         {"header not JSON", base64Url("{alg") + "." + base64Url("{}") + ".sig", "",
          "Failed to parse token json:"},
@@ -108,6 +113,52 @@ TEST(JwtTest, Base64UrlWithAndWithoutPadding) {
     std::string error;
     EXPECT_EQ(__ZLVJwt::parseJwt(token, error, base64Url(kKey))["d"], "?~?>>~?>>") << error;
     EXPECT_TRUE(__ZLVJwt::parseJwt(token + "=", error, base64Url(kKey)).is_object()) << error;
+}
+
+TEST(JwtTest, SecretsWithoutAKeyRefuseEveryToken) {
+    ManualClock clock(kNow * 1'000'000);
+    // Signed with the empty key, the one that a secret without a byte would stand for: anyone can make it.
+    const std::string token = signedToken(kHeader, {{"exp", kNow + 60}}, "");
+    for (const std::string secret : {" ", "Q", "====", "*not base64*"}) {
+        LogCapture log;
+        std::string error;
+        EXPECT_TRUE(__ZLVJwt::parseJwt(token, error, secret).is_null()) << secret;
+        EXPECT_EQ(error, "Unusable secret, it holds no key") << secret;
+        EXPECT_TRUE(log.lines().empty()) << secret;
+    }
+}
+
+TEST(JwtTest, JsonFailuresDoNotQuoteTheToken) {
+    ManualClock clock(kNow * 1'000'000);
+    // Found by fuzzing: the library's syntax errors end with "last read: '...'", the text of the token
+    // up to the failure, which went into the error text and the log.
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string payload;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"header string not closed", R"({"alg":"HS256 private-claim)", "{}", "private-claim"},
+        {"payload string not closed", R"({"alg":"HS256","typ":"JWT"})",
+         R"({"exp":1700000060,"sub":"alice@example)", "alice@example"},
+        {"payload control character", R"({"alg":"HS256","typ":"JWT"})", "{\"sub\":\"alice@example\x01\"}",
+         "alice@example"},
+        {"number overflow", R"({"alg":"HS256","typ":"JWT"})", R"({"exp":17000000601e999})", "17000000601"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::string error;
+        const std::string token = base64Url(c.header) + "." + base64Url(c.payload) + ".c2ln";
+        EXPECT_TRUE(__ZLVJwt::parseJwt(token, error, "").is_null()) << c.name;
+        EXPECT_EQ(error.rfind("Failed to parse token json:[json.exception.", 0), 0u)
+            << c.name << ": " << error;
+        EXPECT_EQ(error.find(c.quoted), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(log.contains("Failed to parse JWT: [json.exception.")) << c.name;
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find(c.quoted), std::string::npos) << c.name << ": " << line;
+        }
+    }
 }
 
 TEST(JwtTest, TokenNeverLogged) {

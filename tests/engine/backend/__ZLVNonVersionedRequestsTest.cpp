@@ -643,4 +643,51 @@ TEST(OnlineLocationsTest, MembersAreReadWithTheirDefaults) {
     EXPECT_EQ(placed.getLocation().getSiteId(), -999999);
 }
 
+TEST(OnlineLocationsTest, IntegersBeyondTheirRangeAreNotWrapped) {
+    // Found by fuzzing: a "level" of 1e30 was converted to an integer with undefined behaviour, and
+    // larger integers wrapped around into some other level, identifier or time.
+    struct Case {
+        const char* member;
+        std::vector<std::string> devices;
+    };
+    const Case ends[] = {
+        {R"("level":1e30)", {"d-1"}},
+        {R"("level":4294967297)", {"d-1"}},
+        {R"("level":-2147483649)", {"d-1"}},
+        {R"("timestamp":1e19)", {"d-1"}},
+        {R"("timestamp":18446744073709551615)", {"d-1"}},
+        {R"("timestamp":true)", {"d-1"}},
+        {R"("level":-2147483648)", {"d-1", "d-2", "d-3"}},
+        {R"("level":2147483647.9)", {"d-1", "d-2", "d-3"}},
+        {R"("timestamp":-9.2e18)", {"d-1", "d-2", "d-3"}},
+    };
+    for (const Case& c : ends) {
+        SCOPED_TRACE(c.member);
+        LogCapture log;
+        const auto locations = __ZLVNonVersionedRequests::parseOnlineLocations(
+            R"({"body":[{"deviceIdentifier":"d-1"},{"deviceIdentifier":"d-2",)" + std::string(c.member) +
+            R"(},{"deviceIdentifier":"d-3"}]})");
+        std::vector<std::string> devices;
+        for (const auto& location : locations) {
+            devices.push_back(location.getDeviceIdentifier());
+        }
+        EXPECT_EQ(devices, c.devices);
+        EXPECT_EQ(log.count("Failed to parse JSON data of "), c.devices.size() == 1 ? 1u : 0u);
+    }
+
+    const auto one = [](const std::string& members) {
+        const auto locations = __ZLVNonVersionedRequests::parseOnlineLocations(
+            R"({"body":[{"deviceIdentifier":"d",)" + members + "}]}");
+        EXPECT_EQ(locations.size(), 1u) << members;
+        return locations.empty() ? __ZLVOnlineLocation() : locations[0];
+    };
+    // A time in milliseconds needs more than 32 bits.
+    EXPECT_EQ(one(R"("timestamp":1700000000000)").getTimestamp(), 1700000000000);
+    EXPECT_EQ(one(R"("level":2147483647.9)").getLocation().getLevelIndex(), 2147483647);
+    const auto identifiers = one(R"("buildingInternalIdentifier":1e30,"siteInternalIdentifier":4294967296)");
+    EXPECT_EQ(identifiers.getLocation().getBuildingId(), -999999);
+    EXPECT_EQ(identifiers.getLocation().getSiteId(), -999999);
+    EXPECT_EQ(one(R"("buildingInternalIdentifier":-2147483648)").getLocation().getBuildingId(), -2147483648);
+}
+
 } // namespace
