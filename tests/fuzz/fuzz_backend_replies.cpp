@@ -15,11 +15,11 @@
 #include "engine/backend/__ZLVNonVersionedRequests.h"
 #include "engine/core/__ZLVClock.h"
 #include "engine/core/__ZLVLogger.h"
+#include "support/TestTokens.h"
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -63,26 +63,6 @@ struct Secret {
     std::string signingKey;
 };
 
-std::string base64(const std::string& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-std::string base64Url(const std::string& bytes) {
-    std::string text = base64(bytes);
-    std::string url;
-    for (const char c : text) {
-        if (c != '=') {
-            url.push_back(c == '+' ? '-' : c == '/' ? '_' : c);
-        }
-    }
-    return url;
-}
-
 // Standard or url alphabet, blanks and padding ignored; none for any other byte.
 std::optional<std::string> decodeLoosely(const std::string& text) {
     std::string clean;
@@ -110,31 +90,22 @@ std::optional<std::string> decodeLoosely(const std::string& text) {
 
 const std::vector<Secret>& secrets() {
     static const std::vector<Secret> table = [] {
-        const std::string url = base64Url(kKey);
+        const std::string url = TestTokens::base64Url(kKey);
         std::string blanks = url;
         blanks.insert(20, "\n ");
         blanks.insert(4, " ");
         return std::vector<Secret>{
-            {"", std::nullopt, kKey},           // signature not checked
-            {url, kKey, kKey},                  // base64url without padding
-            {base64(kKey), kKey, kKey},         // plain base64 with padding
-            {blanks, kKey, kKey},               // blanks inside
-            {"   ", std::nullopt, ""},          // blanks only: no key at all
-            {"*not base64*", std::nullopt, ""}, // not base64
-            {"Q", std::nullopt, ""},            // too short for a byte: no key either
-            {"QQ", std::string("A"), "A"},      // a one-byte key
+            {"", std::nullopt, kKey},               // signature not checked
+            {url, kKey, kKey},                      // base64url without padding
+            {TestTokens::base64(kKey), kKey, kKey}, // plain base64 with padding
+            {blanks, kKey, kKey},                   // blanks inside
+            {"   ", std::nullopt, ""},              // blanks only: no key at all
+            {"*not base64*", std::nullopt, ""},     // not base64
+            {"Q", std::nullopt, ""},                // too short for a byte: no key either
+            {"QQ", std::string("A"), "A"},          // a one-byte key
         };
     }();
     return table;
-}
-
-std::string hmacSha256(const std::string& key, const std::string& data) {
-    unsigned char tag[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    // data() is never null, which OpenSSL needs even for the empty key.
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(data.data()), data.size(), tag, &length);
-    return std::string(reinterpret_cast<const char*>(tag), length);
 }
 
 std::string trimmed(const std::string& text) {
@@ -272,7 +243,7 @@ void checkToken(const std::string& token, const Secret& secret, const std::optio
             carried.push_back(c);
         }
     }
-    if (carried != base64Url(hmacSha256(*secret.key, parts[0] + "." + parts[1]))) {
+    if (carried != TestTokens::base64Url(TestTokens::hmacSha256(*secret.key, parts[0] + "." + parts[1]))) {
         fail("accepted a signature that the secret does not make");
     }
 }
@@ -352,13 +323,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t newline = text.find('\n');
         const std::string header = text.substr(0, newline);
         const std::string payload = newline == std::string::npos ? std::string() : text.substr(newline + 1);
-        const std::string signedPart = base64Url(header) + "." + base64Url(payload);
-        std::string tag = hmacSha256(secret.signingKey, signedPart);
+        const std::string signedPart = TestTokens::base64Url(header) + "." + TestTokens::base64Url(payload);
+        std::string tag = TestTokens::hmacSha256(secret.signingKey, signedPart);
         const bool spoiled = (options >> 5) & 1;
         if (spoiled) {
             tag.back() = static_cast<char>(tag.back() ^ 1);
         }
-        const std::string token = signedPart + "." + base64Url(tag);
+        const std::string token = signedPart + "." + TestTokens::base64Url(tag);
         // A spoiled tag fails the independent check in checkToken if it is accepted under a secret.
         checkToken(token, secret, header, {header, payload});
         break;

@@ -8,12 +8,17 @@
 
 namespace TestTokens {
 
-std::string base64Url(const std::string& bytes) {
+std::string base64(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int length =
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                         reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(length));
+    return out;
+}
+
+std::string base64Url(const std::string& bytes) {
+    std::string out = base64(bytes);
     std::replace(out.begin(), out.end(), '+', '-');
     std::replace(out.begin(), out.end(), '/', '_');
     out.erase(std::remove(out.begin(), out.end(), '='), out.end());

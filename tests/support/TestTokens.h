@@ -9,6 +9,8 @@
 // against an independent implementation.
 namespace TestTokens {
 
+// base64 of the standard alphabet, with padding.
+std::string base64(const std::string& bytes);
 // base64url without padding.
 std::string base64Url(const std::string& bytes);
 // The raw 32-byte HMAC-SHA256 tag of `data` under `key`.
