@@ -110,7 +110,8 @@ __ZLVValue __ZLVBeaconCodecField::decode(const std::string& payload) const {
         return __ZLVValue(static_cast<int64_t>(n));
     case __ZLVBeaconCodecFieldTypeSignedInteger:
         if (_bitLength > 0 && _bitLength < 64 && ((n >> (_bitLength - 1)) & 1)) {
-            return __ZLVValue(static_cast<int64_t>(n) - (int64_t{1} << _bitLength));
+            // Sign-extended in unsigned arithmetic: n - 2^bitLength does not fit for 63 bits.
+            return __ZLVValue(static_cast<int64_t>(n | (~uint64_t{0} << _bitLength)));
         }
         return __ZLVValue(static_cast<int64_t>(n));
     case __ZLVBeaconCodecFieldTypeNormalizedFloat:

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -155,6 +156,32 @@ std::vector<std::string> contentParts(const std::string& text) {
     return parts;
 }
 
+// The readers' own sentences, which carry nothing of a reply: the fuzzer learns them from the binary and
+// writes them into replies, where the check would then find them again in the log.
+constexpr const char* kFixedTexts[] = {
+    "Malformed token, not exactly 3 parts",
+    "Unsupported alg, only HS256 is supported",
+    "Unsupported typ, only JWT is supported",
+    "nbf is in the future",
+    "Unusable secret, it holds no key",
+    "Signature doesn't match",
+    "Expired token",
+    "Failed to parse JWT: ",
+    "Failed to parse token json:",
+    "Failed to parse JSON data of ",
+    "device Identifier is empty, skipping",
+};
+
+// `text` with every fixed sentence replaced by one byte that no run of a reply can straddle.
+void withoutFixedTexts(std::string& text) {
+    for (const char* fixed : kFixedTexts) {
+        const std::string_view sentence(fixed);
+        for (size_t at = text.find(sentence); at != std::string::npos; at = text.find(sentence, at + 1)) {
+            text.replace(at, sentence.size(), 1, '\0');
+        }
+    }
+}
+
 // No run of 12 bytes of any guarded text may appear in the log or in `error` (shorter runs meet the
 // readers' own words, such as key names). The runs are compared by hash: comparing their bytes would
 // show the fuzzer the log's words as well.
@@ -174,7 +201,8 @@ void expectNotShown(const std::vector<std::string>& guarded, const std::string& 
             shown.push_back(std::move(part));
         }
     }
-    for (const std::string& text : shown) {
+    for (std::string& text : shown) {
+        withoutFixedTexts(text);
         for (size_t at = 0; at + kRun <= text.size(); ++at) {
             if (std::binary_search(runs.begin(), runs.end(), runHash(text.data() + at))) {
                 std::fprintf(stderr, "shown: %s\n", text.c_str());

@@ -39,6 +39,13 @@ TEST(BeaconCodecFieldTest, NumbersFromRangesOfThePayload) {
         {0, 8, __ZLVBeaconCodecFieldTypeSignedInteger, withByte(0, '\xff'), __ZLVValue(int64_t{-1})},
         {0, 4, __ZLVBeaconCodecFieldTypeSignedInteger, withByte(0, '\x08'), __ZLVValue(int64_t{-8})},
         {0, 4, __ZLVBeaconCodecFieldTypeSignedInteger, withByte(0, '\x07'), __ZLVValue(int64_t{7})},
+        // 63 bits: the sign bit is bit 62, and 2^63 is beyond a signed 64-bit number (found by fuzzing).
+        {0, 63, __ZLVBeaconCodecFieldTypeSignedInteger, std::string(8, '\xff') + std::string(12, '\0'),
+         __ZLVValue(int64_t{-1})},
+        {0, 63, __ZLVBeaconCodecFieldTypeSignedInteger, withByte(7, '\x40'),
+         __ZLVValue(int64_t{-4611686018427387904})},
+        {0, 63, __ZLVBeaconCodecFieldTypeSignedInteger, withByte(7, '\x20'),
+         __ZLVValue(int64_t{2305843009213693952})},
         {8, 8, __ZLVBeaconCodecFieldTypeNormalizedFloat, withByte(1, '\x80'), __ZLVValue(0.5)},
         {8, 8, __ZLVBeaconCodecFieldTypeNormalizedFloat, withByte(1, '\x00'), __ZLVValue(int64_t{0})},
         {0, 31, __ZLVBeaconCodecFieldTypeBoolean, withByte(3, '\x40'), __ZLVValue(true)},
