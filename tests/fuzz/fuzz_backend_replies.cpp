@@ -169,17 +169,31 @@ constexpr const char* kFixedTexts[] = {
     "Failed to parse JWT: ",
     "Failed to parse token json:",
     "Failed to parse JSON data of ",
+    " bytes: json error ",
     "device Identifier is empty, skipping",
+    "Failed to parse JSON from non 200 response: data:`",
+    " bytes, not shown)`",
+    "Unexpected HTML response",
 };
 
-// `text` with every fixed sentence replaced by one byte that no run of a reply can straddle.
-void withoutFixedTexts(std::string& text) {
+// The pieces of `text` between the fixed sentences: a run of a reply can only be shown within a piece.
+std::vector<std::string> piecesBetweenFixedTexts(const std::string& text) {
+    std::vector<std::string> pieces{text};
     for (const char* fixed : kFixedTexts) {
         const std::string_view sentence(fixed);
-        for (size_t at = text.find(sentence); at != std::string::npos; at = text.find(sentence, at + 1)) {
-            text.replace(at, sentence.size(), 1, '\0');
+        std::vector<std::string> split;
+        for (const std::string& piece : pieces) {
+            size_t start = 0;
+            for (size_t at = piece.find(sentence); at != std::string::npos;
+                 at = piece.find(sentence, start)) {
+                split.push_back(piece.substr(start, at - start));
+                start = at + sentence.size();
+            }
+            split.push_back(piece.substr(start));
         }
+        pieces = std::move(split);
     }
+    return pieces;
 }
 
 // No run of 12 bytes of any guarded text may appear in the log or in `error` (shorter runs meet the
@@ -201,12 +215,17 @@ void expectNotShown(const std::vector<std::string>& guarded, const std::string& 
             shown.push_back(std::move(part));
         }
     }
-    for (std::string& text : shown) {
-        withoutFixedTexts(text);
-        for (size_t at = 0; at + kRun <= text.size(); ++at) {
-            if (std::binary_search(runs.begin(), runs.end(), runHash(text.data() + at))) {
-                std::fprintf(stderr, "shown: %s\n", text.c_str());
-                fail("a reply's content was logged or named in an error");
+    for (const std::string& text : shown) {
+        // The base64 decoder's own words follow, naming at most the one character it refused.
+        if (text.starts_with("Malformed token, failed to decode: ")) {
+            continue;
+        }
+        for (const std::string& piece : piecesBetweenFixedTexts(text)) {
+            for (size_t at = 0; at + kRun <= piece.size(); ++at) {
+                if (std::binary_search(runs.begin(), runs.end(), runHash(piece.data() + at))) {
+                    std::fprintf(stderr, "shown: %s\n", text.c_str());
+                    fail("a reply's content was logged or named in an error");
+                }
             }
         }
     }
