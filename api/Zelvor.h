@@ -28,7 +28,7 @@ class ZLVPathManager;
 class ZLVPermissionManager;
 class ZLVPoiManager;
 class ZLVPositionManager;
-class ZLVSensorDataSupplier;
+class ZLVSensorDataSupplierInterface;
 class ZLVSiteManager;
 class ZLVUserManager;
 class ZelvorDebug;
@@ -107,7 +107,7 @@ public:
     std::shared_ptr<ZLVPermissionManager> permissionManager() const;
     std::shared_ptr<ZLVFeatureTypeCoordinator> featureTypeCoordinator() const;
     std::shared_ptr<ZLVLocationDataSupplier> locationDataSupplier() const;
-    std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier() const;
+    std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier() const;
     std::shared_ptr<ZLVCoreBluetoothCoordinator> coreBluetoothCoordinator() const;
     std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator() const;
     std::shared_ptr<ZLVFeatureAvailabilityCoordinator> featureAvailabilityCoordinator() const;
@@ -167,7 +167,7 @@ private:
     std::shared_ptr<ZLVCoreLocationCoordinator> _coreLocationCoordinator;
     std::shared_ptr<ZLVCoreBluetoothCoordinator> _coreBluetoothCoordinator;
     std::shared_ptr<ZLVLocationDataSupplier> _locationDataSupplier;
-    std::shared_ptr<ZLVSensorDataSupplier> _sensorDataSupplier;
+    std::shared_ptr<ZLVSensorDataSupplierInterface> _sensorDataSupplier;
     std::shared_ptr<ZLVPositionManager> _positionManager;
     std::shared_ptr<ZLVPoiManager> _poiManager;
     std::shared_ptr<ZLVPathManager> _pathManager;

@@ -49,7 +49,9 @@ SampleWalkRoad sampleWalkRoad() {
     if (!road.loop || zelvor->state() != ZelvorStateRunning) {
         return road;
     }
-    const auto sensors = zelvor->sensorDataSupplier();
+    // The walk drives the motion wrapper that the library's own supplier listens to; an application that
+    // stood in a supplier of its own would have none to drive.
+    const auto sensors = std::dynamic_pointer_cast<ZLVSensorDataSupplier>(zelvor->sensorDataSupplier());
     const auto& engine = zelvor->cpp();
     const auto positionManager = engine ? engine->getPositionManager() : nullptr;
     road.positionQueue = positionManager ? positionManager->getQueue() : nullptr;

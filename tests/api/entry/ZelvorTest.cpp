@@ -10,6 +10,7 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "api/managers/ZLVAppStateManager.h"
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVFeatureAvailabilityCoordinator.h"
+#include "api/managers/ZLVNetworkCoordinator.h"
 #include "api/managers/ZLVUserManager.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
@@ -245,7 +247,9 @@ TEST_F(ZelvorTest, StateTexts) {
 TEST_F(ZelvorTest, FacadesWrapTheRootsOwnEngineObjects) {
     const auto root = zelvor->cpp();
     ASSERT_TRUE(root);
-    EXPECT_EQ(zelvor->sensorDataSupplier()->multiplatformSupplier(), root->getSensorDataSupplier());
+    const auto sensors = std::dynamic_pointer_cast<ZLVSensorDataSupplier>(zelvor->sensorDataSupplier());
+    ASSERT_TRUE(sensors);
+    EXPECT_EQ(sensors->multiplatformSupplier(), root->getSensorDataSupplier());
     EXPECT_EQ(zelvor->locationDataSupplier()->cpp(), root->getLocationDataSupplier());
     EXPECT_EQ(zelvor->featureAvailabilityCoordinator()->permissionManager(), zelvor->permissionManager());
     // The AR controller is hidden while Off; a failed start shows it.
@@ -378,6 +382,28 @@ TEST_F(ZelvorTest, RunningStartsTheCoordinatorsInOrderAndOffStopsThem) {
     zelvor->setCoreBluetoothCoordinator(bluetooth);
     zelvor->setCoreLocationCoordinator(location);
     zelvor->setFeatureAvailabilityCoordinator(availability);
+}
+
+// A stop stops the engine first and the reachability reports after it: while the engine stops (its Off
+// reaches the state callback inside stop) the reports still run, so a change of the network meanwhile
+// still reaches the engine's coordinator.
+TEST_F(ZelvorTest, StopEndsTheEngineBeforeTheReachabilityReports) {
+    const auto reachability = zelvor->networkCoordinator()->networkReachability();
+    ASSERT_TRUE(reachability);
+    auto notifyingAtOff = std::make_shared<std::optional<bool>>();
+    const auto record = std::make_shared<StateRecord>();
+    zelvor->startWithParams(mallParams(), [record, reachability, notifyingAtOff](ZelvorState state) {
+        if (state == ZelvorStateOff) {
+            *notifyingAtOff = reachability->isNotifying();
+        }
+        record->add(state);
+    });
+    ASSERT_TRUE(record->waitFor(ZelvorStateRunning));
+    EXPECT_TRUE(reachability->isNotifying());
+    zelvor->stop();
+    ASSERT_TRUE(notifyingAtOff->has_value()) << "Off reached the callback inside stop";
+    EXPECT_TRUE(**notifyingAtOff) << "the reports stopped before the engine";
+    EXPECT_FALSE(reachability->isNotifying());
 }
 
 TEST_F(ZelvorTest, NoInternetStartsNothingAndAFailedStartShowsTheFacades) {
