@@ -75,7 +75,8 @@ public:
     // converted by cppEnvironmentFromEnvironment and the client secret filed under it; the proxy, base
     // address and client identifier only when set and not empty (the engine's defaults stay otherwise).
     // The cache key is not among them: the engine keys its database with its own per-installation key
-    // material.
+    // material. The device identifier is the one kept in the files folder (made there if need be); none
+    // when the folder cannot hold files.
     __ZelvorParams cppZelvorParams(ZLVDevice& device) const;
     // 1 to 4 as they are; 0 (Internal, which the engine refuses) for every other value.
     static __ZLVEnvironment cppEnvironmentFromEnvironment(int32_t environment);
