@@ -8,7 +8,7 @@
 //
 // BACKEND_PROGRAM is the development backend (zelvor_dev_backend); SITE_FOLDER is the sample site
 // (resources/sample-site): the offline archive the library reads, and the "content" folder the backend
-// serves. The exit status is 0 when every step did its part.
+// serves. The exit status is 0 when every step did its job.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -211,7 +211,7 @@ void loggerSinkCollect(const char* line) {
     gLoggerSinkLines.emplace_back(line);
 }
 
-// The lines of `text`, each without its break; a last piece without a break is a line too.
+// The lines of `text`, each without its break; a last line without a break counts too.
 std::vector<std::string> loggerSplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
