@@ -39,8 +39,14 @@ public:
 
     ZLVLoggerLevel loggerLevel() const { return _loggerLevel; }
     void setLoggerLevel(ZLVLoggerLevel level) { _loggerLevel = level; }
-    // 1 Development, 2 QA, 3 PreProduction, 4 Production; any other value reaches the engine as 0,
-    // which it replaces by Production with an error.
+    // The backend environments, by the numbers environment() holds.
+    static constexpr int32_t kEnvironmentDevelopment = 1;
+    static constexpr int32_t kEnvironmentQA = 2;
+    static constexpr int32_t kEnvironmentPreProduction = 3;
+    static constexpr int32_t kEnvironmentProduction = 4;
+
+    // 1 Development, 2 QA, 3 PreProduction, 4 Production (the constants above); any other value reaches
+    // the engine as 0, which it replaces by Production with an error.
     int32_t environment() const { return _environment; }
     void setEnvironment(int32_t environment) { _environment = environment; }
     // The backend login's client secret for the selected environment.
@@ -83,7 +89,7 @@ public:
 
 private:
     ZLVLoggerLevel _loggerLevel = ZLVLoggerLevel::Info;
-    int32_t _environment = 1;
+    int32_t _environment = kEnvironmentDevelopment;
     std::string _clientSecret;
     std::shared_ptr<ZelvorMode> _mode;
     std::string _resourcesFolder;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -525,6 +526,50 @@ TEST_F(ZelvorTest, AForbiddenLevelFallsBackToTheModesDefault) {
     params->setLoggerLevel(ZLVLoggerLevel::Error);
     zelvor->startWithParams(params, nullptr);
     EXPECT_EQ(ZLVLogger::loggerLevel(), ZLVLoggerLevel::Error);
+}
+
+// An application's line sink, installed through the public logger.
+std::mutex gEntrySinkMutex;
+std::vector<std::string> gEntrySinkLines;
+
+void entrySinkCollect(const char* line) {
+    std::lock_guard lock(gEntrySinkMutex);
+    gEntrySinkLines.emplace_back(line);
+}
+
+// A whole start on the mall and a stop with the application's own line sink: the library's lines, the
+// engine's and the public interface's, reach the sink, and neither standard stream gets any.
+TEST_F(ZelvorTest, AnApplicationsLineSinkGetsTheLibrarysLinesAndTheStandardStreamsNone) {
+    {
+        std::lock_guard lock(gEntrySinkMutex);
+        gEntrySinkLines.clear();
+    }
+    ZLVLogger::setLineSink(&entrySinkCollect);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto record = std::make_shared<StateRecord>();
+    zelvor->startWithParams(mallParams("sink"), recordInto(record));
+    const bool running = record->waitFor(ZelvorStateRunning);
+    zelvor->stop();
+    // A public line: the entry object's warning for a facade asked while Off.
+    const bool noFacade = zelvor->dataManager() == nullptr;
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string error = testing::internal::GetCapturedStderr();
+    ZLVLogger::setLineSink(nullptr);
+
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(noFacade);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(error, "");
+    std::lock_guard lock(gEntrySinkMutex);
+    const auto has = [](const std::string& text) {
+        return std::any_of(gEntrySinkLines.begin(), gEntrySinkLines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (const char* text : {"[Z++][__Zelvor::setState:", "] Zelvor state: Running", "] Zelvor state: Off",
+                             " [Z][", "] Zelvor Library has not started. Cannot access Data Manager!"}) {
+        EXPECT_TRUE(has(text)) << text;
+    }
 }
 
 // The debug object reads the run mode of the start in force: in release mode its first simulation warns.
