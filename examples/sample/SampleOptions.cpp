@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -17,6 +18,14 @@ const std::map<std::string, ZLVLoggerLevel>& sampleLogLevels() {
                                                                  {"warning", ZLVLoggerLevel::Warning},
                                                                  {"error", ZLVLoggerLevel::Error}};
     return levels;
+}
+
+// The options that take a value (the others are --help, -h and --real-time).
+const std::set<std::string>& sampleValueOptions() {
+    static const std::set<std::string> options = {"--files",       "--resources", "--base-url", "--client",
+                                                  "--environment", "--language",  "--proxy",    "--log-level",
+                                                  "--seconds",     "--search",    "--route",    "--to"};
+    return options;
 }
 
 SampleCommand sampleMistake(std::string text) {
@@ -60,6 +69,9 @@ SampleCommand parseSampleCommand(const std::vector<std::string>& arguments) {
             continue;
         }
         onlyRealTime = false;
+        if (!sampleValueOptions().count(option)) {
+            return sampleMistake("unknown option: " + option);
+        }
         if (index + 1 >= arguments.size()) {
             return sampleMistake(option + " needs a value");
         }
@@ -85,7 +97,7 @@ SampleCommand parseSampleCommand(const std::vector<std::string>& arguments) {
                    value.find_first_not_of("0123456789") == std::string::npos) {
             options.seconds = std::stoll(value);
         } else {
-            return sampleMistake("unknown option or value: " + option + " " + value);
+            return sampleMistake("unknown value of " + option + ": " + value);
         }
     }
     if (options.routeFrom.has_value() != options.routeTo.has_value()) {

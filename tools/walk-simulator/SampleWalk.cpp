@@ -216,6 +216,10 @@ public:
         return wallSeconds - _startWall;
     }
 
+    double metresWalkedAt(double seconds) const {
+        return _walk.distanceAt(std::clamp(seconds, 0.0, _walk.seconds));
+    }
+
     MallPoint truePointAt(double seconds) const {
         const double t = std::clamp(seconds, 0.0, _walk.seconds);
         const __ZLVGeoPoint point =
@@ -363,6 +367,10 @@ MallPoint SampleWalk::truePoint() const {
 
 MallPoint SampleWalk::truePointAt(double seconds) const {
     return _play->truePointAt(seconds);
+}
+
+double SampleWalk::metresWalkedAt(double seconds) const {
+    return _play->metresWalkedAt(seconds);
 }
 
 } // namespace walk_simulator
