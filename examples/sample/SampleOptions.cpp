@@ -1,5 +1,7 @@
 #include "examples/sample/SampleOptions.h"
 
+#include "api/ZLVParams.h"
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -7,8 +9,10 @@
 namespace {
 
 const std::map<std::string, int32_t>& sampleEnvironments() {
-    static const std::map<std::string, int32_t> environments = {
-        {"dev", 1}, {"qa", 2}, {"pre", 3}, {"prod", 4}};
+    static const std::map<std::string, int32_t> environments = {{"dev", ZLVParams::kEnvironmentDevelopment},
+                                                                {"qa", ZLVParams::kEnvironmentQA},
+                                                                {"pre", ZLVParams::kEnvironmentPreProduction},
+                                                                {"prod", ZLVParams::kEnvironmentProduction}};
     return environments;
 }
 
