@@ -173,7 +173,6 @@ void ZLVView::bringSubviewToFront(const ZLVView* view) {
                                  [&](const auto& subview) { return subview.get() == view; });
     if (at != _subviews.end()) {
         std::rotate(at, at + 1, _subviews.end());
-        setNeedsLayout();
     }
 }
 
@@ -182,7 +181,6 @@ void ZLVView::sendSubviewToBack(const ZLVView* view) {
                                  [&](const auto& subview) { return subview.get() == view; });
     if (at != _subviews.end()) {
         std::rotate(_subviews.begin(), at, at + 1);
-        setNeedsLayout();
     }
 }
 
