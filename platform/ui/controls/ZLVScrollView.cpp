@@ -1,6 +1,7 @@
 #include "platform/ui/controls/ZLVScrollView.h"
 
 #include "platform/mainloop/ZLVDelayedWork.h"
+#include "platform/ui/input/ZLVPanGestureRecognizer.h"
 #include "platform/ui/views/ZLVKeyValueObservation.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVUIClock.h"
@@ -10,8 +11,49 @@
 
 ZLVScrollView::ZLVScrollView() : ZLVScrollView(ZLVRect::zero()) {}
 
-ZLVScrollView::ZLVScrollView(ZLVRect frame) : ZLVView(frame) {
+ZLVScrollView::ZLVScrollView(ZLVRect frame)
+    : ZLVView(frame), _pan(std::make_shared<ZLVPanGestureRecognizer>()) {
     setClipsToBounds(true);
+    // The recogniser is the scroll view's own: it never outlives the view it calls.
+    _pan->addTarget(this, [this](ZLVGestureRecognizer&) { handleDrag(); });
+    addGestureRecognizer(_pan);
+}
+
+void ZLVScrollView::setScrollEnabled(bool enabled) {
+    _scrollEnabled = enabled;
+    _pan->setEnabled(enabled);
+}
+
+void ZLVScrollView::handleDrag() {
+    const auto listener = delegate();
+    switch (_pan->state()) {
+    case ZLVGestureRecognizer::State::began:
+        _dragging = true;
+        _dragStartOffset = contentOffset();
+        if (listener) {
+            listener->scrollViewWillBeginDragging(*this);
+        }
+        break;
+    case ZLVGestureRecognizer::State::changed: {
+        ZLVPoint offset = _dragStartOffset - _pan->translationInView(this);
+        if (!_bounces) {
+            const ZLVPoint minimum = minimumContentOffset();
+            const ZLVPoint maximum = maximumContentOffset();
+            offset = {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+        }
+        setContentOffset(offset);
+        break;
+    }
+    case ZLVGestureRecognizer::State::ended:
+    case ZLVGestureRecognizer::State::cancelled:
+        _dragging = false;
+        if (listener) {
+            listener->scrollViewDidEndDraggingWillDecelerate(*this, false);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 ZLVScrollView::~ZLVScrollView() {

@@ -12,12 +12,19 @@
 class ZLVDelayedWork;
 class ZLVKeyValueObservation;
 class ZLVLayoutGuide;
+class ZLVPanGestureRecognizer;
 
 // A view whose content is larger than itself and moves under it (the platform's scroll view). The
 // content offset is the bounds' origin, so subviews placed in content coordinates move with it. The
 // offset, content size and insets are records; the delegate hears scrolls. An animated scroll lands
 // after kScrollAnimationSeconds on the main loop's clock (one didScroll, then
 // didEndScrollingAnimation); an offset set meanwhile replaces it.
+//
+// The user drags the content with the scroll view's own pan recogniser (panGestureRecognizer, driven
+// by scripted steps as any pan): the delegate hears willBeginDragging, a didScroll per move (the
+// offset is the one at the drag's start less the translation, kept within the content unless the view
+// bounces), and didEndDragging without deceleration. Other targets may join that recogniser after the
+// scroll view's own.
 //
 // The content size can be observed (ZLVKeyValueObservation): each change, with the new and the old
 // size, reaches every valid observation in the order they were made. Main thread only.
@@ -55,12 +62,16 @@ public:
     bool showsHorizontalScrollIndicator() const { return _showsHorizontal; }
     void setShowsHorizontalScrollIndicator(bool shows) { _showsHorizontal = shows; }
     bool isScrollEnabled() const { return _scrollEnabled; }
-    void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
+    // Also enables or disables the pan recogniser, as the platform does.
+    void setScrollEnabled(bool enabled);
     bool bounces() const { return _bounces; }
     void setBounces(bool bounces) { _bounces = bounces; }
 
     std::shared_ptr<ZLVScrollViewDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<ZLVScrollViewDelegate> delegate) { _delegate = std::move(delegate); }
+
+    ZLVPanGestureRecognizer& panGestureRecognizer() { return *_pan; }
+    bool isDragging() const { return _dragging; }
 
     std::shared_ptr<ZLVKeyValueObservation> observeContentSize(ContentSizeHandler handler);
     ZLVLayoutGuide& contentLayoutGuide();
@@ -72,6 +83,8 @@ public:
     ZLVPoint maximumContentOffset() const;
 
 private:
+    void handleDrag();
+
     struct SizeObserver {
         std::weak_ptr<ZLVKeyValueObservation> observation;
         ContentSizeHandler handler;
@@ -89,4 +102,7 @@ private:
     ZLVLayoutGuide* _contentGuide = nullptr;
     ZLVLayoutGuide* _frameGuide = nullptr;
     std::shared_ptr<ZLVDelayedWork> _scrollAnimation;
+    std::shared_ptr<ZLVPanGestureRecognizer> _pan;
+    bool _dragging = false;
+    ZLVPoint _dragStartOffset;
 };

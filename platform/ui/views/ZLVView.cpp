@@ -2,6 +2,7 @@
 
 #include "engine/core/__ZLVLogger.h"
 #include "platform/ui/controllers/ZLVViewController.h"
+#include "platform/ui/input/ZLVGestureRecognizer.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVClassName.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
@@ -57,6 +58,9 @@ ZLVView::~ZLVView() {
     }
     for (const auto& guide : _layoutGuides) {
         guide->_owningView = nullptr;
+    }
+    for (const auto& recognizer : _recognizers) {
+        recognizer->_view = nullptr;
     }
 }
 
@@ -457,6 +461,27 @@ bool ZLVView::canReceiveTouches() const {
         }
     }
     return true;
+}
+
+void ZLVView::addGestureRecognizer(std::shared_ptr<ZLVGestureRecognizer> recognizer) {
+    if (!recognizer || recognizer->_view == this) {
+        return;
+    }
+    if (recognizer->_view != nullptr) {
+        recognizer->_view->removeGestureRecognizer(recognizer.get());
+    }
+    recognizer->_view = this;
+    _recognizers.push_back(std::move(recognizer));
+}
+
+void ZLVView::removeGestureRecognizer(const ZLVGestureRecognizer* recognizer) {
+    const auto at = std::find_if(_recognizers.begin(), _recognizers.end(),
+                                 [&](const auto& held) { return held.get() == recognizer; });
+    if (at != _recognizers.end()) {
+        const auto removed = *at;
+        _recognizers.erase(at);
+        removed->_view = nullptr;
+    }
 }
 
 bool ZLVView::endEditing(bool force) {

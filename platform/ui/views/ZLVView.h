@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class ZLVGestureRecognizer;
 class ZLVLayer;
 class ZLVLayoutConstraint;
 class ZLVLayoutGuide;
@@ -138,6 +139,12 @@ public:
     // Whether a touch could reach the view: it and every superview are shown, not transparent
     // (alpha 0.01 or more) and take touches.
     bool canReceiveTouches() const;
+    const std::vector<std::shared_ptr<ZLVGestureRecognizer>>& gestureRecognizers() const {
+        return _recognizers;
+    }
+    // A recogniser belongs to one view at a time; adding it here takes it from its former view.
+    void addGestureRecognizer(std::shared_ptr<ZLVGestureRecognizer> recognizer);
+    void removeGestureRecognizer(const ZLVGestureRecognizer* recognizer);
     // Resigns the first responder found in this view's subtree; true when none is left holding it.
     bool endEditing(bool force);
 
@@ -234,6 +241,7 @@ private:
     UserInterfaceStyle _userInterfaceStyle = UserInterfaceStyle::unspecified;
     bool _userInteractionEnabled = true;
     int64_t _tag = 0;
+    std::vector<std::shared_ptr<ZLVGestureRecognizer>> _recognizers;
 
     bool _needsLayout = true;
     bool _needsDisplay = true;
