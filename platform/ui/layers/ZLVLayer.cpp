@@ -1,10 +1,15 @@
 #include "platform/ui/layers/ZLVLayer.h"
 
-#include <algorithm>
+#include "platform/ui/layers/ZLVAnimation.h"
+#include "platform/ui/views/ZLVUIClock.h"
 
-ZLVLayer::ZLVLayer() = default;
+#include <algorithm>
+#include <utility>
+
+ZLVLayer::ZLVLayer() : _life(std::make_shared<ZLVLayer*>(this)) {}
 
 ZLVLayer::~ZLVLayer() {
+    *_life = nullptr;
     for (const auto& sublayer : _sublayers) {
         sublayer->_superlayer = nullptr;
     }
@@ -95,4 +100,113 @@ std::shared_ptr<ZLVLayer> ZLVLayer::detachSublayer(const ZLVLayer& layer) {
     _sublayers.erase(at);
     detached->_superlayer = nullptr;
     return detached;
+}
+
+void ZLVLayer::addAnimation(std::shared_ptr<ZLVAnimation> animation, std::string key) {
+    if (!animation) {
+        return;
+    }
+    if (key.empty()) {
+        key = "animation-" + std::to_string(++_ownKeys);
+    } else {
+        removeAnimationForKey(key);
+    }
+    const uint64_t id = ++_nextAnimationId;
+    const double begin = std::max(animation->beginTime(), 0.0);
+    _animations.push_back({std::move(key), animation, ZLVUIClock::nowSeconds() + begin, id, false});
+    const auto life = _life;
+    ZLVUIClock::after(begin, [life, id] {
+        if (*life != nullptr) {
+            (*life)->animationStarted(id);
+        }
+    });
+    if (!animation->isInfinite()) {
+        ZLVUIClock::after(begin + animation->activeDuration(), [life, id] {
+            if (*life != nullptr) {
+                (*life)->animationEnded(id);
+            }
+        });
+    }
+}
+
+std::shared_ptr<ZLVAnimation> ZLVLayer::animationForKey(const std::string& key) const {
+    const auto at = std::find_if(_animations.begin(), _animations.end(),
+                                 [&](const AnimationRun& run) { return run.key == key; });
+    return at != _animations.end() ? at->animation : nullptr;
+}
+
+std::vector<std::string> ZLVLayer::animationKeys() const {
+    std::vector<std::string> keys;
+    for (const AnimationRun& run : _animations) {
+        keys.push_back(run.key);
+    }
+    return keys;
+}
+
+std::optional<double> ZLVLayer::animationStartSeconds(const std::string& key) const {
+    const auto at = std::find_if(_animations.begin(), _animations.end(),
+                                 [&](const AnimationRun& run) { return run.key == key; });
+    return at != _animations.end() ? std::optional<double>(at->startSeconds) : std::nullopt;
+}
+
+void ZLVLayer::removeAnimationForKey(const std::string& key) {
+    const auto at = std::find_if(_animations.begin(), _animations.end(),
+                                 [&](const AnimationRun& run) { return run.key == key; });
+    if (at == _animations.end()) {
+        return;
+    }
+    const AnimationRun removed = *at;
+    _animations.erase(at);
+    if (!removed.stopped) {
+        tellStopped(removed.animation, false);
+    }
+}
+
+void ZLVLayer::removeAllAnimations() {
+    const auto removed = std::move(_animations);
+    _animations.clear();
+    for (const AnimationRun& run : removed) {
+        if (!run.stopped) {
+            tellStopped(run.animation, false);
+        }
+    }
+}
+
+void ZLVLayer::animationStarted(uint64_t id) {
+    const auto at = std::find_if(_animations.begin(), _animations.end(),
+                                 [&](const AnimationRun& run) { return run.id == id; });
+    if (at == _animations.end()) {
+        return;
+    }
+    const auto animation = at->animation;
+    const auto keep = weak_from_this().lock();
+    if (const auto delegate = animation->delegate()) {
+        delegate->animationDidStart(*animation);
+    }
+}
+
+void ZLVLayer::animationEnded(uint64_t id) {
+    const auto at = std::find_if(_animations.begin(), _animations.end(),
+                                 [&](const AnimationRun& run) { return run.id == id; });
+    if (at == _animations.end()) {
+        return;
+    }
+    const auto animation = at->animation;
+    if (animation->isRemovedOnCompletion()) {
+        _animations.erase(at);
+    } else {
+        at->stopped = true;
+    }
+    tellStopped(animation, true);
+}
+
+void ZLVLayer::tellStopped(const std::shared_ptr<ZLVAnimation>& animation, bool finished) {
+    // A delegate may take the layer out of its tree, which may hold it last.
+    const auto keep = weak_from_this().lock();
+    if (const auto delegate = animation->delegate()) {
+        delegate->animationDidStopFinished(*animation, finished);
+    }
+    if (const auto handler = animation->stopHandler()) {
+        handler(*animation, finished);
+    }
 }

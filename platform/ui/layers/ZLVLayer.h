@@ -5,11 +5,13 @@
 #include "platform/ui/graphics/ZLVRect.h"
 #include "platform/ui/graphics/ZLVTransform3D.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class ZLVAnimation;
 class ZLVImage;
 
 // A layer of the platform's compositing tree, kept as a record of its properties: geometry, look,
@@ -21,6 +23,13 @@ class ZLVImage;
 // smallest upright rectangle, in the superlayer's coordinates, holding the transformed bounds; setting
 // it sets the bounds' size and the position as if the transform were the identity. Points; opacity
 // from 0 to 1.
+//
+// Animations (ZLVAnimation) run on the main loop's clock: one added starts after its begin time (its
+// delegate hears animationDidStart) and stops at the end of its active duration (the delegate and the
+// stop handler hear finished true; the layer lets it go unless it is kept on completion). Removing it,
+// or adding another under its key, stops it at once with finished false; one that repeats forever
+// stops only so. A layer that goes away drops its animations without a word. Property values do not
+// change: an animation is a record a test or snapshot reads (see ZLVAnimation::progressAt).
 //
 // Every view has a layer (ZLVView::layer) that holds the view's frame, alpha, visibility, background
 // colour and clipping; its sublayers are only those added to it, not the layers of the view's
@@ -118,8 +127,31 @@ public:
     // Replaces every sublayer (none: an empty list).
     void setSublayers(std::vector<std::shared_ptr<ZLVLayer>> layers);
 
+    // An empty key gets one of the layer's own ("animation-1", "animation-2"...).
+    void addAnimation(std::shared_ptr<ZLVAnimation> animation, std::string key);
+    std::shared_ptr<ZLVAnimation> animationForKey(const std::string& key) const;
+    // In the order they were added.
+    std::vector<std::string> animationKeys() const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+    // When the animation under the key starts (its begin time included), in seconds of the installed
+    // clock; none when there is none.
+    std::optional<double> animationStartSeconds(const std::string& key) const;
+
 private:
+    struct AnimationRun {
+        std::string key;
+        std::shared_ptr<ZLVAnimation> animation;
+        double startSeconds;
+        uint64_t id;
+        bool stopped; // ran to its end and kept on completion
+    };
+
     std::shared_ptr<ZLVLayer> detachSublayer(const ZLVLayer& layer);
+    void animationStarted(uint64_t id);
+    void animationEnded(uint64_t id);
+    // Tells the animation's delegate and stop handler, with the layer kept alive meanwhile.
+    void tellStopped(const std::shared_ptr<ZLVAnimation>& animation, bool finished);
 
     ZLVRect _bounds;
     ZLVPoint _position;
@@ -151,4 +183,10 @@ private:
 
     ZLVLayer* _superlayer = nullptr; // cleared by the superlayer when it lets this layer go or goes away
     std::vector<std::shared_ptr<ZLVLayer>> _sublayers;
+    std::vector<AnimationRun> _animations;
+    uint64_t _nextAnimationId = 0;
+    uint64_t _ownKeys = 0;
+    // The layer's address while it lives, for the work scheduled on the clock: a layer may start an
+    // animation while it is being built, before anything can refer to it weakly.
+    const std::shared_ptr<ZLVLayer*> _life;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/views/ZLVView.h"
 
 #include "engine/core/__ZLVLogger.h"
+#include "platform/ui/animation/ZLVViewAnimation.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/input/ZLVGestureRecognizer.h"
 #include "platform/ui/layers/ZLVLayer.h"
@@ -644,6 +645,31 @@ void ZLVView::releaseConstraint(const ZLVLayoutConstraint& constraint) {
         _constraints.erase(at);
         setNeedsLayout();
     }
+}
+
+// Animations.
+
+std::shared_ptr<ZLVViewAnimation>
+ZLVView::animateWithDuration(double duration, std::function<void()> animations,
+                             std::function<void(bool finished)> completion) {
+    return ZLVViewAnimation::start(duration, 0.0, AnimationOptions::curveEaseInOut, std::nullopt,
+                                   std::move(animations), std::move(completion));
+}
+
+std::shared_ptr<ZLVViewAnimation>
+ZLVView::animateWithDuration(double duration, double delay, uint64_t options,
+                             std::function<void()> animations,
+                             std::function<void(bool finished)> completion) {
+    return ZLVViewAnimation::start(duration, delay, options, std::nullopt, std::move(animations),
+                                   std::move(completion));
+}
+
+std::shared_ptr<ZLVViewAnimation> ZLVView::animateWithDurationUsingSpring(
+    double duration, double delay, double dampingRatio, double initialVelocity, uint64_t options,
+    std::function<void()> animations, std::function<void(bool finished)> completion) {
+    return ZLVViewAnimation::start(duration, delay, options,
+                                   ZLVViewAnimation::Spring{dampingRatio, initialVelocity},
+                                   std::move(animations), std::move(completion));
 }
 
 // Accessibility and the responder chain.

@@ -20,6 +20,7 @@ class ZLVGestureRecognizer;
 class ZLVLayer;
 class ZLVLayoutConstraint;
 class ZLVLayoutGuide;
+class ZLVViewAnimation;
 class ZLVViewController;
 class ZLVWindow;
 
@@ -61,6 +62,15 @@ public:
     };
     // The light or dark appearance a view asks for.
     enum class UserInterfaceStyle { unspecified, light, dark };
+    // Bits of the platform's view animation options (kept as given).
+    struct AnimationOptions {
+        static constexpr uint64_t allowUserInteraction = 1 << 1;
+        static constexpr uint64_t beginFromCurrentState = 1 << 2;
+        static constexpr uint64_t curveEaseInOut = 0 << 16;
+        static constexpr uint64_t curveEaseIn = 1 << 16;
+        static constexpr uint64_t curveEaseOut = 2 << 16;
+        static constexpr uint64_t curveLinear = 3 << 16;
+    };
 
     ZLVView();
     explicit ZLVView(ZLVRect frame);
@@ -182,6 +192,22 @@ public:
     // the frame, "hidden" when hidden, the alpha when not 1, and what the view shows (a label's
     // text, a button's title...). Numbers with at most three decimals.
     std::string dumpTree() const;
+
+    // View animations (ZLVViewAnimation): the changes apply at the end of the delay and duration on
+    // the main loop's clock, then the completion hears finished true. Seconds.
+    static std::shared_ptr<ZLVViewAnimation>
+    animateWithDuration(double duration, std::function<void()> animations,
+                        std::function<void(bool finished)> completion = {});
+    static std::shared_ptr<ZLVViewAnimation>
+    animateWithDuration(double duration, double delay, uint64_t options, std::function<void()> animations,
+                        std::function<void(bool finished)> completion);
+    // A spring: the damping ratio (0 to 1) and the initial velocity are kept with the animation.
+    static std::shared_ptr<ZLVViewAnimation>
+    animateWithDurationUsingSpring(double duration, double delay, double dampingRatio, double initialVelocity,
+                                   uint64_t options, std::function<void()> animations,
+                                   std::function<void(bool finished)> completion);
+    // Runs the changes at once.
+    static void performWithoutAnimation(const std::function<void()>& changes) { changes(); }
 
     ZLVResponder* nextResponder() const override;
 
