@@ -47,18 +47,14 @@ void ZLVLayer::insertSublayerAtIndex(std::shared_ptr<ZLVLayer> layer, size_t ind
 }
 
 void ZLVLayer::insertSublayerBelow(std::shared_ptr<ZLVLayer> layer, const ZLVLayer* sibling) {
-    if (!layer) {
-        return;
-    }
-    if (layer->_superlayer == this) {
-        detachSublayer(*layer);
-    }
-    const auto at = std::find_if(_sublayers.begin(), _sublayers.end(),
-                                 [&](const auto& sublayer) { return sublayer.get() == sibling; });
-    insertSublayerAtIndex(std::move(layer), static_cast<size_t>(at - _sublayers.begin()));
+    insertSublayerBeside(std::move(layer), sibling, false);
 }
 
 void ZLVLayer::insertSublayerAbove(std::shared_ptr<ZLVLayer> layer, const ZLVLayer* sibling) {
+    insertSublayerBeside(std::move(layer), sibling, true);
+}
+
+void ZLVLayer::insertSublayerBeside(std::shared_ptr<ZLVLayer> layer, const ZLVLayer* sibling, bool above) {
     if (!layer) {
         return;
     }
@@ -67,8 +63,10 @@ void ZLVLayer::insertSublayerAbove(std::shared_ptr<ZLVLayer> layer, const ZLVLay
     }
     const auto at = std::find_if(_sublayers.begin(), _sublayers.end(),
                                  [&](const auto& sublayer) { return sublayer.get() == sibling; });
-    const size_t index =
-        at == _sublayers.end() ? _sublayers.size() : static_cast<size_t>(at - _sublayers.begin()) + 1;
+    size_t index = static_cast<size_t>(at - _sublayers.begin());
+    if (above && at != _sublayers.end()) {
+        ++index;
+    }
     insertSublayerAtIndex(std::move(layer), index);
 }
 

@@ -148,6 +148,8 @@ private:
     };
 
     std::shared_ptr<ZLVLayer> detachSublayer(const ZLVLayer& layer);
+    // Appends when `sibling` is not a sublayer.
+    void insertSublayerBeside(std::shared_ptr<ZLVLayer> layer, const ZLVLayer* sibling, bool above);
     void animationStarted(uint64_t id);
     void animationEnded(uint64_t id);
     // Tells the animation's delegate and stop handler, with the layer kept alive meanwhile.
