@@ -192,7 +192,8 @@ void ZLVNavigationController::replaceStack(std::vector<std::shared_ptr<ZLVViewCo
     placeBar();
     const std::weak_ptr<ZLVResponder> weakSelf = weak_from_this();
     afterTransition(animated, [weakSelf, oldTop, newTop, visible, finishMoves = std::move(finishMoves)] {
-        if (!weakSelf.lock()) {
+        const auto self = weakSelf.lock();
+        if (!self) {
             return;
         }
         if (oldTop && oldTop != newTop && oldTop->viewIfLoaded()) {

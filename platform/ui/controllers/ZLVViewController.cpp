@@ -319,7 +319,7 @@ void ZLVViewController::presentViewController(std::shared_ptr<ZLVViewController>
                         if (shown) {
                             controller->endAppearanceTransition();
                         }
-                        if (covers && weakContext.lock()) {
+                        if (const auto alive = weakContext.lock(); alive && covers) {
                             context->endAppearanceTransition();
                         }
                         if (completion) {
@@ -376,7 +376,7 @@ void ZLVViewController::dismissPresentedController(bool animated, std::function<
             presented->_beingDismissed = false;
             presented->endAppearanceTransition();
         }
-        if (covered && weakSelf.lock()) {
+        if (const auto self = weakSelf.lock(); self && covered) {
             endAppearanceTransition();
         }
         if (completion) {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/views/ZLVView.h"
 
 #include <memory>
 #include <string>
-
-class ZLVImageView;
-class ZLVLabel;
 
 // A row of a table view (the platform's table-view cell): a content view that holds what the row
 // shows, the labels of the platform's styles (made on first use, in the content view; the detail

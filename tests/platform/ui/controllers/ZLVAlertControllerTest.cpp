@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVPlatformSearchController.h"
+#include "platform/ui/controllers/ZLVTableViewController.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "support/UIToolkitFixture.h"
 
@@ -93,6 +95,43 @@ TEST_F(AlertControllerTest, TheSearchControllerAsksItsUpdaterWhenTheUserChangesT
     updater.reset();
     search->searchBar().simulateTextChange("gone");
     EXPECT_EQ(search->searchBar().text(), "gone");
+}
+
+// A list of names that closes its navigation controller when a row is chosen.
+class NamesController : public ZLVTableViewController {
+public:
+    NamesController() : ZLVTableViewController(ZLVTableView::Style::grouped) {}
+    size_t tableViewNumberOfRowsInSection(ZLVTableView&, size_t) override { return 2; }
+    std::shared_ptr<ZLVTableViewCell> tableViewCellForRowAtIndexPath(ZLVTableView& table,
+                                                                     ZLVIndexPath at) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("Name");
+        if (!cell) {
+            cell = std::make_shared<ZLVTableViewCell>(ZLVTableViewCell::Style::subtitle, "Name");
+        }
+        cell->textLabel().setText(at.row == 0 ? "Beacons" : "Paths");
+        cell->detailTextLabel()->setText("GPS");
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(ZLVTableView&, ZLVIndexPath) override {
+        dismissViewControllerAnimated(true);
+    }
+};
+
+TEST_F(AlertControllerTest, ATableViewControllerFeedsItsOwnTableAndCanCloseThePresentedStack) {
+    const auto root = showRoot();
+    auto list = std::make_shared<NamesController>();
+    auto navigation = std::make_shared<ZLVNavigationController>(list);
+    root->presentViewController(navigation, true);
+    loop->advance(ZLVViewController::kTransitionSeconds);
+    settle();
+    const auto table = list->tableView();
+    EXPECT_EQ(table->style(), ZLVTableView::Style::grouped);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2u);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->textLabel().text(), "Paths");
+    EXPECT_TRUE(table->simulateSelectRowAtIndexPath({0, 0}));
+    loop->advance(ZLVViewController::kTransitionSeconds);
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "the whole navigation controller goes";
+    EXPECT_EQ(std::make_shared<ZLVTableViewController>()->tableView()->numberOfRowsInSection(0), 0u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -13,8 +14,11 @@
 #include <vector>
 
 #include "platform/ui/layers/ZLVLayer.h"
+#include "platform/ui/views/ZLVAccessibilityElement.h"
+#include "platform/ui/views/ZLVApplication.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVScreen.h"
 #include "platform/ui/views/ZLVWindow.h"
 #include "support/LogCapture.h"
 #include "support/UIToolkitFixture.h"
@@ -254,6 +258,56 @@ TEST_F(ViewTest, TheKeyboardFocusNeedsAWindowPassesBetweenRespondersAndLeavesWit
     second->removeFromSuperview();
     EXPECT_EQ(window->firstResponder(), nullptr);
     EXPECT_FALSE(second->isFirstResponder());
+}
+
+TEST_F(ViewTest, AccessibilityElementsAreRecordsOfTheirContainerInItsOrder) {
+    auto map = std::make_shared<ZLVView>(ZLVRect{0, 100, 390, 600});
+    map->setAccessibilityIdentifier("map-widget-map-view");
+    auto puck = std::make_shared<ZLVView>(ZLVRect{185, 285, 20, 20});
+    puck->setAccessibilityIdentifier("blue-dot-visible");
+    map->addSubview(puck);
+    window->addSubview(map);
+    EXPECT_EQ(puck->accessibilityFrame(), (ZLVRect{185, 385, 20, 20})) << "in the window's coordinates";
+
+    auto marker = std::make_shared<ZLVAccessibilityElement>(*map);
+    marker->setAccessibilityIdentifier("poiMarker-5.10.2-[abc]");
+    marker->setAccessibilityLabel("Café");
+    marker->setAccessibilityFrame({90, 190, 20, 20});
+    auto level = std::make_shared<ZLVAccessibilityElement>(*map);
+    level->setAccessibilityLabel("");
+    level->setAccessibilityValue("Zoom Level: 18.0");
+    map->setAccessibilityElements({puck, level, marker});
+    EXPECT_TRUE(marker->isAccessibilityElement());
+    EXPECT_FALSE(map->isAccessibilityElement());
+    EXPECT_EQ(marker->accessibilityContainer(), map);
+    ASSERT_EQ(map->accessibilityElements().size(), 3u);
+    EXPECT_EQ(map->accessibilityElements()[0]->accessibilityIdentifier(), "blue-dot-visible");
+    EXPECT_EQ(map->accessibilityElements()[1]->accessibilityLabel(), "") << "an empty label is a label";
+    EXPECT_EQ(map->accessibilityElements()[2]->accessibilityFrame(), (ZLVRect{90, 190, 20, 20}));
+    EXPECT_EQ(puck->accessibilityLabel(), std::nullopt);
+    map.reset();
+    window.reset();
+    EXPECT_EQ(marker->accessibilityContainer(), nullptr) << "held weakly";
+}
+
+TEST_F(ViewTest, OpeningAnAddressIsRecordedAndAnsweredWithoutLeavingTheProgram) {
+    window->makeKeyAndVisible();
+    EXPECT_EQ(ZLVApplication::shared().keyWindow(), window);
+    auto second = std::make_shared<ZLVWindow>();
+    EXPECT_EQ(second->frame(), ZLVScreen::mainScreen().bounds());
+    second->makeKeyAndVisible();
+    EXPECT_FALSE(window->isKeyWindow());
+    const auto windows = ZLVApplication::shared().windows();
+    EXPECT_NE(std::find(windows.begin(), windows.end(), window), windows.end());
+
+    std::vector<bool> answers;
+    ZLVApplication::shared().openURL(ZLVApplication::kOpenSettingsURLString,
+                                     [&](bool success) { answers.push_back(success); });
+    EXPECT_TRUE(answers.empty()) << "answered on the next turn";
+    settle();
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    EXPECT_EQ(ZLVApplication::shared().openedURLs().back(), "app-settings:");
+    EXPECT_EQ(recordedCalls(), (std::vector<std::string>{"openURL app-settings:"}));
 }
 
 TEST_F(ViewTest, TheDumpWritesClassIdentifierFrameVisibilityAndAlphaPerLine) {
