@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +21,23 @@ std::string homeDocuments() {
     return folder + "/Documents";
 }
 
+// The process's arguments as the system keeps them: each ends with a zero byte.
+std::vector<std::string> applicationLaunchArguments() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\0', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        arguments.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
 } // namespace
 
 ZLVApplicationInfo& ZLVApplicationInfo::shared() {
@@ -26,7 +45,9 @@ ZLVApplicationInfo& ZLVApplicationInfo::shared() {
     return info;
 }
 
-ZLVApplicationInfo::ZLVApplicationInfo() : _bundlePath(programFolder()), _documentsPath(homeDocuments()) {}
+ZLVApplicationInfo::ZLVApplicationInfo()
+    : _bundlePath(programFolder()), _documentsPath(homeDocuments()),
+      _launchArguments(applicationLaunchArguments()) {}
 
 std::vector<std::string> ZLVApplicationInfo::backgroundModes() const {
     std::lock_guard lock(_mutex);
@@ -66,4 +87,14 @@ std::string ZLVApplicationInfo::documentsPath() const {
 void ZLVApplicationInfo::setDocumentsPath(std::string path) {
     std::lock_guard lock(_mutex);
     _documentsPath = std::move(path);
+}
+
+std::vector<std::string> ZLVApplicationInfo::launchArguments() const {
+    std::lock_guard lock(_mutex);
+    return _launchArguments;
+}
+
+void ZLVApplicationInfo::setLaunchArguments(std::vector<std::string> arguments) {
+    std::lock_guard lock(_mutex);
+    _launchArguments = std::move(arguments);
 }

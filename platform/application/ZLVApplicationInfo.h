@@ -9,7 +9,8 @@
 // - background modes ("UIBackgroundModes"), such as "location"; none by default;
 // - the Bluetooth usage text ("NSBluetoothAlwaysUsageDescription"); empty by default;
 // - the bundle path: the folder of the running program by default;
-// - the documents path: "Documents" in the user's home folder (HOME) by default.
+// - the documents path: "Documents" in the user's home folder (HOME) by default;
+// - the launch arguments: those the process was started with, the program first, by default.
 //
 // Safe from any thread.
 class ZLVApplicationInfo {
@@ -27,6 +28,8 @@ public:
     void setBundlePath(std::string path);
     std::string documentsPath() const;
     void setDocumentsPath(std::string path);
+    std::vector<std::string> launchArguments() const;
+    void setLaunchArguments(std::vector<std::string> arguments);
 
 private:
     mutable std::mutex _mutex; // guards every field
@@ -34,4 +37,5 @@ private:
     std::string _bluetoothAlwaysUsageDescription;
     std::string _bundlePath;
     std::string _documentsPath;
+    std::vector<std::string> _launchArguments;
 };

@@ -30,6 +30,16 @@ TEST(ApplicationInfoTest, FoldersDefaultToTheProgramsFolderAndTheHomeDocumentsAn
     EXPECT_EQ(info.documentsPath(), "/srv/documents");
 }
 
+TEST(ApplicationInfoTest, LaunchArgumentsDefaultToTheProcessesOwnWithTheProgramFirst) {
+    ZLVApplicationInfo info;
+    const auto arguments = info.launchArguments();
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_EQ(std::filesystem::path(arguments.front()).filename(),
+              std::filesystem::canonical("/proc/self/exe").filename());
+    info.setLaunchArguments({"zelvor_demo", "--ui-testing"});
+    EXPECT_EQ(info.launchArguments(), (std::vector<std::string>{"zelvor_demo", "--ui-testing"}));
+}
+
 TEST(UserDefaultsTest, AValueAnswersOnlyForItsOwnKind) {
     ZLVUserDefaults defaults;
     EXPECT_FALSE(defaults.boolForKey("metrics"));

@@ -1,0 +1,111 @@
+#include "platform/ui/controls/ZLVButton.h"
+
+#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/resources/ZLVImage.h"
+
+#include <utility>
+
+namespace {
+
+template <typename Value>
+void buttonStore(std::map<uint64_t, Value>& values, std::optional<Value> value, uint64_t state) {
+    if (value) {
+        values[state] = std::move(*value);
+    } else {
+        values.erase(state);
+    }
+}
+
+// The state's own value, else the normal state's.
+template <typename Value>
+std::optional<Value> buttonLookup(const std::map<uint64_t, Value>& values, uint64_t state) {
+    auto at = values.find(state);
+    if (at == values.end()) {
+        at = values.find(ZLVControl::State::normal);
+    }
+    return at != values.end() ? std::optional<Value>(at->second) : std::nullopt;
+}
+
+} // namespace
+
+ZLVButton::ZLVButton(ButtonType type)
+    : ZLVControl(ZLVRect::zero()), _type(type), _titleLabel(std::make_shared<ZLVLabel>()) {
+    setIsAccessibilityElement(true);
+}
+
+ZLVButton::ZLVButton(ZLVRect frame) : ZLVButton(ButtonType::custom) {
+    setFrame(frame);
+}
+
+void ZLVButton::setTitle(std::optional<std::string> title, uint64_t state) {
+    buttonStore(_titles, std::move(title), state);
+    setNeedsLayout();
+}
+
+std::optional<std::string> ZLVButton::titleForState(uint64_t state) const {
+    return buttonLookup(_titles, state);
+}
+
+void ZLVButton::setAttributedTitle(std::optional<ZLVAttributedString> title, uint64_t state) {
+    buttonStore(_attributedTitles, std::move(title), state);
+    setNeedsLayout();
+}
+
+std::optional<ZLVAttributedString> ZLVButton::attributedTitleForState(uint64_t state) const {
+    return buttonLookup(_attributedTitles, state);
+}
+
+void ZLVButton::setTitleColor(std::optional<ZLVColor> color, uint64_t state) {
+    buttonStore(_titleColors, color, state);
+}
+
+std::optional<ZLVColor> ZLVButton::titleColorForState(uint64_t state) const {
+    return buttonLookup(_titleColors, state);
+}
+
+void ZLVButton::setImage(std::shared_ptr<ZLVImage> image, uint64_t state) {
+    buttonStore(_images, image ? std::optional(std::move(image)) : std::nullopt, state);
+    setNeedsLayout();
+}
+
+std::shared_ptr<ZLVImage> ZLVButton::imageForState(uint64_t state) const {
+    return buttonLookup(_images, state).value_or(nullptr);
+}
+
+void ZLVButton::setBackgroundImage(std::shared_ptr<ZLVImage> image, uint64_t state) {
+    buttonStore(_backgroundImages, image ? std::optional(std::move(image)) : std::nullopt, state);
+}
+
+std::shared_ptr<ZLVImage> ZLVButton::backgroundImageForState(uint64_t state) const {
+    return buttonLookup(_backgroundImages, state).value_or(nullptr);
+}
+
+std::optional<std::string> ZLVButton::currentTitle() const {
+    if (const auto attributed = attributedTitleForState(state())) {
+        return attributed->string();
+    }
+    return titleForState(state());
+}
+
+ZLVLabel& ZLVButton::titleLabel() {
+    if (const auto attributed = attributedTitleForState(state())) {
+        _titleLabel->setAttributedText(attributed);
+    } else {
+        const auto title = titleForState(state());
+        if (title != _titleLabel->text()) {
+            _titleLabel->setText(title);
+        }
+    }
+    return *_titleLabel;
+}
+
+std::string ZLVButton::dumpAttributes() const {
+    std::string text;
+    if (const auto title = currentTitle()) {
+        text = "title=" + dumpQuoted(*title);
+    }
+    if (const auto image = currentImage()) {
+        text += (text.empty() ? "" : " ") + std::string("image=") + dumpQuoted(image->description());
+    }
+    return text;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/views/ZLVView.h"
+
+#include <memory>
+#include <utility>
+
+class ZLVImage;
+
+// A view showing an image (the platform's image view). Made with an image, it takes the image's size.
+// Does not take touches by default, as the platform's.
+class ZLVImageView : public ZLVView {
+public:
+    ZLVImageView();
+    explicit ZLVImageView(std::shared_ptr<ZLVImage> image);
+    explicit ZLVImageView(ZLVRect frame);
+
+    const std::shared_ptr<ZLVImage>& image() const { return _image; }
+    void setImage(std::shared_ptr<ZLVImage> image) { _image = std::move(image); }
+    const std::shared_ptr<ZLVImage>& highlightedImage() const { return _highlightedImage; }
+    void setHighlightedImage(std::shared_ptr<ZLVImage> image) { _highlightedImage = std::move(image); }
+    bool isHighlighted() const { return _highlighted; }
+    void setHighlighted(bool highlighted) { _highlighted = highlighted; }
+
+protected:
+    // image="name" of the image shown.
+    std::string dumpAttributes() const override;
+
+private:
+    std::shared_ptr<ZLVImage> _image;
+    std::shared_ptr<ZLVImage> _highlightedImage;
+    bool _highlighted = false;
+};

@@ -1,0 +1,6 @@
+#include "platform/ui/views/ZLVScreen.h"
+
+ZLVScreen& ZLVScreen::mainScreen() {
+    static ZLVScreen screen;
+    return screen;
+}
