@@ -436,6 +436,68 @@ double ZLVBaseMapView::metersPerPointAtLatitude(double latitude) const {
     return _viewport.metersPerPointAtLatitude(latitude);
 }
 
+// --- User location
+
+void ZLVBaseMapView::setLocationManager(const std::shared_ptr<ZLVMapLocationManager>& manager) {
+    const bool shows = _showsUserLocation;
+    setShowsUserLocation(false);
+    if (_locationManager) {
+        _locationManager->setDelegate(nullptr);
+    }
+    _locationManager = manager;
+    if (_locationManager) {
+        _locationManager->setDelegate(shared_from_this());
+    }
+    setShowsUserLocation(shows);
+}
+
+void ZLVBaseMapView::setShowsUserLocation(bool shows) {
+    if (shows == _showsUserLocation) {
+        return;
+    }
+    _showsUserLocation = shows;
+    if (!shows) {
+        _userLocation.reset();
+        _pendingHeading.reset();
+    }
+    if (!_locationManager) {
+        return;
+    }
+    if (shows) {
+        _locationManager->startUpdatingLocation();
+        _locationManager->startUpdatingHeading();
+    } else {
+        _locationManager->stopUpdatingLocation();
+        _locationManager->stopUpdatingHeading();
+    }
+}
+
+void ZLVBaseMapView::locationManagerDidUpdateLocations(ZLVMapLocationManager& manager,
+                                                       const std::vector<ZLVLocationFix>& locations) {
+    if (&manager != _locationManager.get() || !_showsUserLocation || locations.empty()) {
+        return;
+    }
+    if (_userLocation) {
+        _userLocation->location = locations.back();
+    } else {
+        _userLocation = ZLVMapUserLocation{locations.back(), _pendingHeading};
+    }
+    scheduleFrame();
+}
+
+void ZLVBaseMapView::locationManagerDidUpdateHeading(ZLVMapLocationManager& manager,
+                                                     const ZLVHeading& heading) {
+    if (&manager != _locationManager.get() || !_showsUserLocation) {
+        return;
+    }
+    if (_userLocation) {
+        _userLocation->heading = heading;
+    } else {
+        _pendingHeading = heading;
+    }
+    scheduleFrame();
+}
+
 // --- Queries
 
 std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeatures(

@@ -7,11 +7,13 @@
 #include "platform/map/ZLVMapCoordinateBounds.h"
 #include "platform/map/ZLVMapEdgeInsets.h"
 #include "platform/map/ZLVMapFeature.h"
+#include "platform/map/ZLVMapLocationManager.h"
 #include "platform/map/ZLVMapPoint.h"
 #include "platform/map/ZLVMapRect.h"
 #include "platform/map/ZLVMapResourceLoader.h"
 #include "platform/map/ZLVMapSize.h"
 #include "platform/map/ZLVMapStyle.h"
+#include "platform/map/ZLVMapUserLocation.h"
 #include "platform/map/ZLVMapViewport.h"
 
 #include <cstdint>
@@ -58,8 +60,15 @@ class ZLVDisplayLink;
 // when its predicate holds; where: ZLVMapFeatureHitTest), with their attributes as the source holds
 // them: from the bottom layer up, so the topmost comes last, each feature once (at its topmost layer).
 //
+// User location. The map takes its user's place from the location manager it is handed (it becomes
+// the manager's delegate); while showsUserLocation is on it has the manager update locations and
+// headings, and userLocation holds the last of each pushed. Switching it off stops the updates and
+// forgets the user location. showsUserHeadingIndicator and userTrackingMode are settings kept for the
+// views that draw the user.
+//
 // Main thread only. The delegate is held weakly. Made through create and held in a shared pointer.
-class ZLVBaseMapView : public std::enable_shared_from_this<ZLVBaseMapView> {
+class ZLVBaseMapView : public ZLVMapLocationManagerDelegate,
+                       public std::enable_shared_from_this<ZLVBaseMapView> {
 public:
     using Completion = std::function<void()>;
 
@@ -71,7 +80,7 @@ public:
 
     // `loader` fetches styles and tile sets; null takes ZLVMapHttpResourceLoader with its defaults.
     static std::shared_ptr<ZLVBaseMapView> create(std::shared_ptr<ZLVMapResourceLoader> loader = nullptr);
-    ~ZLVBaseMapView();
+    ~ZLVBaseMapView() override;
     ZLVBaseMapView(const ZLVBaseMapView&) = delete;
     ZLVBaseMapView& operator=(const ZLVBaseMapView&) = delete;
 
@@ -141,6 +150,23 @@ public:
     // Metres on the ground that one point spans at `latitude` (degrees) at the present zoom level.
     double metersPerPointAtLatitude(double latitude) const;
 
+    // --- User location
+    const std::shared_ptr<ZLVMapLocationManager>& locationManager() const { return _locationManager; }
+    void setLocationManager(const std::shared_ptr<ZLVMapLocationManager>& manager);
+    bool showsUserLocation() const { return _showsUserLocation; }
+    void setShowsUserLocation(bool shows);
+    bool showsUserHeadingIndicator() const { return _showsUserHeadingIndicator; }
+    void setShowsUserHeadingIndicator(bool shows) { _showsUserHeadingIndicator = shows; }
+    // The platform's user tracking mode value (0: none; 3: following with course).
+    int32_t userTrackingMode() const { return _userTrackingMode; }
+    void setUserTrackingMode(int32_t mode) { _userTrackingMode = mode; }
+    // Present while the user location is shown and a location has come.
+    const std::optional<ZLVMapUserLocation>& userLocation() const { return _userLocation; }
+
+    void locationManagerDidUpdateLocations(ZLVMapLocationManager& manager,
+                                           const std::vector<ZLVLocationFix>& locations) override;
+    void locationManagerDidUpdateHeading(ZLVMapLocationManager& manager, const ZLVHeading& heading) override;
+
     // --- Queries
     std::vector<ZLVMapFeature> visibleFeaturesAtPoint(const ZLVMapPoint& point) const;
     // Only the layers named (all when the set is empty).
@@ -186,4 +212,11 @@ private:
     double _minimumZoomLevel = kDefaultMinimumZoomLevel;
     double _maximumZoomLevel = kDefaultMaximumZoomLevel;
     std::unique_ptr<Motion> _motion;
+
+    std::shared_ptr<ZLVMapLocationManager> _locationManager;
+    bool _showsUserLocation = false;
+    bool _showsUserHeadingIndicator = false;
+    int32_t _userTrackingMode = 0;
+    std::optional<ZLVMapUserLocation> _userLocation;
+    std::optional<ZLVHeading> _pendingHeading; // a heading before the first location
 };

@@ -362,4 +362,68 @@ TEST_F(BaseMapViewTest, FittingBoundsAndCameras) {
                 1e-9);
 }
 
+// A location manager that records what the map asks of it; the test pushes through its delegate.
+struct RecordingMapLocationManager : ZLVMapLocationManager {
+    std::vector<std::string> calls;
+
+    int32_t authorizationStatus() const override { return 0; }
+    int32_t headingOrientation() const override { return 0; }
+    void setHeadingOrientation(int32_t) override {}
+    void requestAlwaysAuthorization() override { calls.push_back("always"); }
+    void requestWhenInUseAuthorization() override { calls.push_back("when in use"); }
+    void startUpdatingLocation() override { calls.push_back("start location"); }
+    void stopUpdatingLocation() override { calls.push_back("stop location"); }
+    void startUpdatingHeading() override { calls.push_back("start heading"); }
+    void stopUpdatingHeading() override { calls.push_back("stop heading"); }
+    void dismissHeadingCalibrationDisplay() override {}
+
+    void push(std::vector<ZLVLocationFix> locations) {
+        if (auto heard = delegate()) {
+            heard->locationManagerDidUpdateLocations(*this, locations);
+        }
+    }
+    void push(const ZLVHeading& heading) {
+        if (auto heard = delegate()) {
+            heard->locationManagerDidUpdateHeading(*this, heading);
+        }
+    }
+};
+
+TEST_F(BaseMapViewTest, PushedLocationsMoveTheUserLocation) {
+    auto manager = std::make_shared<RecordingMapLocationManager>();
+    map->setLocationManager(manager);
+    EXPECT_EQ(manager->delegate(), map);
+    EXPECT_TRUE(manager->calls.empty()); // the map starts nothing until it shows the user
+    manager->push({{41.4, 2.17, 5, 1}});
+    EXPECT_FALSE(map->userLocation());
+
+    map->setShowsUserLocation(true);
+    EXPECT_EQ(manager->calls, (std::vector<std::string>{"start location", "start heading"}));
+    manager->push(ZLVHeading{10, 12});
+    EXPECT_FALSE(map->userLocation()); // no place yet
+    manager->push({{41.4, 2.17, 5, 1}, {41.4001, 2.1701, 4, 2}, {41.4002, 2.1702, 3, 3}});
+    ASSERT_TRUE(map->userLocation());
+    EXPECT_EQ(map->userLocation()->coordinate(), (ZLVLocationCoordinate2D{41.4002, 2.1702}));
+    EXPECT_EQ(map->userLocation()->location.horizontalAccuracy, 3);
+    ASSERT_TRUE(map->userLocation()->heading);
+    EXPECT_EQ(map->userLocation()->heading->trueHeading, 12);
+    manager->push(ZLVHeading{20, 22});
+    EXPECT_EQ(map->userLocation()->heading->trueHeading, 22);
+    manager->push(std::vector<ZLVLocationFix>{});
+    EXPECT_EQ(map->userLocation()->location.timestampSeconds, 3);
+
+    map->setShowsUserLocation(false);
+    EXPECT_FALSE(map->userLocation());
+    EXPECT_EQ(manager->calls.back(), "stop heading");
+    // Another manager: the first one's pushes no longer count.
+    auto other = std::make_shared<RecordingMapLocationManager>();
+    map->setLocationManager(other);
+    map->setShowsUserLocation(true);
+    manager->push({{1, 1, 1, 1}});
+    EXPECT_FALSE(manager->delegate());
+    EXPECT_FALSE(map->userLocation());
+    other->push({{2, 2, 2, 2}});
+    EXPECT_EQ(map->userLocation()->coordinate(), (ZLVLocationCoordinate2D{2, 2}));
+}
+
 } // namespace
