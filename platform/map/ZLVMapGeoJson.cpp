@@ -35,6 +35,8 @@ private:
     bool position(const nlohmann::json& json, ZLVLocationCoordinate2D& coordinate);
     bool positions(const nlohmann::json& json, GeoJsonRing& ring);
     bool rings(const nlohmann::json& json, std::vector<GeoJsonRing>& rings);
+    // A polygon of its rings' coordinates: the outer ring, then the holes.
+    std::optional<ZLVMapFeature> polygon(const nlohmann::json& json);
     std::optional<ZLVMapFeature> geometry(const nlohmann::json& json, int depth);
     std::optional<ZLVMapFeature> feature(const nlohmann::json& json, int depth);
 };
@@ -79,6 +81,20 @@ bool GeoJsonReader::rings(const nlohmann::json& json, std::vector<GeoJsonRing>& 
     return true;
 }
 
+std::optional<ZLVMapFeature> GeoJsonReader::polygon(const nlohmann::json& json) {
+    std::vector<GeoJsonRing> parts;
+    if (!rings(json, parts)) {
+        return std::nullopt;
+    }
+    if (parts.empty()) {
+        fail("a polygon has no ring");
+        return std::nullopt;
+    }
+    GeoJsonRing outer = std::move(parts.front());
+    parts.erase(parts.begin());
+    return ZLVMapFeature::polygon(std::move(outer), std::move(parts));
+}
+
 std::optional<ZLVMapFeature> GeoJsonReader::geometry(const nlohmann::json& json, int depth) {
     if (depth > kGeoJsonMaximumDepth) {
         fail("GeoJSON nested too deep");
@@ -120,25 +136,19 @@ std::optional<ZLVMapFeature> GeoJsonReader::geometry(const nlohmann::json& json,
         return type == "LineString" ? ZLVMapFeature::polyline(std::move(ring))
                                     : ZLVMapFeature::pointCollection(std::move(ring));
     }
-    if (type == "Polygon" || type == "MultiLineString") {
+    if (type == "Polygon") {
+        return polygon(*coordinates);
+    }
+    if (type == "MultiLineString") {
         std::vector<GeoJsonRing> parts;
         if (!rings(*coordinates, parts)) {
             return std::nullopt;
         }
-        if (type == "MultiLineString") {
-            std::vector<ZLVMapFeature> lines;
-            for (auto& part : parts) {
-                lines.push_back(ZLVMapFeature::polyline(std::move(part)));
-            }
-            return ZLVMapFeature::multiPolyline(std::move(lines));
+        std::vector<ZLVMapFeature> lines;
+        for (auto& part : parts) {
+            lines.push_back(ZLVMapFeature::polyline(std::move(part)));
         }
-        if (parts.empty()) {
-            fail("a Polygon has no ring");
-            return std::nullopt;
-        }
-        GeoJsonRing outer = std::move(parts.front());
-        parts.erase(parts.begin());
-        return ZLVMapFeature::polygon(std::move(outer), std::move(parts));
+        return ZLVMapFeature::multiPolyline(std::move(lines));
     }
     if (type == "MultiPolygon") {
         if (!coordinates->is_array()) {
@@ -147,17 +157,11 @@ std::optional<ZLVMapFeature> GeoJsonReader::geometry(const nlohmann::json& json,
         }
         std::vector<ZLVMapFeature> polygons;
         for (const auto& item : *coordinates) {
-            std::vector<GeoJsonRing> parts;
-            if (!rings(item, parts)) {
+            auto member = polygon(item);
+            if (!member) {
                 return std::nullopt;
             }
-            if (parts.empty()) {
-                fail("a polygon of a MultiPolygon has no ring");
-                return std::nullopt;
-            }
-            GeoJsonRing outer = std::move(parts.front());
-            parts.erase(parts.begin());
-            polygons.push_back(ZLVMapFeature::polygon(std::move(outer), std::move(parts)));
+            polygons.push_back(std::move(*member));
         }
         return ZLVMapFeature::multiPolygon(std::move(polygons));
     }

@@ -82,22 +82,22 @@ bool ZLVMapStyle::addLayer(const std::shared_ptr<ZLVMapStyleLayer>& layer) {
 
 bool ZLVMapStyle::insertLayerAbove(const std::shared_ptr<ZLVMapStyleLayer>& layer,
                                    const std::shared_ptr<ZLVMapStyleLayer>& sibling) {
-    const size_t index = indexOf(sibling);
-    if (index == _layers.size()) {
-        ZLV_LOG_ERROR("Map style %s does not hold the layer to insert next to", _name.c_str());
-        return false;
-    }
-    return insertLayerAt(layer, index + 1);
+    return insertLayerNextTo(layer, sibling, 1);
 }
 
 bool ZLVMapStyle::insertLayerBelow(const std::shared_ptr<ZLVMapStyleLayer>& layer,
                                    const std::shared_ptr<ZLVMapStyleLayer>& sibling) {
+    return insertLayerNextTo(layer, sibling, 0);
+}
+
+bool ZLVMapStyle::insertLayerNextTo(const std::shared_ptr<ZLVMapStyleLayer>& layer,
+                                    const std::shared_ptr<ZLVMapStyleLayer>& sibling, size_t offset) {
     const size_t index = indexOf(sibling);
     if (index == _layers.size()) {
         ZLV_LOG_ERROR("Map style %s does not hold the layer to insert next to", _name.c_str());
         return false;
     }
-    return insertLayerAt(layer, index);
+    return insertLayerAt(layer, index + offset);
 }
 
 bool ZLVMapStyle::removeLayer(const std::shared_ptr<ZLVMapStyleLayer>& layer) {

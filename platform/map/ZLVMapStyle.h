@@ -70,6 +70,9 @@ private:
 
     explicit ZLVMapStyle(std::string name) : _name(std::move(name)) {}
     bool insertLayerAt(const std::shared_ptr<ZLVMapStyleLayer>& layer, size_t index);
+    // At the sibling's place (offset 0: below it) or just above it (offset 1).
+    bool insertLayerNextTo(const std::shared_ptr<ZLVMapStyleLayer>& layer,
+                           const std::shared_ptr<ZLVMapStyleLayer>& sibling, size_t offset);
     // Index of `layer` in _layers, or the size when it is not there.
     size_t indexOf(const std::shared_ptr<ZLVMapStyleLayer>& layer) const;
     void noteChange();
