@@ -14,10 +14,10 @@ class ZLVSite;
 // Called on the process-wide queue "ZLVGlobalDispatchQueue", in the order the engine announced.
 //
 // `site` is the site the content belongs to; the global content (configuration, beacons, codecs, sites,
-// geofences, feature types) comes with a site whose internal identifier is ZLV::kUnset and whose title is
-// empty. `dataFromOnline` is false while the engine works from the offline content archive, true while it
-// works from the backend. `dataType` is a public content type (ZLVDataTypes), ZLVDataTypes::kNone for an
-// engine type that has none.
+// geofences, feature types) comes with a site whose internal identifier is
+// ZLVDataManagerInterface::kGlobalContentSite and whose title is empty. `dataFromOnline` is false while
+// the engine works from the offline content archive, true while it works from the backend. `dataType`
+// is a public content type (ZLVDataTypes), ZLVDataTypes::kNone for an engine type that has none.
 class ZLVDataManagerDelegate {
 public:
     // The operations a delegate may implement.

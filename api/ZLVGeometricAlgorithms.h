@@ -1,6 +1,6 @@
 #pragma once
 
-class __ZLVGeoPoint;
+class ZLVGeoPoint;
 
 // Distance and azimuths between two geographic points, as the engine works them out.
 struct ZLVDistanceAndBearing {
@@ -12,10 +12,11 @@ struct ZLVDistanceAndBearing {
 // Geometry on geographic points for the application. Keeps no state; safe from any thread.
 class ZLVGeometricAlgorithms {
 public:
-    // The engine's Vincenty inverse on the WGS84 ellipsoid, its three results unchanged. Nearly
-    // antipodal points may not converge and then give the method's last round, unflagged.
-    static ZLVDistanceAndBearing calculateDistanceAndBearingFromToZelvor(const __ZLVGeoPoint& from,
-                                                                         const __ZLVGeoPoint& to);
+    // The engine's Vincenty inverse on the WGS84 ellipsoid between the points' records, its three results
+    // unchanged. Nearly antipodal points may not converge and then give the method's last round,
+    // unflagged. Coincident points give distance 0 and bearings 0.
+    static ZLVDistanceAndBearing calculateDistanceAndBearingFromToZelvor(const ZLVGeoPoint& from,
+                                                                         const ZLVGeoPoint& to);
 
     ZLVGeometricAlgorithms() = delete;
 };

@@ -47,6 +47,10 @@ void ZLVLogger::setLoggerLevel(ZLVLoggerLevel level) {
     __ZLVLogger::setMinimumLevel(minimum);
 }
 
+void ZLVLogger::setLineSink(LineSink sink) {
+    __ZLVLogger::setLineSink(sink);
+}
+
 void ZLVLogger::write(ZLVLogLevel level, const char* function, unsigned line, const char* format,
                       std::span<const ZLVCheckedFormat::Argument> arguments) {
     // Of "-[ZLVFoo bar:]" only "-[ZLVFoo" remains; copied on the stack.

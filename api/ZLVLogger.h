@@ -40,8 +40,21 @@ enum class ZLVLoggerLevel : int32_t {
 //
 // Any thread may log and change the threshold; a line logged while the threshold changes may be
 // filtered by either value.
+//
+// Where the lines go: every finished line of the library, engine and public interface alike, reaches
+// one line sink. The default writes it to standard error, with its line break, in one write. An
+// application that wants the lines elsewhere (a file, the system log) installs its own sink.
 class ZLVLogger {
 public:
+    // Receives one finished line, without its line break. It runs on whichever thread logs, on several
+    // at once, so it must be safe for that; it must not log through the library, and should not block
+    // (the thread that logs waits for it).
+    using LineSink = void (*)(const char* line);
+
+    // Installs `sink` for every line from now on; nullptr restores standard error. A line being written
+    // while the sink changes may still reach the former one.
+    static void setLineSink(LineSink sink);
+
     static ZLVLoggerLevel loggerLevel() { return static_cast<ZLVLoggerLevel>(_threshold.load(kOrder)); }
     // Stores the threshold as given and sets the engine minimum by the table above.
     static void setLoggerLevel(ZLVLoggerLevel level);

@@ -3,6 +3,7 @@
 #include "api/ZelvorDebugMode.h"
 #include "api/categories/ZLVDeviceZelvor.h"
 #include "engine/core/__ZLVEnvironment.h"
+#include "engine/core/__ZLVFileHelper.h"
 #include "engine/core/__ZelvorParams.h"
 #include "platform/application/ZLVApplicationInfo.h"
 #include "platform/device/ZLVDevice.h"
@@ -66,8 +67,9 @@ __ZelvorParams ZLVParams::cppZelvorParams(ZLVDevice& device) const {
     params.manufacturer = device.manufacturer();
     params.deviceModel = ZLVDeviceZelvor::deviceModelForMachine(device.machine());
     params.loginCredentials[params.environment] = _clientSecret;
-    // The identifier is kept in the files folder; without one the engine refuses to start anyway.
-    if (!_internalFilesPath.empty()) {
+    // The identifier is kept in the files folder. Without one, or with one that cannot hold files, the
+    // engine refuses to start anyway, with the one line that names the folder.
+    if (__ZLVFileHelper::unusableFolderReason(_internalFilesPath).empty()) {
         params.deviceIdentifier = device.vendorIdentifier(_internalFilesPath);
     }
     if (paramsIsSet(_proxyUrl)) {

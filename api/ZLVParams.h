@@ -39,8 +39,14 @@ public:
 
     ZLVLoggerLevel loggerLevel() const { return _loggerLevel; }
     void setLoggerLevel(ZLVLoggerLevel level) { _loggerLevel = level; }
-    // 1 Development, 2 QA, 3 PreProduction, 4 Production; any other value reaches the engine as 0,
-    // which it replaces by Production with an error.
+    // The backend environments, by the numbers environment() holds.
+    static constexpr int32_t kEnvironmentDevelopment = 1;
+    static constexpr int32_t kEnvironmentQA = 2;
+    static constexpr int32_t kEnvironmentPreProduction = 3;
+    static constexpr int32_t kEnvironmentProduction = 4;
+
+    // 1 Development, 2 QA, 3 PreProduction, 4 Production (the constants above); any other value reaches
+    // the engine as 0, which it replaces by Production with an error.
     int32_t environment() const { return _environment; }
     void setEnvironment(int32_t environment) { _environment = environment; }
     // The backend login's client secret for the selected environment.
@@ -75,14 +81,15 @@ public:
     // converted by cppEnvironmentFromEnvironment and the client secret filed under it; the proxy, base
     // address and client identifier only when set and not empty (the engine's defaults stay otherwise).
     // The cache key is not among them: the engine keys its database with its own per-installation key
-    // material.
+    // material. The device identifier is the one kept in the files folder (made there if need be); none
+    // when the folder cannot hold files.
     __ZelvorParams cppZelvorParams(ZLVDevice& device) const;
     // 1 to 4 as they are; 0 (Internal, which the engine refuses) for every other value.
     static __ZLVEnvironment cppEnvironmentFromEnvironment(int32_t environment);
 
 private:
     ZLVLoggerLevel _loggerLevel = ZLVLoggerLevel::Info;
-    int32_t _environment = 1;
+    int32_t _environment = kEnvironmentDevelopment;
     std::string _clientSecret;
     std::shared_ptr<ZelvorMode> _mode;
     std::string _resourcesFolder;

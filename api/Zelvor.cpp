@@ -438,7 +438,7 @@ std::shared_ptr<ZLVLocationDataSupplier> Zelvor::locationDataSupplier() const {
     return _locationDataSupplier;
 }
 
-std::shared_ptr<ZLVSensorDataSupplier> Zelvor::sensorDataSupplier() const {
+std::shared_ptr<ZLVSensorDataSupplierInterface> Zelvor::sensorDataSupplier() const {
     std::lock_guard lock(_stateMutex);
     return _sensorDataSupplier;
 }

@@ -28,7 +28,7 @@ class ZLVPathManager;
 class ZLVPermissionManager;
 class ZLVPoiManager;
 class ZLVPositionManager;
-class ZLVSensorDataSupplier;
+class ZLVSensorDataSupplierInterface;
 class ZLVSiteManager;
 class ZLVUserManager;
 class ZelvorDebug;
@@ -72,8 +72,30 @@ public:
     // Refused with an error line while Configuring, Registering or Running. Otherwise keeps `params` (the
     // object itself) and `onStateChanged` (may be empty), applies the log threshold, hands the converted
     // parameters and the state callback to the engine, starts the reachability reports and the engine,
-    // and applies the preferred language. A parameter the engine refuses shows as its error line and
-    // the state back at Off; this operation itself always returns normally.
+    // and applies the preferred language. This operation itself always returns normally.
+    //
+    // How the start ends, as the state callback and state() tell it. Each failure writes ONE error line,
+    // which names its cause, and nothing of what would follow from it:
+    // - Off (after Configuring), before this returns: the parameters cannot start, and nothing is
+    //   written or sent. No files folder; a files folder that cannot be created (a file stands in its
+    //   path) or written (the library makes and removes a file there to find out, since permission bits
+    //   do not stop root while a read-only file system stops everyone); no base address or no client
+    //   identifier, neither in the parameters nor in the offline content archive's base configuration;
+    //   a base address that is not https (plain http only to a loopback host).
+    // - Running (after Registering): the login succeeded; the facades are there.
+    // - NoInternet (after Registering): the platform's reachability reports no network and no session of
+    //   an earlier login (expired less than 7 days ago) is kept. At once, without a request.
+    // - FailedRegistration (after Registering): the login failed; the line gives the reason ("Device
+    //   registration failed, stopping (reason: ...)"). An answer that cannot change (400, 404, 500) ends
+    //   it at its first attempt. Any other failure, a refused credential (401) and an address that cannot
+    //   be reached included, is tried four times in all, each retry one flushing period later than the
+    //   one before (the configuration's networkCoordinatorFlushingPeriod, 5 s by default: the retries
+    //   come 5, 10 and 15 s after the failures), so the state comes about 30 s after the start, plus
+    //   what the attempts take: a refusal takes milliseconds, a host that never answers up to the 90 s
+    //   connect time-out per attempt. An address that cannot be reached is not NoInternet, which says
+    //   that the platform has no network at all.
+    // The refusals come before this returns; otherwise it returns while the login runs, or after it when
+    // handing the preferred language to the user facade has to wait for the login.
     void startWithParams(const std::shared_ptr<ZLVParams>& params, StateCallback onStateChanged);
     // Stops the engine (to Off; the state callback has run when this returns), then the reachability
     // reports. Also while Off.
@@ -107,7 +129,7 @@ public:
     std::shared_ptr<ZLVPermissionManager> permissionManager() const;
     std::shared_ptr<ZLVFeatureTypeCoordinator> featureTypeCoordinator() const;
     std::shared_ptr<ZLVLocationDataSupplier> locationDataSupplier() const;
-    std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier() const;
+    std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier() const;
     std::shared_ptr<ZLVCoreBluetoothCoordinator> coreBluetoothCoordinator() const;
     std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator() const;
     std::shared_ptr<ZLVFeatureAvailabilityCoordinator> featureAvailabilityCoordinator() const;
@@ -167,7 +189,7 @@ private:
     std::shared_ptr<ZLVCoreLocationCoordinator> _coreLocationCoordinator;
     std::shared_ptr<ZLVCoreBluetoothCoordinator> _coreBluetoothCoordinator;
     std::shared_ptr<ZLVLocationDataSupplier> _locationDataSupplier;
-    std::shared_ptr<ZLVSensorDataSupplier> _sensorDataSupplier;
+    std::shared_ptr<ZLVSensorDataSupplierInterface> _sensorDataSupplier;
     std::shared_ptr<ZLVPositionManager> _positionManager;
     std::shared_ptr<ZLVPoiManager> _poiManager;
     std::shared_ptr<ZLVPathManager> _pathManager;

@@ -17,7 +17,7 @@
 #include "api/input/ZLVGpsLocationTrackingConfiguration.h"
 #include "api/input/ZLVGpsRegionTrackingConfiguration.h"
 #include "api/input/ZLVLocationDataSupplierInterface.h"
-#include "api/input/ZLVSensorDataSupplier.h"
+#include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManagerInterface.h"
 #include "api/model/ZLVGeofence.h"
 #include "api/model/ZLVLocation.h"
@@ -46,7 +46,7 @@ constexpr int32_t kDebugHundredMetresAccuracyMode = 4;
 
 std::shared_ptr<ZelvorDebug> ZelvorDebug::initWithLocationDataSupplier(
     std::shared_ptr<ZLVLocationDataSupplierInterface> locationDataSupplier,
-    std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier,
+    std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier,
     std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator,
     std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
     std::shared_ptr<ZLVDebugPositionSimulator> positionSimulator) {
@@ -60,7 +60,7 @@ std::shared_ptr<ZelvorDebug> ZelvorDebug::initWithLocationDataSupplier(
 }
 
 ZelvorDebug::ZelvorDebug(std::shared_ptr<ZLVLocationDataSupplierInterface> locationDataSupplier,
-                         std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier,
+                         std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier,
                          std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator,
                          std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
                          std::shared_ptr<ZLVDebugPositionSimulator> positionSimulator)

@@ -22,7 +22,7 @@ class ZLVGpsLocationTrackingConfiguration;
 class ZLVLocationDataSupplierInterface;
 class ZLVMappedBeacon;
 class ZLVRunLoopTimer;
-class ZLVSensorDataSupplier;
+class ZLVSensorDataSupplierInterface;
 class ZelvorMode;
 
 // The library's simulation object for tests and demonstrations. It feeds made-up input into the entry
@@ -67,7 +67,7 @@ public:
     // Registers with the coordinator and reads both silence times of the global configuration.
     static std::shared_ptr<ZelvorDebug>
     initWithLocationDataSupplier(std::shared_ptr<ZLVLocationDataSupplierInterface> locationDataSupplier,
-                                 std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier,
+                                 std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier,
                                  std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator,
                                  std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
                                  std::shared_ptr<ZLVDebugPositionSimulator> positionSimulator);
@@ -143,7 +143,7 @@ public:
     std::shared_ptr<ZLVLocationDataSupplierInterface> locationDataSupplier() const {
         return _locationDataSupplier;
     }
-    std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier() const { return _sensorDataSupplier; }
+    std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier() const { return _sensorDataSupplier; }
     std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator() const {
         return _coreLocationCoordinator;
     }
@@ -167,7 +167,7 @@ private:
     enum class SilenceTime { beacon, gps };
 
     ZelvorDebug(std::shared_ptr<ZLVLocationDataSupplierInterface> locationDataSupplier,
-                std::shared_ptr<ZLVSensorDataSupplier> sensorDataSupplier,
+                std::shared_ptr<ZLVSensorDataSupplierInterface> sensorDataSupplier,
                 std::shared_ptr<ZLVCoreLocationCoordinator> coreLocationCoordinator,
                 std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
                 std::shared_ptr<ZLVDebugPositionSimulator> positionSimulator);
@@ -183,7 +183,7 @@ private:
     void warnOfSimulationInReleaseMode();
 
     const std::shared_ptr<ZLVLocationDataSupplierInterface> _locationDataSupplier;
-    const std::shared_ptr<ZLVSensorDataSupplier> _sensorDataSupplier;
+    const std::shared_ptr<ZLVSensorDataSupplierInterface> _sensorDataSupplier;
     const std::shared_ptr<ZLVCoreLocationCoordinator> _coreLocationCoordinator;
     const std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
     const std::shared_ptr<ZLVDebugPositionSimulator> _positionSimulator;

@@ -2,6 +2,7 @@
 
 #include "api/input/ZLVCoreLocationCoordinatorDelegate.h"
 #include "api/input/ZLVCoreMotionDelegate.h"
+#include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "platform/motion/ZLVDeviceMotion.h"
 
 #include <atomic>
@@ -35,7 +36,8 @@ class ZLVCoreMotionWrapper;
 // Callbacks arrive on the wrapper's queue and the location-services coordinator's listener tasks; each
 // converts and forwards on its own thread. start and stop may come from any thread; attitude may be read from
 // any thread. Must be owned by a shared pointer (the factory makes one).
-class ZLVSensorDataSupplier : public ZLVCoreMotionDelegate,
+class ZLVSensorDataSupplier : public ZLVSensorDataSupplierInterface,
+                              public ZLVCoreMotionDelegate,
                               public ZLVCoreLocationCoordinatorDelegate,
                               public std::enable_shared_from_this<ZLVSensorDataSupplier> {
 public:
@@ -53,18 +55,18 @@ public:
 
     // Takes the boot epoch from the engine's clock, then listens to both sources and starts the
     // wrapper. The epoch comes first so that no sample is stamped against an old one.
-    void start();
-    void stop();
+    void start() override;
+    void stop() override;
 
     void onCoreMotionMeasuredDeviceMotion(const std::shared_ptr<const ZLVDeviceMotion>& motion) override;
     void onCoreMotionMeasuredAltitudeData(const std::shared_ptr<const ZLVAltitudeData>& data) override;
     void onCoreLocationDidUpdateCompassHeading(float heading) override;
     // Simulated device motion: handled exactly as a platform sample (also type 0).
-    void processCoreMotionSimulatedData(const std::shared_ptr<const ZLVDeviceMotion>& motion);
+    void processCoreMotionSimulatedData(const std::shared_ptr<const ZLVDeviceMotion>& motion) override;
 
-    bool isSimulating() const { return false; }
+    bool isSimulating() const override { return false; }
     // The attitude of the last device-motion sample; none before the first.
-    std::optional<ZLVDeviceMotion::Attitude> attitude() const;
+    std::optional<ZLVDeviceMotion::Attitude> attitude() const override;
     // Seconds since the Unix epoch at which the device's uptime read zero, taken at each start (the
     // engine clock's wall time minus its monotonic time); 0 before the first start.
     double startTimestamp() const { return _startTimestamp.load(); }

@@ -11,9 +11,10 @@
 class __ZLVDataManager;
 
 // The application's door to the engine's content cycle: it starts a site's cycle (offline archive first,
-// then the backend; ZLV::kUnset for the global content), waits for it, tells whether one runs and whether
-// a site's content is complete, and forwards the cycle's events to delegates. Every operation is the
-// engine data manager's own; the facade adds nothing and keeps no state besides its delegates.
+// then the backend; kGlobalContentSite for the global content), waits for it, tells whether one runs
+// and whether a site's content is complete, and forwards the cycle's events to delegates. Every
+// operation is the engine data manager's own; the facade adds nothing and keeps no state besides its
+// delegates.
 //
 // loadDataForSite only posts work; isRunning waits for one job on the manager's queue; waitUntilDone
 // blocks until the engine has no pending update (never call it from a delegate's callback, which the

@@ -13,8 +13,8 @@ class __ZLVUserManager;
 class ZLVUserConverter;
 
 // The application's door to the device's login and its preferred content language, over the engine's
-// user manager, which logs in and keeps the session. The login record (ZLVUserSession) never holds the
-// access token.
+// user manager, which logs in and keeps the session. The login record (ZLVUserSession) holds the session's
+// access token for the application; no text form of it or of the login shows the token.
 //
 // Without an engine manager every operation logs a warning (public line) and answers none or does
 // nothing. The facade owns one session converter and hands it to each delegate wrapper, which holds it

@@ -10,8 +10,9 @@ ZLVUserConverter::sessionFromMultiplatformSession(const std::shared_ptr<__ZLVUse
     if (!session) {
         return nullptr;
     }
-    const std::string device = session->getDeviceIdentifier();
-    return std::make_shared<ZLVUserSession>(device, device, session->getLangCode());
+    const std::optional<std::string> device = textFromUtf8(session->getDeviceIdentifier());
+    return std::make_shared<ZLVUserSession>(textFromUtf8(session->getJwtToken()), device, device,
+                                            textFromUtf8(session->getLangCode()));
 }
 
 std::optional<std::string> ZLVUserConverter::textFromUtf8(const std::string& bytes) {

@@ -9,14 +9,14 @@ class __ZLVUserSession;
 
 // Turns the engine's user session into the application's login record. The user manager facade owns one
 // converter and hands it to each of its delegate wrappers, which hold it weakly: while none exists,
-// session changes are not reported. The access token never leaves the engine: the record is made from the
-// device identifier and the language alone.
+// session changes are not reported. The record carries the session's access token, the device identifier
+// and the language, each read as UTF-8 text.
 class ZLVUserConverter {
 public:
     virtual ~ZLVUserConverter() = default;
 
     // Empty for an empty session. The record's short identifier is the device identifier (the engine's
-    // session has no separate short form).
+    // session has no separate short form); a text that is not UTF-8 becomes none.
     virtual std::shared_ptr<ZLVUserSession>
     sessionFromMultiplatformSession(const std::shared_ptr<__ZLVUserSession>& session);
 

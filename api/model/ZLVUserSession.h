@@ -1,41 +1,49 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "api/model/ZLVModelHash.h"
 
-// The application's view of the device's login: the device it was made for (with its short form) and the
-// content language of the session. The access token stays inside the engine, so no form of this record
-// (its text form included) can show it; there is no user name. Immutable: a later login gives a new
-// record.
+// The application's view of the device's login: the backend's access token of the session (the bearer
+// token the library sends), the device it was made for (with its short form) and the content language of
+// the session. Handing the token to the application that embeds the library is intended; it is a
+// credential all the same, so THE TOKEN NEVER APPEARS IN THE RECORD'S TEXT FORM, which shows a mask.
+// There is no user name: `username` is always none. Immutable: a later login gives a new record.
 //
-// Two records are equal when device identifier and short identifier are equal texts and the languages are
-// equal without regard to case; the hash follows.
+// Every text may be none (an engine text that is not UTF-8 arrives as none). Two records are equal when
+// user name, token, device identifier and short identifier are equal texts (none equals none only) and
+// the languages are equal without regard to case (none equals none only); the hash follows.
 class ZLVUserSession {
 public:
-    ZLVUserSession(std::string deviceIdentifier, std::string deviceShortIdentifier, std::string languageCode)
-        : _deviceIdentifier(std::move(deviceIdentifier)),
-          _deviceShortIdentifier(std::move(deviceShortIdentifier)), _languageCode(std::move(languageCode)) {}
-    // The short identifier is the device identifier.
-    ZLVUserSession(const std::string& deviceIdentifier, std::string languageCode)
-        : ZLVUserSession(deviceIdentifier, deviceIdentifier, std::move(languageCode)) {}
+    // Stores the four texts; nothing is checked.
+    ZLVUserSession(std::optional<std::string> authenticationToken,
+                   std::optional<std::string> deviceIdentifier,
+                   std::optional<std::string> deviceShortIdentifier,
+                   std::optional<std::string> preferredLanguage);
 
-    const std::string& getDeviceIdentifier() const { return _deviceIdentifier; }
-    const std::string& getDeviceShortIdentifier() const { return _deviceShortIdentifier; }
-    const std::string& getLanguageCode() const { return _languageCode; }
+    const std::optional<std::string>& authenticationToken() const { return _authenticationToken; }
+    const std::optional<std::string>& username() const { return _username; }
+    const std::optional<std::string>& deviceIdentifier() const { return _deviceIdentifier; }
+    const std::optional<std::string>& deviceShortIdentifier() const { return _deviceShortIdentifier; }
+    const std::optional<std::string>& preferredLanguage() const { return _preferredLanguage; }
 
     bool isEqual(const ZLVUserSession& other) const;
     size_t hash() const;
-    // "<User session> Device identifier '<identifier>' Device short identifier '<short>' Preferred
-    // language '<language>'".
+    // "<User session> Auth token '<mask>' Device identifier '<identifier>' Device short identifier
+    // '<short>' Preferred language '<language>'"; the mask is kTokenMask for a token, "(null)" for none,
+    // as is every other absent text.
     std::string description() const;
 
+    static constexpr const char* kTokenMask = "<hidden>";
+
 private:
-    const std::string _deviceIdentifier;
-    const std::string _deviceShortIdentifier;
-    const std::string _languageCode;
+    const std::optional<std::string> _authenticationToken;
+    const std::optional<std::string> _username; // no initializer sets it
+    const std::optional<std::string> _deviceIdentifier;
+    const std::optional<std::string> _deviceShortIdentifier;
+    const std::optional<std::string> _preferredLanguage;
 };
 
 inline bool operator==(const ZLVUserSession& first, const ZLVUserSession& second) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,31 @@ bool isDirectory(const std::string& path) {
 bool fileHelperIsRealDirectory(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Creates every missing directory of `path`, parents first; 0, or the error of the first directory
+// it could neither create nor find as a directory (ENOTDIR when something else has its name).
+int fileHelperMakeDirectories(const std::string& path) {
+    // Components are not trimmed: " a" names another directory than "a".
+    std::string prefix;
+    for (const auto& piece : __ZLVStringHelper::split(path, "/", false)) {
+        prefix += piece;
+        prefix += '/';
+        if (piece.empty()) {
+            continue;
+        }
+        if (::mkdir(prefix.c_str(), kPrivateDirectoryMode) != 0) {
+            // "Already exists" is fine only for a directory; a file of that name fails the call.
+            const int error = errno;
+            if (error != EEXIST) {
+                return error;
+            }
+            if (!isDirectory(prefix)) {
+                return ENOTDIR;
+            }
+        }
+    }
+    return 0;
 }
 
 // Names of the directory's entries that contain `filter` and that `keep` accepts ("." and ".." never).
@@ -82,25 +108,26 @@ std::string normalizePath(std::string_view path) {
 }
 
 bool createDirectories(const std::string& path) {
+    return fileHelperMakeDirectories(path) == 0;
+}
+
+std::string unusableFolderReason(const std::string& path) {
+    // As mkdir answers for an empty name; the probe below would otherwise land in the root directory.
     if (path.empty()) {
-        return true;
+        return std::string("cannot be created (") + std::strerror(ENOENT) + ")";
     }
-    // Components are not trimmed: " a" names another directory than "a".
-    std::string prefix;
-    for (const auto& piece : __ZLVStringHelper::split(path, "/", false)) {
-        prefix += piece;
-        prefix += '/';
-        if (piece.empty()) {
-            continue;
-        }
-        if (::mkdir(prefix.c_str(), kPrivateDirectoryMode) != 0) {
-            // "Already exists" is fine only for a directory; a file of that name fails the call.
-            if (errno != EEXIST || !isDirectory(prefix)) {
-                return false;
-            }
-        }
+    if (const int error = fileHelperMakeDirectories(path); error != 0) {
+        return std::string("cannot be created (") + std::strerror(error) + ")";
     }
-    return true;
+    // The name is unique (mkstemp), so a probe never meets another one or a file of the engine's.
+    std::string probe = path + "/.zelvor-write-probe-XXXXXX";
+    const int descriptor = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::string("cannot be written (") + std::strerror(errno) + ")";
+    }
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 bool fileExists(const std::string& path) {

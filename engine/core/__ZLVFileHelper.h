@@ -24,6 +24,13 @@ std::string normalizePath(std::string_view path);
 // every directory of the path exists afterwards; stops at the first one it can neither create nor
 // find as a directory, keeping those made before it. An empty path succeeds at once.
 bool createDirectories(const std::string& path);
+// Why `path` cannot hold files: empty when every missing directory of it could be made
+// (createDirectories) and a new file can be created there; otherwise "cannot be created (<reason>)" or
+// "cannot be written (<reason>)" with the system's reason ("Not a directory" when a file stands where a
+// directory should). The file is really made and removed again, because permission bits alone do not
+// tell: they do not stop root, while a read-only or special file system stops everyone. An empty path
+// cannot be created.
+std::string unusableFolderReason(const std::string& path);
 
 // True when the file can be opened for reading.
 bool fileExists(const std::string& path);

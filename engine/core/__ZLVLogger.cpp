@@ -61,6 +61,14 @@ std::string __ZLVLogger::message(const char* fmt, int formattedTag, ...) {
     return std::string(buffer);
 }
 
+void __ZLVLogger::writeToStandardError(const char* line) {
+    // Standard error is unbuffered: the stream hands the line with its break to the system in one
+    // write, under the stream's lock.
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 void __ZLVLogger::log(int level, const char* functionSignature, int line, const char* message,
                       bool fromPublicInterface) {
     if (!isEnabled(level)) {

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 
-// The one process-wide log sink of the library. Each call builds its own line and writes it with a
-// single write, so lines from different threads never mix within a line.
+// The one process-wide log sink of the library. Each call builds its own line and hands it to the line
+// sink; the default sink writes it to standard error (the convention of libraries and daemons, which
+// keeps the lines apart from an application's own output) with its line break in one write, so lines
+// from different threads never mix within a line.
 //
 // Line format: "<local time %Y-%m-%d %H:%M:%S%z> [Z++][<Class::function>:<line>][<level name>] <message>"
 // ("Z" instead of "Z++" for lines from the public interface).
@@ -26,7 +28,8 @@ public:
     static constexpr size_t kMessageBufferSize = 4096;
     static constexpr size_t kMessageSizeLimit = 4095;
 
-    // Where finished lines go. The default writes to standard output with puts; tests install their own.
+    // Where finished lines go, without their line break. The default writes to standard error; the
+    // public interface lets an application install its own, and tests install theirs.
     using LineSink = void (*)(const char* line);
 
     static void log(int level, const char* functionSignature, int line, const char* message,
@@ -43,7 +46,8 @@ public:
     // The current local time as "%Y-%m-%d %H:%M:%S%z".
     static std::string timestamp();
 
-    static void setLineSink(LineSink sink) { _sink.store(sink ? sink : &writeToStandardOutput); }
+    // nullptr restores the default. A line being written while the sink changes may reach either.
+    static void setLineSink(LineSink sink) { _sink.store(sink ? sink : &writeToStandardError); }
 
     // printf-style formatting as the call sites do it (cut to the buffer's limit); a message without
     // arguments is passed as it is (the macros pick the form).
@@ -53,10 +57,10 @@ public:
     static std::string message(const std::string& text) { return text; }
 
 private:
-    static void writeToStandardOutput(const char* line) { std::puts(line); }
+    static void writeToStandardError(const char* line);
 
     static inline std::atomic<int> _minimumLevel{kDefaultMinimumLevel};
-    static inline std::atomic<LineSink> _sink{&writeToStandardOutput};
+    static inline std::atomic<LineSink> _sink{&writeToStandardError};
 };
 
 // Engine call sites: ZLV_LOG_INFO("Zelvor state: %s", text). Formatting is skipped for filtered levels.

@@ -132,6 +132,25 @@ bool sameStorageKeys(const __ZelvorParams& a, const __ZelvorParams& b) {
            a.clientIdentifier == b.clientIdentifier;
 }
 
+// The error line of a start that has no effective base address or client identifier: what is missing,
+// and where else it was looked for (`archive`: the offline content archive's path, empty without a
+// resources folder).
+std::string rootMissingValuesLine(bool noBaseUrl, bool noClient, const std::string& archive) {
+    std::string missing = noBaseUrl ? "no base url" : "";
+    if (noClient) {
+        missing += noBaseUrl ? " and no client identifier" : "no client identifier";
+    }
+    std::string where;
+    if (archive.empty()) {
+        where = " in the parameters, and no resources folder for an offline content archive";
+    } else if (!__ZLVFileHelper::fileExists(archive)) {
+        where = " in the parameters, and no offline content archive " + archive;
+    } else {
+        where = " in the parameters nor in the offline content's base configuration";
+    }
+    return "Base url and/or clientInternalIdentifier is not set, Zelvor will not start: " + missing + where;
+}
+
 // The SDK items of the offline archive's base configuration file, read at most once.
 class BaseSdkConfiguration {
 public:
@@ -286,7 +305,8 @@ void __Zelvor::applyParams(const __ZelvorParams& argument) {
     ZLV::setDeviceModel(argument.deviceModel);
 
     __ZelvorParams working = argument;
-    if (!sameStorageKeys(working, params)) {
+    // After a refused start the same parameters are checked again: the folder may have been mended.
+    if (!startRefusal.empty() || !sameStorageKeys(working, params)) {
         rebuildForParams(working);
     }
     // Applied on every accepted call: a changed proxy takes effect, an empty one clears it.
@@ -310,23 +330,35 @@ void __Zelvor::rebuildForParams(__ZelvorParams& working) {
     // Taken from the parameters as given, before any value comes from the configuration.
     const std::string digest = ZLV::md5Hex(working.baseUrl + "+" + working.clientIdentifier);
     const std::string suffix = ZLV::environmentSuffixes[static_cast<size_t>(working.environment)];
+    startRefusal.clear();
     const std::string offlineDataFolder = openStorage(working, suffix + digest);
+    if (offlineDataFolder.empty()) {
+        // Nothing can be kept without the files folder: nothing else is set up, and the start refuses
+        // with the one line that names the folder.
+        baseUrl.clear();
+        clientInternalIdentifier.clear();
+        return;
+    }
 
-    // Without both, the offline content has to supply them.
-    const bool isRequired = working.clientIdentifier.empty() || working.baseUrl.empty();
+    // Without both, the offline content has to supply them. When it does not either, the start's one
+    // error line says so (rootMissingValuesLine), not the archive and the configuration manager too.
+    std::string archive;
     std::string baseConfigurationFile;
-    if (!working.resourcesFolder.empty() && !offlineDataFolder.empty()) {
-        dataManager->initOfflineDataDirectories(working.resourcesFolder + "/ZelvorContent" + suffix + ".zip",
-                                                offlineDataFolder, isRequired);
+    if (!working.resourcesFolder.empty()) {
+        archive = working.resourcesFolder + "/ZelvorContent" + suffix + ".zip";
+        dataManager->initOfflineDataDirectories(archive, offlineDataFolder, false);
         baseConfigurationFile = offlineDataFolder + "/baseconfiguration.json";
-        configurationManager->setBaseConfigurationFile(baseConfigurationFile, isRequired);
-    } else if (isRequired) {
-        ZLV_LOG_ERROR("Zelvor content zip path is required but does not exist");
+        configurationManager->setBaseConfigurationFile(baseConfigurationFile, false);
     }
     configurationManager->resetCache();
     takeClientAndBackend(working, baseConfigurationFile);
+    if (startRefusal.empty() && (baseUrl.empty() || clientInternalIdentifier.empty())) {
+        startRefusal = rootMissingValuesLine(baseUrl.empty(), clientInternalIdentifier.empty(), archive);
+    }
 
-    networkCoordinator->setBaseUrl(baseUrl);
+    if (!baseUrl.empty()) {
+        networkCoordinator->setBaseUrl(baseUrl);
+    }
     userManager->setClientIdentifier(clientInternalIdentifier);
     dataManager->setClientInternalIdentifier(clientInternalIdentifier);
     graphManager->setShouldLoadContentLazily(working.shouldLoadContentLazily);
@@ -345,16 +377,21 @@ void __Zelvor::rebuildForParams(__ZelvorParams& working) {
 
 std::string __Zelvor::openStorage(const __ZelvorParams& working, const std::string& nameEnding) {
     // Without a files folder nothing is written: the names below would land in the file-system root.
+    // The start refuses ("Missing internal files path").
     if (working.internalFilesPath.empty()) {
-        ZLV_LOG_ERROR("Missing internal files path, the local storage is not set up");
         return {};
     }
     const std::string& folder = working.internalFilesPath;
+    // Tried before anything is written: otherwise every store of the run fails on its own, and the
+    // failures read like the backend's answers.
+    if (const std::string reason = __ZLVFileHelper::unusableFolderReason(folder); !reason.empty()) {
+        startRefusal = "Internal files path " + folder + " " + reason + ", Zelvor will not start";
+        return {};
+    }
     const std::string databasePath =
         folder + "/" + kStorageDatabasePrefix + working.clientQualifier + nameEnding + ".sqlite3";
     const std::string offlineDataFolder =
         folder + "/" + kStorageOfflineDataPrefix + working.clientQualifier + nameEnding;
-    __ZLVFileHelper::createDirectories(folder);
     __ZLVDataStorage::limitDataBaseStorage(folder, kStorageByteLimit, kStorageFileLimit, databasePath);
     removeOrphanedOfflineFolders(folder, offlineDataFolder);
     ZLV::useInstallationKeyMaterial(folder);
@@ -385,8 +422,8 @@ void __Zelvor::takeClientAndBackend(const __ZelvorParams& working, const std::st
     }
     baseUrl = !working.baseUrl.empty() ? working.baseUrl : baseSdk.getString("baseUrl");
     if (!baseUrl.empty() && !ZLV::isAllowedBackendAddress(baseUrl)) {
-        ZLV_LOG_ERROR("Refusing base url %s: only https is allowed, except on a loopback host",
-                      baseUrl.c_str());
+        startRefusal = "Refusing base url " + baseUrl +
+                       ": only https is allowed, except on a loopback host, Zelvor will not start";
         baseUrl.clear();
     }
 }
@@ -408,6 +445,12 @@ void __Zelvor::startStep() {
     setState(__ZelvorState::Configuring);
     if (params.internalFilesPath.empty()) {
         ZLV_LOG_ERROR("Missing internal files path, Zelvor will not start");
+        setState(__ZelvorState::Off);
+        return;
+    }
+    // The one line of the cause, found by the parameters' rebuild; its consequences were not logged.
+    if (!startRefusal.empty()) {
+        ZLV_LOG_ERROR("%s", startRefusal.c_str());
         setState(__ZelvorState::Off);
         return;
     }

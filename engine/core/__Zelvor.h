@@ -38,11 +38,15 @@ class __ZLVUserManager;
 // parameters into storage locations and backend settings, and walks the engine's state machine:
 //
 //   Off / FailedRegistration / NoInternet --start--> Configuring --> Registering --> Running
-//   Configuring --(no files folder, base address or client)--> Off
+//   Configuring --(no usable files folder, no allowed base address, no client)--> Off
 //   Registering --(login failed)--> NoInternet (reason "No Internet") or FailedRegistration
 //   any --stop or destruction--> Off
 //
-// Every state change is logged ("Zelvor state: %s") and passed to the parameters' state callback.
+// Every state change is logged ("Zelvor state: %s") and passed to the parameters' state callback. A
+// start that goes back to Off logs one error line, its cause, and nothing of what follows from it: a
+// files folder that is missing, cannot be created or cannot be written (tried by creating a file
+// there); a base address that is missing or not allowed (ZLV::isAllowedBackendAddress); a missing client
+// identifier, with where else it was looked for (the offline content archive).
 //
 // Concurrency: parameter changes, start, the registration step and stop are jobs on the serial queue
 // "ZelvorQueue" and never overlap; the callers of setParams, start and stop wait for their job (called
@@ -129,9 +133,11 @@ private:
     // files folder, base address, client); may correct the environment of `working`.
     void rebuildForParams(__ZelvorParams& working);
     // Creates the files folder, opens the database and returns the offline data folder; without a files
-    // folder it writes nothing and returns the empty text.
+    // folder, or with one that cannot be created or written (the start's refusal), it writes nothing and
+    // returns the empty text.
     std::string openStorage(const __ZelvorParams& working, const std::string& nameEnding);
-    // The effective client identifier and backend base address.
+    // The effective client identifier and backend base address; a base address that is not allowed is
+    // dropped and becomes the start's refusal.
     void takeClientAndBackend(const __ZelvorParams& working, const std::string& baseConfigurationFile);
     void startStep();
     void registrationStep();
@@ -147,6 +153,10 @@ private:
     // The effective client identifier and backend base address, set by setParams.
     std::string clientInternalIdentifier;
     std::string baseUrl;
+    // Set by setParams when the parameters cannot start (an unusable files folder, a refused or missing
+    // base address, a missing client): the start's one error line. Parameters after a refusal are
+    // applied again even when they are the same, since the folder may have been mended meanwhile.
+    std::string startRefusal;
     std::atomic<bool> isStopping{false};
 
     std::shared_ptr<__ZLVNetworkCoordinator> networkCoordinator;

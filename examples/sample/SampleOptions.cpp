@@ -1,13 +1,18 @@
 #include "examples/sample/SampleOptions.h"
 
+#include "api/ZLVParams.h"
+
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
 const std::map<std::string, int32_t>& sampleEnvironments() {
-    static const std::map<std::string, int32_t> environments = {
-        {"dev", 1}, {"qa", 2}, {"pre", 3}, {"prod", 4}};
+    static const std::map<std::string, int32_t> environments = {{"dev", ZLVParams::kEnvironmentDevelopment},
+                                                                {"qa", ZLVParams::kEnvironmentQA},
+                                                                {"pre", ZLVParams::kEnvironmentPreProduction},
+                                                                {"prod", ZLVParams::kEnvironmentProduction}};
     return environments;
 }
 
@@ -17,6 +22,14 @@ const std::map<std::string, ZLVLoggerLevel>& sampleLogLevels() {
                                                                  {"warning", ZLVLoggerLevel::Warning},
                                                                  {"error", ZLVLoggerLevel::Error}};
     return levels;
+}
+
+// The options that take a value (the others are --help, -h and --real-time).
+const std::set<std::string>& sampleValueOptions() {
+    static const std::set<std::string> options = {"--files",       "--resources", "--base-url", "--client",
+                                                  "--environment", "--language",  "--proxy",    "--log-level",
+                                                  "--seconds",     "--search",    "--route",    "--to"};
+    return options;
 }
 
 SampleCommand sampleMistake(std::string text) {
@@ -60,6 +73,9 @@ SampleCommand parseSampleCommand(const std::vector<std::string>& arguments) {
             continue;
         }
         onlyRealTime = false;
+        if (!sampleValueOptions().count(option)) {
+            return sampleMistake("unknown option: " + option);
+        }
         if (index + 1 >= arguments.size()) {
             return sampleMistake(option + " needs a value");
         }
@@ -85,7 +101,7 @@ SampleCommand parseSampleCommand(const std::vector<std::string>& arguments) {
                    value.find_first_not_of("0123456789") == std::string::npos) {
             options.seconds = std::stoll(value);
         } else {
-            return sampleMistake("unknown option or value: " + option + " " + value);
+            return sampleMistake("unknown value of " + option + ": " + value);
         }
     }
     if (options.routeFrom.has_value() != options.routeTo.has_value()) {

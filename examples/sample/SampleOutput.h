@@ -3,6 +3,7 @@
 // Where the sample program's lines go: each line with its kind, so that a test of the program's main job
 // can check the order and the counts of what it printed, and the console prints them as they come.
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -22,6 +23,9 @@ enum class SampleLineKind {
     Answer,      // the answer of --search or --route
     Note,        // anything else
 };
+
+// "1 direction", "0 directions", "2 directions": the count with the word its number takes.
+std::string sampleCounted(size_t count, const std::string& singular, const std::string& plural);
 
 // Lines may come from any thread (listeners run on the library's queues); every implementation takes
 // one line at a time.

@@ -239,18 +239,20 @@ public:
         _output.line(
             SampleLineKind::Summary,
             ZLVModelText::format(
-                "Zelvor sample: %zu positions in %.0f s%s; distance from the true point: mean "
+                "Zelvor sample: %s in %.0f s%s; distance from the true point: mean "
                 "%.1f m, median %.1f m, 90th percentile %.1f m; level right in %zu of %zu (%.0f %%)",
-                count, seconds, finished ? "" : " (walk cut short)",
-                count ? sum / static_cast<double>(count) : 0.0, routeWalkMedian(_errors),
-                routeWalkPercentile(_errors, 0.9), _levelsRight, count,
+                sampleCounted(count, "position", "positions").c_str(), seconds,
+                finished ? "" : " (walk cut short)", count ? sum / static_cast<double>(count) : 0.0,
+                routeWalkMedian(_errors), routeWalkPercentile(_errors, 0.9), _levelsRight, count,
                 count ? 100.0 * static_cast<double>(_levelsRight) / static_cast<double>(count) : 0.0));
         _output.line(SampleLineKind::Summary,
                      ZLVModelText::format(
-                         "Zelvor sample: route %.0f m, walked %.0f m; %zu directions, %zu level "
-                         "change%s, %zu geofence entries and %zu exits, %s",
-                         routeMetres, walkedMetres, _directions, _levelChanges, _levelChanges == 1 ? "" : "s",
-                         _enters, _exits, _arrived ? "arrived" : "did not arrive"));
+                         "Zelvor sample: route %.0f m, walked %.0f m; %s, %s, %s and %s, %s", routeMetres,
+                         walkedMetres, sampleCounted(_directions, "direction", "directions").c_str(),
+                         sampleCounted(_levelChanges, "level change", "level changes").c_str(),
+                         sampleCounted(_enters, "geofence entry", "geofence entries").c_str(),
+                         sampleCounted(_exits, "exit", "exits").c_str(),
+                         _arrived ? "arrived" : "did not arrive"));
         _output.line(SampleLineKind::Summary, "");
     }
 
@@ -287,8 +289,8 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
     const auto geofenceManager = zelvor.geofenceManager();
     const auto path = pathManager ? pathManager->calculatePathFromLocation(from, {to}) : nullptr;
     if (!path || !positionManager || !geofenceManager) {
-        output.line(SampleLineKind::Note, "zelvor_sample: no route from \"" + options.walkFrom + "\" to \"" +
-                                              options.walkTo + "\" to walk");
+        output.line(SampleLineKind::Note, "zelvor_sample: no route from \"" + from->title() + "\" to \"" +
+                                              to->title() + "\" to walk");
         return false;
     }
     // The walker follows the route's points; a lift's door makes the level change a ride.
@@ -313,15 +315,15 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
                 ZLVModelText::format(
                     "Zelvor sample: walking from %s (level %d) to %s (level %d): a route of %.0f m, %.0f s "
                     "of walking %s",
-                    options.walkFrom.c_str(), points.front().level, options.walkTo.c_str(),
-                    points.back().level, static_cast<double>(path->walkingDistance()),
-                    walk->durationSeconds(), virtualPace ? "on the virtual clock" : "in real time"));
+                    from->title().c_str(), points.front().level, to->title().c_str(), points.back().level,
+                    static_cast<double>(path->walkingDistance()), walk->durationSeconds(),
+                    virtualPace ? "on the virtual clock" : "in real time"));
     output.line(SampleLineKind::Walk,
                 ZLVModelText::format(
                     "  (simulated beacon ranging at 1 Hz, motion at 50 Hz, altimeter at 1 Hz, seed %u)",
                     options.walkSeed));
 
-    const auto events = std::make_shared<RouteWalkEvents>(*walk, options.walkTo, output);
+    const auto events = std::make_shared<RouteWalkEvents>(*walk, to->title(), output);
     positionManager->addListener(events);
     geofenceManager->addListener(events);
     // The sample site's configuration leaves the mall's global geofence unwatched: the walk asks for it,
@@ -362,7 +364,9 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
             }
         }
     }
+    // Where the walker got to: a walk cut short has not walked the whole route.
     const double seconds = walk->elapsedSeconds();
+    const double walkedMetres = walk->metresWalkedAt(seconds);
     walk->stop();
     if (session) {
         session->removeListener(events);
@@ -371,6 +375,6 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
     positionManager->removeListener(events);
     geofenceManager->removeListener(events);
     events->detach();
-    events->summarise(static_cast<double>(path->walkingDistance()), walk->lengthMetres(), seconds, finished);
+    events->summarise(static_cast<double>(path->walkingDistance()), walkedMetres, seconds, finished);
     return finished;
 }

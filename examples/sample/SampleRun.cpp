@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -328,8 +329,9 @@ int sampleSearch(Zelvor& zelvor, const std::string& query, SampleOutput& output)
     const auto result = poiManager->searchPoisInSite(site, query);
     const auto groups = result ? result->groups() : ZLVPoiContainer::GroupList{};
     output.line(SampleLineKind::Answer,
-                ZLVModelText::format("%zu kind%s of place for \"%s\" in the sample mall:", groups.size(),
-                                     groups.size() == 1 ? "" : "s", query.c_str()));
+                ZLVModelText::format("%s for \"%s\" in the sample mall%s",
+                                     sampleCounted(groups.size(), "kind of place", "kinds of place").c_str(),
+                                     query.c_str(), groups.empty() ? "." : ":"));
     for (const auto& group : groups) {
         std::vector<std::pair<float, std::shared_ptr<ZLVPoi>>> places;
         for (const auto& poi : group->poiList()) {
@@ -347,19 +349,34 @@ int sampleSearch(Zelvor& zelvor, const std::string& query, SampleOutput& output)
     return 0;
 }
 
-// The sample mall's first place titled `title`; none when there is none.
+// Whether two titles are the same but for the case of their letters (ASCII letters: the other bytes of
+// a UTF-8 title compare as they are).
+bool sampleSameTitle(const std::string& first, const std::string& second) {
+    return first.size() == second.size() &&
+           std::equal(first.begin(), first.end(), second.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// The sample mall's first place titled `title`, the case of its letters aside, as a search ignores it:
+// the one titled exactly so when there is one. None when there is none.
 std::shared_ptr<ZLVPoi> samplePlace(Zelvor& zelvor, const std::string& title) {
     const auto site = sampleMall(zelvor);
     const auto poiManager = zelvor.poiManager();
     const auto all = site && poiManager ? poiManager->poisForSite(site) : nullptr;
+    std::shared_ptr<ZLVPoi> found;
     if (all) {
         for (const auto& poi : all->pois()) {
             if (poi->title() == title) {
                 return poi;
             }
+            if (!found && sampleSameTitle(poi->title(), title)) {
+                found = poi;
+            }
         }
     }
-    return nullptr;
+    return found;
 }
 
 // Prints the route between two places of the sample mall, named by their titles, as directions.
@@ -379,8 +396,8 @@ int sampleRoute(Zelvor& zelvor, const std::string& from, const std::string& to, 
     }
     output.line(SampleLineKind::Answer,
                 ZLVModelText::format("From %s (level %d) to %s (level %d): %.0f m, about %.0f min",
-                                     from.c_str(), sampleLevelIndex(source), to.c_str(),
-                                     sampleLevelIndex(destination),
+                                     source->title().c_str(), sampleLevelIndex(source),
+                                     destination->title().c_str(), sampleLevelIndex(destination),
                                      static_cast<double>(path->walkingDistance()),
                                      static_cast<double>(path->travelTime()) / 60.0));
     int step = 0;

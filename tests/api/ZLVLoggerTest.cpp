@@ -1,11 +1,13 @@
-// The public logger: its threshold in front of the engine logger, the lines it writes, and what a line
-// below the threshold costs.
+// The public logger: its threshold in front of the engine logger, the lines it writes, where they go,
+// and what a line below the threshold costs.
 #include "api/ZLVLogger.h"
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/__ZLVLogger.h"
@@ -198,6 +200,102 @@ TEST_F(ZLVLoggerTest, TheLibrarysOwnCallSitesNameTheirClassAndMethod) {
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].find("ZLVCaller::report:"), std::string::npos) << capture.lines()[0];
     EXPECT_NE(capture.lines()[0].find("] 4 floors"), std::string::npos);
+}
+
+// An application's line sink: what it was handed, as it was handed.
+std::mutex gLoggerSinkMutex;
+std::vector<std::string> gLoggerSinkLines;
+
+void loggerSinkCollect(const char* line) {
+    std::lock_guard lock(gLoggerSinkMutex);
+    gLoggerSinkLines.emplace_back(line);
+}
+
+// The lines of `text`, each without its break; a last line without a break counts too.
+std::vector<std::string> loggerSplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST_F(ZLVLoggerTest, WithoutASinkOfItsOwnEveryLineGoesWholeToStandardErrorAndNoneToStandardOutput) {
+    ZLVLogger::setLineSink(nullptr); // the default, in place of the fixture's capture
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    // An engine line (the unknown threshold's warning), then long public lines from four threads at once.
+    ZLVLogger::setLoggerLevel(static_cast<ZLVLoggerLevel>(1));
+    ZLVLogger::setLoggerLevel(ZLVLoggerLevel::Info);
+    constexpr int kThreads = 4;
+    constexpr int kLinesEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            const std::string text(3000, static_cast<char>('a' + t));
+            for (int i = 0; i < kLinesEach; ++i) {
+                ZLVLogger::logWithLevel(ZLVLogLevel::Info, "-[ZLVFoo bar:]", 5, "%@", text);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string error = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(output, "");
+    ASSERT_FALSE(error.empty());
+    EXPECT_EQ(error.back(), '\n');
+    const auto lines = loggerSplitLines(error);
+    ASSERT_EQ(lines.size(), 1u + kThreads * kLinesEach);
+    EXPECT_NE(lines[0].find("[Z++][nativeLogLevelFromLoggerLevel:"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("] Unrecognised ZLVLogLevel (1)"), std::string::npos) << lines[0];
+    // No line of one thread is cut by another's.
+    const std::string level = "[\u2139\uFE0Finfo] ";
+    std::vector<int> perThread(kThreads, 0);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const size_t start = lines[i].find(level);
+        ASSERT_NE(start, std::string::npos) << lines[i].substr(0, 80);
+        const std::string message = lines[i].substr(start + level.size());
+        ASSERT_EQ(message.size(), 3000u) << lines[i].substr(0, 80);
+        ASSERT_EQ(message.find_first_not_of(message[0]), std::string::npos) << lines[i].substr(0, 80);
+        ++perThread[message[0] - 'a'];
+    }
+    EXPECT_EQ(perThread, std::vector<int>(kThreads, kLinesEach));
+}
+
+TEST_F(ZLVLoggerTest, AnApplicationsSinkGetsEveryLineWithoutItsBreakAndTheStandardStreamsNone) {
+    {
+        std::lock_guard lock(gLoggerSinkMutex);
+        gLoggerSinkLines.clear();
+    }
+    ZLVLogger::setLineSink(&loggerSinkCollect);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ZLVLogger::setLoggerLevel(static_cast<ZLVLoggerLevel>(1));
+    ZLVLogger::setLoggerLevel(ZLVLoggerLevel::Info);
+    ZLVCaller::report(2);
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string error = testing::internal::GetCapturedStderr();
+    // Back to standard error, which the next line shows by not reaching the sink.
+    ZLVLogger::setLineSink(nullptr);
+    testing::internal::CaptureStderr();
+    ZLVCaller::report(3);
+    const std::string afterwards = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(error, "");
+    std::lock_guard lock(gLoggerSinkMutex);
+    ASSERT_EQ(gLoggerSinkLines.size(), 2u);
+    EXPECT_NE(gLoggerSinkLines[0].find("[Z++][nativeLogLevelFromLoggerLevel:"), std::string::npos)
+        << gLoggerSinkLines[0];
+    EXPECT_NE(gLoggerSinkLines[1].find(" [Z]["), std::string::npos) << gLoggerSinkLines[1];
+    EXPECT_TRUE(gLoggerSinkLines[1].ends_with("] 2 floors")) << gLoggerSinkLines[1];
+    EXPECT_NE(afterwards.find("] 3 floors\n"), std::string::npos) << afterwards;
 }
 
 TEST_F(ZLVLoggerTest, ALineBelowTheThresholdAllocatesNothing) {

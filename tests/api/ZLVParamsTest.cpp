@@ -102,10 +102,19 @@ TEST(ZLVParamsTest, TheTextFormLeavesOutTheSecretAndTheProxysUserAndPassword) {
 
 TEST(ZLVParamsTest, TheEnvironmentReachesTheEngineWhenItNamesOneElseAsZero) {
     const std::pair<int32_t, __ZLVEnvironment> cases[] = {
-        {1, __ZLVEnvironment::Development},   {2, __ZLVEnvironment::QA},
-        {3, __ZLVEnvironment::PreProduction}, {4, __ZLVEnvironment::Production},
-        {5, __ZLVEnvironment::Internal},      {0, __ZLVEnvironment::Internal},
-        {-1, __ZLVEnvironment::Internal},     {999, __ZLVEnvironment::Internal},
+        {1, __ZLVEnvironment::Development},
+        {2, __ZLVEnvironment::QA},
+        {3, __ZLVEnvironment::PreProduction},
+        {4, __ZLVEnvironment::Production},
+        {5, __ZLVEnvironment::Internal},
+        {0, __ZLVEnvironment::Internal},
+        {-1, __ZLVEnvironment::Internal},
+        {999, __ZLVEnvironment::Internal},
+        // The named constants an application may use instead of the numbers.
+        {ZLVParams::kEnvironmentDevelopment, __ZLVEnvironment::Development},
+        {ZLVParams::kEnvironmentQA, __ZLVEnvironment::QA},
+        {ZLVParams::kEnvironmentPreProduction, __ZLVEnvironment::PreProduction},
+        {ZLVParams::kEnvironmentProduction, __ZLVEnvironment::Production},
     };
     ZLVDevice device;
     TempFolder files;

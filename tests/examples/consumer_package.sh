@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The installed package as an application meets it: installs the build tree into a temporary prefix
 # (cmake --install), checks what the tree holds and that each installed header compiles alone, builds
-# examples/consumer against the prefix alone (find_package) and runs it, builds the same source with
-# what pkg-config gives, and asks find_package for accepted and refused versions.
-#   tests/examples/consumer_package.sh BUILD_DIR SOURCE_DIR CXX_COMPILER "SANITIZER_FLAGS" VERSION
-# A sanitizer build's static libraries need the sanitizers when a program links them; the package
-# does not export the flags, so the caller hands them over.
+# examples/consumer against the prefix alone (find_package) and runs it against the development
+# backend, builds the same source with what pkg-config gives and runs it too, and asks find_package for
+# accepted and refused versions.
+#   tests/examples/consumer_package.sh BUILD_DIR SOURCE_DIR CXX_COMPILER "SANITIZER_FLAGS" VERSION BACKEND
+# BACKEND is the development backend program the consumer starts. A sanitizer build's static libraries
+# need the sanitizers when a program links them; the package does not export the flags, so the caller
+# hands them over.
 set -euo pipefail
 build=$1
 source=$2
 cxx=$3
 flags=$4
 version=$5
+backend=$6
 jobs=${JOBS:-2}
 
 work=$(mktemp -d)
@@ -105,16 +108,33 @@ cmake --build "$work/consumer-build" -j "$jobs" >"$work/consumer-build.log" 2>&1
     cat "$work/consumer-build.log"
     fail "building the consumer"
 }
-# The consumer's state callback hears 1 (Configuring), then 0 (Off): no backend address was given.
-expected=$'state 1\nstate 0'
-states() { # program: its state lines (the library's log lines may share the output)
-    local output
-    output=$("$1") || fail "$1 exited with $?"
-    grep '^state ' <<<"$output" || true
+# The consumer does the main job against the development backend: it exits 0 and prints, on standard
+# output, its states, the sample mall's five levels, the places its word finds, and the route with its
+# directions. The library's log lines go to standard error: some there, none on standard output.
+run_consumer() { # program
+    local out=$work/consumer.out err=$work/consumer.err
+    "$1" "$backend" "$source/resources/sample-site" >"$out" 2>"$err" || {
+        local status=$?
+        cat "$out"
+        tail -n 40 "$err"
+        fail "$1 exited with $status"
+    }
+    cat "$out"
+    local expected
+    for expected in '^state: Zelvor Running$' '^the mall: Sample Mall, 5 levels$' \
+        '^search "coffee": [1-9][0-9]* places\?$' '^  STARBUCKS COFFEE on level ' \
+        '^route from MISSSIXTY (level 1) to ejams (level 2): [0-9]* m, about ' '^   1\. after ' \
+        '^state: Zelvor Off$'; do
+        grep -q -e "$expected" "$out" || fail "$1 printed no line like $expected"
+    done
+    [ "$(grep -c '^  level ' "$out")" -eq 5 ] || fail "$1 did not print five levels"
+    if grep -e '\[Z++\]' -e '\[Z\]\[' "$out"; then
+        fail "the library's log lines reached $1's standard output"
+    fi
+    grep -q -e '\[Z++\].* Zelvor state: Running' "$err" ||
+        fail "the library's log lines did not reach $1's standard error"
 }
-output=$(states "$work/consumer-build/app")
-echo "$output"
-[ "$output" = "$expected" ] || fail "the consumer's states were not 1 then 0"
+run_consumer "$work/consumer-build/app"
 [ -x "$work/consumer-build/app_ui" ] || fail "the consumer of the screens' library was not linked"
 
 echo "== the consumer, with pkg-config"
@@ -125,7 +145,7 @@ for module in zelvor zelvor_ui; do
         $(PKG_CONFIG_PATH=$pcdir pkg-config --static --cflags --libs $module) ||
         fail "building with pkg-config's flags of $module"
 done
-[ "$(states "$work/app_pc_zelvor")" = "$expected" ] || fail "the pkg-config consumer's states were not 1 then 0"
+run_consumer "$work/app_pc_zelvor"
 
 echo "== versions asked of find_package"
 major=${version%%.*}

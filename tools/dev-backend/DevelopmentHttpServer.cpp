@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,20 +137,30 @@ std::pair<std::string, int> httpServerAddress(int socket, bool peer) {
 // One accepted connection as the stream httplib reads requests from and writes answers to: reads and
 // writes wait only until the deadline of the request or response at hand, and bytes received ahead of
 // httplib (the head, which is checked first, and whatever follows it) are handed out before the socket
-// is read again.
+// is read again. Every wait ends once another connection has taken its place.
 class DevelopmentHttpServer::Connection final : public httplib::Stream {
 public:
     Connection(socket_t socket, const DevelopmentHttpServer& server) : _socket(socket), _server(server) {}
+
+    // Since when the connection waits for a request's head; none while a request is served. Guarded by
+    // the server's `_mutex`.
+    std::optional<HttpServerClock::time_point> waitingSince;
+
+    // Another connection of its address has taken its place (under the server's `_mutex`): its waits end,
+    // and it closes.
+    void displace() { _displaced = true; }
+    bool isDisplaced() const { return _displaced; }
 
     // Waits up to `until` for the first byte of a request; false when none came.
     bool awaitRequest(HttpServerClock::time_point until) const {
         return _offset < _pending.size() || await(POLLIN, until);
     }
 
-    // A new request: its head and body must have arrived by `readDeadline`.
-    void beginRequest(HttpServerClock::time_point readDeadline) {
+    // A new request: its head must have arrived by `headDeadline`, head and body by `readDeadline`.
+    void beginRequest(HttpServerClock::time_point headDeadline, HttpServerClock::time_point readDeadline) {
         _pending.erase(0, _offset);
         _offset = 0;
+        _headDeadline = std::min(headDeadline, readDeadline);
         _readDeadline = readDeadline;
         _writeDeadline.reset();
     }
@@ -181,7 +193,7 @@ public:
             if (headEnd == std::string::npos && _pending.size() > kHttpServerHeadLimit) {
                 return 431;
             }
-            if (headEnd == std::string::npos && !receive()) {
+            if (headEnd == std::string::npos && !receive(_headDeadline)) {
                 // A request begun and not finished in time is answered; anything else just closes.
                 return _timedOut && !_pending.empty() ? 408 : kHttpServerNoRequest;
             }
@@ -308,13 +320,13 @@ private:
         return 0;
     }
 
-    // Appends what arrives next to the pending bytes; false when the client closed, the request's time
-    // ran out or the server stops.
-    bool receive() {
+    // Appends what arrives next to the pending bytes; false when the client closed, `deadline` passed,
+    // the connection's place was taken or the server stops.
+    bool receive(HttpServerClock::time_point deadline) {
         char buffer[kHttpServerReceiveSize];
         for (;;) {
-            if (!await(POLLIN, _readDeadline)) {
-                markTimedOut(_readDeadline);
+            if (!await(POLLIN, deadline)) {
+                markTimedOut(deadline);
                 return false;
             }
             const ssize_t received = ::recv(_socket, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -328,12 +340,12 @@ private:
         }
     }
 
-    // Waits until the socket is ready for `events` (or has failed), before `deadline` and while the
-    // server runs.
+    // Waits until the socket is ready for `events` (or has failed), before `deadline`, while the server
+    // runs and the connection keeps its place.
     bool await(short events, HttpServerClock::time_point deadline) const {
         for (;;) {
             const auto left = deadline - HttpServerClock::now();
-            if (_server.isStopping() || left <= HttpServerClock::duration::zero()) {
+            if (_server.isStopping() || _displaced || left <= HttpServerClock::duration::zero()) {
                 return false;
             }
             pollfd descriptor{_socket, events, 0};
@@ -349,9 +361,10 @@ private:
         }
     }
 
+    // A displaced connection is treated as one whose time ran out.
     void markTimedOut(HttpServerClock::time_point deadline) {
         _broken = true;
-        _timedOut = _timedOut || HttpServerClock::now() >= deadline;
+        _timedOut = _timedOut || _displaced || HttpServerClock::now() >= deadline;
     }
 
     // The response's deadline, set by its first byte.
@@ -366,10 +379,12 @@ private:
     const DevelopmentHttpServer& _server;
     std::string _pending; // received, not yet handed to httplib from _offset on
     size_t _offset = 0;
+    HttpServerClock::time_point _headDeadline;
     HttpServerClock::time_point _readDeadline;
     mutable std::optional<HttpServerClock::time_point> _writeDeadline;
     bool _broken = false;
     bool _timedOut = false;
+    std::atomic<bool> _displaced{false};
 };
 
 DevelopmentHttpServer::DevelopmentHttpServer(DevelopmentConnectionLimits limits, BodyLimit bodyLimit)
@@ -390,14 +405,14 @@ DevelopmentHttpServer::DevelopmentHttpServer(DevelopmentConnectionLimits limits,
 bool DevelopmentHttpServer::process_and_close_socket(socket_t sock) {
     Connection connection(sock, *this);
     const std::string address = httpServerAddress(sock, true).first;
-    if (!admit(address)) {
+    if (!admit(address, connection)) {
         // Without lingering: a refused connection must cost its worker next to nothing.
         connection.refuse(503, "Too many connections from this address");
         connection.close(false);
         return true;
     }
     serve(connection);
-    release(address);
+    release(address, connection);
     return true;
 }
 
@@ -407,16 +422,21 @@ void DevelopmentHttpServer::serve(Connection& connection) {
     const int share = std::max(1, _limits.requestsPerConnection);
     for (int served = 0; served < share; ++served) {
         if (served > 0) {
+            awaitHead(connection);
             if (!connection.awaitRequest(HttpServerClock::now() + _limits.idleTime)) {
                 break;
             }
             start = HttpServerClock::now();
         }
-        connection.beginRequest(start + _limits.requestTime);
+        connection.beginRequest(start + _limits.headTime, start + _limits.requestTime);
         std::string method;
         std::string path;
         size_t bodyLength = 0;
         int refusal = connection.readHead(method, path, bodyLength);
+        if (refusal == 0 && !headArrived(connection)) {
+            // Its place was taken as the head came.
+            refusal = 408;
+        }
         if (refusal == 0 && bodyLength > _bodyLimit(method, path)) {
             refusal = 413;
         }
@@ -440,23 +460,51 @@ void DevelopmentHttpServer::serve(Connection& connection) {
     connection.close(false);
 }
 
-bool DevelopmentHttpServer::admit(const std::string& address) {
+bool DevelopmentHttpServer::admit(const std::string& address, Connection& connection) {
     std::lock_guard lock(_mutex);
-    int& count = _connectionsByAddress[address];
-    if (count >= _limits.connectionsPerAddress) {
-        if (count == 0) {
-            _connectionsByAddress.erase(address);
+    std::vector<Connection*>& held = _connectionsByAddress[address];
+    if (std::cmp_greater_equal(held.size(), _limits.connectionsPerAddress)) {
+        // The connection that has waited longest for a head gives up its place.
+        auto longest = held.end();
+        for (auto other = held.begin(); other != held.end(); ++other) {
+            if ((*other)->waitingSince &&
+                (longest == held.end() || *(*other)->waitingSince < *(*longest)->waitingSince)) {
+                longest = other;
+            }
         }
-        return false;
+        if (longest == held.end()) {
+            if (held.empty()) {
+                _connectionsByAddress.erase(address);
+            }
+            return false;
+        }
+        (*longest)->displace();
+        held.erase(longest);
     }
-    ++count;
+    connection.waitingSince = HttpServerClock::now();
+    held.push_back(&connection);
     return true;
 }
 
-void DevelopmentHttpServer::release(const std::string& address) {
+void DevelopmentHttpServer::release(const std::string& address, Connection& connection) {
     std::lock_guard lock(_mutex);
     const auto entry = _connectionsByAddress.find(address);
-    if (entry != _connectionsByAddress.end() && --entry->second <= 0) {
+    if (entry == _connectionsByAddress.end()) {
+        return;
+    }
+    std::erase(entry->second, &connection);
+    if (entry->second.empty()) {
         _connectionsByAddress.erase(entry);
     }
+}
+
+void DevelopmentHttpServer::awaitHead(Connection& connection) {
+    std::lock_guard lock(_mutex);
+    connection.waitingSince = HttpServerClock::now();
+}
+
+bool DevelopmentHttpServer::headArrived(Connection& connection) {
+    std::lock_guard lock(_mutex);
+    connection.waitingSince.reset();
+    return !connection.isDisplaced();
 }

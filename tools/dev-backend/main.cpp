@@ -22,9 +22,18 @@ void onDevBackendSignal(int) {
     gDevBackendSignalled = 1;
 }
 
+constexpr int kDevBackendDefaultPort = 8380;
+constexpr const char* kDevBackendDefaultContent = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
+constexpr const char* kDevBackendDefaultClient = "zelvor-sample";
+
 int usage() {
-    std::fprintf(stderr, "usage: zelvor_dev_backend [--port N] [--content DIR] [--client ID]\n"
-                         "The client secret is read from the environment variable ZELVOR_CLIENT_SECRET.\n");
+    std::fprintf(stderr,
+                 "usage: zelvor_dev_backend [--port N] [--content DIR] [--client ID]\n"
+                 "  --port N       the port on 127.0.0.1 (default %d)\n"
+                 "  --content DIR  the content folder served (default %s)\n"
+                 "  --client ID    the client identifier logins must present (default %s)\n"
+                 "The client secret is read from the environment variable ZELVOR_CLIENT_SECRET.\n",
+                 kDevBackendDefaultPort, kDevBackendDefaultContent, kDevBackendDefaultClient);
     return 2;
 }
 
@@ -32,9 +41,9 @@ int usage() {
 
 int main(int argc, char** argv) {
     DevelopmentBackend::Options options;
-    options.contentFolder = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
-    options.clientId = "zelvor-sample";
-    options.port = 8380;
+    options.contentFolder = kDevBackendDefaultContent;
+    options.clientId = kDevBackendDefaultClient;
+    options.port = kDevBackendDefaultPort;
     for (int index = 1; index < argc; ++index) {
         const std::string option = argv[index];
         if (index + 1 >= argc) {

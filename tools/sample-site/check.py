@@ -15,6 +15,7 @@
   level and 100 across levels: every pair has a route, no route segment leaves the level's outline
   or crosses an obstacle, and on one level the routes are at most 1.05 times the shortest walkable path at
   the median and 1.15 times at the 90th percentile (see routecheck.py);
+- every obstacle's type code is one the library's public obstacle model recognises;
 - each level's walkable area is reported piece by piece.
 
 Exits with status 1 and a list of failures when a promise does not hold.
@@ -44,11 +45,20 @@ OUTLINE_BAND = 0.3  # metres outside the outline that obstacles must close all a
 # The library's pole of inaccessibility may differ from Shapely's by its own precision; a location
 # must stand this far inside the walkable area to count.
 LOCATION_MARGIN = 0.05
+# The obstacle type codes the library's public obstacle model (api/model/ZLVObstacle.cpp) recognises,
+# compared as it compares them: without "-", "_", blanks and "/", in lower case. It warns of any other.
+RECOGNISED_OBSTACLE_TYPES = {"wall", "solidwall", "permanentwall", "transparentwall"}
 
 
 def load(folder, name):
     with open(os.path.join(folder, name), encoding="utf-8") as stream:
         return json.load(stream)
+
+
+def obstacle_type_recognised(code):
+    if not isinstance(code, str):
+        return False
+    return "".join(c for c in code if c not in "-_ /").lower() in RECOGNISED_OBSTACLE_TYPES
 
 
 def location_of(frame, geometry):
@@ -95,8 +105,14 @@ def check(folder, route_printer=None):
     site = str(sites[0]["siteInternalIdentifier"])
 
     obstacles = {index: [] for index in levels}
+    unrecognised = {}
     for obstacle in load(folder, os.path.join(site, "obstacles.json"))["features"]:
         obstacles[obstacle["properties"]["lvl"]].append(geo.polygon_from_geojson(frame, obstacle["geometry"]))
+        code = obstacle["properties"].get("typeCode")
+        if not obstacle_type_recognised(code):
+            unrecognised[repr(code)] = unrecognised.get(repr(code), 0) + 1
+    for code, count in sorted(unrecognised.items()):
+        failures.append("%d obstacles have the type code %s, which the library does not recognise" % (count, code))
     walkable = {}
     outlines = {}
     for index, level in levels.items():

@@ -94,6 +94,12 @@ PARKING_BAY = re.compile(r"^[A-C]\d{3}$")  # numbered bays of the basement car p
 
 SOLID_KINDS = {ATRIUM: "atrium", SERVICE_AREA: "service-area", CLOSED_AREA: "closed-area", VACANT: "vacant-unit"}
 
+# Obstacle type codes. The library's public obstacle model knows wall types only (a wall, a solid or
+# permanent wall, a transparent wall) and warns of every other code, so a solid unit or a piece of
+# floor closed off is filled with a solid wall; its `eid` still tells which unit or closing it is.
+WALL = "wall"  # a unit's wall band, the band around a level's outline
+SOLID_WALL = "solid-wall"  # solid units (atrium voids, service, closed and vacant areas), floor closed off
+
 # A second language (Chinese) and keywords for a handful of points of interest.
 POI_EXTRAS = {
     "STARBUCKS COFFEE": {"keywords": ["coffee", "cafe"], "zh": {"name": "星巴克", "keywords": ["咖啡"]}},
@@ -122,12 +128,8 @@ FEATURE_TYPES = [
     ("lift-node", "Elevator", "portal", ["point"], False, True),
     ("rotational-stairs-node", "Stairs", "portal", ["point"], False, True),
     ("ibeacon", "Beacon", "beacon", ["point"], False, True),
-    ("wall", "Wall", "none", ["polygon"], False, False),
-    ("atrium", "Atrium void", "none", ["polygon"], False, False),
-    ("service-area", "Service area", "none", ["polygon"], False, False),
-    ("closed-area", "Closed area", "none", ["polygon"], False, False),
-    ("vacant-unit", "Vacant unit", "none", ["polygon"], False, False),
-    ("inaccessible-area", "Inaccessible area", "none", ["polygon"], False, False),
+    (WALL, "Wall", "none", ["polygon"], False, False),
+    (SOLID_WALL, "Solid wall", "none", ["polygon"], False, False),
 ]
 
 
@@ -290,19 +292,19 @@ class LevelContent:
         place_doors(level, main_corridor)
         for unit in level.units:
             if unit.is_solid:
-                self.add_obstacle(unit.kind, unit.polygon, unit.source_id)
+                self.add_obstacle(SOLID_WALL, unit.polygon, unit.source_id)
             elif unit.has_walls:
                 for piece in geo.polygons_of(wall_band(unit)):
-                    self.add_obstacle("wall", piece, unit.source_id)
+                    self.add_obstacle(WALL, piece, unit.source_id)
         gap = level.polygon.difference(wings)
         for piece in geo.polygons_of(gap):
-            self.add_obstacle("inaccessible-area", piece, "gap")
+            self.add_obstacle(SOLID_WALL, piece, "gap")
         walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
         # Pieces of floor that no corridor reaches (gaps between neighbouring outlines) are closed.
         reachable = main_corridor.buffer(-0.05)
         for piece in geo.polygons_of(walkable):
             if not piece.intersects(reachable):
-                self.add_obstacle("inaccessible-area", piece, "sliver")
+                self.add_obstacle(SOLID_WALL, piece, "sliver")
                 self.sliver_count += 1
                 self.sliver_area += piece.area
         # So are strips too narrow to stand in that open onto a corridor (an outline a few centimetres
@@ -311,7 +313,7 @@ class LevelContent:
         narrow = walkable.difference(walkable.buffer(-NARROW_WIDTH / 2).buffer(NARROW_WIDTH / 2))
         for piece in geo.polygons_of(narrow):
             if piece.area >= NARROW_AREA:
-                self.add_obstacle("inaccessible-area", piece, "sliver")
+                self.add_obstacle(SOLID_WALL, piece, "sliver")
                 self.sliver_count += 1
                 self.sliver_area += piece.area
         self.walkable = level.polygon.difference(geo.union([o[1] for o in self.obstacles]))
@@ -340,7 +342,7 @@ class LevelContent:
         outline = self.level.polygon
         band = outline.buffer(OUTLINE_WALL_THICKNESS, join_style=2).difference(outline)
         for piece in geo.polygons_of(band):
-            self.add_obstacle("wall", piece, "outline")
+            self.add_obstacle(WALL, piece, "outline")
 
     def add_obstacle(self, code, polygon, source):
         # Obstacles are kept as they will be read back (rounded coordinates), so that the walkable
@@ -358,7 +360,7 @@ class LevelContent:
             grown = prep(piece.buffer(0.01))
             if any(grown.contains(Point(n["x"], n["y"])) for n in self.nodes.values() if n["kind"] != "door-node"):
                 continue
-            self.add_obstacle("inaccessible-area", piece, "closed")
+            self.add_obstacle(SOLID_WALL, piece, "closed")
             for unit in self.level.units:
                 if unit.is_poi and piece.buffer(0.01).contains(unit.polygon.representative_point()):
                     unit.closed_off = True

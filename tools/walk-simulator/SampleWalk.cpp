@@ -49,7 +49,9 @@ SampleWalkRoad sampleWalkRoad() {
     if (!road.loop || zelvor->state() != ZelvorStateRunning) {
         return road;
     }
-    const auto sensors = zelvor->sensorDataSupplier();
+    // The walk drives the motion wrapper that the library's own supplier listens to; an application that
+    // stood in a supplier of its own would have none to drive.
+    const auto sensors = std::dynamic_pointer_cast<ZLVSensorDataSupplier>(zelvor->sensorDataSupplier());
     const auto& engine = zelvor->cpp();
     const auto positionManager = engine ? engine->getPositionManager() : nullptr;
     road.positionQueue = positionManager ? positionManager->getQueue() : nullptr;
@@ -214,6 +216,10 @@ public:
         return wallSeconds - _startWall;
     }
 
+    double metresWalkedAt(double seconds) const {
+        return _walk.distanceAt(std::clamp(seconds, 0.0, _walk.seconds));
+    }
+
     MallPoint truePointAt(double seconds) const {
         const double t = std::clamp(seconds, 0.0, _walk.seconds);
         const __ZLVGeoPoint point =
@@ -361,6 +367,10 @@ MallPoint SampleWalk::truePoint() const {
 
 MallPoint SampleWalk::truePointAt(double seconds) const {
     return _play->truePointAt(seconds);
+}
+
+double SampleWalk::metresWalkedAt(double seconds) const {
+    return _play->metresWalkedAt(seconds);
 }
 
 } // namespace walk_simulator

@@ -72,6 +72,9 @@ public:
     // Where the walker truly is now, and at a second of the walk (clamped to the walk); `lift` is false.
     MallPoint truePoint() const;
     MallPoint truePointAt(double seconds) const;
+    // Metres the walker has walked along the path at a second of the walk (clamped to the walk):
+    // lengthMetres() once the walk is over.
+    double metresWalkedAt(double seconds) const;
 
 private:
     class Play;

@@ -2,14 +2,22 @@
 // run in a program of their own; each test leaves it Off.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,13 +36,18 @@
 #include "api/managers/ZLVAppStateManager.h"
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVFeatureAvailabilityCoordinator.h"
+#include "api/managers/ZLVNetworkCoordinator.h"
 #include "api/managers/ZLVUserManager.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
 #include "engine/backend/__ZLVUserManager.h"
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/configuration/__ZLVConfigurationSection.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__Zelvor.h"
+#include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/network/ZLVReachability.h"
 #include "support/CallJournal.h"
 #include "support/LogCapture.h"
@@ -147,6 +160,26 @@ std::thread::id entryGlobalQueueThread() {
     return thread.get_future().get();
 }
 
+// While it lives, the network coordinator's flushing period (the back-off step between the attempts of a
+// failed login, 5 s by default) is `seconds`, through the engine's run-time configuration.
+class ShortFlushingPeriod {
+public:
+    explicit ShortFlushingPeriod(double seconds)
+        : _manager(Zelvor::shared()->cpp()->getConfigurationManager()),
+          _overrides(std::make_shared<__ZLVConfiguration>(true)) {
+        EXPECT_TRUE(_overrides->getDataManagerConfiguration()->setFloat("networkCoordinatorFlushingPeriod",
+                                                                        seconds, false));
+        _manager->updateRuntimeConfiguration(_overrides);
+    }
+    ~ShortFlushingPeriod() { _manager->withdrawRuntimeConfiguration(_overrides); }
+    ShortFlushingPeriod(const ShortFlushingPeriod&) = delete;
+    ShortFlushingPeriod& operator=(const ShortFlushingPeriod&) = delete;
+
+private:
+    const std::shared_ptr<__ZLVConfigurationManager> _manager;
+    const std::shared_ptr<__ZLVConfiguration> _overrides;
+};
+
 class ZelvorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -245,7 +278,9 @@ TEST_F(ZelvorTest, StateTexts) {
 TEST_F(ZelvorTest, FacadesWrapTheRootsOwnEngineObjects) {
     const auto root = zelvor->cpp();
     ASSERT_TRUE(root);
-    EXPECT_EQ(zelvor->sensorDataSupplier()->multiplatformSupplier(), root->getSensorDataSupplier());
+    const auto sensors = std::dynamic_pointer_cast<ZLVSensorDataSupplier>(zelvor->sensorDataSupplier());
+    ASSERT_TRUE(sensors);
+    EXPECT_EQ(sensors->multiplatformSupplier(), root->getSensorDataSupplier());
     EXPECT_EQ(zelvor->locationDataSupplier()->cpp(), root->getLocationDataSupplier());
     EXPECT_EQ(zelvor->featureAvailabilityCoordinator()->permissionManager(), zelvor->permissionManager());
     // The AR controller is hidden while Off; a failed start shows it.
@@ -380,6 +415,28 @@ TEST_F(ZelvorTest, RunningStartsTheCoordinatorsInOrderAndOffStopsThem) {
     zelvor->setFeatureAvailabilityCoordinator(availability);
 }
 
+// A stop stops the engine first and the reachability reports after it: while the engine stops (its Off
+// reaches the state callback inside stop) the reports still run, so a change of the network meanwhile
+// still reaches the engine's coordinator.
+TEST_F(ZelvorTest, StopEndsTheEngineBeforeTheReachabilityReports) {
+    const auto reachability = zelvor->networkCoordinator()->networkReachability();
+    ASSERT_TRUE(reachability);
+    auto notifyingAtOff = std::make_shared<std::optional<bool>>();
+    const auto record = std::make_shared<StateRecord>();
+    zelvor->startWithParams(mallParams(), [record, reachability, notifyingAtOff](ZelvorState state) {
+        if (state == ZelvorStateOff) {
+            *notifyingAtOff = reachability->isNotifying();
+        }
+        record->add(state);
+    });
+    ASSERT_TRUE(record->waitFor(ZelvorStateRunning));
+    EXPECT_TRUE(reachability->isNotifying());
+    zelvor->stop();
+    ASSERT_TRUE(notifyingAtOff->has_value()) << "Off reached the callback inside stop";
+    EXPECT_TRUE(**notifyingAtOff) << "the reports stopped before the engine";
+    EXPECT_FALSE(reachability->isNotifying());
+}
+
 TEST_F(ZelvorTest, NoInternetStartsNothingAndAFailedStartShowsTheFacades) {
     CallJournal journal;
     const auto bluetooth = zelvor->coreBluetoothCoordinator();
@@ -406,8 +463,10 @@ TEST_F(ZelvorTest, NoInternetStartsNothingAndAFailedStartShowsTheFacades) {
     }
     zelvor->stop();
 
-    // A wrong secret: the login is refused, and a new start is accepted after it.
+    // A wrong secret: the login is refused, and a new start is accepted after it. Its four attempts
+    // come in flushing periods.
     ZLVReachability::setStatus(ZLVReachability::reachableViaWiFi);
+    const ShortFlushingPeriod retries(0.2);
     const auto refused = mallParams("refused");
     refused->setClientSecret("not-the-secret");
     const auto failed = std::make_shared<StateRecord>();
@@ -469,6 +528,50 @@ TEST_F(ZelvorTest, AForbiddenLevelFallsBackToTheModesDefault) {
     EXPECT_EQ(ZLVLogger::loggerLevel(), ZLVLoggerLevel::Error);
 }
 
+// An application's line sink, installed through the public logger.
+std::mutex gEntrySinkMutex;
+std::vector<std::string> gEntrySinkLines;
+
+void entrySinkCollect(const char* line) {
+    std::lock_guard lock(gEntrySinkMutex);
+    gEntrySinkLines.emplace_back(line);
+}
+
+// A whole start on the mall and a stop with the application's own line sink: the library's lines, the
+// engine's and the public interface's, reach the sink, and neither standard stream gets any.
+TEST_F(ZelvorTest, AnApplicationsLineSinkGetsTheLibrarysLinesAndTheStandardStreamsNone) {
+    {
+        std::lock_guard lock(gEntrySinkMutex);
+        gEntrySinkLines.clear();
+    }
+    ZLVLogger::setLineSink(&entrySinkCollect);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto record = std::make_shared<StateRecord>();
+    zelvor->startWithParams(mallParams("sink"), recordInto(record));
+    const bool running = record->waitFor(ZelvorStateRunning);
+    zelvor->stop();
+    // A public line: the entry object's warning for a facade asked while Off.
+    const bool noFacade = zelvor->dataManager() == nullptr;
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string error = testing::internal::GetCapturedStderr();
+    ZLVLogger::setLineSink(nullptr);
+
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(noFacade);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(error, "");
+    std::lock_guard lock(gEntrySinkMutex);
+    const auto has = [](const std::string& text) {
+        return std::any_of(gEntrySinkLines.begin(), gEntrySinkLines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (const char* text : {"[Z++][__Zelvor::setState:", "] Zelvor state: Running", "] Zelvor state: Off",
+                             " [Z][", "] Zelvor Library has not started. Cannot access Data Manager!"}) {
+        EXPECT_TRUE(has(text)) << text;
+    }
+}
+
 // The debug object reads the run mode of the start in force: in release mode its first simulation warns.
 TEST_F(ZelvorTest, ASimulationAfterAReleaseStartWarnsOnce) {
     auto params = emptyParams();
@@ -493,6 +596,159 @@ TEST_F(ZelvorTest, ThePreferredLanguageOrTheUsersFirst) {
         params->setPreferredLanguage(c.preferred);
         zelvor->startWithParams(params, nullptr);
         EXPECT_EQ(zelvor->cpp()->getUserManager()->getPreferredLanguage(), c.handed) << c.preferred;
+    }
+}
+
+// A loopback port that refuses every connection while the object lives: bound, so that nothing else can
+// take it meanwhile, and never listening.
+class RefusingLoopbackPort {
+public:
+    RefusingLoopbackPort() : _socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (_socket >= 0 && ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            _port = ntohs(address.sin_port);
+        }
+    }
+    ~RefusingLoopbackPort() {
+        if (_socket >= 0) {
+            ::close(_socket);
+        }
+    }
+    RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
+    RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
+
+    int port() const { return _port; }
+
+private:
+    int _socket;
+    int _port = 0;
+};
+
+// Each start an application can get wrong ends in the state the entry object's header documents, within
+// the time it documents, with exactly one error line, which names the cause (and never a secret).
+//
+// Permission bits do not stop root, which runs these tests: the folder that cannot be written is /proc,
+// where nobody may create a file, and the folder that cannot be created lies under a regular file. The
+// failed logins are retried as the header says, in flushing periods of the network coordinator; the test
+// shortens the period through the run-time configuration, so that the four attempts take about a second.
+TEST_F(ZelvorTest, ABadStartEndsInItsDocumentedStateWithOneErrorLineNamingTheCause) {
+    constexpr double kFlushingSeconds = 0.2;
+    // Four attempts: the later ones one, two and three periods after the failure before.
+    constexpr double kRetriedSeconds = 6 * kFlushingSeconds;
+    // The longest a loaded machine may add to that; far below the default periods' 30 s.
+    constexpr double kRetrySlackSeconds = 20.0;
+
+    // An application's program-mode main loop, as the library expects one.
+    const auto loop = ZLVMainLoop::makeForProgram();
+    ZLVMainLoop::install(loop);
+    loop->start();
+    struct Uninstall {
+        std::shared_ptr<ZLVMainLoop> loop;
+        ~Uninstall() {
+            Zelvor::shared()->stop();
+            loop->stop();
+            ZLVMainLoop::install(nullptr);
+        }
+    } uninstall{loop};
+    const ShortFlushingPeriod retries(kFlushingSeconds);
+
+    const std::string plainFile = folder->file("a-plain-file");
+    std::ofstream(plainFile) << "not a folder";
+    const RefusingLoopbackPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(refusing.port());
+    const std::string notSet = "Base url and/or clientInternalIdentifier is not set, Zelvor will not start: ";
+    const std::string failed = "Device registration failed, stopping (reason: ";
+    constexpr const char* kWrongSecret = "not-the-entry-secret";
+
+    // When the final state comes: before startWithParams returns; on the registration step, without a
+    // request; after the login's four attempts.
+    enum class Ends { beforeStartReturns, withoutRequest, afterRetries };
+    struct Case {
+        const char* name;
+        std::function<void(ZLVParams&)> change;
+        ZelvorState state;
+        std::string cause;
+        Ends ends;
+        int64_t logins = 0; // the login requests that reach the backend
+        ZLVReachability::Status reachability = ZLVReachability::reachableViaWiFi;
+    };
+    const std::vector<Case> cases = {
+        {"files folder not writable", [](ZLVParams& p) { p.setInternalFilesPath("/proc"); }, ZelvorStateOff,
+         "Internal files path /proc cannot be written (", Ends::beforeStartReturns},
+        {"files folder under a file", [&](ZLVParams& p) { p.setInternalFilesPath(plainFile + "/files"); },
+         ZelvorStateOff,
+         "Internal files path " + plainFile +
+             "/files cannot be created (Not a directory), Zelvor will not start",
+         Ends::beforeStartReturns},
+        {"no files folder", [](ZLVParams& p) { p.setInternalFilesPath(""); }, ZelvorStateOff,
+         "Missing internal files path, Zelvor will not start", Ends::beforeStartReturns},
+        {"empty address", [](ZLVParams& p) { p.setBaseUrl(""); }, ZelvorStateOff,
+         notSet + "no base url in the parameters nor in the offline content's base configuration",
+         Ends::beforeStartReturns},
+        {"plain http to another host", [](ZLVParams& p) { p.setBaseUrl("http://backend.example"); },
+         ZelvorStateOff,
+         "Refusing base url http://backend.example: only https is allowed, except on a loopback host, Zelvor "
+         "will not start",
+         Ends::beforeStartReturns},
+        {"no client identifier", [](ZLVParams& p) { p.setClientIdentifier(std::nullopt); }, ZelvorStateOff,
+         notSet + "no client identifier in the parameters nor in the offline content's base configuration",
+         Ends::beforeStartReturns},
+        {"no network", [](ZLVParams&) {}, ZelvorStateNoInternet, failed + "No Internet)",
+         Ends::withoutRequest, 0, ZLVReachability::notReachable},
+        {"wrong secret", [&](ZLVParams& p) { p.setClientSecret(kWrongSecret); },
+         ZelvorStateFailedRegistration, failed + "Request failed:Invalid client credentials)",
+         Ends::afterRetries, 4},
+        {"unreachable address", [&](ZLVParams& p) { p.setBaseUrl(unreachable); },
+         ZelvorStateFailedRegistration, failed + "Failed to connect)", Ends::afterRetries},
+    };
+    int folderNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto params = mallParams("bad-start-" + std::to_string(++folderNumber));
+        c.change(*params);
+        ZLVReachability::setStatus(c.reachability);
+        const auto before = backend->counters();
+        const auto callback = std::make_shared<StateRecord>();
+        LogCapture log;
+
+        const auto started = std::chrono::steady_clock::now();
+        zelvor->startWithParams(params, recordInto(callback));
+        if (c.ends == Ends::beforeStartReturns) {
+            EXPECT_EQ(zelvor->state(), c.state);
+            EXPECT_EQ(callback->states(), (std::vector<ZelvorState>{ZelvorStateConfiguring, c.state}));
+        } else {
+            ASSERT_TRUE(callback->waitFor(c.state));
+            EXPECT_EQ(callback->states(),
+                      (std::vector<ZelvorState>{ZelvorStateConfiguring, ZelvorStateRegistering, c.state}));
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const auto after = backend->counters();
+        EXPECT_EQ(after.logins + after.refusedLogins - before.logins - before.refusedLogins, c.logins);
+        if (c.ends == Ends::afterRetries) {
+            EXPECT_EQ(log.count("Package failed with code"), 4u);
+            EXPECT_GE(seconds, kRetriedSeconds);
+            EXPECT_LT(seconds, kRetriedSeconds + kRetrySlackSeconds);
+        } else {
+            EXPECT_FALSE(log.contains("Package failed with code"));
+        }
+
+        std::vector<std::string> errors;
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find(kEntrySecret), std::string::npos) << line;
+            EXPECT_EQ(line.find(kWrongSecret), std::string::npos) << line;
+            if (line.find("[‼️ERROR]") != std::string::npos) {
+                errors.push_back(line);
+            }
+        }
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.cause), std::string::npos) << errors[0];
+        zelvor->stop();
     }
 }
 

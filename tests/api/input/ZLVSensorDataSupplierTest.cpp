@@ -179,13 +179,22 @@ TEST_F(SensorDataSupplierTest, CompassAltitudeAndAbsentSamplesReachTheEngineAsTh
     EXPECT_EQ(listener->barometer[1].getTimestamp().time_since_epoch().count(), 1'699'999'999'000'000);
 }
 
+// Simulated motion as the entry and debug objects hand it on: through the supplier's interface alone.
 TEST_F(SensorDataSupplierTest, SimulatedMotionAndTheEnginesLastListenerLeaving) {
     startThroughEngine();
+    const std::shared_ptr<ZLVSensorDataSupplierInterface> through = supplier;
+    EXPECT_FALSE(through->isSimulating());
+    EXPECT_FALSE(through->attitude());
     auto motion = std::make_shared<ZLVDeviceMotion>();
     motion->gravity = {0.0, 0.0, -1.0};
+    motion->attitude.quaternion = {0.1, 0.2, 0.3, 0.9};
     motion->timestamp = 2.0;
-    supplier->processCoreMotionSimulatedData(motion);
+    through->processCoreMotionSimulatedData(motion);
     ASSERT_TRUE(listener->queue->dispatchSync([] {}));
+    ASSERT_TRUE(through->attitude());
+    EXPECT_EQ(through->attitude()->quaternion.x, 0.1);
+    EXPECT_EQ(through->attitude()->quaternion.w, 0.9);
+    EXPECT_FALSE(through->isSimulating()) << "simulated samples are not marked as such";
     engine->removeListener(listener);
     settle();
     EXPECT_FALSE(wrapper->motionManager().isDeviceMotionActive());
@@ -195,6 +204,7 @@ TEST_F(SensorDataSupplierTest, SimulatedMotionAndTheEnginesLastListenerLeaving) 
     EXPECT_EQ(listener->inertial[0].getType(), 0);
     EXPECT_EQ(listener->inertial[0].getAccelerometer()->getZ(), 9.80665);
     EXPECT_EQ(listener->inertial[0].getTimestamp().time_since_epoch().count(), 1'700'000'001'000'000);
+    EXPECT_EQ(listener->inertial[0].getOrientation()->getW(), 0.9);
 }
 
 TEST_F(SensorDataSupplierTest, AWalksSamplesOnThePlatformRoadAreThoseItsOwnConversionGives) {

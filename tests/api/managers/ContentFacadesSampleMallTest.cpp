@@ -23,7 +23,6 @@
 
 #include "api/ZLVDataManagerDelegate.h"
 #include "api/ZLVGraphManagerDelegate.h"
-#include "api/ZLVLogger.h"
 #include "api/ZLVObstacleManagerDelegate.h"
 #include "api/ZLVSiteManagerDelegate.h"
 #include "api/managers/ZLVDataManager.h"
@@ -43,6 +42,7 @@
 #include "engine/core/__Zelvor.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLevel.h"
+#include "support/LogCapture.h"
 #include "support/SampleSiteContent.h"
 #include "support/TempFolder.h"
 #include "support/TestWatchdog.h"
@@ -528,12 +528,12 @@ TEST_F(ContentFacadesSampleMallTest, ObstaclesComeGroupedByBuildingAndLevelWithT
         expectedIdentifiers.insert(properties["fid"].get<std::string>());
         walls += properties["typeCode"] == "wall" ? 1 : 0;
     }
-    // Every unrecognised type code warns once per model made; keep the output short.
-    const ZLVLoggerLevel previous = ZLVLogger::loggerLevel();
-    ZLVLogger::setLoggerLevel(ZLVLoggerLevel::Error);
+    // The mall's obstacles are walls around units and the outline, and solid walls filling what nobody
+    // enters; each is of a wall type, and none warns of its type code.
+    LogCapture log;
     const auto obstacles = obstacleManager->obstaclesForSite(kMall);
     const auto again = obstacleManager->obstaclesForSite(kMall);
-    ZLVLogger::setLoggerLevel(previous);
+    EXPECT_FALSE(log.contains("Obstacle type")) << log.count("Obstacle type") << " type warnings";
 
     std::map<std::pair<int32_t, int32_t>, size_t> counts;
     std::set<std::string> identifiers;
@@ -547,8 +547,8 @@ TEST_F(ContentFacadesSampleMallTest, ObstaclesComeGroupedByBuildingAndLevelWithT
         previousGroup = group;
         ++counts[group];
         identifiers.insert(obstacle->identifier());
-        wallsRead += obstacle->type() == 1 ? 1 : 0;
-        EXPECT_EQ(obstacle->type(), obstacle->typeCode() == "wall" ? 1 : 0);
+        wallsRead += obstacle->typeCode() == "wall" ? 1 : 0;
+        EXPECT_EQ(obstacle->type(), 1) << obstacle->typeCode();
     }
     EXPECT_EQ(counts, expectedCounts);
     EXPECT_EQ(identifiers, expectedIdentifiers);

@@ -216,7 +216,8 @@ struct UserRow {
         std::shared_ptr<ZLVUserSession>
         sessionFromMultiplatformSession(const std::shared_ptr<__ZLVUserSession>& session) override {
             ++conversions;
-            return std::make_shared<ZLVUserSession>(session->getDeviceIdentifier(), session->getLangCode());
+            return std::make_shared<ZLVUserSession>(session->getJwtToken(), session->getDeviceIdentifier(),
+                                                    session->getDeviceIdentifier(), session->getLangCode());
         }
         int conversions = 0;
     };

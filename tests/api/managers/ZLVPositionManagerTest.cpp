@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "api/ZLVMultiplatformPositioningHelper.h"
@@ -216,6 +217,38 @@ TEST(ZLVPositionManagerWrapperTest, ServiceStatesArriveConvertedInTheEngineOrder
     wrapper->onPositionManagerDetectedPositionLevelChange(nullptr); // no level: no call
     EXPECT_EQ(journal->entries(), (std::vector<std::string>{"service 4", "service 6", "service 0",
                                                             "service 0", "service 5", "fading", "lost"}));
+}
+
+// Fading and loss are told apart: a delegate hears each it implements, whether or not it implements the
+// other.
+TEST(ZLVPositionManagerWrapperTest, FadingAndLossEachReachADelegateThatImplementsOnlyIt) {
+    // Writes what it implements; answers false for every other operation.
+    class OneOperation : public Delegate {
+    public:
+        OneOperation(std::shared_ptr<CallJournal> journal, Operation implemented)
+            : Delegate(std::move(journal)), _implemented(implemented) {}
+        bool respondsTo(Operation operation) const override { return operation == _implemented; }
+
+    private:
+        Operation _implemented;
+    };
+    struct Case {
+        Operation implemented;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {Operation::PositionIsLost, {"lost"}},
+        {Operation::PositionIsFading, {"fading"}},
+        {Operation::CalculatedLocation, {}},
+    };
+    for (const Case& c : cases) {
+        const auto journal = std::make_shared<CallJournal>();
+        const auto delegate = std::make_shared<OneOperation>(journal, c.implemented);
+        const auto wrapper = __ZLVPositionManagerListenerWrapper::make(delegate);
+        wrapper->onPositionManagerPositionIsFading();
+        wrapper->onPositionManagerPositionIsLost();
+        EXPECT_EQ(journal->entries(), c.heard) << static_cast<int>(c.implemented);
+    }
 }
 
 TEST(ZLVPositionManagerWrapperTest, OnlyADebugDelegateGetsTheDebugStagesAndOnlyThoseItImplements) {

@@ -130,12 +130,14 @@ TEST(ZLVUserManagerTest, ALoginAgainstTheDevelopmentBackendGivesTheRecordAndARel
     ASSERT_FALSE(token.empty());
     const auto record = facade->currentUserSession();
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->getDeviceIdentifier(), kDevice);
-    EXPECT_EQ(record->getDeviceShortIdentifier(), record->getDeviceIdentifier());
-    EXPECT_EQ(record->getLanguageCode(), "en_GB");
-    EXPECT_EQ(record->description(), std::string("<User session> Device identifier '") + kDevice +
-                                         "' Device short identifier '" + kDevice +
-                                         "' Preferred language 'en_GB'");
+    EXPECT_EQ(record->authenticationToken(), token);
+    EXPECT_EQ(record->username(), std::nullopt);
+    EXPECT_EQ(record->deviceIdentifier(), kDevice);
+    EXPECT_EQ(record->deviceShortIdentifier(), record->deviceIdentifier());
+    EXPECT_EQ(record->preferredLanguage(), "en_GB");
+    EXPECT_EQ(record->description(), std::string("<User session> Auth token '") + ZLVUserSession::kTokenMask +
+                                         "' Device identifier '" + kDevice + "' Device short identifier '" +
+                                         kDevice + "' Preferred language 'en_GB'");
     ASSERT_TRUE(delegate->awaitSessions(1));
     EXPECT_TRUE(*delegate->sessions()[0] == *record);
 
@@ -144,20 +146,24 @@ TEST(ZLVUserManagerTest, ALoginAgainstTheDevelopmentBackendGivesTheRecordAndARel
     ASSERT_TRUE(delegate->awaitSessions(2));
     const auto renewed = delegate->sessions()[1];
     EXPECT_NE(renewed.get(), delegate->sessions()[0].get());
-    EXPECT_TRUE(*renewed == *record);
+    EXPECT_EQ(renewed->deviceIdentifier(), kDevice);
+    // The backend's token carries the second it was issued in: within one second the same token comes
+    // back, and then the records are equal.
+    ASSERT_TRUE(renewed->authenticationToken());
+    EXPECT_EQ(*renewed == *record, renewed->authenticationToken() == record->authenticationToken());
     EXPECT_EQ(backend.counters().logins, 2);
 
     // A language of language, script and region reaches the engine as such and is announced.
     facade->setPreferredLanguage("zh-Hant-TW");
     EXPECT_EQ(facade->preferredLanguage(), "zh-Hant_TW");
-    EXPECT_EQ(facade->currentUserSession()->getLanguageCode(), "zh-Hant_TW");
+    EXPECT_EQ(facade->currentUserSession()->preferredLanguage(), "zh-Hant_TW");
     __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
     // Each login carried the language kept for it, then the change.
     EXPECT_EQ(delegate->languages(), (std::vector<std::string>{"en_GB", "en_GB", "zh-Hant_TW"}));
     // The next session keeps the code whole.
     ASSERT_TRUE(rig.manager->authenticateDevice(true).success);
     ASSERT_TRUE(delegate->awaitSessions(3));
-    EXPECT_EQ(delegate->sessions()[2]->getLanguageCode(), "zh-Hant_TW");
+    EXPECT_EQ(delegate->sessions()[2]->preferredLanguage(), "zh-Hant_TW");
     EXPECT_EQ(facade->preferredLanguage(), "zh-Hant_TW");
 
     for (const auto& line : log.lines()) {
@@ -194,6 +200,9 @@ TEST(ZLVUserManagerTest, NoTextOfTheRecordOrOfTheLoginHoldsTheToken) {
     const auto record = facade->currentUserSession();
     ASSERT_TRUE(record);
     ASSERT_TRUE(delegate->awaitSessions(1));
+    // The application is handed the token itself.
+    EXPECT_EQ(record->authenticationToken(), kRfcToken);
+    EXPECT_EQ(delegate->sessions()[0]->authenticationToken(), kRfcToken);
     const std::string signature = std::string(kRfcToken).substr(std::string(kRfcToken).rfind('.') + 1);
     for (const auto& text : {record->description(), delegate->sessions()[0]->description()}) {
         EXPECT_EQ(text.find(kRfcToken), std::string::npos) << text;

@@ -20,7 +20,8 @@ public:
         if (!session) {
             return nullptr;
         }
-        return std::make_shared<ZLVUserSession>(session->getDeviceIdentifier(), session->getLangCode());
+        return std::make_shared<ZLVUserSession>(session->getJwtToken(), session->getDeviceIdentifier(),
+                                                session->getDeviceIdentifier(), session->getLangCode());
     }
 };
 
@@ -52,7 +53,7 @@ TEST(UserManagerListenerWrapperTest, ForwardsConvertedSessionsAndLanguagesWhileB
     wrapper.onUserManagerPreferredLanguageUpdated("de\x80");
     wrapper.onUserManagerPreferredLanguageUpdated("\xc0\xaf");
     ASSERT_EQ(delegate->sessions.size(), 1u);
-    EXPECT_EQ(delegate->sessions[0]->getLanguageCode(), "de_CH");
+    EXPECT_EQ(delegate->sessions[0]->preferredLanguage(), "de_CH");
     EXPECT_EQ(delegate->languages,
               (std::vector<std::optional<std::string>>{"Straße-ß", std::nullopt, std::nullopt}));
 

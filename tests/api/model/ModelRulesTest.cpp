@@ -268,12 +268,12 @@ Trio<ZLVPathDirection> pathDirections() {
 }
 
 Trio<ZLVUserSession> sessions() {
-    return {
-        std::make_shared<ZLVUserSession>("device-1", "de_CH"),
-        std::make_shared<ZLVUserSession>("device-1", "DE_ch"),
-        std::make_shared<ZLVUserSession>("device-2", "de_CH"),
-        "<User session> Device identifier 'device-1' Device short identifier 'device-1' Preferred language "
-        "'de_CH'"};
+    return {std::make_shared<ZLVUserSession>("token-1", "device-1", "device-1", "de_CH"),
+            std::make_shared<ZLVUserSession>("token-1", "device-1", "device-1", "DE_ch"),
+            std::make_shared<ZLVUserSession>("token-1", "device-2", "device-2", "de_CH"),
+            "<User session> Auth token '<hidden>' Device identifier 'device-1' Device short identifier "
+            "'device-1' "
+            "Preferred language 'de_CH'"};
 }
 
 TEST(ModelRulesTest, EveryModelClassComparesByValueHashesAlikeAndCannotChange) {

@@ -94,6 +94,41 @@ TEST_F(FileHelperFolderTest, CreateDirectories) {
     EXPECT_TRUE(fs::is_directory(path("rel/one")));
 }
 
+// Whether a folder can hold the engine's files is tried by making a file there, since permission bits
+// do not stop root (who runs the tests) while a special file system stops everyone.
+TEST_F(FileHelperFolderTest, AFolderThatCannotHoldFilesIsToldWithTheSystemsReason) {
+    ASSERT_TRUE(fh::createFile(path("file"), "x"));
+    ASSERT_TRUE(fh::createDirectories(path("closed")));
+    ASSERT_EQ(::chmod(path("closed").c_str(), 0500), 0);
+    const bool isRoot = ::geteuid() == 0;
+    const struct {
+        std::string folder;
+        std::string reason; // the beginning of the answer; empty: usable
+    } cases[] = {
+        {path("new/nested"), ""},
+        {path("new"), ""},
+        {path("file/files"), "cannot be created (Not a directory)"},
+        {path("file"), "cannot be created (Not a directory)"},
+        {"", "cannot be created (No such file or directory)"},
+        {"/proc", "cannot be written ("},
+        {path("closed"), isRoot ? "" : "cannot be written (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        const std::string reason = fh::unusableFolderReason(c.folder);
+        if (c.reason.empty()) {
+            EXPECT_EQ(reason, "") << c.folder;
+            EXPECT_TRUE(fs::is_directory(c.folder)) << c.folder;
+        } else {
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.folder << ": " << reason;
+            EXPECT_EQ(reason.back(), ')') << reason;
+        }
+    }
+    // The trial files are gone again.
+    EXPECT_TRUE(fs::is_empty(path("new/nested")));
+    EXPECT_TRUE(fs::is_empty(path("closed")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("new")), fs::directory_iterator()), 1);
+}
+
 TEST_F(FileHelperFolderTest, FilesAndContents) {
     LogCapture capture;
     const std::string file = path("data.bin");

@@ -286,15 +286,34 @@ TEST_F(ZelvorTest, AStopDuringALoginEndsInOffAndStopsTheManagersThatNeverStarted
                         {"__ZLVAnalyticsManager::stop", "Not started, skipping stop"}});
 }
 
+// The one error line names the cause; nothing that follows from it is logged as a warning or an error.
 TEST_F(ZelvorTest, StartGoesBackToOffWithoutFilesFolderBackendAddressOrClient) {
-    const std::string notSet = "Base url and/or clientInternalIdentifier is not set, Zelvor will not start";
+    const std::string notSet = "Base url and/or clientInternalIdentifier is not set, Zelvor will not start: ";
+    const std::string plainFile = folder.path() + "/plain-file";
+    writeFile(plainFile, "not a folder");
     const std::vector<ParameterCase> cases = {
         {"no files folder", [](__ZelvorParams& p) { p.internalFilesPath.clear(); },
          "Missing internal files path, Zelvor will not start"},
-        {"no base address", [](__ZelvorParams& p) { p.baseUrl.clear(); }, notSet},
-        {"no client", [](__ZelvorParams& p) { p.clientIdentifier.clear(); }, notSet},
+        {"files folder under a file", [&](__ZelvorParams& p) { p.internalFilesPath = plainFile + "/files"; },
+         "Internal files path " + plainFile +
+             "/files cannot be created (Not a directory), Zelvor will not start"},
+        // No one may create a file there, root included.
+        {"files folder that cannot be written", [](__ZelvorParams& p) { p.internalFilesPath = "/proc"; },
+         "Internal files path /proc cannot be written ("},
+        {"no base address", [](__ZelvorParams& p) { p.baseUrl.clear(); },
+         notSet + "no base url in the parameters, and no resources folder for an offline content archive"},
+        {"no client", [](__ZelvorParams& p) { p.clientIdentifier.clear(); },
+         notSet + "no client identifier in the parameters, and no resources folder for an offline content "
+                  "archive"},
+        {"neither",
+         [](__ZelvorParams& p) {
+             p.clientIdentifier.clear();
+             p.baseUrl.clear();
+         },
+         notSet + "no base url and no client identifier in the parameters, and no resources folder"},
         {"plain http to a remote host", [](__ZelvorParams& p) { p.baseUrl = "http://backend.example"; },
-         notSet},
+         "Refusing base url http://backend.example: only https is allowed, except on a loopback host, Zelvor "
+         "will not start"},
     };
     for (const auto& [name, change, error] : cases) {
         SCOPED_TRACE(name);
@@ -304,10 +323,41 @@ TEST_F(ZelvorTest, StartGoesBackToOffWithoutFilesFolderBackendAddressOrClient) {
         root->setParams(params);
         root->start();
         EXPECT_EQ(states(), (std::vector<State>{State::Configuring, State::Off}));
-        EXPECT_TRUE(log.contains(error));
         EXPECT_FALSE(log.contains("ZELVOR LIBRARY INFO"));
         EXPECT_EQ(user().loginCount(), 0);
+        std::vector<std::string> raised;
+        for (const std::string& line : log.lines()) {
+            if (line.find("ERROR]") != std::string::npos || line.find("WARNING]") != std::string::npos) {
+                raised.push_back(line);
+            }
+        }
+        ASSERT_EQ(raised.size(), 1u) << ::testing::PrintToString(raised);
+        EXPECT_NE(raised[0].find("ERROR] " + error), std::string::npos) << raised[0];
+        // A second start with the same parameters says it again.
+        log.clear();
+        root->setParams(params);
+        root->start();
+        EXPECT_EQ(log.count(error), 1u);
     }
+}
+
+// A files folder that could not be used is tried again by the next parameters, even the same ones.
+TEST_F(ZelvorTest, AFilesFolderMendedAfterARefusedStartIsTakenUp) {
+    const std::string files = folder.path() + "/in-the-way";
+    writeFile(files, "not a folder");
+    __ZelvorParams params = startable();
+    params.internalFilesPath = files;
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(log.contains("Internal files path " + files + " cannot be created"));
+
+    std::filesystem::remove(files);
+    log.clear();
+    root->setParams(params);
+    root->start();
+    ASSERT_TRUE(awaitState(State::Running));
+    EXPECT_FALSE(log.contains("Zelvor will not start"));
+    EXPECT_TRUE(std::filesystem::is_directory(files));
 }
 
 TEST_F(ZelvorTest, APlainHttpBackendOnALoopbackHostIsAccepted) {
@@ -480,7 +530,6 @@ TEST_F(ZelvorTest, TheOfflineArchiveNameCarriesTheEnvironmentSuffix) {
         {static_cast<__ZLVEnvironment>(1), "ZelvorContent-dev.zip", true},
         {static_cast<__ZLVEnvironment>(3), "ZelvorContent-pre.zip", true},
     };
-    const std::string missing = "ZelvorContent zip is required but does not exist";
     for (const auto& [environment, archive, found] : cases) {
         SCOPED_TRACE(archive + " in environment " + std::to_string(static_cast<int>(environment)));
         freshRoot();
@@ -488,12 +537,16 @@ TEST_F(ZelvorTest, TheOfflineArchiveNameCarriesTheEnvironmentSuffix) {
             folder.path() + "/resources-" + std::to_string(static_cast<int>(environment)) + archive;
         writeFile(resources + "/" + archive, "not read yet");
         __ZelvorParams params = startable();
-        // Without a client the archive is required, so a wrong name is reported.
+        // Without a client the archive is required: the start's refusal names the one it looked for.
         params.clientIdentifier.clear();
         params.environment = environment;
         params.resourcesFolder = resources;
         root->setParams(params);
-        EXPECT_EQ(log.contains(missing), !found);
+        root->start();
+        const std::string looked =
+            environment == __ZLVEnvironment::QA ? "ZelvorContent-qa.zip" : "ZelvorContent.zip";
+        EXPECT_EQ(log.contains("and no offline content archive " + resources + "/" + looked), !found);
+        EXPECT_EQ(log.contains("nor in the offline content's base configuration"), found);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "examples/sample/SampleOutput.h"
 #include "examples/sample/SampleRun.h"
 #include "support/TempFolder.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(SampleRunTest, TheMainJobPrintsStatesContentTheCacheAndARouteWalkInOrder) {
     EXPECT_LT(arrival, indexOf(lines, SampleLineKind::Summary));
     EXPECT_NE(summary[0].text.find(std::to_string(positions.size()) + " positions"), std::string::npos);
     EXPECT_NE(summary[0].text.find("90th percentile"), std::string::npos);
-    EXPECT_NE(summary[1].text.find("2 geofence entries and 1 exits, arrived"), std::string::npos)
+    EXPECT_NE(summary[1].text.find("2 geofence entries and 1 exit, arrived"), std::string::npos)
         << summary[1].text;
 
     // No secret or token on any line: no run of 64 hexadecimal digits (the run's client secret) and no
@@ -206,6 +207,40 @@ TEST(SampleRunTest, TheMainJobPrintsStatesContentTheCacheAndARouteWalkInOrder) {
     for (const auto& line : lines) {
         EXPECT_FALSE(std::regex_search(line.text, secretLike)) << line.text;
     }
+}
+
+TEST(SampleRunTest, AWalkCutShortReportsTheDistanceWalked) {
+    const TempFolder folder;
+    SampleOptions options = sampleRunOptions(folder);
+    options.walkFrom = "UNIQLO";
+    options.walkTo = "OPPO";
+    RecordedOutput output;
+    // Stopped (as by a signal) once a position of the walk's 20th second is printed: far from OPPO.
+    options.interrupted = [&output] {
+        const auto positions = ofKind(output.lines(), SampleLineKind::Position);
+        return !positions.empty() && secondOf(positions.back().text) >= 20.0;
+    };
+    EXPECT_EQ(runSample(options, output), 1);
+    const auto lines = output.lines();
+
+    const auto summary = ofKind(lines, SampleLineKind::Summary);
+    ASSERT_GE(summary.size(), 2u);
+    const std::regex timeLine(R"(^Zelvor sample: \d+ positions? in (\d+) s \(walk cut short\);.*)");
+    std::smatch time;
+    ASSERT_TRUE(std::regex_match(summary[0].text, time, timeLine)) << summary[0].text;
+    const std::regex lengthLine(R"(^Zelvor sample: route (\d+) m, walked (\d+) m; .*, did not arrive$)");
+    std::smatch lengths;
+    ASSERT_TRUE(std::regex_match(summary[1].text, lengths, lengthLine)) << summary[1].text;
+    const double seconds = std::stod(time[1]);
+    const double route = std::stod(lengths[1]);
+    const double walked = std::stod(lengths[2]);
+    EXPECT_GE(seconds, 20.0);
+    // The walker walks at most at walking pace (plus the rounding of the two printed figures), and
+    // the walk was stopped well before its end.
+    EXPECT_GT(walked, 0.0);
+    EXPECT_LE(walked, (seconds + 0.5) * walk_simulator::kWalkingSpeed + 0.5);
+    EXPECT_LT(walked, route - 10.0);
+    EXPECT_NE(indexOf(lines, SampleLineKind::Note, "stopping on signal"), lines.size());
 }
 
 TEST(SampleRunTest, SearchAndRouteStartTheLibraryAndPrintOnlyTheirAnswer) {
@@ -220,6 +255,12 @@ TEST(SampleRunTest, SearchAndRouteStartTheLibraryAndPrintOnlyTheirAnswer) {
          {"From MISSSIXTY (level 1) to ejams (level 2): 130 m, about 3 min",
           "   1. after   57 m ( 57 s): Take Elevator up to F2", "   2. after    5 m ( 35 s): Turn Left",
           "   3. after   56 m ( 56 s): Turn Right", "   4. after   12 m ( 12 s): Destination"}},
+        // Place names compare without case, as the search's words do; the answer names the places.
+        {{"--route", "misssixty", "--to", "EJAMS"},
+         {"From MISSSIXTY (level 1) to ejams (level 2): 130 m, about 3 min",
+          "   1. after   57 m ( 57 s): Take Elevator up to F2", "   2. after    5 m ( 35 s): Turn Left",
+          "   3. after   56 m ( 56 s): Turn Right", "   4. after   12 m ( 12 s): Destination"}},
+        {{"--search", "xyzzy"}, {"0 kinds of place for \"xyzzy\" in the sample mall."}},
     };
     for (const auto& [arguments, answer] : cases) {
         SCOPED_TRACE(arguments.front());
@@ -246,6 +287,7 @@ TEST(SampleRunTest, TheCommandLineChoosesTheRun) {
         bool walk;
         bool realTime;
         ZLVLoggerLevel logLevel;
+        std::string error = {}; // the mistake's text, when checked
     };
     const Case cases[] = {
         {{}, true, true, false, ZLVLoggerLevel::Error},
@@ -261,7 +303,21 @@ TEST(SampleRunTest, TheCommandLineChoosesTheRun) {
         {{"--route", "MISSSIXTY"}, false, false, false, ZLVLoggerLevel::Info},
         {{"--seconds", "five"}, false, false, false, ZLVLoggerLevel::Info},
         {{"--environment", "staging"}, false, false, false, ZLVLoggerLevel::Info},
-        {{"--files"}, false, false, false, ZLVLoggerLevel::Info},
+        {{"--files"}, false, false, false, ZLVLoggerLevel::Info, "--files needs a value"},
+        {{"--bogus"}, false, false, false, ZLVLoggerLevel::Info, "unknown option: --bogus"},
+        {{"--bogus", "caf"}, false, false, false, ZLVLoggerLevel::Info, "unknown option: --bogus"},
+        {{"--search", "caf", "--bogus"},
+         false,
+         false,
+         false,
+         ZLVLoggerLevel::Info,
+         "unknown option: --bogus"},
+        {{"--environment", "staging"},
+         false,
+         false,
+         false,
+         ZLVLoggerLevel::Info,
+         "unknown value of --environment: staging"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -273,6 +329,9 @@ TEST(SampleRunTest, TheCommandLineChoosesTheRun) {
         ASSERT_EQ(command.options.has_value(), c.accepted) << command.error;
         if (!c.accepted) {
             EXPECT_FALSE(command.error.empty());
+            if (!c.error.empty()) {
+                EXPECT_EQ(command.error, c.error);
+            }
             continue;
         }
         EXPECT_EQ(command.options->walk, c.walk);

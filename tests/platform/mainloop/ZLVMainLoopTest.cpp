@@ -23,6 +23,7 @@
 #include "engine/core/__ZLVConcurrentDispatchQueue.h"
 #include "platform/mainloop/ZLVDelayedWork.h"
 #include "platform/mainloop/ZLVDisplayLink.h"
+#include "platform/mainloop/ZLVPumpedDispatchQueue.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
 #include "platform/replay/ZLVPacedReplay.h"
 #include "support/LogCapture.h"
@@ -293,6 +294,25 @@ TEST_F(TestModeLoop, ASynchronousPostFromAWorkerReturnsAfterTheWorkRanOnMain) {
     EXPECT_TRUE(log.contains("An exception occurred: broken work"));
     EXPECT_TRUE(log.contains("An exception occurred: broken post"));
     EXPECT_EQ(journal.entries().back(), "after@0.000000");
+}
+
+// Stopping the pumped global queue drops what waits in it for good: no later drain runs it, and a
+// synchronous caller on another thread is let go with false instead of waiting for a pump.
+TEST(PumpedDispatchQueue, StopDropsQueuedJobsForGoodAndLetsSynchronousCallersGo) {
+    ZLVPumpedDispatchQueue queue(std::this_thread::get_id());
+    std::atomic<int> ran{0};
+    queue.dispatch([&] { ++ran; });
+    queue.dispatch([&] { ++ran; });
+    std::promise<bool> syncResult;
+    auto syncReturned = syncResult.get_future();
+    std::thread caller([&] { syncResult.set_value(queue.dispatchSync([&] { ++ran; })); });
+    queue.stop();
+    ASSERT_EQ(syncReturned.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(syncReturned.get());
+    caller.join();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(queue.drain(), 0u);
+    EXPECT_EQ(ran.load(), 0);
 }
 
 // A synchronous post while no loop runs: the caller gives up after the bounded wait on the installed

@@ -16,10 +16,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -116,6 +118,85 @@ private:
     int _socket;
     bool _connected = false;
 };
+
+// A client that sends a login's head one byte at a time, `pause` apart, and never finishes it (the
+// head's last line end never comes), on a thread of its own; it notes what the backend answered and
+// whether it closed the connection.
+class SlowHeadClient {
+public:
+    SlowHeadClient(const char* source, int port, std::chrono::milliseconds pause)
+        : _thread([this, source, port, pause] { run(source, port, pause); }) {}
+    ~SlowHeadClient() { stop(); }
+    SlowHeadClient(const SlowHeadClient&) = delete;
+    SlowHeadClient& operator=(const SlowHeadClient&) = delete;
+
+    int sent() const { return _sent; }
+    bool closedByBackend() const { return _closedByBackend; }
+    // Waits until the backend closed the connection or `limit` passed.
+    bool awaitClosed(std::chrono::seconds limit) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!_closedByBackend && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return _closedByBackend;
+    }
+    // What the backend answered; read once the thread has ended (stop()).
+    const std::string& answer() const { return _answer; }
+    void stop() {
+        _stopping = true;
+        if (_thread.joinable()) {
+            _thread.join();
+        }
+    }
+
+private:
+    void run(const char* source, int port, std::chrono::milliseconds pause) {
+        RawClient raw(source, port);
+        const std::string head = "POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                 "Content-Type: application/json\r\nContent-Length: 60\r\n\r";
+        for (size_t index = 0; raw.connected() && index < head.size() && !_stopping; ++index) {
+            if (raw.send(head.substr(index, 1)) != 1) {
+                _closedByBackend = true;
+                return;
+            }
+            ++_sent;
+            // The pause between two bytes, unless the backend answers or closes meanwhile.
+            const auto until = std::chrono::steady_clock::now() + pause;
+            while (!_stopping && std::chrono::steady_clock::now() < until) {
+                if (raw.readable(std::chrono::milliseconds(50))) {
+                    bool closed = false;
+                    _answer = raw.readUntilClosed(std::chrono::seconds(5), closed);
+                    _closedByBackend = closed;
+                    return;
+                }
+            }
+        }
+        // The whole head but its last byte is out: the connection is held until the backend ends it.
+        while (raw.connected() && !_stopping) {
+            if (raw.readable(std::chrono::milliseconds(50))) {
+                bool closed = false;
+                _answer = raw.readUntilClosed(std::chrono::seconds(5), closed);
+                _closedByBackend = closed;
+                return;
+            }
+        }
+    }
+
+    std::atomic<int> _sent{0};
+    std::atomic<bool> _closedByBackend{false};
+    std::atomic<bool> _stopping{false};
+    std::string _answer;
+    std::thread _thread;
+};
+
+// `count` clients at `source` sending a login's head a byte a second.
+std::vector<std::unique_ptr<SlowHeadClient>> slowHeadClients(int count, const char* source, int port) {
+    std::vector<std::unique_ptr<SlowHeadClient>> clients;
+    for (int index = 0; index < count; ++index) {
+        clients.push_back(std::make_unique<SlowHeadClient>(source, port, std::chrono::seconds(1)));
+    }
+    return clients;
+}
 
 // The resident memory of this process (where the backend runs), bytes.
 int64_t residentBytes() {
@@ -320,42 +401,14 @@ TEST_F(DevelopmentBackendTest, APortInUseIsRefused) {
 
 TEST_F(DevelopmentBackendTest, SlowClientsAndAHugeBodyDoNotStopAValidClient) {
     DevelopmentConnectionLimits limits;
+    limits.headTime = std::chrono::seconds(4);
     limits.requestTime = std::chrono::seconds(4);
     startBackend(limits);
     const int64_t residentBefore = residentBytes();
 
-    // Eight clients at 127.0.0.2 send a login's head one byte a second; each notes the end of its
-    // connection and what it was answered.
-    struct SlowClient {
-        std::atomic<int> sent{0};
-        std::atomic<bool> closedByBackend{false};
-        std::string answer;
-        std::thread thread;
-    };
-    std::atomic<bool> stopping{false};
-    std::vector<SlowClient> slow(8);
+    // Eight clients at 127.0.0.2 send a login's head one byte a second.
     const int port = backend->port();
-    for (SlowClient& client : slow) {
-        client.thread = std::thread([&client, &stopping, port] {
-            RawClient raw("127.0.0.2", port);
-            const std::string head = "POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                     "Content-Type: application/json\r\nContent-Length: 60\r\n\r\n";
-            for (size_t index = 0; raw.connected() && index < head.size() && !stopping; ++index) {
-                if (raw.send(head.substr(index, 1)) != 1) {
-                    client.closedByBackend = true;
-                    break;
-                }
-                ++client.sent;
-                // The pause between two bytes, unless the backend answers or closes meanwhile.
-                if (raw.readable(std::chrono::seconds(1))) {
-                    bool closed = false;
-                    client.answer = raw.readUntilClosed(std::chrono::seconds(5), closed);
-                    client.closedByBackend = closed;
-                    break;
-                }
-            }
-        });
-    }
+    const auto slow = slowHeadClients(8, "127.0.0.2", port);
     // One client at 127.0.0.3 sends a login body of 100 MiB, as fast as the backend takes it.
     constexpr size_t kHugeBody = 100u << 20;
     std::atomic<size_t> bodySent{0};
@@ -375,12 +428,12 @@ TEST_F(DevelopmentBackendTest, SlowClientsAndAHugeBodyDoNotStopAValidClient) {
     });
     // Every slow client holds its connection, two bytes in.
     const auto waitedFrom = std::chrono::steady_clock::now();
-    for (SlowClient& client : slow) {
-        while (client.sent < 2 && !client.closedByBackend &&
+    for (const auto& client : slow) {
+        while (client->sent() < 2 && !client->closedByBackend() &&
                std::chrono::steady_clock::now() - waitedFrom < std::chrono::seconds(20)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ASSERT_GE(client.sent, 2);
+        ASSERT_GE(client->sent(), 2);
     }
 
     const auto start = std::chrono::steady_clock::now();
@@ -394,67 +447,152 @@ TEST_F(DevelopmentBackendTest, SlowClientsAndAHugeBodyDoNotStopAValidClient) {
     EXPECT_LT(residentBytes() - residentBefore, int64_t{48} << 20);
 
     // The slow clients are answered 408 and closed once their request's time is up.
-    const auto closedBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (SlowClient& client : slow) {
-        while (!client.closedByBackend && std::chrono::steady_clock::now() < closedBy) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    for (const auto& client : slow) {
+        client->awaitClosed(std::chrono::seconds(20));
     }
-    stopping = true;
-    for (SlowClient& client : slow) {
-        client.thread.join();
-        EXPECT_TRUE(client.closedByBackend);
-        EXPECT_EQ(client.answer.rfind("HTTP/1.1 408 ", 0), 0u) << client.answer;
+    for (const auto& client : slow) {
+        client->stop();
+        EXPECT_TRUE(client->closedByBackend());
+        EXPECT_EQ(client->answer().rfind("HTTP/1.1 408 ", 0), 0u) << client->answer();
     }
 }
 
+TEST_F(DevelopmentBackendTest, SlowClientsDoNotLockOutTheValidClientsOfTheirAddress) {
+    // The slow clients' time never runs out here: only the places they give up let the valid clients in.
+    DevelopmentConnectionLimits limits;
+    limits.headTime = std::chrono::minutes(10);
+    limits.requestTime = std::chrono::minutes(10);
+    startBackend(limits);
+
+    // Eight clients at 127.0.0.1, the valid clients' address, send a login's head a byte a second and
+    // never finish it: as many as the address may hold.
+    const auto slow = slowHeadClients(8, "127.0.0.1", backend->port());
+    for (const auto& client : slow) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (client->sent() < 1 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_GE(client->sent(), 1);
+    }
+
+    // Forty logins with a content request each, four at a time (as the engine's package slots): every
+    // one is answered.
+    std::atomic<int> answered{0};
+    std::vector<std::thread> valid;
+    for (int worker = 0; worker < 4; ++worker) {
+        valid.emplace_back([this, &answered] {
+            for (int request = 0; request < 10; ++request) {
+                answered += loginAndFetchContent() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : valid) {
+        thread.join();
+    }
+    EXPECT_EQ(answered, 40);
+
+    // The slow clients whose places were taken are answered 408 and closed (the first valid client took
+    // one); the others are held.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::none_of(slow.begin(), slow.end(),
+                        [](const auto& client) { return client->closedByBackend(); }) &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int displaced = 0;
+    for (const auto& client : slow) {
+        client->stop();
+        if (client->closedByBackend()) {
+            ++displaced;
+            EXPECT_EQ(client->answer().rfind("HTTP/1.1 408 ", 0), 0u) << client->answer();
+        }
+    }
+    EXPECT_GE(displaced, 1);
+}
+
+TEST_F(DevelopmentBackendTest, AHeadMustArriveInItsTimeFromTheConnection) {
+    DevelopmentConnectionLimits limits;
+    limits.headTime = std::chrono::milliseconds(200);
+    limits.requestTime = std::chrono::minutes(10);
+    startBackend(limits);
+    const int port = backend->port();
+
+    // A head that keeps coming, a byte at a time, is answered 408 and closed: only its head time can end
+    // it (the request's is ten minutes).
+    SlowHeadClient slow("127.0.0.6", port, std::chrono::milliseconds(50));
+    EXPECT_TRUE(slow.awaitClosed(std::chrono::seconds(60)));
+    slow.stop();
+    EXPECT_EQ(slow.answer().rfind("HTTP/1.1 408 ", 0), 0u) << slow.answer();
+
+    // A connection that sends nothing is closed without an answer.
+    RawClient silent("127.0.0.6", port);
+    bool closed = false;
+    EXPECT_EQ(silent.readUntilClosed(std::chrono::seconds(60), closed), "");
+    EXPECT_TRUE(closed);
+
+    // A head that comes at once binds only the head: its body may come later, within the request's time.
+    RawClient login("127.0.0.6", port);
+    const std::string body = loginBody("client-2", kDevSecret);
+    login.send("POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    login.send(body);
+    EXPECT_EQ(login.readAnswer(std::chrono::seconds(60)).rfind("HTTP/1.1 401 ", 0), 0u);
+}
+
 TEST_F(DevelopmentBackendTest, EachAddressHoldsABoundedShareOfConnections) {
-    // Twelve idle connections from one address: eight are held, four answered 503 and closed at once.
+    // Twelve silent connections from one address: eight are held; each one beyond takes the place of one
+    // that has waited longer for its head, which is closed without an answer.
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int index = 0; index < 12; ++index) {
         idle.push_back(std::make_unique<RawClient>("127.0.0.4", backend->port()));
         ASSERT_TRUE(idle.back()->connected());
     }
-    int refused = 0;
+    int displaced = 0;
     std::vector<bool> ended(idle.size(), false);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (refused < 4 && std::chrono::steady_clock::now() < until) {
+    while (displaced < 4 && std::chrono::steady_clock::now() < until) {
         for (size_t index = 0; index < idle.size(); ++index) {
             bool closed = false;
             const std::string answer =
                 ended[index] ? std::string()
                              : idle[index]->readUntilClosed(std::chrono::milliseconds(10), closed);
             if (closed) {
-                EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+                EXPECT_EQ(answer, "");
                 ended[index] = true;
-                ++refused;
+                ++displaced;
             }
         }
     }
-    EXPECT_EQ(refused, 4);
-
-    // Another address is served at once.
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(loginAndFetchContent());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-
-    // The others are held, and one that closes frees its place.
+    EXPECT_EQ(displaced, 4);
     for (size_t index = 0; index < idle.size(); ++index) {
         EXPECT_TRUE(ended[index] || !idle[index]->readable(std::chrono::milliseconds(0))) << index;
     }
-    for (size_t index = 0; index < idle.size(); ++index) {
-        if (!ended[index]) {
-            idle[index].reset();
-            break;
-        }
+
+    // Another address is served at once, and so is a request of the same address.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(loginAndFetchContent());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    RawClient again("127.0.0.4", backend->port());
+    again.send("GET /api/v8/versions HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(again.readAnswer(std::chrono::seconds(5)).rfind("HTTP/1.1 401 ", 0), 0u);
+
+    // Eight connections of another address whose requests are being served (each awaits its body, told
+    // to send it): none waits for a head, so a ninth is answered 503 and closed at once.
+    std::vector<std::unique_ptr<RawClient>> busy;
+    for (int index = 0; index < 8; ++index) {
+        busy.push_back(std::make_unique<RawClient>("127.0.0.5", backend->port()));
+        busy.back()->send("POST /api/v8/auth/token HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                          "Content-Type: application/json\r\nContent-Length: 60\r\n\r\n");
     }
-    bool served = false;
-    for (int attempt = 0; attempt < 100 && !served; ++attempt) {
-        RawClient again("127.0.0.4", backend->port());
-        again.send("GET /api/v8/versions HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        served = again.readAnswer(std::chrono::seconds(5)).rfind("HTTP/1.1 401 ", 0) == 0;
+    for (const auto& client : busy) {
+        EXPECT_EQ(client->readAnswer(std::chrono::seconds(10)).rfind("HTTP/1.1 100 ", 0), 0u);
     }
-    EXPECT_TRUE(served);
+    RawClient refused("127.0.0.5", backend->port());
+    bool closed = false;
+    const std::string answer = refused.readUntilClosed(std::chrono::seconds(10), closed);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+    EXPECT_TRUE(closed);
 
     // Connections still held do not keep the backend from stopping.
     const auto stopping = std::chrono::steady_clock::now();
