@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -123,6 +124,14 @@ DevelopmentBackend::DevelopmentBackend(Options options) : _options(std::move(opt
     if (!_options.contentFolder.empty() && _options.contentFolder.back() != '/') {
         _options.contentFolder += '/';
     }
+    if (_options.mapFolder.empty() && !_options.contentFolder.empty()) {
+        const std::filesystem::path content(
+            _options.contentFolder.substr(0, _options.contentFolder.size() - 1));
+        _options.mapFolder = (content.parent_path() / "map").string();
+    }
+    if (!_options.mapFolder.empty() && _options.mapFolder.back() != '/') {
+        _options.mapFolder += '/';
+    }
 }
 
 DevelopmentBackend::~DevelopmentBackend() {
@@ -187,6 +196,12 @@ bool DevelopmentBackend::start(std::string& error) {
             return;
         }
         serveFile(file->second, response);
+    });
+
+    // The map needs no token: a map fetches its style and tiles by address alone. Two fixed names, so a
+    // path can never leave the map folder.
+    server.Get(R"(/map/(style|tiles)\.json)", [this](const auto& request, auto& response) {
+        serveMapFile(request.matches[1].str() + ".json", response);
     });
 
     for (const DevBackendPostRoute& route : kDevBackendReports) {
@@ -271,18 +286,36 @@ bool DevelopmentBackend::authorised(const httplib::Request& request, httplib::Re
 }
 
 void DevelopmentBackend::serveFile(const std::string& relativePath, httplib::Response& response) {
-    std::ifstream file(_options.contentFolder + relativePath, std::ios::binary);
+    servePath(_options.contentFolder + relativePath, response);
+}
+
+void DevelopmentBackend::serveMapFile(const std::string& name, httplib::Response& response) {
+    servePath(_options.mapFolder + name, response);
+}
+
+void DevelopmentBackend::servePath(const std::string& path, httplib::Response& response) {
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         devBackendError(response, 404, "No such content");
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::ostringstream read;
+    read << file.rdbuf();
+    std::string text = read.str();
+    if (std::filesystem::path(path).filename() == "configurations.json") {
+        // The map's addresses, on this backend.
+        const std::string placeholder = kBackendAddressPlaceholder;
+        const std::string address = baseUrl();
+        for (size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + address.size())) {
+            text.replace(at, placeholder.size(), address);
+        }
+    }
     {
         std::lock_guard lock(_mutex);
         ++_counters.contentRequests;
     }
-    response.set_content(text.str(), "application/json");
+    response.set_content(text, "application/json");
 }
 
 void DevelopmentBackend::report(const std::string& endpoint, const httplib::Request& request,

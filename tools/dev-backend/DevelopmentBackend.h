@@ -24,7 +24,11 @@ struct Response;
 // comes from files, reports are counted and the last position of each device is kept in memory.
 //
 // A login must name the configured client and secret; every other request needs a bearer token this
-// backend issued (HS256, signed with a key made at start, never written anywhere) and not expired.
+// backend issued (HS256, signed with a key made at start, never written anywhere) and not expired, but
+// the site's map: GET /map/style.json and /map/tiles.json serve the style document and tile set of the
+// map folder, as a map fetches them, without a token. The configuration names those addresses with
+// kBackendAddressPlaceholder in front, which the backend replaces with its own address (baseUrl) when
+// it serves the configuration: its port is only known once it has started.
 //
 // Slow or greedy clients cannot take every worker (DevelopmentHttpServer): each client address holds a
 // bounded number of connections, requests and responses have time limits, malformed heads are answered
@@ -32,8 +36,12 @@ struct Response;
 // report of one record, 1 MiB for the position and beacon-status lists, none for any other request.
 class DevelopmentBackend {
 public:
+    // What the configuration writes in place of the backend's address.
+    static constexpr const char* kBackendAddressPlaceholder = "{developmentBackendAddress}";
+
     struct Options {
         std::string contentFolder; // e.g. resources/sample-site/content
+        std::string mapFolder;     // the map's style and tile set; empty: the folder "map" beside the content
         std::string clientId;      // the one client identifier accepted at login
         std::string clientSecret;  // its secret; a backend without one refuses to start
         std::string address = "127.0.0.1";
@@ -76,6 +84,9 @@ private:
     void login(const httplib::Request& request, httplib::Response& response);
     bool authorised(const httplib::Request& request, httplib::Response& response);
     void serveFile(const std::string& relativePath, httplib::Response& response);
+    void serveMapFile(const std::string& name, httplib::Response& response);
+    // The file at `path`, the configuration's placeholders filled in.
+    void servePath(const std::string& path, httplib::Response& response);
     void report(const std::string& endpoint, const httplib::Request& request, httplib::Response& response);
     void postPositions(const httplib::Request& request, httplib::Response& response);
     void getSharedPositions(const httplib::Request& request, httplib::Response& response);

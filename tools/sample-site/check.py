@@ -68,6 +68,32 @@ def location_of(frame, geometry):
     return polylabel(polygon, 0.01)
 
 
+def check_map(map_folder, frame, pois):
+    """The map's promises: a symbol inside every point of interest's outline, with its identifier and
+    level; every site layer of the style reads a layer of the tile set; the layers the library's map
+    view needs are there."""
+    failures = []
+    style = load(map_folder, generate.MAP_STYLE)
+    tiles = load(map_folder, generate.MAP_TILES)
+    layers = {layer["id"]: layer["features"]["features"] for layer in tiles["layers"]}
+    symbols = {symbol["properties"]["fid"]: symbol for symbol in layers.get("pois", [])}
+    for poi in pois:
+        p = poi["properties"]
+        symbol = symbols.get(p["fid"])
+        if symbol is None or symbol["properties"]["lvl"] != p["lvl"]:
+            failures.append("map: POI %s (%s) has no symbol on its level" % (p["name"], p["eid"]))
+        elif not geo.polygon_from_geojson(frame, poi["geometry"]).contains(Point(frame.to_local(*symbol["geometry"]["coordinates"]))):
+            failures.append("map: the symbol of POI %s (%s) lies outside its outline" % (p["name"], p["eid"]))
+    for layer in style["layers"]:
+        if layer["source"] == "source_zlv" and layer.get("sourceLayer") not in layers:
+            failures.append("map: style layer %s reads no layer of the tile set" % layer["id"])
+    names = {layer["id"] for layer in style["layers"]}
+    for needed in ("path_default_zlv", "symbol_annotations_zlv"):
+        if needed not in names:
+            failures.append("map: the style lacks the layer %s" % needed)
+    return failures
+
+
 def check(folder, route_printer=None):
     failures = []
     report = {}
@@ -286,6 +312,8 @@ def check(folder, route_printer=None):
         )
         report["routes"] = routes_report
         failures += route_failures
+
+    failures += check_map(os.path.join(os.path.dirname(folder.rstrip("/")), generate.MAP_FOLDER), frame, pois)
 
     # The archive's signature.
     archive_path = os.path.join(os.path.dirname(folder.rstrip("/")), generate.ARCHIVE_NAME)

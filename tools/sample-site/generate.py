@@ -36,7 +36,21 @@ BUILDING_EXTERNAL_ID = "sample-mall-main"
 LEVELS = [("B1", -1, "Basement 1"), ("F1", 1, "Floor 1"), ("F2", 2, "Floor 2"), ("F3", 3, "Floor 3"), ("F4", 4, "Floor 4")]
 # The version of every content type. Raise it whenever the written content changes: a backend or an
 # application that already stored an older copy replaces it only when the version is newer.
-CONTENT_VERSION = 3
+CONTENT_VERSION = 4
+
+# The mall's map in the map stand-in's own formats (platform/map/README.md): a style document and a tile
+# set, written to map/ beside the content. They are not part of the offline archive: the development
+# backend serves them (GET /map/style.json and /map/tiles.json), and the site's configuration points
+# at them there.
+MAP_FOLDER = "map"
+MAP_STYLE = "style.json"
+MAP_TILES = "tiles.json"
+# The development backend chooses its port when it starts, so the configuration cannot name it: the
+# map addresses begin with this, and the backend puts its own address in its place when it serves the
+# configuration. Read as it stands (from the offline archive) it is no address at all.
+BACKEND_ADDRESS_PLACEHOLDER = "{developmentBackendAddress}"
+# The level the style shows before the library's map filters its layers by the displayed level.
+MAP_FIRST_LEVEL = 1
 
 # Every identifier is a name-based UUID under this namespace, so that they never change.
 NAMESPACE = uuid.UUID("5a6f1c2e-3d4b-5e6f-8a9b-0c1d2e3f4a5b")
@@ -1136,7 +1150,11 @@ def write_documents(frame, levels, contents, portals, repository):
     documents["configurations.json"] = {
         "data": {
             "globalConfiguration": {
-                "sdkConfiguration": {"uuidList": [BEACON_UUID]},
+                "sdkConfiguration": {
+                    "uuidList": [BEACON_UUID],
+                    "styleJsonUrl": "%s/%s/%s" % (BACKEND_ADDRESS_PLACEHOLDER, MAP_FOLDER, MAP_STYLE),
+                    "mapBaseUrl": "%s/%s/%s" % (BACKEND_ADDRESS_PLACEHOLDER, MAP_FOLDER, MAP_TILES),
+                },
                 "dataManagerConfiguration": {"isBeaconStatusesUploadEnabled": False},
             }
         },
@@ -1182,6 +1200,82 @@ def write_documents(frame, levels, contents, portals, repository):
     return documents
 
 
+def map_documents(frame, levels, pois):
+    """The map's style document and tile set (see MAP_FOLDER), by file name."""
+
+    def located(level_index, fid, type_code):
+        properties = dict(location_properties(level_index))
+        properties.update({"fid": fid, "typeCode": type_code})
+        return properties
+
+    outlines, corridors, units, symbols = [], [], [], []
+    for level in levels:
+        properties = located(level.index, identifier("map", "level", level.name), "level")
+        properties["name"] = level.long_title
+        outlines.append(feature(geo.polygon_to_geojson(frame, level.polygon), properties))
+        # The floor outside the units (the car park's bays are floor).
+        taken = geo.union([unit.polygon for unit in level.units if unit.kind != "parking-bay"])
+        for number, piece in enumerate(geo.polygons_of(level.polygon.difference(taken))):
+            fid = identifier("map", "corridor", level.name, number)
+            corridors.append(feature(geo.polygon_to_geojson(frame, piece), located(level.index, fid, "corridor")))
+        for unit in level.units:
+            if unit.is_solid:
+                fid = identifier("map", "unit", level.name, unit.source_id)
+                units.append(feature(geo.polygon_to_geojson(frame, unit.polygon), located(level.index, fid, unit.kind)))
+    # Points of interest: their outline among the units, their symbol at the outline's pole of
+    # inaccessibility, both with the point of interest's own identifier.
+    for poi in pois:
+        properties = {key: poi["properties"][key] for key in ("fid", "sid", "bid", "lvl", "typeCode", "name")}
+        units.append(feature(poi["geometry"], properties))
+        point = polylabel(geo.polygon_from_geojson(frame, poi["geometry"]), 0.05)
+        symbols.append(feature(geo.point_to_geojson(frame, point.x, point.y), dict(properties)))
+
+    def collection(features):
+        return {"type": "FeatureCollection", "features": features}
+
+    tiles = {
+        "zelvorTileSet": 1,
+        "name": "Sample Mall",
+        "layers": [
+            {"id": "levels", "features": collection(outlines)},
+            {"id": "corridors", "features": collection(corridors)},
+            {"id": "units", "features": collection(units)},
+            {"id": "pois", "features": collection(symbols)},
+        ],
+    }
+    first_level = {"or": [{"key": "lvl", "op": "==", "value": MAP_FIRST_LEVEL}, {"key": "lvl", "op": "==", "value": "*ALL*"}]}
+
+    def site_layer(name, kind, source_layer, properties, **limits):
+        layer = {"id": name, "type": kind, "source": "source_zlv", "sourceLayer": source_layer, "filter": first_level}
+        layer.update(limits)
+        layer["properties"] = properties
+        return layer
+
+    label = {"text": {"key": "name"}, "textFontSize": 12, "textColor": "#333333"}
+    style = {
+        "zelvorStyle": 1,
+        "name": "Sample Mall",
+        "layers": [
+            site_layer("levels_fill_zlv", "fill", "levels", {"fillColor": "#EDEAE4"}),
+            site_layer("corridors_fill_zlv", "fill", "corridors", {"fillColor": "#FFFFFF"}),
+            site_layer("units_fill_zlv", "fill", "units", {"fillColor": "#D6E2F0", "fillOutlineColor": "#8096B0"}),
+            site_layer("units_outline_zlv", "line", "units", {"lineColor": "#8096B0", "lineWidth": 1}),
+            site_layer("levels_outline_zlv", "line", "levels", {"lineColor": "#5A5A5A", "lineWidth": 2}),
+            {
+                "id": "path_default_zlv",
+                "type": "line",
+                "source": "source_path_zlv",
+                "visible": False,
+                "properties": {"lineColor": "#0080FF", "lineWidth": 8},
+            },
+            site_layer("poi_symbols_zlv", "symbol", "pois", dict(label, iconImageName="poi"), minZoom=17),
+            {"id": "selected_marker_zlv", "type": "symbol", "source": "source_selected_zlv", "properties": dict(label, iconImageName="selected")},
+            {"id": "symbol_annotations_zlv", "type": "symbol", "source": "source_annotations_zlv", "properties": dict(label, iconImageName="annotation")},
+        ],
+    }
+    return {MAP_STYLE: style, MAP_TILES: tiles}
+
+
 def prune_unknown_configuration(documents, repository):
     """Fails loudly when a site value names an item the catalogues lack."""
     base = documents["baseconfiguration.json"]
@@ -1211,7 +1305,12 @@ def signature(archive_name, entries):
     return digest.hexdigest()
 
 
-def write_output(documents, output):
+def write_output(documents, map_files, output):
+    for name in sorted(map_files):
+        path = os.path.join(output, MAP_FOLDER, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as stream:
+            stream.write(dump_json(map_files[name]).encode("utf-8"))
     entries = {name: dump_json(value).encode("utf-8") for name, value in documents.items()}
     entries["signature.txt"] = signature(ARCHIVE_NAME, entries).encode("ascii")
     content_folder = os.path.join(output, "content")
@@ -1240,7 +1339,8 @@ def main():
     arguments = parser.parse_args()
     frame, levels, contents, portals = build(arguments.plans, repository)
     documents = write_documents(frame, levels, contents, portals, repository)
-    entries = write_output(documents, arguments.output)
+    map_files = map_documents(frame, levels, documents["%d/pois.json" % SITE_ID]["features"])
+    entries = write_output(documents, map_files, arguments.output)
     summary = {
         level.name: {
             "units": len(level.units),
@@ -1256,6 +1356,7 @@ def main():
     print(json.dumps(summary, indent=1, sort_keys=True))
     print("portals:", [(name, joined) for _, name, joined, _ in portals])
     print("files:", {name: len(data) for name, data in sorted(entries.items())})
+    print("map:", {name: len(dump_json(value)) for name, value in sorted(map_files.items())})
 
 
 if __name__ == "__main__":

@@ -331,6 +331,35 @@ TEST_F(DevelopmentBackendTest, ContentNeedsAnIssuedTokenAndStaysInsideItsFolder)
     }
 }
 
+TEST_F(DevelopmentBackendTest, TheMapIsServedAndTheConfigurationNamesThisBackend) {
+    // A map fetches its style and tiles without a token.
+    const auto style = get("/map/style.json", "");
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(style->body).value("zelvorStyle", 0), 1);
+    const auto tiles = get("/map/tiles.json", "");
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(tiles->body).value("zelvorTileSet", 0), 1);
+    for (const char* path : {"/map/other.json", "/map/../content/versions.json", "/map/style.json/"}) {
+        const auto refused = get(path, "");
+        ASSERT_TRUE(refused) << path;
+        EXPECT_GE(refused->status, 400) << path;
+    }
+
+    // The configuration's map addresses lead to this backend, on whatever port it took.
+    const LoginResult session = login(kDevClient, kDevSecret);
+    ASSERT_TRUE(session.success) << session.error;
+    const auto configuration =
+        get("/api/v8/clients/client-1/configurations/sdk-configurations", session.value->getJwtToken());
+    ASSERT_TRUE(configuration);
+    const auto sdk =
+        nlohmann::json::parse(configuration->body)["data"]["globalConfiguration"]["sdkConfiguration"];
+    EXPECT_EQ(sdk.value("styleJsonUrl", ""), backend->baseUrl() + "/map/style.json");
+    EXPECT_EQ(sdk.value("mapBaseUrl", ""), backend->baseUrl() + "/map/tiles.json");
+    EXPECT_EQ(configuration->body.find(DevelopmentBackend::kBackendAddressPlaceholder), std::string::npos);
+}
+
 TEST_F(DevelopmentBackendTest, PostedPositionsAreSharedBack) {
     const LoginResult session = login(kDevClient, kDevSecret);
     ASSERT_TRUE(session.success) << session.error;

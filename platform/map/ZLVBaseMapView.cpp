@@ -1,0 +1,565 @@
+#include "platform/map/ZLVBaseMapView.h"
+
+#include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVLogger.h"
+#include "platform/mainloop/ZLVDelayedWork.h"
+#include "platform/mainloop/ZLVDisplayLink.h"
+#include "platform/mainloop/ZLVMainLoop.h"
+#include "platform/map/ZLVMapFeatureHitTest.h"
+#include "platform/map/ZLVMapHttpResourceLoader.h"
+#include "platform/map/ZLVMapProjection.h"
+#include "platform/map/ZLVMapStyleDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+// The widest zoom range a map takes.
+constexpr double kBaseMapLowestZoomLevel = 0;
+constexpr double kBaseMapHighestZoomLevel = 25.5;
+
+double baseMapNormalizedDirection(double direction) {
+    double normalized = std::fmod(direction, 360.0);
+    if (normalized < 0) {
+        normalized += 360.0;
+    }
+    return normalized >= 360.0 ? 0.0 : normalized;
+}
+
+// Ease in and out (cubic) of the share `t` of an animation's time.
+double baseMapEased(double t) {
+    return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+}
+
+bool baseMapSameView(const ZLVMapViewport& a, const ZLVMapViewport& b) {
+    return a.center == b.center && a.zoomLevel == b.zoomLevel && a.direction == b.direction &&
+           a.pitch == b.pitch;
+}
+
+} // namespace
+
+struct ZLVBaseMapView::Motion {
+    ZLVMapViewport from;
+    ZLVMapViewport to;
+    uint32_t reason = ZLVMapCameraChangeReason::kNone;
+    Completion completion;
+    int64_t startMicroseconds = 0;
+    std::shared_ptr<ZLVDisplayLink> frames;
+    std::shared_ptr<ZLVDelayedWork> end;
+};
+
+std::shared_ptr<ZLVBaseMapView> ZLVBaseMapView::create(std::shared_ptr<ZLVMapResourceLoader> loader) {
+    if (!loader) {
+        loader = std::make_shared<ZLVMapHttpResourceLoader>();
+    }
+    return std::shared_ptr<ZLVBaseMapView>(new ZLVBaseMapView(std::move(loader)));
+}
+
+ZLVBaseMapView::ZLVBaseMapView(std::shared_ptr<ZLVMapResourceLoader> loader) : _loader(std::move(loader)) {
+    const auto loop = ZLVMainLoop::installed();
+    _followsLoading = loop && loop->mode() == ZLVMainLoop::Mode::program;
+}
+
+ZLVBaseMapView::~ZLVBaseMapView() {
+    if (_motion) {
+        _motion->frames->invalidate();
+        _motion->end->cancel();
+    }
+    detachStyle();
+}
+
+// --- Loading
+
+void ZLVBaseMapView::setStyleURL(std::optional<std::string> address) {
+    detachStyle();
+    _styleURL = std::move(address);
+    const uint64_t generation = ++_loadGeneration;
+    if (!_followsLoading || !_styleURL) {
+        return;
+    }
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    auto start = [weakSelf, generation, address = *_styleURL] {
+        auto self = weakSelf.lock();
+        if (!self || self->_loadGeneration != generation) {
+            return;
+        }
+        self->reportWillStartLoadingMap();
+        self->fetch(address, [weakSelf, generation](const ZLVMapResourceLoader::Result& result) {
+            if (auto self = weakSelf.lock()) {
+                self->finishLoadingStyle(generation, result);
+            }
+        });
+    };
+    if (const auto loop = ZLVMainLoop::installed()) {
+        loop->post(std::move(start));
+    } else {
+        start();
+    }
+}
+
+void ZLVBaseMapView::fetch(const std::string& address, ZLVMapStyle::ResourceCompletion completion) {
+    const auto loop = ZLVMainLoop::installed();
+    if (!loop) {
+        completion(_loader->fetch(address));
+        return;
+    }
+    std::weak_ptr<ZLVMainLoop> weakLoop = loop;
+    loop->globalQueue()->dispatch([weakLoop, loader = _loader, address, completion = std::move(completion)] {
+        auto result = loader->fetch(address);
+        if (const auto loop = weakLoop.lock()) {
+            loop->post([completion, result = std::move(result)] { completion(result); });
+        }
+    });
+}
+
+void ZLVBaseMapView::finishLoadingStyle(uint64_t generation, const ZLVMapResourceLoader::Result& result) {
+    if (generation != _loadGeneration) {
+        return; // another address was set meanwhile
+    }
+    std::string error = result.error;
+    std::shared_ptr<ZLVMapStyle> style;
+    if (result.ok) {
+        style = ZLVMapStyleDocument::read(result.data, &error);
+    }
+    if (!style) {
+        ZLV_LOG_ERROR("Map style not loaded: %s", error.c_str());
+        reportFailedLoadingMap(error);
+        return;
+    }
+    reportStyleLoaded(style);
+}
+
+void ZLVBaseMapView::detachStyle() {
+    if (_style) {
+        _style->setChangeHandler({});
+        _style->setResourceFetcher({});
+        _style.reset();
+    }
+}
+
+bool ZLVBaseMapView::isStyleFullyLoaded() const {
+    if (!_style) {
+        return false;
+    }
+    return std::all_of(_style->sources().begin(), _style->sources().end(), [](const auto& source) {
+        return source->kind() != ZLVMapSource::Kind::vectorTile || source->isLoaded();
+    });
+}
+
+void ZLVBaseMapView::reportWillStartLoadingMap() {
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewWillStartLoadingMap(*this);
+    }
+}
+
+void ZLVBaseMapView::reportStyleLoaded(const std::shared_ptr<ZLVMapStyle>& style) {
+    detachStyle();
+    _style = style;
+    if (!_style) {
+        return;
+    }
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    _style->setChangeHandler([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->scheduleFrame();
+        }
+    });
+    _style->setResourceFetcher(
+        [weakSelf](const std::string& address, ZLVMapStyle::ResourceCompletion completion) {
+            if (auto self = weakSelf.lock()) {
+                self->fetch(address, std::move(completion));
+            } else {
+                completion({false, {}, "the map is gone"});
+            }
+        });
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewDidFinishLoadingStyle(*this, *_style);
+    }
+    scheduleFrame();
+}
+
+void ZLVBaseMapView::reportFailedLoadingMap(const std::string& error) {
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewDidFailLoadingMap(*this, error);
+    }
+}
+
+void ZLVBaseMapView::reportWillStartRenderingMap() {
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewWillStartRenderingMap(*this);
+    }
+}
+
+void ZLVBaseMapView::reportFinishedRenderingFrame(bool fullyRendered) {
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewDidFinishRenderingFrame(*this, fullyRendered);
+    }
+}
+
+void ZLVBaseMapView::reportFinishedRenderingMap(bool fullyRendered) {
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewDidFinishRenderingMap(*this, fullyRendered);
+    }
+}
+
+void ZLVBaseMapView::scheduleFrame() {
+    if (!_followsLoading || !_style || _frameScheduled || _motion) {
+        return; // a running motion draws frames of its own
+    }
+    const auto loop = ZLVMainLoop::installed();
+    if (!loop) {
+        return;
+    }
+    _frameScheduled = true;
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    loop->post([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->_frameScheduled = false;
+            self->renderFrame(true);
+        }
+    });
+}
+
+void ZLVBaseMapView::renderFrame(bool last) {
+    if (!_followsLoading || !_style) {
+        return;
+    }
+    if (!_rendering) {
+        _rendering = true;
+        reportWillStartRenderingMap();
+    }
+    const bool fullyRendered = isStyleFullyLoaded();
+    reportFinishedRenderingFrame(fullyRendered);
+    if (last) {
+        _rendering = false;
+        reportFinishedRenderingMap(fullyRendered);
+    }
+}
+
+// --- Camera
+
+void ZLVBaseMapView::setMinimumZoomLevel(double zoomLevel) {
+    _minimumZoomLevel = std::clamp(zoomLevel, kBaseMapLowestZoomLevel, kBaseMapHighestZoomLevel);
+    _maximumZoomLevel = std::max(_maximumZoomLevel, _minimumZoomLevel);
+    moveTo(_viewport, ZLVMapCameraChangeReason::kProgrammatic, false, {});
+}
+
+void ZLVBaseMapView::setMaximumZoomLevel(double zoomLevel) {
+    _maximumZoomLevel = std::clamp(zoomLevel, kBaseMapLowestZoomLevel, kBaseMapHighestZoomLevel);
+    _minimumZoomLevel = std::min(_minimumZoomLevel, _maximumZoomLevel);
+    moveTo(_viewport, ZLVMapCameraChangeReason::kProgrammatic, false, {});
+}
+
+void ZLVBaseMapView::setCenterCoordinate(const ZLVLocationCoordinate2D& center, double zoomLevel,
+                                         double direction, bool animated, Completion completion) {
+    ZLVMapViewport target = _viewport;
+    target.center = center;
+    target.zoomLevel = zoomLevel;
+    target.direction = direction;
+    moveTo(target, ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
+}
+
+void ZLVBaseMapView::setZoomLevel(double zoomLevel, bool animated, Completion completion) {
+    ZLVMapViewport target = _viewport;
+    target.zoomLevel = zoomLevel;
+    moveTo(target, ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
+}
+
+void ZLVBaseMapView::setDirection(double direction, bool animated, Completion completion) {
+    ZLVMapViewport target = _viewport;
+    target.direction = direction;
+    moveTo(target, ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
+}
+
+void ZLVBaseMapView::setPitch(double pitch, bool animated, Completion completion) {
+    ZLVMapViewport target = _viewport;
+    target.pitch = pitch;
+    moveTo(target, ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
+}
+
+void ZLVBaseMapView::setCamera(const ZLVMapCamera& camera, bool animated, Completion completion) {
+    ZLVMapViewport target = _viewport;
+    target.center = camera.centerCoordinate;
+    target.zoomLevel = ZLVMapCamera::zoomLevelForAltitude(camera.altitude, camera.pitch,
+                                                          camera.centerCoordinate.latitude, size());
+    target.direction = camera.heading;
+    target.pitch = camera.pitch;
+    moveTo(target, ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
+}
+
+void ZLVBaseMapView::setVisibleCoordinateBounds(const ZLVMapCoordinateBounds& bounds,
+                                                const ZLVMapEdgeInsets& padding, bool animated,
+                                                Completion completion) {
+    moveTo(_viewport.fitting(bounds, padding, _minimumZoomLevel, _maximumZoomLevel),
+           ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
+}
+
+ZLVMapCamera ZLVBaseMapView::cameraThatFitsCoordinateBounds(const ZLVMapCoordinateBounds& bounds,
+                                                            const ZLVMapEdgeInsets& padding) const {
+    return _viewport.fitting(bounds, padding, _minimumZoomLevel, _maximumZoomLevel).camera();
+}
+
+void ZLVBaseMapView::resetNorth(Completion completion) {
+    ZLVMapViewport target = _viewport;
+    target.direction = 0;
+    moveTo(target, ZLVMapCameraChangeReason::kResetNorth, true, std::move(completion));
+}
+
+void ZLVBaseMapView::changeRegionByGesture(uint32_t reason, const ZLVLocationCoordinate2D& center,
+                                           double zoomLevel, double direction) {
+    ZLVMapViewport target = _viewport;
+    target.center = center;
+    target.zoomLevel = zoomLevel;
+    target.direction = direction;
+    moveTo(target, reason, false, {});
+}
+
+void ZLVBaseMapView::moveTo(ZLVMapViewport target, uint32_t reason, bool animated, Completion completion) {
+    if (_motion) {
+        endMotion(false);
+    }
+    // What cannot be shown stays as it is.
+    target.size = _viewport.size;
+    if (!target.center.isValid()) {
+        target.center = _viewport.center;
+    }
+    target.center.latitude = std::clamp(target.center.latitude, -ZLVMapProjection::kMaximumLatitude,
+                                        ZLVMapProjection::kMaximumLatitude);
+    target.zoomLevel = std::isnan(target.zoomLevel) ? _viewport.zoomLevel : target.zoomLevel;
+    target.zoomLevel = std::clamp(target.zoomLevel, _minimumZoomLevel, _maximumZoomLevel);
+    target.direction =
+        std::isfinite(target.direction) ? baseMapNormalizedDirection(target.direction) : _viewport.direction;
+    target.pitch = std::isnan(target.pitch) ? _viewport.pitch : std::clamp(target.pitch, 0.0, kMaximumPitch);
+    if (baseMapSameView(target, _viewport)) {
+        runCompletion(std::move(completion));
+        return;
+    }
+    const auto loop = ZLVMainLoop::installed();
+    if (!animated || !loop) {
+        if (auto delegate = _delegate.lock()) {
+            delegate->mapViewRegionWillChange(*this, reason, false);
+        }
+        _viewport = target;
+        if (auto delegate = _delegate.lock()) {
+            delegate->mapViewRegionDidChange(*this, reason, false);
+        }
+        scheduleFrame();
+        runCompletion(std::move(completion));
+        return;
+    }
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewRegionWillChange(*this, reason, true);
+    }
+    auto motion = std::make_unique<Motion>();
+    motion->from = _viewport;
+    motion->to = target;
+    motion->reason = reason;
+    motion->completion = std::move(completion);
+    motion->startMicroseconds = __ZLVClock::current().steadyMicroseconds();
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    motion->frames = loop->addDisplayLink(kAnimationFramesPerSecond, [weakSelf](double) {
+        if (auto self = weakSelf.lock()) {
+            self->stepMotion();
+        }
+    });
+    motion->end = loop->postAfter(kAnimationDurationSeconds, [weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->endMotion(true);
+        }
+    });
+    _motion = std::move(motion);
+}
+
+void ZLVBaseMapView::stepMotion() {
+    if (!_motion) {
+        return;
+    }
+    const double elapsed =
+        static_cast<double>(__ZLVClock::current().steadyMicroseconds() - _motion->startMicroseconds) / 1e6;
+    const double share = baseMapEased(std::clamp(elapsed / kAnimationDurationSeconds, 0.0, 1.0));
+    const ZLVMapViewport& from = _motion->from;
+    const ZLVMapViewport& to = _motion->to;
+    // The centre moves straight in projected space; the direction turns the short way round.
+    const ZLVMapPoint start = ZLVMapProjection::project(from.center, 0);
+    const ZLVMapPoint finish = ZLVMapProjection::project(to.center, 0);
+    _viewport.center = ZLVMapProjection::unproject(
+        {start.x + (finish.x - start.x) * share, start.y + (finish.y - start.y) * share}, 0);
+    _viewport.zoomLevel = from.zoomLevel + (to.zoomLevel - from.zoomLevel) * share;
+    const double turn = std::fmod(to.direction - from.direction + 540.0, 360.0) - 180.0;
+    _viewport.direction = baseMapNormalizedDirection(from.direction + turn * share);
+    _viewport.pitch = from.pitch + (to.pitch - from.pitch) * share;
+    renderFrame(false);
+}
+
+void ZLVBaseMapView::endMotion(bool reachedTarget) {
+    std::unique_ptr<Motion> motion = std::move(_motion);
+    if (!motion) {
+        return;
+    }
+    motion->frames->invalidate();
+    motion->end->cancel();
+    if (reachedTarget) {
+        _viewport = motion->to;
+    }
+    if (auto delegate = _delegate.lock()) {
+        delegate->mapViewRegionDidChange(*this, motion->reason, true);
+    }
+    if (reachedTarget) {
+        scheduleFrame();
+    }
+    runCompletion(std::move(motion->completion));
+}
+
+void ZLVBaseMapView::runCompletion(Completion completion) {
+    if (!completion) {
+        return;
+    }
+    if (const auto loop = ZLVMainLoop::installed()) {
+        loop->post(std::move(completion));
+    } else {
+        completion();
+    }
+}
+
+ZLVMapPoint ZLVBaseMapView::convertCoordinateToPoint(const ZLVLocationCoordinate2D& coordinate) const {
+    return _viewport.pointForCoordinate(coordinate);
+}
+
+ZLVLocationCoordinate2D ZLVBaseMapView::convertPointToCoordinate(const ZLVMapPoint& point) const {
+    return _viewport.coordinateForPoint(point);
+}
+
+double ZLVBaseMapView::metersPerPointAtLatitude(double latitude) const {
+    return _viewport.metersPerPointAtLatitude(latitude);
+}
+
+// --- User location
+
+void ZLVBaseMapView::setLocationManager(const std::shared_ptr<ZLVMapLocationManager>& manager) {
+    const bool shows = _showsUserLocation;
+    setShowsUserLocation(false);
+    if (_locationManager) {
+        _locationManager->setDelegate(nullptr);
+    }
+    _locationManager = manager;
+    if (_locationManager) {
+        _locationManager->setDelegate(shared_from_this());
+    }
+    setShowsUserLocation(shows);
+}
+
+void ZLVBaseMapView::setShowsUserLocation(bool shows) {
+    if (shows == _showsUserLocation) {
+        return;
+    }
+    _showsUserLocation = shows;
+    if (!shows) {
+        _userLocation.reset();
+        _pendingHeading.reset();
+    }
+    if (!_locationManager) {
+        return;
+    }
+    if (shows) {
+        _locationManager->startUpdatingLocation();
+        _locationManager->startUpdatingHeading();
+    } else {
+        _locationManager->stopUpdatingLocation();
+        _locationManager->stopUpdatingHeading();
+    }
+}
+
+void ZLVBaseMapView::locationManagerDidUpdateLocations(ZLVMapLocationManager& manager,
+                                                       const std::vector<ZLVLocationFix>& locations) {
+    if (&manager != _locationManager.get() || !_showsUserLocation || locations.empty()) {
+        return;
+    }
+    if (_userLocation) {
+        _userLocation->location = locations.back();
+    } else {
+        _userLocation = ZLVMapUserLocation{locations.back(), _pendingHeading};
+    }
+    scheduleFrame();
+}
+
+void ZLVBaseMapView::locationManagerDidUpdateHeading(ZLVMapLocationManager& manager,
+                                                     const ZLVHeading& heading) {
+    if (&manager != _locationManager.get() || !_showsUserLocation) {
+        return;
+    }
+    if (_userLocation) {
+        _userLocation->heading = heading;
+    } else {
+        _pendingHeading = heading;
+    }
+    scheduleFrame();
+}
+
+// --- Queries
+
+std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeatures(
+    const std::set<std::string>& layerIdentifiers,
+    const std::function<bool(const ZLVMapFeature&, const ZLVMapStyleLayer&)>& hits) const {
+    if (!_style) {
+        return {};
+    }
+    // From the top layer down, so that a feature drawn by several layers counts at its topmost; each
+    // layer's features in the source's order.
+    std::vector<std::vector<const ZLVMapFeature*>> foundByLayer;
+    std::unordered_set<const ZLVMapFeature*> seen;
+    const auto& layers = _style->layers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        if ((!layerIdentifiers.empty() && !layerIdentifiers.contains((*layer)->identifier())) ||
+            !(*layer)->isShownAtZoomLevel(_viewport.zoomLevel)) {
+            continue;
+        }
+        const auto source = _style->sourceWithIdentifier((*layer)->sourceIdentifier());
+        if (!source || !source->isLoaded()) {
+            continue;
+        }
+        std::vector<const ZLVMapFeature*> found;
+        source->forEachFeature((*layer)->sourceLayerIdentifier(), [&](const ZLVMapFeature& feature) {
+            if (!seen.contains(&feature) && (*layer)->shows(feature) && hits(feature, **layer)) {
+                seen.insert(&feature);
+                found.push_back(&feature);
+            }
+        });
+        foundByLayer.push_back(std::move(found));
+    }
+    std::vector<ZLVMapFeature> features;
+    for (auto found = foundByLayer.rbegin(); found != foundByLayer.rend(); ++found) {
+        for (const ZLVMapFeature* feature : *found) {
+            features.push_back(*feature);
+        }
+    }
+    return features;
+}
+
+std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeaturesAtPoint(const ZLVMapPoint& point) const {
+    return visibleFeaturesAtPoint(point, {});
+}
+
+std::vector<ZLVMapFeature>
+ZLVBaseMapView::visibleFeaturesAtPoint(const ZLVMapPoint& point,
+                                       const std::set<std::string>& layerIdentifiers) const {
+    return visibleFeatures(layerIdentifiers,
+                           [&](const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer) {
+                               return ZLVMapFeatureHitTest::hitsPoint(feature, layer, _viewport, point);
+                           });
+}
+
+std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeaturesInRect(const ZLVMapRect& rect) const {
+    return visibleFeaturesInRect(rect, {});
+}
+
+std::vector<ZLVMapFeature>
+ZLVBaseMapView::visibleFeaturesInRect(const ZLVMapRect& rect,
+                                      const std::set<std::string>& layerIdentifiers) const {
+    return visibleFeatures(layerIdentifiers,
+                           [&](const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer) {
+                               return ZLVMapFeatureHitTest::hitsRect(feature, layer, _viewport, rect);
+                           });
+}
