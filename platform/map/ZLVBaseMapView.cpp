@@ -5,13 +5,20 @@
 #include "platform/mainloop/ZLVDelayedWork.h"
 #include "platform/mainloop/ZLVDisplayLink.h"
 #include "platform/mainloop/ZLVMainLoop.h"
+#include "platform/map/ZLVMapAnnotationView.h"
 #include "platform/map/ZLVMapFeatureHitTest.h"
 #include "platform/map/ZLVMapHttpResourceLoader.h"
 #include "platform/map/ZLVMapProjection.h"
 #include "platform/map/ZLVMapStyleDocument.h"
+#include "platform/map/ZLVMapUserLocationAnnotationView.h"
+#include "platform/ui/controls/ZLVButton.h"
+#include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/input/ZLVPanGestureRecognizer.h"
+#include "platform/ui/input/ZLVTapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 #include <utility>
 
@@ -32,6 +39,18 @@ double baseMapNormalizedDirection(double direction) {
 // Ease in and out (cubic) of the share `t` of an animation's time.
 double baseMapEased(double t) {
     return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+}
+
+// A number for the view's dump: at most three decimals, no trailing zeros.
+std::string baseMapDumpNumber(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (!number.empty() && number.back() == '.') {
+        number.pop_back();
+    }
+    return number == "-0" ? "0" : number;
 }
 
 bool baseMapSameView(const ZLVMapViewport& a, const ZLVMapViewport& b) {
@@ -61,9 +80,34 @@ std::shared_ptr<ZLVBaseMapView> ZLVBaseMapView::create(std::shared_ptr<ZLVMapRes
 ZLVBaseMapView::ZLVBaseMapView(std::shared_ptr<ZLVMapResourceLoader> loader) : _loader(std::move(loader)) {
     const auto loop = ZLVMainLoop::installed();
     _followsLoading = loop && loop->mode() == ZLVMainLoop::Mode::program;
+    // The recognisers' actions reach the map through its address: they live in the map's own list.
+    _panRecognizer = std::make_shared<ZLVPanGestureRecognizer>(
+        this, [this](ZLVGestureRecognizer& recognizer) { handlePanGesture(recognizer); });
+    _panRecognizer->setMaximumNumberOfTouches(2);
+    addGestureRecognizer(_panRecognizer);
+    _doubleTapRecognizer = std::make_shared<ZLVTapGestureRecognizer>(
+        this, [this](ZLVGestureRecognizer& recognizer) { handleDoubleTap(recognizer); });
+    _doubleTapRecognizer->setNumberOfTapsRequired(2);
+    addGestureRecognizer(_doubleTapRecognizer);
+    _compassView = std::make_shared<ZLVImageView>(ZLVRect{0, 0, 40, 40});
+    _compassView->setAccessibilityIdentifier("compass");
+    _logoView = std::make_shared<ZLVImageView>(ZLVRect{0, 0, 80, 20});
+    _logoView->setAccessibilityIdentifier("logo");
+    _attributionButton = std::make_shared<ZLVButton>(ZLVRect{0, 0, 20, 20});
+    _attributionButton->setAccessibilityIdentifier("attribution");
+    addSubview(_compassView);
+    addSubview(_logoView);
+    addSubview(_attributionButton);
+}
+
+std::weak_ptr<ZLVBaseMapView> ZLVBaseMapView::weakMapView() {
+    return std::static_pointer_cast<ZLVBaseMapView>(shared_from_this());
 }
 
 ZLVBaseMapView::~ZLVBaseMapView() {
+    if (_userLocationView) {
+        _userLocationView->_mapView = nullptr;
+    }
     if (_motion) {
         _motion->frames->invalidate();
         _motion->end->cancel();
@@ -80,7 +124,7 @@ void ZLVBaseMapView::setStyleURL(std::optional<std::string> address) {
     if (!_followsLoading || !_styleURL) {
         return;
     }
-    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weakMapView();
     auto start = [weakSelf, generation, address = *_styleURL] {
         auto self = weakSelf.lock();
         if (!self || self->_loadGeneration != generation) {
@@ -161,7 +205,7 @@ void ZLVBaseMapView::reportStyleLoaded(const std::shared_ptr<ZLVMapStyle>& style
     if (!_style) {
         return;
     }
-    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weakMapView();
     _style->setChangeHandler([weakSelf] {
         if (auto self = weakSelf.lock()) {
             self->scheduleFrame();
@@ -214,7 +258,7 @@ void ZLVBaseMapView::scheduleFrame() {
         return;
     }
     _frameScheduled = true;
-    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weakMapView();
     loop->post([weakSelf] {
         if (auto self = weakSelf.lock()) {
             self->_frameScheduled = false;
@@ -291,15 +335,15 @@ void ZLVBaseMapView::setCamera(const ZLVMapCamera& camera, bool animated, Comple
 }
 
 void ZLVBaseMapView::setVisibleCoordinateBounds(const ZLVMapCoordinateBounds& bounds,
-                                                const ZLVMapEdgeInsets& padding, bool animated,
+                                                const ZLVEdgeInsets& padding, bool animated,
                                                 Completion completion) {
-    moveTo(_viewport.fitting(bounds, padding, _minimumZoomLevel, _maximumZoomLevel),
+    moveTo(viewport().fitting(bounds, padding, _minimumZoomLevel, _maximumZoomLevel),
            ZLVMapCameraChangeReason::kProgrammatic, animated, std::move(completion));
 }
 
 ZLVMapCamera ZLVBaseMapView::cameraThatFitsCoordinateBounds(const ZLVMapCoordinateBounds& bounds,
-                                                            const ZLVMapEdgeInsets& padding) const {
-    return _viewport.fitting(bounds, padding, _minimumZoomLevel, _maximumZoomLevel).camera();
+                                                            const ZLVEdgeInsets& padding) const {
+    return viewport().fitting(bounds, padding, _minimumZoomLevel, _maximumZoomLevel).camera();
 }
 
 void ZLVBaseMapView::resetNorth(Completion completion) {
@@ -322,7 +366,6 @@ void ZLVBaseMapView::moveTo(ZLVMapViewport target, uint32_t reason, bool animate
         endMotion(false);
     }
     // What cannot be shown stays as it is.
-    target.size = _viewport.size;
     if (!target.center.isValid()) {
         target.center = _viewport.center;
     }
@@ -343,6 +386,7 @@ void ZLVBaseMapView::moveTo(ZLVMapViewport target, uint32_t reason, bool animate
             delegate->mapViewRegionWillChange(*this, reason, false);
         }
         _viewport = target;
+        placeAnnotationViews();
         if (auto delegate = _delegate.lock()) {
             delegate->mapViewRegionDidChange(*this, reason, false);
         }
@@ -359,7 +403,7 @@ void ZLVBaseMapView::moveTo(ZLVMapViewport target, uint32_t reason, bool animate
     motion->reason = reason;
     motion->completion = std::move(completion);
     motion->startMicroseconds = __ZLVClock::current().steadyMicroseconds();
-    std::weak_ptr<ZLVBaseMapView> weakSelf = weak_from_this();
+    std::weak_ptr<ZLVBaseMapView> weakSelf = weakMapView();
     motion->frames = loop->addDisplayLink(kAnimationFramesPerSecond, [weakSelf](double) {
         if (auto self = weakSelf.lock()) {
             self->stepMotion();
@@ -383,14 +427,15 @@ void ZLVBaseMapView::stepMotion() {
     const ZLVMapViewport& from = _motion->from;
     const ZLVMapViewport& to = _motion->to;
     // The centre moves straight in projected space; the direction turns the short way round.
-    const ZLVMapPoint start = ZLVMapProjection::project(from.center, 0);
-    const ZLVMapPoint finish = ZLVMapProjection::project(to.center, 0);
+    const ZLVPoint start = ZLVMapProjection::project(from.center, 0);
+    const ZLVPoint finish = ZLVMapProjection::project(to.center, 0);
     _viewport.center = ZLVMapProjection::unproject(
         {start.x + (finish.x - start.x) * share, start.y + (finish.y - start.y) * share}, 0);
     _viewport.zoomLevel = from.zoomLevel + (to.zoomLevel - from.zoomLevel) * share;
     const double turn = std::fmod(to.direction - from.direction + 540.0, 360.0) - 180.0;
     _viewport.direction = baseMapNormalizedDirection(from.direction + turn * share);
     _viewport.pitch = from.pitch + (to.pitch - from.pitch) * share;
+    placeAnnotationViews();
     renderFrame(false);
 }
 
@@ -403,6 +448,7 @@ void ZLVBaseMapView::endMotion(bool reachedTarget) {
     motion->end->cancel();
     if (reachedTarget) {
         _viewport = motion->to;
+        placeAnnotationViews();
     }
     if (auto delegate = _delegate.lock()) {
         delegate->mapViewRegionDidChange(*this, motion->reason, true);
@@ -424,16 +470,165 @@ void ZLVBaseMapView::runCompletion(Completion completion) {
     }
 }
 
-ZLVMapPoint ZLVBaseMapView::convertCoordinateToPoint(const ZLVLocationCoordinate2D& coordinate) const {
-    return _viewport.pointForCoordinate(coordinate);
+ZLVPoint ZLVBaseMapView::convertCoordinateToPoint(const ZLVLocationCoordinate2D& coordinate) const {
+    return viewport().pointForCoordinate(coordinate);
 }
 
-ZLVLocationCoordinate2D ZLVBaseMapView::convertPointToCoordinate(const ZLVMapPoint& point) const {
-    return _viewport.coordinateForPoint(point);
+ZLVLocationCoordinate2D ZLVBaseMapView::convertPointToCoordinate(const ZLVPoint& point) const {
+    return viewport().coordinateForPoint(point);
 }
 
 double ZLVBaseMapView::metersPerPointAtLatitude(double latitude) const {
     return _viewport.metersPerPointAtLatitude(latitude);
+}
+
+// --- Gestures
+
+void ZLVBaseMapView::handlePanGesture(ZLVGestureRecognizer& recognizer) {
+    auto* pan = dynamic_cast<ZLVPanGestureRecognizer*>(&recognizer);
+    if (!pan) {
+        return;
+    }
+    using State = ZLVGestureRecognizer::State;
+    switch (pan->state()) {
+    case State::began:
+        if (_motion) {
+            endMotion(false);
+        }
+        _panStart = viewport();
+        if (auto delegate = _delegate.lock()) {
+            delegate->mapViewRegionWillChange(*this, ZLVMapCameraChangeReason::kGesturePan, false);
+        }
+        break;
+    case State::changed:
+        if (_panStart) {
+            // The point under the fingers stays under them.
+            const ZLVPoint moved = pan->translationInView(this);
+            const ZLVPoint middle{_panStart->size.width / 2.0 - moved.x,
+                                  _panStart->size.height / 2.0 - moved.y};
+            _viewport.center = _panStart->coordinateForPoint(middle);
+            placeAnnotationViews();
+            scheduleFrame();
+        }
+        break;
+    case State::ended:
+    case State::cancelled:
+    case State::failed:
+        if (_panStart) {
+            _panStart.reset();
+            if (auto delegate = _delegate.lock()) {
+                delegate->mapViewRegionDidChange(*this, ZLVMapCameraChangeReason::kGesturePan, false);
+            }
+        }
+        break;
+    case State::possible:
+        break;
+    }
+}
+
+void ZLVBaseMapView::handleDoubleTap(ZLVGestureRecognizer& recognizer) {
+    // One level in, the tapped point halfway to the middle: it stays where it was tapped.
+    const ZLVMapViewport current = viewport();
+    const ZLVPoint tapped = recognizer.locationInView(this);
+    ZLVMapViewport target = _viewport;
+    target.center = current.coordinateForPoint(
+        {(current.size.width / 2.0 + tapped.x) / 2.0, (current.size.height / 2.0 + tapped.y) / 2.0});
+    target.zoomLevel = _viewport.zoomLevel + 1;
+    moveTo(target, ZLVMapCameraChangeReason::kGestureZoomIn, true, {});
+}
+
+// --- Annotations
+
+void ZLVBaseMapView::addAnnotations(const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations) {
+    for (const auto& annotation : annotations) {
+        if (!annotation ||
+            std::find(_annotations.begin(), _annotations.end(), annotation) != _annotations.end()) {
+            continue;
+        }
+        _annotations.push_back(annotation);
+        const auto delegate = _delegate.lock();
+        auto view = delegate ? delegate->mapViewViewForAnnotation(*this, annotation) : nullptr;
+        if (view) {
+            view->setAnnotation(annotation);
+            _annotationViews[annotation.get()] = view;
+            insertSubviewBelowSubview(view, _compassView.get());
+        }
+    }
+    placeAnnotationViews();
+}
+
+void ZLVBaseMapView::removeAnnotations(
+    const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations) {
+    for (const auto& annotation : annotations) {
+        const auto found = std::find(_annotations.begin(), _annotations.end(), annotation);
+        if (found == _annotations.end()) {
+            continue;
+        }
+        _annotations.erase(found);
+        const auto view = _annotationViews.find(annotation.get());
+        if (view == _annotationViews.end()) {
+            continue;
+        }
+        view->second->removeFromSuperview();
+        view->second->setAnnotation(nullptr);
+        if (!view->second->reuseIdentifier().empty()) {
+            _reusableViews[view->second->reuseIdentifier()].push_back(view->second);
+        }
+        _annotationViews.erase(view);
+    }
+}
+
+std::shared_ptr<ZLVMapAnnotationView>
+ZLVBaseMapView::dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier) {
+    const auto queue = _reusableViews.find(identifier);
+    if (queue == _reusableViews.end() || queue->second.empty()) {
+        return nullptr;
+    }
+    auto view = std::move(queue->second.back());
+    queue->second.pop_back();
+    view->prepareForReuse();
+    return view;
+}
+
+std::shared_ptr<ZLVMapAnnotationView>
+ZLVBaseMapView::viewForAnnotation(const ZLVMapPointAnnotation* annotation) const {
+    if (annotation && annotation == _userLocation.get()) {
+        return _userLocationView;
+    }
+    const auto found = _annotationViews.find(annotation);
+    return found == _annotationViews.end() ? nullptr : found->second;
+}
+
+void ZLVBaseMapView::placeAnnotationViews() {
+    const ZLVMapViewport current = viewport();
+    for (const auto& [annotation, view] : _annotationViews) {
+        view->setCenter(current.pointForCoordinate(annotation->coordinate()));
+    }
+    if (_userLocationView && _userLocation) {
+        _userLocationView->setCenter(current.pointForCoordinate(_userLocation->coordinate()));
+        _userLocationView->update();
+    }
+}
+
+void ZLVBaseMapView::layoutSubviews() {
+    placeAnnotationViews();
+}
+
+ZLVMapViewport ZLVBaseMapView::viewport() const {
+    ZLVMapViewport current = _viewport;
+    current.size = size();
+    return current;
+}
+
+std::string ZLVBaseMapView::dumpAttributes() const {
+    std::string text;
+    if (_style) {
+        text += "style=" + dumpQuoted(_style->name()) + " ";
+    }
+    return text + "zoom=" + baseMapDumpNumber(_viewport.zoomLevel) +
+           " direction=" + baseMapDumpNumber(_viewport.direction) + " centre=(" +
+           baseMapDumpNumber(_viewport.center.latitude) + " " +
+           baseMapDumpNumber(_viewport.center.longitude) + ")";
 }
 
 // --- User location
@@ -446,7 +641,7 @@ void ZLVBaseMapView::setLocationManager(const std::shared_ptr<ZLVMapLocationMana
     }
     _locationManager = manager;
     if (_locationManager) {
-        _locationManager->setDelegate(shared_from_this());
+        _locationManager->setDelegate(std::static_pointer_cast<ZLVBaseMapView>(shared_from_this()));
     }
     setShowsUserLocation(shows);
 }
@@ -456,10 +651,8 @@ void ZLVBaseMapView::setShowsUserLocation(bool shows) {
         return;
     }
     _showsUserLocation = shows;
-    if (!shows) {
-        _userLocation.reset();
-        _pendingHeading.reset();
-    }
+    _userLocation = shows ? std::make_shared<ZLVMapUserLocation>() : nullptr;
+    refreshUserLocationView();
     if (!_locationManager) {
         return;
     }
@@ -472,29 +665,46 @@ void ZLVBaseMapView::setShowsUserLocation(bool shows) {
     }
 }
 
-void ZLVBaseMapView::locationManagerDidUpdateLocations(ZLVMapLocationManager& manager,
-                                                       const std::vector<ZLVLocationFix>& locations) {
-    if (&manager != _locationManager.get() || !_showsUserLocation || locations.empty()) {
+void ZLVBaseMapView::refreshUserLocationView() {
+    if (!_userLocation || !_userLocation->location()) {
+        if (_userLocationView) {
+            _userLocationView->removeFromSuperview();
+            _userLocationView->_mapView = nullptr;
+            _userLocationView.reset();
+        }
         return;
     }
-    if (_userLocation) {
-        _userLocation->location = locations.back();
-    } else {
-        _userLocation = ZLVMapUserLocation{locations.back(), _pendingHeading};
+    if (!_userLocationView) {
+        const auto delegate = _delegate.lock();
+        auto view = delegate ? delegate->mapViewViewForAnnotation(*this, _userLocation) : nullptr;
+        _userLocationView = std::dynamic_pointer_cast<ZLVMapUserLocationAnnotationView>(view);
+        if (!_userLocationView) {
+            return; // none, or not a view for the user location
+        }
+        _userLocationView->setAnnotation(_userLocation);
+        _userLocationView->_mapView = this;
+        insertSubviewBelowSubview(_userLocationView, _compassView.get());
     }
+    placeAnnotationViews();
+}
+
+void ZLVBaseMapView::locationManagerDidUpdateLocations(ZLVMapLocationManager& manager,
+                                                       const std::vector<ZLVLocationFix>& locations) {
+    if (&manager != _locationManager.get() || !_userLocation || locations.empty()) {
+        return;
+    }
+    _userLocation->_location = locations.back();
+    refreshUserLocationView();
     scheduleFrame();
 }
 
 void ZLVBaseMapView::locationManagerDidUpdateHeading(ZLVMapLocationManager& manager,
                                                      const ZLVHeading& heading) {
-    if (&manager != _locationManager.get() || !_showsUserLocation) {
+    if (&manager != _locationManager.get() || !_userLocation) {
         return;
     }
-    if (_userLocation) {
-        _userLocation->heading = heading;
-    } else {
-        _pendingHeading = heading;
-    }
+    _userLocation->_heading = heading;
+    refreshUserLocationView();
     scheduleFrame();
 }
 
@@ -538,28 +748,30 @@ std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeatures(
     return features;
 }
 
-std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeaturesAtPoint(const ZLVMapPoint& point) const {
+std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeaturesAtPoint(const ZLVPoint& point) const {
     return visibleFeaturesAtPoint(point, {});
 }
 
 std::vector<ZLVMapFeature>
-ZLVBaseMapView::visibleFeaturesAtPoint(const ZLVMapPoint& point,
+ZLVBaseMapView::visibleFeaturesAtPoint(const ZLVPoint& point,
                                        const std::set<std::string>& layerIdentifiers) const {
+    const ZLVMapViewport current = viewport();
     return visibleFeatures(layerIdentifiers,
                            [&](const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer) {
-                               return ZLVMapFeatureHitTest::hitsPoint(feature, layer, _viewport, point);
+                               return ZLVMapFeatureHitTest::hitsPoint(feature, layer, current, point);
                            });
 }
 
-std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeaturesInRect(const ZLVMapRect& rect) const {
+std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeaturesInRect(const ZLVRect& rect) const {
     return visibleFeaturesInRect(rect, {});
 }
 
 std::vector<ZLVMapFeature>
-ZLVBaseMapView::visibleFeaturesInRect(const ZLVMapRect& rect,
+ZLVBaseMapView::visibleFeaturesInRect(const ZLVRect& rect,
                                       const std::set<std::string>& layerIdentifiers) const {
+    const ZLVMapViewport current = viewport();
     return visibleFeatures(layerIdentifiers,
                            [&](const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer) {
-                               return ZLVMapFeatureHitTest::hitsRect(feature, layer, _viewport, rect);
+                               return ZLVMapFeatureHitTest::hitsRect(feature, layer, current, rect);
                            });
 }

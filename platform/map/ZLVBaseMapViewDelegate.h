@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class ZLVBaseMapView;
+class ZLVMapAnnotationView;
+class ZLVMapPointAnnotation;
 class ZLVMapStyle;
 
 // What a base map view tells its delegate, on the main thread. Every operation has an empty default
@@ -47,5 +50,13 @@ public:
         (void)mapView;
         (void)reason;
         (void)animated;
+    }
+    // The view to show for an annotation (the user location among them); none shows nothing.
+    virtual std::shared_ptr<ZLVMapAnnotationView>
+    mapViewViewForAnnotation(ZLVBaseMapView& mapView,
+                             const std::shared_ptr<ZLVMapPointAnnotation>& annotation) {
+        (void)mapView;
+        (void)annotation;
+        return nullptr;
     }
 };

@@ -7,7 +7,7 @@
 #include <numbers>
 
 double ZLVMapCamera::altitudeForZoomLevel(double zoomLevel, double pitch, double latitude,
-                                          const ZLVMapSize& size) {
+                                          const ZLVSize& size) {
     if (!(size.height > 0)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -16,7 +16,7 @@ double ZLVMapCamera::altitudeForZoomLevel(double zoomLevel, double pitch, double
 }
 
 double ZLVMapCamera::zoomLevelForAltitude(double altitude, double pitch, double latitude,
-                                          const ZLVMapSize& size) {
+                                          const ZLVSize& size) {
     if (!(size.height > 0) || !(altitude > 0)) {
         return std::numeric_limits<double>::quiet_NaN();
     }

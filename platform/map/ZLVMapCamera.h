@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/location/ZLVLocationCoordinate2D.h"
-#include "platform/map/ZLVMapSize.h"
+#include "platform/ui/graphics/ZLVSize.h"
 
 // Where the map is looked at from: the coordinate at the view's centre, the eye's altitude above it in
 // metres, the pitch (degrees from looking straight down) and the heading (the compass direction at the
@@ -19,10 +19,8 @@ struct ZLVMapCamera {
 
     // The altitude (metres) of a camera at `pitch` (degrees) over `latitude` (degrees) showing
     // `zoomLevel` in a view of `size`. NaN when the view has no height.
-    static double altitudeForZoomLevel(double zoomLevel, double pitch, double latitude,
-                                       const ZLVMapSize& size);
+    static double altitudeForZoomLevel(double zoomLevel, double pitch, double latitude, const ZLVSize& size);
     // The inverse: the zoom level a camera at `altitude` shows. NaN when the view has no height or the
     // altitude is not above 0.
-    static double zoomLevelForAltitude(double altitude, double pitch, double latitude,
-                                       const ZLVMapSize& size);
+    static double zoomLevelForAltitude(double altitude, double pitch, double latitude, const ZLVSize& size);
 };

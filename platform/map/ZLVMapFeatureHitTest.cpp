@@ -6,7 +6,7 @@
 
 namespace {
 
-using HitRing = std::vector<ZLVMapPoint>;
+using HitRing = std::vector<ZLVPoint>;
 
 HitRing hitTestProjected(const ZLVMapFeature::Ring& ring, const ZLVMapViewport& viewport) {
     HitRing points;
@@ -17,7 +17,7 @@ HitRing hitTestProjected(const ZLVMapFeature::Ring& ring, const ZLVMapViewport& 
     return points;
 }
 
-double hitTestSegmentDistance(const ZLVMapPoint& point, const ZLVMapPoint& a, const ZLVMapPoint& b) {
+double hitTestSegmentDistance(const ZLVPoint& point, const ZLVPoint& a, const ZLVPoint& b) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double lengthSquared = dx * dx + dy * dy;
@@ -27,12 +27,12 @@ double hitTestSegmentDistance(const ZLVMapPoint& point, const ZLVMapPoint& a, co
 }
 
 // Even-odd crossing test over every ring.
-bool hitTestInsideRings(const ZLVMapPoint& point, const std::vector<HitRing>& rings) {
+bool hitTestInsideRings(const ZLVPoint& point, const std::vector<HitRing>& rings) {
     bool inside = false;
     for (const auto& ring : rings) {
         for (size_t i = 0, j = ring.empty() ? 0 : ring.size() - 1; i < ring.size(); j = i++) {
-            const ZLVMapPoint& a = ring[i];
-            const ZLVMapPoint& b = ring[j];
+            const ZLVPoint& a = ring[i];
+            const ZLVPoint& b = ring[j];
             if ((a.y > point.y) != (b.y > point.y) &&
                 point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
                 inside = !inside;
@@ -43,12 +43,11 @@ bool hitTestInsideRings(const ZLVMapPoint& point, const std::vector<HitRing>& ri
 }
 
 // Whether segments ab and cd share a point.
-bool hitTestSegmentsMeet(const ZLVMapPoint& a, const ZLVMapPoint& b, const ZLVMapPoint& c,
-                         const ZLVMapPoint& d) {
-    const auto cross = [](const ZLVMapPoint& o, const ZLVMapPoint& p, const ZLVMapPoint& q) {
+bool hitTestSegmentsMeet(const ZLVPoint& a, const ZLVPoint& b, const ZLVPoint& c, const ZLVPoint& d) {
+    const auto cross = [](const ZLVPoint& o, const ZLVPoint& p, const ZLVPoint& q) {
         return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
     };
-    const auto within = [](const ZLVMapPoint& o, const ZLVMapPoint& p, const ZLVMapPoint& q) {
+    const auto within = [](const ZLVPoint& o, const ZLVPoint& p, const ZLVPoint& q) {
         return std::min(o.x, p.x) <= q.x && q.x <= std::max(o.x, p.x) && std::min(o.y, p.y) <= q.y &&
                q.y <= std::max(o.y, p.y);
     };
@@ -63,14 +62,14 @@ bool hitTestSegmentsMeet(const ZLVMapPoint& a, const ZLVMapPoint& b, const ZLVMa
            (d4 == 0 && within(a, b, d));
 }
 
-bool hitTestSegmentMeetsRect(const ZLVMapPoint& a, const ZLVMapPoint& b, const ZLVMapRect& rect) {
+bool hitTestSegmentMeetsRect(const ZLVPoint& a, const ZLVPoint& b, const ZLVRect& rect) {
     if (rect.contains(a) || rect.contains(b)) {
         return true;
     }
-    const ZLVMapPoint corners[4] = {{rect.minX(), rect.minY()},
-                                    {rect.maxX(), rect.minY()},
-                                    {rect.maxX(), rect.maxY()},
-                                    {rect.minX(), rect.maxY()}};
+    const ZLVPoint corners[4] = {{rect.minX(), rect.minY()},
+                                 {rect.maxX(), rect.minY()},
+                                 {rect.maxX(), rect.maxY()},
+                                 {rect.minX(), rect.maxY()}};
     for (int i = 0; i < 4; ++i) {
         if (hitTestSegmentsMeet(a, b, corners[i], corners[(i + 1) % 4])) {
             return true;
@@ -79,7 +78,7 @@ bool hitTestSegmentMeetsRect(const ZLVMapPoint& a, const ZLVMapPoint& b, const Z
     return false;
 }
 
-ZLVMapRect hitTestGrown(const ZLVMapRect& rect, double margin) {
+ZLVRect hitTestGrown(const ZLVRect& rect, double margin) {
     return {rect.minX() - margin, rect.minY() - margin, rect.maxX() - rect.minX() + 2 * margin,
             rect.maxY() - rect.minY() + 2 * margin};
 }
@@ -156,7 +155,7 @@ HitRing hitTestPoints(const ZLVMapFeature& feature, const ZLVMapViewport& viewpo
 
 // The test of one drawn piece: `rect` given for a rectangle query, else the point query at `point`.
 bool hitTestFeature(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
-                    const ZLVMapViewport& viewport, const ZLVMapPoint& point, const ZLVMapRect* rect) {
+                    const ZLVMapViewport& viewport, const ZLVPoint& point, const ZLVRect* rect) {
     if (feature.kind() == ZLVMapFeature::Kind::shapeCollection) {
         for (const auto& member : feature.members()) {
             if (hitTestFeature(member, layer, viewport, point, rect)) {
@@ -179,7 +178,7 @@ bool hitTestFeature(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
                 }
                 continue;
             }
-            const ZLVMapPoint corner{rect->minX(), rect->minY()};
+            const ZLVPoint corner{rect->minX(), rect->minY()};
             if (hitTestInsideRings(corner, rings)) {
                 return true;
             }
@@ -231,11 +230,11 @@ bool hitTestFeature(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
 } // namespace
 
 bool ZLVMapFeatureHitTest::hitsPoint(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
-                                     const ZLVMapViewport& viewport, const ZLVMapPoint& point) {
+                                     const ZLVMapViewport& viewport, const ZLVPoint& point) {
     return hitTestFeature(feature, layer, viewport, point, nullptr);
 }
 
 bool ZLVMapFeatureHitTest::hitsRect(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
-                                    const ZLVMapViewport& viewport, const ZLVMapRect& rect) {
+                                    const ZLVMapViewport& viewport, const ZLVRect& rect) {
     return hitTestFeature(feature, layer, viewport, {}, &rect);
 }

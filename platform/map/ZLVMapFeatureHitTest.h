@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/map/ZLVMapFeature.h"
-#include "platform/map/ZLVMapPoint.h"
-#include "platform/map/ZLVMapRect.h"
 #include "platform/map/ZLVMapStyleLayer.h"
 #include "platform/map/ZLVMapViewport.h"
+#include "platform/ui/graphics/ZLVPoint.h"
+#include "platform/ui/graphics/ZLVRect.h"
 
 // Where a style layer draws a feature on a map view, as the map's feature queries see it (the layer's
 // own tests of visibility, zoom and predicate aside):
@@ -22,8 +22,8 @@ public:
 
     // Whether the layer draws the feature over `point` of the view.
     static bool hitsPoint(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
-                          const ZLVMapViewport& viewport, const ZLVMapPoint& point);
-    // Whether what the layer draws of the feature meets `rect` of the view (edges included).
+                          const ZLVMapViewport& viewport, const ZLVPoint& point);
+    // Whether what the layer draws of the feature meets `rect` of the view.
     static bool hitsRect(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
-                         const ZLVMapViewport& viewport, const ZLVMapRect& rect);
+                         const ZLVMapViewport& viewport, const ZLVRect& rect);
 };

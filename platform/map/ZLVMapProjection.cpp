@@ -13,7 +13,7 @@ double ZLVMapProjection::metersPerPoint(double latitude, double zoomLevel) {
            worldSize(zoomLevel);
 }
 
-ZLVMapPoint ZLVMapProjection::project(const ZLVLocationCoordinate2D& coordinate, double zoomLevel) {
+ZLVPoint ZLVMapProjection::project(const ZLVLocationCoordinate2D& coordinate, double zoomLevel) {
     const double size = worldSize(zoomLevel);
     const double latitude = std::clamp(coordinate.latitude, -kMaximumLatitude, kMaximumLatitude);
     const double phi = latitude * std::numbers::pi / 180.0;
@@ -21,7 +21,7 @@ ZLVMapPoint ZLVMapProjection::project(const ZLVLocationCoordinate2D& coordinate,
     return {(coordinate.longitude + 180.0) / 360.0 * size, y * size};
 }
 
-ZLVLocationCoordinate2D ZLVMapProjection::unproject(const ZLVMapPoint& point, double zoomLevel) {
+ZLVLocationCoordinate2D ZLVMapProjection::unproject(const ZLVPoint& point, double zoomLevel) {
     const double size = worldSize(zoomLevel);
     const double phi = 2.0 * std::atan(std::exp(std::numbers::pi - 2.0 * std::numbers::pi * point.y / size)) -
                        std::numbers::pi / 2.0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/location/ZLVLocationCoordinate2D.h"
-#include "platform/map/ZLVMapPoint.h"
+#include "platform/ui/graphics/ZLVPoint.h"
 
 // The spherical web-map projection (EPSG:3857) in points: at zoom level z the whole world is a square of
 // 256 * 2^z points, x growing eastwards from the antimeridian and y southwards from latitude
@@ -21,7 +21,7 @@ public:
     // Metres on the ground that one point spans at `latitude` (degrees) and `zoomLevel`.
     static double metersPerPoint(double latitude, double zoomLevel);
     // The point of `coordinate` in the world square of `zoomLevel`.
-    static ZLVMapPoint project(const ZLVLocationCoordinate2D& coordinate, double zoomLevel);
+    static ZLVPoint project(const ZLVLocationCoordinate2D& coordinate, double zoomLevel);
     // The coordinate of a point of the world square of `zoomLevel` (the inverse of project).
-    static ZLVLocationCoordinate2D unproject(const ZLVMapPoint& point, double zoomLevel);
+    static ZLVLocationCoordinate2D unproject(const ZLVPoint& point, double zoomLevel);
 };

@@ -111,6 +111,26 @@ bool ZLVMapStyle::removeLayer(const std::shared_ptr<ZLVMapStyleLayer>& layer) {
     return true;
 }
 
+void ZLVMapStyle::setImage(const std::string& name, std::shared_ptr<ZLVImage> image) {
+    if (!image) {
+        removeImageForName(name);
+        return;
+    }
+    _images.insert_or_assign(name, std::move(image));
+    noteChange();
+}
+
+std::shared_ptr<ZLVImage> ZLVMapStyle::imageForName(const std::string& name) const {
+    const auto found = _images.find(name);
+    return found == _images.end() ? nullptr : found->second;
+}
+
+void ZLVMapStyle::removeImageForName(const std::string& name) {
+    if (_images.erase(name) > 0) {
+        noteChange();
+    }
+}
+
 void ZLVMapStyle::setResourceFetcher(ResourceFetcher fetcher) {
     _fetcher = std::move(fetcher);
     // Sources added before the style had a way to fetch load now.

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+class ZLVImage;
 
 // What a map shows, as data: its sources by identifier and its layers in drawing order (the first at
 // the bottom). Read from a style document (ZLVMapStyleDocument) or built by code.
@@ -52,6 +55,12 @@ public:
                           const std::shared_ptr<ZLVMapStyleLayer>& sibling);
     bool removeLayer(const std::shared_ptr<ZLVMapStyleLayer>& layer);
 
+    // Images that symbol layers name (iconImageName): setting one of a name the style holds replaces
+    // it; none when the style has no image of that name.
+    void setImage(const std::string& name, std::shared_ptr<ZLVImage> image);
+    std::shared_ptr<ZLVImage> imageForName(const std::string& name) const;
+    void removeImageForName(const std::string& name);
+
     // Raised by every change.
     uint64_t revision() const { return _revision; }
     void setChangeHandler(std::function<void()> handler) { _changeHandler = std::move(handler); }
@@ -80,6 +89,7 @@ private:
     const std::string _name;
     std::vector<std::shared_ptr<ZLVMapSource>> _sources;
     std::vector<std::shared_ptr<ZLVMapStyleLayer>> _layers;
+    std::map<std::string, std::shared_ptr<ZLVImage>> _images;
     uint64_t _revision = 0;
     std::function<void()> _changeHandler;
     ResourceFetcher _fetcher;

@@ -12,7 +12,7 @@ namespace {
 
 // Turns a vector given in the view's axes (x right, y down) into the projection's axes (x east, y south)
 // for a map whose top faces `direction` degrees; a negative direction turns back.
-ZLVMapPoint viewportRotated(const ZLVMapPoint& vector, double direction) {
+ZLVPoint viewportRotated(const ZLVPoint& vector, double direction) {
     const double angle = direction * std::numbers::pi / 180.0;
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
@@ -21,23 +21,23 @@ ZLVMapPoint viewportRotated(const ZLVMapPoint& vector, double direction) {
 
 } // namespace
 
-ZLVMapPoint ZLVMapViewport::pointForCoordinate(const ZLVLocationCoordinate2D& coordinate) const {
-    const ZLVMapPoint centre = ZLVMapProjection::project(center, zoomLevel);
-    const ZLVMapPoint world = ZLVMapProjection::project(coordinate, zoomLevel);
-    const ZLVMapPoint offset = viewportRotated({world.x - centre.x, world.y - centre.y}, -direction);
+ZLVPoint ZLVMapViewport::pointForCoordinate(const ZLVLocationCoordinate2D& coordinate) const {
+    const ZLVPoint centre = ZLVMapProjection::project(center, zoomLevel);
+    const ZLVPoint world = ZLVMapProjection::project(coordinate, zoomLevel);
+    const ZLVPoint offset = viewportRotated({world.x - centre.x, world.y - centre.y}, -direction);
     return {size.width / 2.0 + offset.x, size.height / 2.0 + offset.y};
 }
 
-ZLVLocationCoordinate2D ZLVMapViewport::coordinateForPoint(const ZLVMapPoint& point) const {
-    const ZLVMapPoint centre = ZLVMapProjection::project(center, zoomLevel);
-    const ZLVMapPoint offset =
+ZLVLocationCoordinate2D ZLVMapViewport::coordinateForPoint(const ZLVPoint& point) const {
+    const ZLVPoint centre = ZLVMapProjection::project(center, zoomLevel);
+    const ZLVPoint offset =
         viewportRotated({point.x - size.width / 2.0, point.y - size.height / 2.0}, direction);
     return ZLVMapProjection::unproject({centre.x + offset.x, centre.y + offset.y}, zoomLevel);
 }
 
 ZLVMapCoordinateBounds ZLVMapViewport::visibleCoordinateBounds() const {
-    const std::array<ZLVMapPoint, 4> corners = {
-        ZLVMapPoint{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    const std::array<ZLVPoint, 4> corners = {
+        ZLVPoint{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     const ZLVLocationCoordinate2D first = coordinateForPoint(corners[0]);
     ZLVMapCoordinateBounds bounds{first, first};
     for (const auto& corner : corners) {
@@ -51,7 +51,7 @@ double ZLVMapViewport::metersPerPointAtLatitude(double latitude) const {
     return ZLVMapProjection::metersPerPoint(latitude, zoomLevel);
 }
 
-ZLVMapViewport ZLVMapViewport::fitting(const ZLVMapCoordinateBounds& bounds, const ZLVMapEdgeInsets& padding,
+ZLVMapViewport ZLVMapViewport::fitting(const ZLVMapCoordinateBounds& bounds, const ZLVEdgeInsets& padding,
                                        double minimumZoomLevel, double maximumZoomLevel) const {
     // The bounds' corners at zoom 0, in the view's axes.
     const std::array<ZLVLocationCoordinate2D, 4> corners = {
@@ -62,7 +62,7 @@ ZLVMapViewport ZLVMapViewport::fitting(const ZLVMapCoordinateBounds& bounds, con
     double maxX = -minX;
     double maxY = -minX;
     for (const auto& corner : corners) {
-        const ZLVMapPoint turned = viewportRotated(ZLVMapProjection::project(corner, 0.0), -direction);
+        const ZLVPoint turned = viewportRotated(ZLVMapProjection::project(corner, 0.0), -direction);
         minX = std::min(minX, turned.x);
         maxX = std::max(maxX, turned.x);
         minY = std::min(minY, turned.y);
@@ -80,8 +80,8 @@ ZLVMapViewport ZLVMapViewport::fitting(const ZLVMapCoordinateBounds& bounds, con
     }
     // The bounds' middle goes to the middle of the room, which lies this far from the view's centre.
     const double scale = std::exp2(fitted.zoomLevel);
-    const ZLVMapPoint middle = viewportRotated({(minX + maxX) / 2.0, (minY + maxY) / 2.0}, direction);
-    const ZLVMapPoint roomOffset = viewportRotated(
+    const ZLVPoint middle = viewportRotated({(minX + maxX) / 2.0, (minY + maxY) / 2.0}, direction);
+    const ZLVPoint roomOffset = viewportRotated(
         {(padding.left - padding.right) / 2.0, (padding.top - padding.bottom) / 2.0}, direction);
     fitted.center = ZLVMapProjection::unproject(
         {middle.x * scale - roomOffset.x, middle.y * scale - roomOffset.y}, fitted.zoomLevel);

@@ -12,11 +12,17 @@
 
 #include "MapTestFixtures.h"
 #include "api/TestModeMainLoop.h"
+#include "platform/map/ZLVMapAnnotationView.h"
 #include "platform/map/ZLVMapGeoJson.h"
 #include "platform/map/ZLVMapProjection.h"
 #include "platform/map/ZLVMapShapeSource.h"
 #include "platform/map/ZLVMapStyleDocument.h"
+#include "platform/map/ZLVMapUserLocationAnnotationView.h"
 #include "platform/map/ZLVMapVectorTileSource.h"
+#include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/input/ZLVPanGestureRecognizer.h"
+#include "platform/ui/input/ZLVTapGestureRecognizer.h"
+#include "platform/ui/views/ZLVWindow.h"
 
 namespace {
 
@@ -73,7 +79,7 @@ protected:
         loader->serve(kMapTilesAddress, mapFixtureText("plaza-tileset.json"));
         map = ZLVBaseMapView::create(loader);
         map->setDelegate(heard);
-        map->setSize({390, 844});
+        map->setFrame({0, 0, 390, 844});
     }
 
     // The plaza's style loaded as a program's map loads it, tile set included, the camera on the first
@@ -195,7 +201,7 @@ TEST_F(BaseMapViewTest, LayerPredicateShowsOnlyItsLevelAndTheWildcard) {
         {ZLVMapPredicate::equalTo("lvl", 2), ZLVMapPredicate::equalTo("lvl", "*ALL*")}));
     ASSERT_TRUE(map->style()->addLayer(layer));
 
-    const ZLVMapPoint middle = map->convertCoordinateToPoint(kMapUnitMiddle);
+    const ZLVPoint middle = map->convertCoordinateToPoint(kMapUnitMiddle);
     EXPECT_EQ(mapFids(map->visibleFeaturesAtPoint(middle, {"units_level_zlv"})),
               (std::vector<std::string>{"unit1", "unit3"}));
     // Under every layer, bottom first: the plaza's unit of level 1, the symbols of the two points of
@@ -214,19 +220,19 @@ TEST_F(BaseMapViewTest, LayerPredicateShowsOnlyItsLevelAndTheWildcard) {
 
 TEST_F(BaseMapViewTest, QueriesOfLayersAndSources) {
     loadPlaza(19);
-    const ZLVMapRect whole{0, 0, 390, 844};
+    const ZLVRect whole{0, 0, 390, 844};
     EXPECT_EQ(mapFids(map->visibleFeaturesInRect(whole, {"poi_symbols_zlv", "poi_labels_hidden"})),
               (std::vector<std::string>{"p1", "p2", "p3"}));
     // A feature drawn by several layers comes once, at its topmost layer: corridor over units.
     EXPECT_EQ(mapFids(map->visibleFeaturesInRect(whole, {"units_fill_zlv", "corridors_zlv"})),
               (std::vector<std::string>{"u1", "atrium", "c1"}));
     // The corridor is 6 points wide (its "width" attribute): hit within 3 points of its middle.
-    const ZLVMapPoint corridor = map->convertCoordinateToPoint({41.40035, 2.1704});
+    const ZLVPoint corridor = map->convertCoordinateToPoint({41.40035, 2.1704});
     EXPECT_EQ(mapFids(map->visibleFeaturesAtPoint({corridor.x, corridor.y + 2.9}, {"corridors_zlv"})),
               std::vector<std::string>{"c1"});
     EXPECT_TRUE(map->visibleFeaturesAtPoint({corridor.x, corridor.y + 3.1}, {"corridors_zlv"}).empty());
     // A symbol takes a 24-point square.
-    const ZLVMapPoint info = map->convertCoordinateToPoint(kMapAtriumMiddle);
+    const ZLVPoint info = map->convertCoordinateToPoint(kMapAtriumMiddle);
     EXPECT_EQ(mapFids(map->visibleFeaturesAtPoint({info.x + 11.9, info.y - 11.9}, {"poi_symbols_zlv"})),
               std::vector<std::string>{"p3"});
     EXPECT_TRUE(map->visibleFeaturesAtPoint({info.x + 12.1, info.y}, {"poi_symbols_zlv"}).empty());
@@ -389,7 +395,38 @@ struct RecordingMapLocationManager : ZLVMapLocationManager {
     }
 };
 
+// A view for the user location that counts its updates.
+struct CountingUserLocationView : ZLVMapUserLocationAnnotationView {
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+// Gives a view for every annotation: a user location view for the user, else a reused or new view of
+// the reuse identifier "pin".
+struct AnnotatingMapHeard : MapHeard {
+    std::shared_ptr<CountingUserLocationView> userView = std::make_shared<CountingUserLocationView>();
+    int made = 0;
+
+    std::shared_ptr<ZLVMapAnnotationView>
+    mapViewViewForAnnotation(ZLVBaseMapView& mapView,
+                             const std::shared_ptr<ZLVMapPointAnnotation>& annotation) override {
+        if (std::dynamic_pointer_cast<ZLVMapUserLocation>(annotation)) {
+            return userView;
+        }
+        if (auto reused = mapView.dequeueReusableAnnotationViewWithIdentifier("pin")) {
+            return reused;
+        }
+        ++made;
+        auto view = std::make_shared<ZLVMapAnnotationView>("pin");
+        view->setFrame({0, 0, 20, 20});
+        return view;
+    }
+};
+
 TEST_F(BaseMapViewTest, PushedLocationsMoveTheUserLocation) {
+    auto annotating = std::make_shared<AnnotatingMapHeard>();
+    map->setDelegate(annotating);
+    map->setCenterCoordinate({41.4, 2.17}, 18, 0, false);
     auto manager = std::make_shared<RecordingMapLocationManager>();
     map->setLocationManager(manager);
     EXPECT_EQ(manager->delegate(), map);
@@ -399,21 +436,35 @@ TEST_F(BaseMapViewTest, PushedLocationsMoveTheUserLocation) {
 
     map->setShowsUserLocation(true);
     EXPECT_EQ(manager->calls, (std::vector<std::string>{"start location", "start heading"}));
-    manager->push(ZLVHeading{10, 12});
-    EXPECT_FALSE(map->userLocation()); // no place yet
-    manager->push({{41.4, 2.17, 5, 1}, {41.4001, 2.1701, 4, 2}, {41.4002, 2.1702, 3, 3}});
     ASSERT_TRUE(map->userLocation());
+    EXPECT_FALSE(map->userLocation()->coordinate().isValid()); // no place yet
+    manager->push(ZLVHeading{10, 12});
+    EXPECT_FALSE(map->viewForAnnotation(map->userLocation().get())); // no view before a place
+    manager->push({{41.4, 2.17, 5, 1}, {41.4001, 2.1701, 4, 2}, {41.4002, 2.1702, 3, 3}});
     EXPECT_EQ(map->userLocation()->coordinate(), (ZLVLocationCoordinate2D{41.4002, 2.1702}));
-    EXPECT_EQ(map->userLocation()->location.horizontalAccuracy, 3);
-    ASSERT_TRUE(map->userLocation()->heading);
-    EXPECT_EQ(map->userLocation()->heading->trueHeading, 12);
+    EXPECT_EQ(map->userLocation()->location()->horizontalAccuracy, 3);
+    EXPECT_EQ(map->userLocation()->heading()->trueHeading, 12);
+
+    // The user's view is the delegate's, on the map at the user's point, updated with every change.
+    EXPECT_EQ(map->viewForAnnotation(map->userLocation().get()), annotating->userView);
+    EXPECT_EQ(annotating->userView->mapView(), map.get());
+    EXPECT_EQ(annotating->userView->userLocation(), map->userLocation());
+    EXPECT_EQ(annotating->userView->superview(), map.get());
+    const ZLVPoint there = map->convertCoordinateToPoint({41.4002, 2.1702});
+    EXPECT_NEAR(annotating->userView->center().x, there.x, 1e-9);
+    EXPECT_NEAR(annotating->userView->center().y, there.y, 1e-9);
+    const int updates = annotating->userView->updates;
     manager->push(ZLVHeading{20, 22});
-    EXPECT_EQ(map->userLocation()->heading->trueHeading, 22);
+    EXPECT_EQ(map->userLocation()->heading()->trueHeading, 22);
+    map->setZoomLevel(19, false);
+    EXPECT_EQ(annotating->userView->updates, updates + 2);
     manager->push(std::vector<ZLVLocationFix>{});
-    EXPECT_EQ(map->userLocation()->location.timestampSeconds, 3);
+    EXPECT_EQ(map->userLocation()->location()->timestampSeconds, 3);
 
     map->setShowsUserLocation(false);
     EXPECT_FALSE(map->userLocation());
+    EXPECT_FALSE(annotating->userView->superview());
+    EXPECT_FALSE(annotating->userView->mapView());
     EXPECT_EQ(manager->calls.back(), "stop heading");
     // Another manager: the first one's pushes no longer count.
     auto other = std::make_shared<RecordingMapLocationManager>();
@@ -421,9 +472,86 @@ TEST_F(BaseMapViewTest, PushedLocationsMoveTheUserLocation) {
     map->setShowsUserLocation(true);
     manager->push({{1, 1, 1, 1}});
     EXPECT_FALSE(manager->delegate());
-    EXPECT_FALSE(map->userLocation());
+    EXPECT_FALSE(map->userLocation()->location());
     other->push({{2, 2, 2, 2}});
     EXPECT_EQ(map->userLocation()->coordinate(), (ZLVLocationCoordinate2D{2, 2}));
+}
+
+TEST_F(BaseMapViewTest, AnnotationViewsFollowTheMapAndAreReused) {
+    auto annotating = std::make_shared<AnnotatingMapHeard>();
+    map->setDelegate(annotating);
+    map->setCenterCoordinate(kMapUnitMiddle, 19, 0, false);
+    auto cafe = std::make_shared<ZLVMapPointAnnotation>(kMapUnitMiddle);
+    auto info = std::make_shared<ZLVMapPointAnnotation>(kMapAtriumMiddle);
+    map->addAnnotations({cafe, info, cafe});
+    ASSERT_EQ(map->annotations().size(), 2u);
+    const auto cafeView = map->viewForAnnotation(cafe.get());
+    ASSERT_TRUE(cafeView);
+    EXPECT_EQ(cafeView->annotation(), cafe);
+    EXPECT_EQ(cafeView->center(), (ZLVPoint{195, 422}));
+    // Below the ornaments.
+    const auto& subviews = map->subviews();
+    EXPECT_LT(std::find(subviews.begin(), subviews.end(), cafeView),
+              std::find(subviews.begin(), subviews.end(), map->compassView()));
+
+    // The views move with the map, also while it animates.
+    map->setCenterCoordinate(kMapAtriumMiddle, 19, 0, true);
+    loop->advance(0.15);
+    const ZLVPoint halfway = map->convertCoordinateToPoint(kMapUnitMiddle);
+    EXPECT_NEAR(cafeView->center().x, halfway.x, 1e-9);
+    loop->advance(0.15);
+    EXPECT_EQ(map->viewForAnnotation(info.get())->center(), (ZLVPoint{195, 422}));
+
+    // A removed annotation's view goes off the map and comes back for the next one.
+    map->removeAnnotations({cafe});
+    EXPECT_FALSE(cafeView->superview());
+    EXPECT_FALSE(map->viewForAnnotation(cafe.get()));
+    auto books = std::make_shared<ZLVMapPointAnnotation>(kMapUnitMiddle);
+    map->addAnnotations({books});
+    EXPECT_EQ(map->viewForAnnotation(books.get()), cafeView);
+    EXPECT_EQ(annotating->made, 2);
+    EXPECT_NE(map->dumpTree().find("reuse=\"pin\""), std::string::npos);
+}
+
+TEST_F(BaseMapViewTest, GesturesMoveTheMapWithTheirReasons) {
+    auto window = std::make_shared<ZLVWindow>(ZLVRect{0, 0, 390, 844});
+    window->addSubview(map);
+    window->makeKeyAndVisible();
+    map->setCenterCoordinate(kMapUnitMiddle, 19, 0, false);
+    heard->events.clear();
+
+    // A pan: the point under the fingers stays under them; the region changes from began to ended.
+    const ZLVLocationCoordinate2D grabbed = map->convertPointToCoordinate({100, 100});
+    const auto pan = map->panGestureRecognizer();
+    EXPECT_EQ(pan->maximumNumberOfTouches(), 2u);
+    pan->play({{ZLVGestureRecognizer::State::began, {100, 100}, {0, 0}, {0, 0}, 1},
+               {ZLVGestureRecognizer::State::changed, {130, 80}, {30, -20}, {300, -200}, 1}});
+    EXPECT_EQ(heard->events, std::vector<std::string>{"will change 4"});
+    const ZLVPoint moved = map->convertCoordinateToPoint(grabbed);
+    EXPECT_NEAR(moved.x, 130, 1e-6);
+    EXPECT_NEAR(moved.y, 80, 1e-6);
+    pan->send({ZLVGestureRecognizer::State::ended, {130, 80}, {30, -20}, {0, 0}, 1});
+    EXPECT_EQ(heard->events, (std::vector<std::string>{"will change 4", "did change 4"}));
+
+    // A double tap zooms in one level towards the tapped point, which stays where it was.
+    heard->events.clear();
+    const ZLVLocationCoordinate2D tapped = map->convertPointToCoordinate({300, 200});
+    ASSERT_TRUE(map->doubleTapGestureRecognizer()->simulateTapAtLocation({300, 200}));
+    loop->advance(0.3);
+    EXPECT_EQ(map->zoomLevel(), 20);
+    const ZLVPoint still = map->convertCoordinateToPoint(tapped);
+    EXPECT_NEAR(still.x, 300, 1e-6);
+    EXPECT_NEAR(still.y, 200, 1e-6);
+    EXPECT_EQ(heard->events, (std::vector<std::string>{"will change 32 animated", "did change 32 animated"}));
+
+    // The ornaments are subviews a program can hide; the dump shows the map's place.
+    map->compassView()->setHidden(true);
+    map->setDisplayHeadingCalibration(false);
+    EXPECT_FALSE(map->displaysHeadingCalibration());
+    const std::string tree = window->dumpTree();
+    EXPECT_NE(tree.find("ZLVBaseMapView frame=(0 0 390 844) zoom=20 direction=0 centre=("), std::string::npos)
+        << tree;
+    EXPECT_NE(tree.find("id=\"compass\""), std::string::npos) << tree;
 }
 
 } // namespace

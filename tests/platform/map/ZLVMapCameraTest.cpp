@@ -39,13 +39,12 @@ TEST(MapCameraTest, MetresPerPointFollowTheZoomTable) {
 TEST(MapCameraTest, PointsAndCoordinatesConvertBothWays) {
     for (double direction : {0.0, 33.0, 90.0, 271.5}) {
         const ZLVMapViewport viewport{{390, 844}, {30.2932, 120.0752}, 18.4, direction, 0};
-        const ZLVMapPoint middle = viewport.pointForCoordinate(viewport.center);
+        const ZLVPoint middle = viewport.pointForCoordinate(viewport.center);
         EXPECT_NEAR(middle.x, 195, 1e-6);
         EXPECT_NEAR(middle.y, 422, 1e-6);
-        for (const ZLVMapPoint point :
-             {ZLVMapPoint{0, 0}, ZLVMapPoint{390, 844}, ZLVMapPoint{12.5, 700.25}}) {
+        for (const ZLVPoint point : {ZLVPoint{0, 0}, ZLVPoint{390, 844}, ZLVPoint{12.5, 700.25}}) {
             const ZLVLocationCoordinate2D coordinate = viewport.coordinateForPoint(point);
-            const ZLVMapPoint back = viewport.pointForCoordinate(coordinate);
+            const ZLVPoint back = viewport.pointForCoordinate(coordinate);
             const ZLVLocationCoordinate2D again = viewport.coordinateForPoint(back);
             EXPECT_NEAR(again.latitude, coordinate.latitude, 1e-9);
             EXPECT_NEAR(again.longitude, coordinate.longitude, 1e-9);
@@ -68,7 +67,7 @@ TEST(MapCameraTest, FittedBoundsShowAllFourCorners) {
     // The sample mall's outline, in a phone-sized view, at several headings and paddings.
     const ZLVMapCoordinateBounds mall{{30.291980, 120.073456}, {30.294062, 120.076601}};
     for (double direction : {0.0, 30.0, 90.0}) {
-        for (const ZLVMapEdgeInsets padding : {ZLVMapEdgeInsets{}, ZLVMapEdgeInsets{50, 10, 100, 20}}) {
+        for (const ZLVEdgeInsets padding : {ZLVEdgeInsets{}, ZLVEdgeInsets{50, 10, 100, 20}}) {
             const ZLVMapViewport start{{390, 844}, {0, 0}, 3, direction, 0};
             const ZLVMapViewport fitted = start.fitting(mall, padding, 0, 22);
             double tightest = 1e9;
@@ -76,7 +75,7 @@ TEST(MapCameraTest, FittedBoundsShowAllFourCorners) {
                  {mall.southWest, mall.northEast,
                   ZLVLocationCoordinate2D{mall.southWest.latitude, mall.northEast.longitude},
                   ZLVLocationCoordinate2D{mall.northEast.latitude, mall.southWest.longitude}}) {
-                const ZLVMapPoint point = fitted.pointForCoordinate(corner);
+                const ZLVPoint point = fitted.pointForCoordinate(corner);
                 EXPECT_GE(point.x, padding.left - 1e-6) << direction;
                 EXPECT_LE(point.x, 390 - padding.right + 1e-6) << direction;
                 EXPECT_GE(point.y, padding.top - 1e-6) << direction;
@@ -99,7 +98,7 @@ TEST(MapCameraTest, FittedBoundsShowAllFourCorners) {
 }
 
 TEST(MapCameraTest, AltitudeAndZoomLevelBelongTogether) {
-    const ZLVMapSize size{390, 844};
+    const ZLVSize size{390, 844};
     for (double pitch : {0.0, 45.0}) {
         const double altitude = ZLVMapCamera::altitudeForZoomLevel(18.25, pitch, 30.29, size);
         EXPECT_NEAR(ZLVMapCamera::zoomLevelForAltitude(altitude, pitch, 30.29, size), 18.25, 1e-12);

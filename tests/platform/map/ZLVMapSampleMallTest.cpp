@@ -47,7 +47,7 @@ protected:
         heard->tilesAddress = backend->baseUrl() + "/map/tiles.json";
         map = ZLVBaseMapView::create();
         map->setDelegate(heard);
-        map->setSize({390, 844});
+        map->setFrame({0, 0, 390, 844});
         map->setFollowsLoading(true);
         map->setStyleURL(backend->baseUrl() + "/map/style.json");
         loop->runUntilIdle();
@@ -145,7 +145,7 @@ TEST_F(MapSampleMallTest, FittedCameraShowsTheWholeMall) {
                                                {mall->northEast.latitude, mall->southWest.longitude}};
     double widest = 0;
     for (const auto& corner : corners) {
-        const ZLVMapPoint point = map->convertCoordinateToPoint(corner);
+        const ZLVPoint point = map->convertCoordinateToPoint(corner);
         EXPECT_GE(point.x, -1e-6);
         EXPECT_LE(point.x, 390 + 1e-6);
         EXPECT_GE(point.y, -1e-6);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/map/ZLVMapShapeSource.h"
+#include "platform/ui/resources/ZLVImage.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -67,6 +68,14 @@ TEST(MapStyleTest, LayersKeepTheirOrderAndIdentifiers) {
     EXPECT_EQ(style->sourceWithIdentifier("source_annotations_zlv"), source);
     EXPECT_TRUE(style->removeSource(source));
     EXPECT_FALSE(style->sourceWithIdentifier("source_annotations_zlv"));
+
+    // Images by name.
+    const auto icon = std::make_shared<ZLVImage>(ZLVSize{24, 24}, 2.0, "shops-image-name");
+    EXPECT_FALSE(style->imageForName("shops-image-name"));
+    style->setImage("shops-image-name", icon);
+    EXPECT_EQ(style->imageForName("shops-image-name"), icon);
+    style->removeImageForName("shops-image-name");
+    EXPECT_FALSE(style->imageForName("shops-image-name"));
 }
 
 } // namespace
