@@ -12,10 +12,13 @@
 //
 // ZELVOR_REAL_WALKS_SET, a JSON object of position-manager values ({"fusionDistanceSigma": 8}), is laid
 // over the catalogue for every replay. ZELVOR_REAL_WALKS_SWEEP, a JSON object of candidate lists
-// ({"fusionDistanceSigma": [5, 20]}), replays fusion on once per candidate and prints the leave-one-floor-
-// out figures: for each floor, the candidate (or the catalogue's value) with the lowest mean error where
-// both publish over the other floors' rows, and what it gives on the floor left out. The time per
-// iteration is that of twenty walks on a clock that only moves when told, so it says little.
+// ({"fusionDistanceSigma": [5, 20]}, one value at a time) or an array of candidate objects
+// ([{"fusionDistanceSigma": 5, "fusionObstacleWeightMultiplier": 0.5}]), replays fusion on once per
+// candidate and prints the leave-one-floor-out figures: for each floor, the candidate (or the
+// catalogue's values) with the lowest mean error where both publish over the other floors' rows, and
+// what it gives on the floor left out. The time per iteration is that of twenty walks on a clock that
+// only moves when told, so it says little; the engines' timer threads may miss a move of that clock on a
+// loaded machine (missed_clock_moves), so two runs differ by a few tenths of a metre.
 #include "engine/configuration/__ZLVConfigurationSection.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/__ZLVClock.h"
@@ -231,8 +234,19 @@ std::vector<std::string> realWalkCandidates() {
         return candidates;
     }
     const nlohmann::json parsed = nlohmann::json::parse(sweep, nullptr, false);
+    if (parsed.is_array()) {
+        for (const auto& candidate : parsed) {
+            if (!candidate.is_object()) {
+                std::fprintf(stderr,
+                             "real_walk_bench: a candidate of ZELVOR_REAL_WALKS_SWEEP is not an object\n");
+                std::exit(2);
+            }
+            candidates.push_back(candidate.dump());
+        }
+        return candidates;
+    }
     if (!parsed.is_object()) {
-        std::fprintf(stderr, "real_walk_bench: ZELVOR_REAL_WALKS_SWEEP is not a JSON object\n");
+        std::fprintf(stderr, "real_walk_bench: ZELVOR_REAL_WALKS_SWEEP is not a JSON object or array\n");
         std::exit(2);
     }
     for (const auto& [key, values] : parsed.items()) {
