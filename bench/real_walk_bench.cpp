@@ -7,8 +7,20 @@
 // fixture's own scorer (score_baseline.py, python3), which also computes the reference: the weighted
 // centroid of the last 2 s of readings. The program ends with one table, over all walks and per floor:
 // coverage (truth rows with a position at most 2 s old), mean, median and 90th-percentile error, and the
-// share of positions on the walk's floor. The time per iteration is that of twenty walks on a clock that
-// only moves when told, so it says little.
+// share of positions on the walk's floor. A second table compares fusion on and off on the truth rows
+// where both publish, and counts apart the rows fusion covers while the raw engine has none.
+//
+// ZELVOR_REAL_WALKS_SET, a JSON object of position-manager values ({"fusionDistanceSigma": 8}), is laid
+// over the catalogue for every replay. ZELVOR_REAL_WALKS_SWEEP, a JSON object of candidate lists
+// ({"fusionDistanceSigma": [5, 20]}, one value at a time) or an array of candidate objects
+// ([{"fusionDistanceSigma": 5, "fusionObstacleWeightMultiplier": 0.5}]), replays fusion on once per
+// candidate and prints the leave-one-floor-out figures: for each floor, the candidate (or the
+// catalogue's values) with the lowest mean error where both publish over the other floors' rows, and
+// what it gives on the floor left out. The time per iteration is that of twenty walks on a clock that
+// only moves when told, so it says little; the engines' timer threads may miss a move of that clock on a
+// loaded machine (missed_clock_moves), so two runs differ by a few tenths of a metre.
+#include "engine/configuration/__ZLVConfigurationSection.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/__ZLVClock.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "tests/support/PositionWalkRun.h"
@@ -16,6 +28,7 @@
 #include "tools/walk-simulator/PacedClock.h"
 #include "tools/walk-simulator/SampleMall.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -58,9 +71,35 @@ std::filesystem::path realWalkWorkFolder() {
     return folder;
 }
 
-// The scorer's figures for one set of positions: "all" and one entry per floor label.
-std::map<std::string, nlohmann::json> realWalkFigures;
-std::map<std::string, std::map<std::string, nlohmann::json>> realWalkTables; // engine -> rows
+// The scorer's figures for one set of positions: engine -> "all" and one entry per floor label.
+using RealWalkRows = std::map<std::string, nlohmann::json>;
+std::map<std::string, RealWalkRows> realWalkTables;
+
+// Where each engine's positions were written.
+const char* const kRealWalkFusionOn = "engine, fusion on";
+const char* const kRealWalkFusionOff = "engine, fusion off";
+std::map<std::string, std::filesystem::path> realWalkEstimates;
+
+// The values ZELVOR_REAL_WALKS_SET lays over the catalogue (the empty object when unset).
+const std::string& realWalkOverrides() {
+    static const std::string overrides =
+        std::getenv("ZELVOR_REAL_WALKS_SET") ? std::getenv("ZELVOR_REAL_WALKS_SET") : std::string("{}");
+    return overrides;
+}
+
+// One replay's values: the common overrides, then `candidate` (a JSON object) over them.
+struct RealWalkSettings {
+    std::string candidate = "{}";
+    void apply(__ZLVConfigurationSection& section) const {
+        for (const std::string* text : {&realWalkOverrides(), &candidate}) {
+            const JsonDocument document(*text);
+            if (!document.ok() || !section.loadFromJson(document.root())) {
+                std::fprintf(stderr, "real_walk_bench: cannot apply %s\n", text->c_str());
+                std::exit(2);
+            }
+        }
+    }
+};
 
 // Runs python3 on the fixture's scorer with `arguments` (paths of our own making) and reads its JSON.
 nlohmann::json runRealWalkScorer(const std::string& arguments) {
@@ -80,14 +119,16 @@ nlohmann::json runRealWalkScorer(const std::string& arguments) {
 }
 
 // Replays one walk and writes every published indoor position to `out` as the scorer reads it.
-void replayRealWalk(const real_walks::Walk& walk, bool fusion, const std::filesystem::path& storage,
-                    std::ofstream& out, uint64_t& missedMoves) {
+void replayRealWalk(const real_walks::Walk& walk, bool fusion, const RealWalkSettings& settings,
+                    const std::filesystem::path& storage, std::ofstream& out, uint64_t& missedMoves) {
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage);
     int64_t clockMilliseconds = walk.firstMilliseconds;
     walk_simulator::PacedClock clock(clockMilliseconds * 1000);
     {
-        walk_simulator::PositionManagerRig rig(realWalkOutline(), fusion, (storage / "cache.db").string());
+        walk_simulator::PositionManagerRig rig(
+            realWalkOutline(), fusion, (storage / "cache.db").string(),
+            [&settings](__ZLVConfigurationSection& section) { settings.apply(section); });
         size_t sample = 0;
         size_t reading = 0;
         size_t delivered = 0;
@@ -138,31 +179,99 @@ void reportRealWalkRow(benchmark::State& state, const nlohmann::json& row) {
     }
 }
 
-void BM_RealWalks(benchmark::State& state) {
-    const bool fusion = state.range(0) != 0;
-    const std::string name = fusion ? "engine, fusion on" : "engine, fusion off";
-    const auto estimates = realWalkWorkFolder() / (fusion ? "fusion-on" : "fusion-off");
-    uint64_t missedMoves = 0;
-    for (auto _ : state) {
-        std::filesystem::remove_all(estimates);
-        for (const real_walks::Walk& walk : realWalkFixture().walks()) {
-            std::filesystem::create_directories(estimates / walk.floorLabel);
-            std::ofstream out(estimates / walk.floorLabel / (walk.trace + ".csv"));
-            replayRealWalk(walk, fusion, realWalkWorkFolder() / "storage", out, missedMoves);
-        }
+// The scorer's figures for `estimates`, on every row or, with `other`, on the rows `other` covers
+// (`where` "--where-covered") or leaves uncovered ("--where-uncovered"); no figures when it fails.
+bool scoreRealWalks(const std::filesystem::path& estimates, RealWalkRows& rows,
+                    const std::filesystem::path& other = {}, const char* where = "") {
+    std::string arguments = "--score '" + estimates.string() + "'";
+    if (!other.empty()) {
+        arguments += std::string(" ") + where + " '" + other.string() + "'";
     }
-    const nlohmann::json scored = runRealWalkScorer("--score '" + estimates.string() + "'");
+    const nlohmann::json scored = runRealWalkScorer(arguments);
     if (!scored.is_object()) {
-        state.SkipWithError("the scorer gave no figures (is python3 installed?)");
-        return;
+        return false;
     }
-    auto& rows = realWalkTables[name];
     rows["all"] = scored["all_epochs"];
     for (const auto& [floor, row] : scored["per_floor"].items()) {
         rows[floor] = row;
     }
-    reportRealWalkRow(state, rows["all"]);
+    return true;
+}
+
+// Replays every walk into `estimates`.
+void replayRealWalks(bool fusion, const RealWalkSettings& settings, const std::filesystem::path& estimates,
+                     uint64_t& missedMoves) {
+    std::filesystem::remove_all(estimates);
+    for (const real_walks::Walk& walk : realWalkFixture().walks()) {
+        std::filesystem::create_directories(estimates / walk.floorLabel);
+        std::ofstream out(estimates / walk.floorLabel / (walk.trace + ".csv"));
+        replayRealWalk(walk, fusion, settings, realWalkWorkFolder() / "storage", out, missedMoves);
+    }
+}
+
+void BM_RealWalks(benchmark::State& state) {
+    const bool fusion = state.range(0) != 0;
+    const std::string name = fusion ? kRealWalkFusionOn : kRealWalkFusionOff;
+    const auto estimates = realWalkWorkFolder() / (fusion ? "fusion-on" : "fusion-off");
+    uint64_t missedMoves = 0;
+    for (auto _ : state) {
+        replayRealWalks(fusion, RealWalkSettings{}, estimates, missedMoves);
+    }
+    if (!scoreRealWalks(estimates, realWalkTables[name])) {
+        state.SkipWithError("the scorer gave no figures (is python3 installed?)");
+        return;
+    }
+    realWalkEstimates[name] = estimates;
+    reportRealWalkRow(state, realWalkTables[name]["all"]);
     state.counters["missed_clock_moves"] = static_cast<double>(missedMoves);
+}
+
+// The candidates of ZELVOR_REAL_WALKS_SWEEP, each a JSON object of one value.
+std::vector<std::string> realWalkCandidates() {
+    const char* sweep = std::getenv("ZELVOR_REAL_WALKS_SWEEP");
+    std::vector<std::string> candidates;
+    if (!sweep) {
+        return candidates;
+    }
+    const nlohmann::json parsed = nlohmann::json::parse(sweep, nullptr, false);
+    if (parsed.is_array()) {
+        for (const auto& candidate : parsed) {
+            if (!candidate.is_object()) {
+                std::fprintf(stderr,
+                             "real_walk_bench: a candidate of ZELVOR_REAL_WALKS_SWEEP is not an object\n");
+                std::exit(2);
+            }
+            candidates.push_back(candidate.dump());
+        }
+        return candidates;
+    }
+    if (!parsed.is_object()) {
+        std::fprintf(stderr, "real_walk_bench: ZELVOR_REAL_WALKS_SWEEP is not a JSON object or array\n");
+        std::exit(2);
+    }
+    for (const auto& [key, values] : parsed.items()) {
+        for (const auto& value : values.is_array() ? values : nlohmann::json::array({values})) {
+            candidates.push_back(nlohmann::json{{key, value}}.dump());
+        }
+    }
+    return candidates;
+}
+
+// Fusion on with one candidate of the sweep laid over the catalogue.
+std::map<std::string, std::filesystem::path> realWalkSweepEstimates;
+void BM_RealWalksCandidate(benchmark::State& state, const std::string& candidate) {
+    const auto estimates = realWalkWorkFolder() / ("sweep-" + std::to_string(realWalkSweepEstimates.size()));
+    uint64_t missedMoves = 0;
+    for (auto _ : state) {
+        replayRealWalks(true, RealWalkSettings{candidate}, estimates, missedMoves);
+    }
+    RealWalkRows rows;
+    if (!scoreRealWalks(estimates, rows)) {
+        state.SkipWithError("the scorer gave no figures (is python3 installed?)");
+        return;
+    }
+    realWalkSweepEstimates[candidate] = estimates;
+    reportRealWalkRow(state, rows["all"]);
 }
 
 // The reference: the scorer's weighted centroid of the database beacons heard in the last 2 s.
@@ -193,15 +302,135 @@ std::string realWalkCell(const nlohmann::json& row, const char* key, bool percen
     return text;
 }
 
-void printRealWalkTable() {
-    std::printf("\n| over the real walks | rows | coverage | mean | median | p90 | floor |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+std::vector<std::string> realWalkFloors() {
     std::vector<std::string> floors{"all"};
     for (const auto& walk : realWalkFixture().walks()) {
         if (std::find(floors.begin(), floors.end(), walk.floorLabel) == floors.end()) {
             floors.push_back(walk.floorLabel);
         }
     }
+    return floors;
+}
+
+// One line of figures over `row`'s rows, the share of `allRows` they are beside.
+void printRealWalkRestrictedRow(const std::string& label, const nlohmann::json& row, int allRows) {
+    const int rows = row.value("epochs", 0);
+    const int covered = static_cast<int>(std::lround(rows * row.value("coverage", 0.0)));
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f %%", allRows > 0 ? 100.0 * covered / allRows : 0.0);
+    std::printf("| %s | %d | %s | %s | %s | %s | %s |\n", label.c_str(), covered, share,
+                realWalkCell(row, "mean_m", false).c_str(), realWalkCell(row, "median_m", false).c_str(),
+                realWalkCell(row, "p90_m", false).c_str(), realWalkCell(row, "floor_accuracy", true).c_str());
+}
+
+// Fusion on (`onEstimates`) against fusion off where both publish, and fusion on where fusion off has
+// none.
+struct RealWalkComparison {
+    RealWalkRows on;
+    RealWalkRows off;
+    RealWalkRows onAlone;
+};
+bool compareRealWalks(const std::filesystem::path& onEstimates, RealWalkComparison& comparison) {
+    const std::filesystem::path& offEstimates = realWalkEstimates[kRealWalkFusionOff];
+    return scoreRealWalks(onEstimates, comparison.on, offEstimates, "--where-covered") &&
+           scoreRealWalks(offEstimates, comparison.off, onEstimates, "--where-covered") &&
+           scoreRealWalks(onEstimates, comparison.onAlone, offEstimates, "--where-uncovered");
+}
+
+void printRealWalkComparison() {
+    if (!realWalkEstimates.count(kRealWalkFusionOn) || !realWalkEstimates.count(kRealWalkFusionOff)) {
+        return;
+    }
+    RealWalkComparison comparison;
+    if (!compareRealWalks(realWalkEstimates[kRealWalkFusionOn], comparison)) {
+        std::printf("\nthe scorer gave no figures for the rows where both publish\n");
+        return;
+    }
+    std::printf(
+        "\n| where both publish, and fusion's extra rows | rows | of all rows | mean | median | p90 | "
+        "floor |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const std::string& floor : realWalkFloors()) {
+        const int allRows = realWalkTables[kRealWalkFusionOn][floor].value("epochs", 0);
+        printRealWalkRestrictedRow(floor + ", fusion on, both publish", comparison.on[floor], allRows);
+        printRealWalkRestrictedRow(floor + ", fusion off, both publish", comparison.off[floor], allRows);
+        printRealWalkRestrictedRow(floor + ", fusion on, fusion off has none", comparison.onAlone[floor],
+                                   allRows);
+    }
+}
+
+// Leave-one-floor-out: for each floor, the setting with the lowest mean error where both publish over
+// the other floors' rows (row-weighted), and its figures on the floor left out beside the catalogue's.
+void printRealWalkLeaveOneFloorOut() {
+    if (realWalkSweepEstimates.empty() || !realWalkEstimates.count(kRealWalkFusionOn) ||
+        !realWalkEstimates.count(kRealWalkFusionOff)) {
+        return;
+    }
+    std::map<std::string, RealWalkComparison> settings; // "catalogue" or a candidate
+    if (!compareRealWalks(realWalkEstimates[kRealWalkFusionOn], settings["catalogue"])) {
+        return;
+    }
+    for (const auto& [candidate, estimates] : realWalkSweepEstimates) {
+        if (!compareRealWalks(estimates, settings[candidate])) {
+            return;
+        }
+    }
+    std::vector<std::string> floors = realWalkFloors();
+    floors.erase(floors.begin());
+    const auto rowsOf = [](const nlohmann::json& row) {
+        return row.value("epochs", 0) * row.value("coverage", 0.0);
+    };
+    std::printf("\n| each setting where both publish (fusion on / off) | floor | mean | p90 | level |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const auto& [name, comparison] : settings) {
+        for (const std::string& floor : realWalkFloors()) {
+            const nlohmann::json& on = comparison.on.at(floor);
+            const nlohmann::json& off = comparison.off.at(floor);
+            std::printf("| %s | %s | %s / %s | %s / %s | %s / %s |\n", name.c_str(), floor.c_str(),
+                        realWalkCell(on, "mean_m", false).c_str(), realWalkCell(off, "mean_m", false).c_str(),
+                        realWalkCell(on, "p90_m", false).c_str(), realWalkCell(off, "p90_m", false).c_str(),
+                        realWalkCell(on, "floor_accuracy", true).c_str(),
+                        realWalkCell(off, "floor_accuracy", true).c_str());
+        }
+    }
+    std::printf(
+        "\n| left out | chosen on the others | mean there (catalogue) | p90 there (catalogue) | fusion "
+        "off there (mean / p90) |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const std::string& leftOut : floors) {
+        std::string chosen;
+        double best = 0.0;
+        for (const auto& [name, comparison] : settings) {
+            double errorSum = 0.0;
+            double rowSum = 0.0;
+            for (const std::string& floor : floors) {
+                const nlohmann::json& row = comparison.on.at(floor);
+                if (floor != leftOut && row.contains("mean_m")) {
+                    errorSum += row["mean_m"].get<double>() * rowsOf(row);
+                    rowSum += rowsOf(row);
+                }
+            }
+            const double mean = rowSum > 0.0 ? errorSum / rowSum : 0.0;
+            if (chosen.empty() || mean < best) {
+                chosen = name;
+                best = mean;
+            }
+        }
+        const nlohmann::json& there = settings[chosen].on.at(leftOut);
+        const nlohmann::json& catalogue = settings["catalogue"].on.at(leftOut);
+        const nlohmann::json& off = settings[chosen].off.at(leftOut);
+        std::printf(
+            "| %s | %s | %s (%s) | %s (%s) | %s / %s |\n", leftOut.c_str(), chosen.c_str(),
+            realWalkCell(there, "mean_m", false).c_str(), realWalkCell(catalogue, "mean_m", false).c_str(),
+            realWalkCell(there, "p90_m", false).c_str(), realWalkCell(catalogue, "p90_m", false).c_str(),
+            realWalkCell(off, "mean_m", false).c_str(), realWalkCell(off, "p90_m", false).c_str());
+    }
+}
+
+void printRealWalkTable() {
+    std::printf("\n| over the real walks | rows | coverage | mean | median | p90 | floor |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    const std::vector<std::string> floors = realWalkFloors();
     for (const std::string& floor : floors) {
         for (const auto& [engine, rows] : realWalkTables) {
             const auto found = rows.find(floor);
@@ -228,9 +457,17 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    for (const std::string& candidate : realWalkCandidates()) {
+        benchmark::RegisterBenchmark(("BM_RealWalksCandidate/" + candidate).c_str(), BM_RealWalksCandidate,
+                                     candidate)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printRealWalkTable();
+    printRealWalkComparison();
+    printRealWalkLeaveOneFloorOut();
     std::filesystem::remove_all(realWalkWorkFolder() / "storage");
     if (!realWalkKeptOutput()) {
         std::filesystem::remove_all(realWalkWorkFolder());
