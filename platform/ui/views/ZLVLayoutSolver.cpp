@@ -62,7 +62,8 @@ public:
     enum class Outcome { added, redundant, inconsistent };
 
     explicit SolverSystem(size_t variables)
-        : _pivotOf(variables, kSolverNone), _scratch(variables, 0.0), _marked(variables, 0) {}
+        : _pivotOf(variables, kSolverNone), _users(variables), _scratch(variables, 0.0),
+          _marked(variables, 0) {}
 
     // `residual` is the expression's value when the equalities taken fix it.
     Outcome add(const SolverExpression& expression, double& residual) {
@@ -97,7 +98,11 @@ public:
             }
         }
         // The new pivot is no longer free: the others name it no more.
-        for (Pivot& other : _pivots) {
+        const size_t index = _pivots.size();
+        const std::vector<size_t> users = std::move(_users[variable]);
+        _users[variable].clear();
+        for (const size_t user : users) {
+            Pivot& other = _pivots[user];
             const auto at = std::find_if(other.terms.begin(), other.terms.end(),
                                          [&](const auto& term) { return term.first == variable; });
             if (at == other.terms.end()) {
@@ -111,8 +116,12 @@ public:
             }
             for (const auto& [free, coefficient] : pivot.terms) {
                 accumulate(free, factor * coefficient);
+                _users[free].push_back(user);
             }
             other.terms = collect();
+        }
+        for (const auto& [free, coefficient] : pivot.terms) {
+            _users[free].push_back(index);
         }
         _pivotOf[variable] = _pivots.size();
         _pivots.push_back(std::move(pivot));
@@ -166,6 +175,7 @@ private:
 
     std::vector<Pivot> _pivots;
     std::vector<size_t> _pivotOf;
+    std::vector<std::vector<size_t>> _users; // per free variable, the pivots that may name it
     std::vector<double> _scratch;
     std::vector<char> _marked;
     std::vector<size_t> _touched;
