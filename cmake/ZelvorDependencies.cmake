@@ -15,6 +15,15 @@ foreach(entry IN LISTS ZELVOR_PKG_CONFIG_MODULES)
     list(GET entry 1 module)
     pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
 endforeach()
+# The drawing services' own modules (zelvor_platform_ui links them privately; zelvor_ui.pc requires
+# them): Cairo draws the snapshots of view trees.
+set(ZELVOR_UI_PKG_CONFIG_MODULES ZELVOR_CAIRO:cairo)
+foreach(entry IN LISTS ZELVOR_UI_PKG_CONFIG_MODULES)
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 prefix)
+    list(GET entry 1 module)
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
+endforeach()
 find_package(nlohmann_json 3 REQUIRED)
 find_package(ZLIB REQUIRED)
 

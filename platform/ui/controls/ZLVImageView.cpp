@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ZLVImageView.h"
 
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/resources/ZLVImage.h"
 
 #include <utility>
@@ -16,6 +17,18 @@ ZLVImageView::ZLVImageView(std::shared_ptr<ZLVImage> image)
 }
 
 std::string ZLVImageView::dumpAttributes() const {
-    const auto& shown = _highlighted && _highlightedImage ? _highlightedImage : _image;
+    const auto& shown = shownImage();
     return shown ? "image=" + dumpQuoted(shown->description()) : std::string();
+}
+
+ZLVSize ZLVImageView::intrinsicContentSize() const {
+    const auto& shown = shownImage();
+    return shown ? shown->size() : ZLVSize{kNoIntrinsicMetric, kNoIntrinsicMetric};
+}
+
+void ZLVImageView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVView::drawSnapshot(canvas);
+    if (const auto& shown = shownImage()) {
+        canvas.drawPlaceholder(bounds(), shown->description());
+    }
 }

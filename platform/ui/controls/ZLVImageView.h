@@ -16,17 +16,29 @@ public:
     explicit ZLVImageView(ZLVRect frame);
 
     const std::shared_ptr<ZLVImage>& image() const { return _image; }
-    void setImage(std::shared_ptr<ZLVImage> image) { _image = std::move(image); }
+    void setImage(std::shared_ptr<ZLVImage> image) {
+        _image = std::move(image);
+        invalidateIntrinsicContentSize();
+    }
     const std::shared_ptr<ZLVImage>& highlightedImage() const { return _highlightedImage; }
     void setHighlightedImage(std::shared_ptr<ZLVImage> image) { _highlightedImage = std::move(image); }
     bool isHighlighted() const { return _highlighted; }
     void setHighlighted(bool highlighted) { _highlighted = highlighted; }
+
+    // The size of the image shown (in points: the pixel size of an image of scale 1); none without one.
+    ZLVSize intrinsicContentSize() const override;
+    // A placeholder: the image's frame crossed, with its name.
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
 protected:
     // image="name" of the image shown.
     std::string dumpAttributes() const override;
 
 private:
+    const std::shared_ptr<ZLVImage>& shownImage() const {
+        return _highlighted && _highlightedImage ? _highlightedImage : _image;
+    }
+
     std::shared_ptr<ZLVImage> _image;
     std::shared_ptr<ZLVImage> _highlightedImage;
     bool _highlighted = false;

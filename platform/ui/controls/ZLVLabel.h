@@ -15,6 +15,13 @@
 // the plain text makes an attributed text of it with the label's font, colour and alignment, and the
 // plain text of an attributed one is its characters. An accessibility element by default, whose label
 // is the text unless one is set.
+//
+// Its size follows fixed metrics, so that tests can compute it: every character (code point) advances
+// kAdvancePerPoint × the font size, a line is kLineHeightPerPoint × the font size high, the first
+// baseline lies the font size below the top and the last one kDescentPerPoint × the font size above
+// the bottom. The intrinsic size is the longest line's advance by the lines' height; lines are the
+// text's line breaks (up to numberOfLines when it is not 0), nothing wraps. A snapshot draws the text
+// in DejaVu Sans (bold for a bold font), in the text colour and alignment, vertically centred.
 class ZLVLabel : public ZLVView {
 public:
     enum class LineBreakMode {
@@ -25,6 +32,10 @@ public:
         byTruncatingTail,
         byTruncatingMiddle
     };
+
+    static constexpr double kAdvancePerPoint = 0.5;
+    static constexpr double kLineHeightPerPoint = 1.25;
+    static constexpr double kDescentPerPoint = 0.25;
 
     ZLVLabel();
     explicit ZLVLabel(ZLVRect frame);
@@ -51,6 +62,12 @@ public:
     // The smallest share of the font size a shrinking label goes down to (0: the platform's own limit).
     double minimumScaleFactor() const { return _minimumScaleFactor; }
     void setMinimumScaleFactor(double factor) { _minimumScaleFactor = factor; }
+
+    // No text: no intrinsic size.
+    ZLVSize intrinsicContentSize() const override;
+    double firstBaselineOffset() const { return _font.pointSize; }
+    double lastBaselineOffsetFromBottom() const { return kDescentPerPoint * _font.pointSize; }
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
 protected:
     // text="..."

@@ -1,7 +1,33 @@
 #include "platform/ui/controls/ZLVStackView.h"
 
+#include "platform/ui/views/ZLVLayoutConstraint.h"
+
 #include <algorithm>
+#include <numeric>
 #include <utility>
+
+namespace {
+
+// A view's own size on one axis: its required constant size constraint, else its intrinsic size, else
+// its frame's.
+double stackOwnSize(const ZLVView& view, bool horizontal) {
+    const ZLVLayoutAttribute attribute = horizontal ? ZLVLayoutAttribute::width : ZLVLayoutAttribute::height;
+    for (const auto& constraint : view.constraints()) {
+        if (constraint->firstItem() == &view && constraint->firstAttribute() == attribute &&
+            constraint->secondItem() == nullptr && constraint->relation() == ZLVLayoutRelation::equal &&
+            constraint->priority() >= ZLVLayoutPriority::required) {
+            return constraint->constant();
+        }
+    }
+    const ZLVSize intrinsic = view.intrinsicContentSize();
+    const double own = horizontal ? intrinsic.width : intrinsic.height;
+    if (own >= 0.0) {
+        return own;
+    }
+    return horizontal ? view.frame().size.width : view.frame().size.height;
+}
+
+} // namespace
 
 ZLVStackView::ZLVStackView() = default;
 
@@ -66,4 +92,125 @@ void ZLVStackView::setDistribution(Distribution distribution) {
 void ZLVStackView::setAlignment(Alignment alignment) {
     _alignment = alignment;
     setNeedsLayout();
+}
+
+std::vector<std::pair<ZLVView*, ZLVSize>> ZLVStackView::visibleArranged() const {
+    std::vector<std::pair<ZLVView*, ZLVSize>> visible;
+    for (const auto& view : _arranged) {
+        if (!view->isHidden()) {
+            visible.emplace_back(view.get(), ZLVSize{stackOwnSize(*view, true), stackOwnSize(*view, false)});
+        }
+    }
+    return visible;
+}
+
+ZLVSize ZLVStackView::intrinsicContentSize() const {
+    const auto visible = visibleArranged();
+    const bool horizontal = _axis == Axis::horizontal;
+    double along = visible.empty() ? 0.0 : _spacing * static_cast<double>(visible.size() - 1);
+    double across = 0.0;
+    for (const auto& [view, own] : visible) {
+        along += horizontal ? own.width : own.height;
+        across = std::max(across, horizontal ? own.height : own.width);
+    }
+    ZLVSize size = horizontal ? ZLVSize{along, across} : ZLVSize{across, along};
+    if (_marginsRelative) {
+        const ZLVEdgeInsets margins = layoutMargins();
+        size.width += margins.left + margins.right;
+        size.height += margins.top + margins.bottom;
+    }
+    return size;
+}
+
+void ZLVStackView::layoutSubviews() {
+    const auto visible = visibleArranged();
+    if (visible.empty()) {
+        return;
+    }
+    const bool horizontal = _axis == Axis::horizontal;
+    const ZLVRect room = _marginsRelative ? bounds().insetBy(layoutMargins()) : bounds();
+    const double length = horizontal ? room.size.width : room.size.height;
+    const double breadth = horizontal ? room.size.height : room.size.width;
+    const size_t count = visible.size();
+    const double gaps = _spacing * static_cast<double>(count - 1);
+
+    std::vector<double> sizes;
+    for (const auto& [view, own] : visible) {
+        sizes.push_back(horizontal ? own.width : own.height);
+    }
+    const double total = std::accumulate(sizes.begin(), sizes.end(), 0.0);
+    std::vector<double> spacings(count, _spacing);
+    const ZLVLayoutAxis layoutAxis = horizontal ? ZLVLayoutAxis::horizontal : ZLVLayoutAxis::vertical;
+    switch (_distribution) {
+    case Distribution::fill: {
+        const double extra = length - total - gaps;
+        if (extra != 0.0) {
+            // The view that gives way first: the lowest hugging when growing, resistance when shrinking.
+            const auto priority = [&](size_t index) {
+                const ZLVView& view = *visible[index].first;
+                return extra > 0.0 ? view.contentHuggingPriorityForAxis(layoutAxis)
+                                   : view.contentCompressionResistancePriorityForAxis(layoutAxis);
+            };
+            size_t yielding = 0;
+            for (size_t index = 1; index < count; ++index) {
+                if (priority(index) < priority(yielding)) {
+                    yielding = index;
+                }
+            }
+            sizes[yielding] = std::max(0.0, sizes[yielding] + extra);
+        }
+        break;
+    }
+    case Distribution::fillEqually:
+        std::fill(sizes.begin(), sizes.end(), std::max(0.0, (length - gaps) / static_cast<double>(count)));
+        break;
+    case Distribution::fillProportionally:
+        for (double& size : sizes) {
+            size = total > 0.0 ? size * std::max(0.0, length - gaps) / total
+                               : std::max(0.0, length - gaps) / static_cast<double>(count);
+        }
+        break;
+    case Distribution::equalSpacing:
+        if (count > 1) {
+            std::fill(spacings.begin(), spacings.end(),
+                      std::max(_spacing, (length - total) / static_cast<double>(count - 1)));
+        }
+        break;
+    case Distribution::equalCentering:
+        if (count > 1) {
+            const double apart =
+                (length - sizes.front() / 2.0 - sizes.back() / 2.0) / static_cast<double>(count - 1);
+            for (size_t index = 0; index + 1 < count; ++index) {
+                spacings[index] = std::max(_spacing, apart - sizes[index] / 2.0 - sizes[index + 1] / 2.0);
+            }
+        }
+        break;
+    }
+
+    double at = horizontal ? room.origin.x : room.origin.y;
+    for (size_t index = 0; index < count; ++index) {
+        const ZLVSize own = visible[index].second;
+        const double ownBreadth = horizontal ? own.height : own.width;
+        double across = 0.0;
+        double size = ownBreadth;
+        switch (_alignment) {
+        case Alignment::fill:
+            size = breadth;
+            break;
+        case Alignment::leading:
+        case Alignment::firstBaseline:
+            break;
+        case Alignment::center:
+            across = (breadth - ownBreadth) / 2.0;
+            break;
+        case Alignment::trailing:
+        case Alignment::lastBaseline:
+            across = breadth - ownBreadth;
+            break;
+        }
+        const double crossStart = (horizontal ? room.origin.y : room.origin.x) + across;
+        visible[index].first->setFrame(horizontal ? ZLVRect{at, crossStart, sizes[index], size}
+                                                  : ZLVRect{crossStart, at, size, sizes[index]});
+        at += sizes[index] + spacings[index];
+    }
 }

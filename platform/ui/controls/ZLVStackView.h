@@ -4,12 +4,27 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A view that lines up its arranged subviews along an axis (the platform's stack view): the arranged
-// views, in order, and how they share the space (axis, spacing, distribution, alignment) as records;
-// a layout model places them. An arranged view is also a subview; taking it out of the arranged views
-// leaves it a subview, removing it from the stack view takes it out of both, as the platform does.
+// views, in order, and how they share the space (axis, spacing, distribution, alignment). An arranged
+// view is also a subview; taking it out of the arranged views leaves it a subview, removing it from the
+// stack view takes it out of both, as the platform does.
+//
+// Its layout pass places the arranged views that are not hidden (a hidden one takes no room, and no
+// spacing) in its bounds, or within its layout margins when the arrangement is margins-relative. Each
+// view's own size on an axis is its required constant width or height constraint, else its intrinsic
+// size, else its frame's. Along the axis:
+//   fill                own sizes; room left over (or missing) goes to the view of the lowest hugging
+//                       (compression resistance) priority, the first of equals
+//   fillEqually         the room less the spacings, shared equally
+//   fillProportionally  the room less the spacings, shared in proportion to the own sizes
+//   equalSpacing        own sizes, the room left over shared between the gaps (at least the spacing)
+//   equalCentering      own sizes, centres equally apart, the first and last at the ends
+// Across it, fill takes the whole breadth; leading (top), centre and trailing (bottom) place the own
+// size; the baselines align as top and bottom. Its intrinsic size is the own sizes and spacings along
+// the axis by the largest own size across it (plus the margins when relative to them).
 class ZLVStackView : public ZLVView {
 public:
     enum class Axis { horizontal, vertical };
@@ -43,12 +58,21 @@ public:
     Alignment alignment() const { return _alignment; }
     void setAlignment(Alignment alignment);
     bool isLayoutMarginsRelativeArrangement() const { return _marginsRelative; }
-    void setLayoutMarginsRelativeArrangement(bool relative) { _marginsRelative = relative; }
+    void setLayoutMarginsRelativeArrangement(bool relative) {
+        _marginsRelative = relative;
+        setNeedsLayout();
+    }
+
+    void layoutSubviews() override;
+    ZLVSize intrinsicContentSize() const override;
 
 protected:
     void willRemoveSubview(ZLVView& subview) override;
 
 private:
+    // The arranged views that take room, with their own sizes.
+    std::vector<std::pair<ZLVView*, ZLVSize>> visibleArranged() const;
+
     std::vector<std::shared_ptr<ZLVView>> _arranged;
     Axis _axis = Axis::horizontal;
     double _spacing = 0.0;

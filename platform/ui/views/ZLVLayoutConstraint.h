@@ -2,6 +2,8 @@
 
 #include "platform/ui/views/ZLVLayoutAttribute.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +30,19 @@ public:
     constraintWithItem(ZLVLayoutItem& item, ZLVLayoutAttribute attribute, ZLVLayoutRelation relation,
                        ZLVLayoutItem* toItem, ZLVLayoutAttribute toAttribute, double multiplier,
                        double constant);
+    // The constraints a visual-format string describes (inactive), or none with a log line when it
+    // cannot be read. The format: an optional "H:" (leading and trailing, the default) or "V:" (top
+    // and bottom), an optional superview edge "|", then views in brackets joined by connections, and
+    // an optional closing "|". A view is "[name]" or "[name(predicates)]" sizing it; a connection is
+    // "-" (the standard spacing, 8), "-N-", "-(predicates)-" or nothing (adjacent). A predicate is an
+    // optional relation ("==", ">=", "<="), a number or a name of `metrics`, and an optional
+    // "@priority"; predicates are separated by commas. Names are looked up in `views` (the views must
+    // share a superview for "|"). `options` is kept for the platform's signature; alignment options
+    // are not read.
+    static std::vector<std::shared_ptr<ZLVLayoutConstraint>>
+    constraintsWithVisualFormat(const std::string& format, uint64_t options,
+                                const std::map<std::string, double>& metrics,
+                                const std::map<std::string, ZLVView*>& views);
     // Empty entries are skipped.
     static void activateConstraints(const std::vector<std::shared_ptr<ZLVLayoutConstraint>>& constraints);
     static void deactivateConstraints(const std::vector<std::shared_ptr<ZLVLayoutConstraint>>& constraints);

@@ -3,11 +3,13 @@
 #include "engine/core/__ZLVLogger.h"
 #include "platform/ui/animation/ZLVViewAnimation.h"
 #include "platform/ui/controllers/ZLVViewController.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/input/ZLVGestureRecognizer.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVClassName.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVLayoutSolver.h"
 #include "platform/ui/views/ZLVWindow.h"
 
 #include <algorithm>
@@ -39,6 +41,21 @@ std::string viewDumpNumber(double value) {
 
 size_t viewAxisIndex(ZLVLayoutAxis axis) {
     return axis == ZLVLayoutAxis::horizontal ? 0 : 1;
+}
+
+// Counts the changes of any view's frame or centre, so that a layout pass knows whether its
+// layoutSubviews calls moved views (main thread only, as the views).
+uint64_t viewGeometryChanges = 0;
+
+// A layout pass repeats at most this often while layoutSubviews calls keep moving views.
+constexpr int kViewLayoutRounds = 3;
+
+bool viewTreeNeedsLayout(const ZLVView& view) {
+    if (view.needsLayout()) {
+        return true;
+    }
+    return std::any_of(view.subviews().begin(), view.subviews().end(),
+                       [](const auto& subview) { return viewTreeNeedsLayout(*subview); });
 }
 
 } // namespace
@@ -267,6 +284,9 @@ ZLVRect ZLVView::frame() const {
 
 void ZLVView::setFrame(ZLVRect frame) {
     const ZLVSize before = _layer->bounds().size;
+    if (frame != _layer->frame()) {
+        ++viewGeometryChanges;
+    }
     _layer->setFrame(frame);
     if (_layer->bounds().size != before) {
         setNeedsLayout();
@@ -282,6 +302,9 @@ ZLVRect ZLVView::bounds() const {
 
 void ZLVView::setBounds(ZLVRect bounds) {
     const ZLVSize before = _layer->bounds().size;
+    if (bounds != _layer->bounds()) {
+        ++viewGeometryChanges;
+    }
     _layer->setBounds(bounds);
     if (bounds.size != before) {
         setNeedsLayout();
@@ -296,6 +319,9 @@ ZLVPoint ZLVView::center() const {
 }
 
 void ZLVView::setCenter(ZLVPoint center) {
+    if (center != _layer->position()) {
+        ++viewGeometryChanges;
+    }
     _layer->setPosition(center);
 }
 
@@ -425,6 +451,10 @@ bool ZLVView::isHidden() const {
 }
 
 void ZLVView::setHidden(bool hidden) {
+    // A stack view closes or opens the room of an arranged view shown or hidden.
+    if (hidden != _layer->isHidden() && _superview != nullptr) {
+        _superview->setNeedsLayout();
+    }
     _layer->setHidden(hidden);
 }
 
@@ -454,6 +484,19 @@ void ZLVView::setClipsToBounds(bool clips) {
 }
 
 // Interaction.
+
+ZLVView* ZLVView::hitTest(ZLVPoint point) {
+    if (isHidden() || alpha() < 0.01 || !_userInteractionEnabled || !pointInside(point)) {
+        return nullptr;
+    }
+    const auto subviews = _subviews;
+    for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
+        if (ZLVView* hit = (*subview)->hitTest((*subview)->convertPointFromView(point, this))) {
+            return hit;
+        }
+    }
+    return this;
+}
 
 bool ZLVView::canReceiveTouches() const {
     for (const ZLVView* view = this; view != nullptr; view = view->_superview) {
@@ -519,7 +562,22 @@ void ZLVView::setNeedsLayout() {
 }
 
 void ZLVView::layoutIfNeeded() {
-    runLayoutPass();
+    runLayoutRounds();
+}
+
+void ZLVView::runLayoutRounds() {
+    ZLVView* root = this;
+    while (root->_superview != nullptr) {
+        root = root->_superview;
+    }
+    bool due = viewTreeNeedsLayout(*root);
+    for (int round = 0; due && round < kViewLayoutRounds; ++round) {
+        ZLVLayoutSolver::solve(*root);
+        const uint64_t before = viewGeometryChanges;
+        runLayoutPass();
+        // Views moved by layoutSubviews may be named by constraints: those read them anew.
+        due = viewGeometryChanges != before;
+    }
 }
 
 void ZLVView::runLayoutPass() {
@@ -539,6 +597,17 @@ void ZLVView::runLayoutPass() {
         if (subview->_superview == this) {
             subview->runLayoutPass();
         }
+    }
+}
+
+void ZLVView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    const ZLVRect box = bounds();
+    const double radius = _layer->cornerRadius();
+    if (const auto color = backgroundColor()) {
+        canvas.fillRect(box, radius, *color);
+    }
+    if (_layer->borderWidth() > 0.0 && _layer->borderColor()) {
+        canvas.strokeRect(box, radius, _layer->borderWidth(), *_layer->borderColor());
     }
 }
 

@@ -20,6 +20,7 @@ class ZLVGestureRecognizer;
 class ZLVLayer;
 class ZLVLayoutConstraint;
 class ZLVLayoutGuide;
+class ZLVSnapshotCanvas;
 class ZLVViewAnimation;
 class ZLVViewController;
 class ZLVWindow;
@@ -41,9 +42,11 @@ class ZLVWindow;
 //
 // Layout: a view asks for a layout pass (setNeedsLayout) when its size, subviews or constraints
 // change; the pass runs on the main loop's next turn for views in a window (layoutIfNeeded runs it at
-// once), calls layoutSubviews top down and, around it, a view controller's viewWillLayoutSubviews and
-// viewDidLayoutSubviews. The toolkit keeps constraints as records and places nothing by itself;
-// frames are what the program or a layout model sets.
+// once). It first resolves the active constraints of the whole tree (ZLVLayoutSolver: views that do
+// not translate their autoresizing mask into constraints take the frames their constraints give,
+// conflicts and ambiguities are reported), then calls layoutSubviews top down and, around it, a view
+// controller's viewWillLayoutSubviews and viewDidLayoutSubviews. Views that translate their mask keep
+// the frames the program sets.
 //
 // Views live in shared pointers (make them with std::make_shared). Main thread only.
 class ZLVView : public ZLVResponder, public ZLVAccessibility, public ZLVLayoutItem {
@@ -142,6 +145,13 @@ public:
     const std::shared_ptr<ZLVLayer>& layer() const { return _layer; }
 
     // Interaction.
+    // The deepest view at `point` (in this view's coordinates) that takes the touch: none when this view
+    // is hidden, nearly transparent (alpha below 0.01), takes no touches or the point is not inside it
+    // (pointInside); else the answer of the front-most subview that has one, else this view. A view
+    // answering none lets the touch go on to the views behind it.
+    virtual ZLVView* hitTest(ZLVPoint point);
+    // Whether the point (in this view's coordinates) is in the bounds.
+    virtual bool pointInside(ZLVPoint point) const { return bounds().contains(point); }
     bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
     int64_t tag() const { return _tag; }
@@ -161,19 +171,30 @@ public:
     // Layout.
     void setNeedsLayout();
     bool needsLayout() const { return _needsLayout; }
-    // Runs the layout pass of this view's subtree now, if one is due.
+    // Runs the layout pass now, if one is due: the constraints of the whole tree, then layoutSubviews
+    // of this view's subtree.
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     void setNeedsDisplay();
     bool needsDisplay() const { return _needsDisplay; }
     // Called in the display pass after setNeedsDisplay, with the bounds; nothing is drawn.
     virtual void drawRect(ZLVRect rect) { (void)rect; }
+    // Draws what the view shows into a snapshot (ZLVSnapshotCanvas::snapshot), in its own coordinates
+    // and under its subviews: the background colour, then the border, both with the layer's corner
+    // radius. Views with content of their own (labels, image views, the map) add it.
+    virtual void drawSnapshot(ZLVSnapshotCanvas& canvas) const;
     bool translatesAutoresizingMaskIntoConstraints() const { return _translatesAutoresizingMask; }
     void setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
         _translatesAutoresizingMask = translates;
     }
     // The active constraints this view holds, in the order they were activated.
     const std::vector<std::shared_ptr<ZLVLayoutConstraint>>& constraints() const { return _constraints; }
+    // What the view's content needs on each axis, kNoIntrinsicMetric where it needs nothing of its own
+    // (a plain view). A constrained view is held to it: no larger than it at its hugging priority, no
+    // smaller at its compression resistance.
+    static constexpr double kNoIntrinsicMetric = -1.0;
+    virtual ZLVSize intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+    void invalidateIntrinsicContentSize() { setNeedsLayout(); }
     float contentHuggingPriorityForAxis(ZLVLayoutAxis axis) const;
     void setContentHuggingPriority(float priority, ZLVLayoutAxis axis);
     float contentCompressionResistancePriorityForAxis(ZLVLayoutAxis axis) const;
@@ -236,6 +257,8 @@ protected:
 
 private:
     friend class ZLVLayoutConstraint;
+    friend class ZLVLayoutSolver;
+    friend class ZLVSnapshotCanvas;
     friend class ZLVViewController;
     friend class ZLVWindow;
 
@@ -249,6 +272,10 @@ private:
     void deactivateConstraintsLeavingSubtree();
     void holdConstraint(std::shared_ptr<ZLVLayoutConstraint> constraint);
     void releaseConstraint(const ZLVLayoutConstraint& constraint);
+    // The constraints of the tree this view is in, then the layout pass of this view's subtree; again
+    // while the layoutSubviews calls moved views (a stack view placing its arranged views), a few times
+    // at most.
+    void runLayoutRounds();
     void runLayoutPass();
     void runDisplayPass();
     void dumpInto(std::string& text, int depth) const;

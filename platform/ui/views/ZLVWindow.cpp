@@ -156,7 +156,7 @@ void ZLVWindow::scheduleUpdatePass() {
             return;
         }
         _updatePassScheduled = false;
-        runLayoutPass();
+        runLayoutRounds();
         runDisplayPass();
     });
 }

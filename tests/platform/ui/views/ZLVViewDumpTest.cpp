@@ -63,8 +63,13 @@ public:
         close->setAccessibilityIdentifier("map-widget-popup-close-button");
         close->setImage(std::make_shared<ZLVImage>(ZLVSize{24, 24}, 3.0, "close-button"),
                         ZLVControl::State::normal);
+        // A column of centred views, the room left over shared between the gaps.
         auto stack = std::make_shared<ZLVStackView>();
         stack->setFrame({24, 64, 293.25, 204.5});
+        stack->setAxis(ZLVStackView::Axis::vertical);
+        stack->setAlignment(ZLVStackView::Alignment::center);
+        stack->setDistribution(ZLVStackView::Distribution::equalSpacing);
+        stack->setSpacing(24);
         auto icon = std::make_shared<ZLVImageView>(
             std::make_shared<ZLVImage>(ZLVSize{64, 64}, 3.0, "popup-icon-error"));
         auto title = std::make_shared<ZLVLabel>(ZLVRect{0, 88, 293.25, 40});

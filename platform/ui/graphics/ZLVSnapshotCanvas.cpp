@@ -1,0 +1,178 @@
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+
+#include "engine/core/__ZLVLogger.h"
+#include "platform/ui/layers/ZLVLayer.h"
+#include "platform/ui/views/ZLVView.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr const char* kSnapshotFontFamily = "DejaVu Sans";
+constexpr double kSnapshotPlaceholderTextSize = 12.0;
+
+void snapshotSetColor(cairo_t* context, const ZLVColor& color) {
+    cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha);
+}
+
+void snapshotRoundedPath(cairo_t* context, const ZLVRect& rect, double radius) {
+    const ZLVRect box = rect.standardized();
+    const double r = std::clamp(radius, 0.0, std::min(box.size.width, box.size.height) / 2.0);
+    cairo_new_path(context);
+    if (r <= 0.0) {
+        cairo_rectangle(context, box.origin.x, box.origin.y, box.size.width, box.size.height);
+        return;
+    }
+    const double half = std::numbers::pi / 2.0;
+    cairo_arc(context, box.maxX() - r, box.minY() + r, r, -half, 0.0);
+    cairo_arc(context, box.maxX() - r, box.maxY() - r, r, 0.0, half);
+    cairo_arc(context, box.minX() + r, box.maxY() - r, r, half, 2.0 * half);
+    cairo_arc(context, box.minX() + r, box.minY() + r, r, 2.0 * half, 3.0 * half);
+    cairo_close_path(context);
+}
+
+} // namespace
+
+struct ZLVSnapshotCanvas::Surface {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* context = nullptr;
+
+    ~Surface() {
+        if (context != nullptr) {
+            cairo_destroy(context);
+        }
+        if (surface != nullptr) {
+            cairo_surface_destroy(surface);
+        }
+    }
+};
+
+ZLVSnapshotCanvas::ZLVSnapshotCanvas(std::unique_ptr<Surface> surface) : _surface(std::move(surface)) {}
+
+ZLVSnapshotCanvas::~ZLVSnapshotCanvas() = default;
+
+bool ZLVSnapshotCanvas::snapshot(const ZLVView& view, const std::string& file) {
+    const ZLVRect bounds = view.bounds();
+    const double width = std::ceil(bounds.width());
+    const double height = std::ceil(bounds.height());
+    if (!(width >= 1.0 && height >= 1.0 && width <= 32767.0 && height <= 32767.0)) {
+        ZLV_LOG_ERROR("No snapshot of a view of %g x %g points", bounds.width(), bounds.height());
+        return false;
+    }
+    auto surface = std::make_unique<Surface>();
+    surface->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    surface->context = cairo_create(surface->surface);
+    if (cairo_status(surface->context) != CAIRO_STATUS_SUCCESS) {
+        ZLV_LOG_ERROR("No drawing surface for a snapshot: %s",
+                      cairo_status_to_string(cairo_status(surface->context)));
+        return false;
+    }
+    ZLVSnapshotCanvas canvas(std::move(surface));
+    canvas.drawView(view, true);
+    cairo_surface_flush(canvas._surface->surface);
+    const cairo_status_t written = cairo_surface_write_to_png(canvas._surface->surface, file.c_str());
+    if (written != CAIRO_STATUS_SUCCESS) {
+        ZLV_LOG_ERROR("Could not write the snapshot %s: %s", file.c_str(), cairo_status_to_string(written));
+        return false;
+    }
+    return true;
+}
+
+void ZLVSnapshotCanvas::drawView(const ZLVView& view, bool isRoot) {
+    if (view.isHidden() || view.alpha() <= 0.0) {
+        return;
+    }
+    cairo_t* context = _surface->context;
+    cairo_save(context);
+    if (isRoot) {
+        cairo_translate(context, -view.bounds().origin.x, -view.bounds().origin.y);
+    } else {
+        const ZLVAffineTransform toSuperview = view.transformToSuperview();
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, toSuperview.a, toSuperview.b, toSuperview.c, toSuperview.d, toSuperview.tx,
+                          toSuperview.ty);
+        cairo_transform(context, &matrix);
+    }
+    const bool translucent = view.alpha() < 1.0;
+    if (translucent) {
+        cairo_push_group(context);
+    }
+    view.drawSnapshot(*this);
+    if (view.clipsToBounds()) {
+        snapshotRoundedPath(context, view.bounds(), view.layer()->cornerRadius());
+        cairo_clip(context);
+    }
+    for (const auto& subview : view.subviews()) {
+        drawView(*subview, false);
+    }
+    if (translucent) {
+        cairo_pop_group_to_source(context);
+        cairo_paint_with_alpha(context, view.alpha());
+    }
+    cairo_restore(context);
+}
+
+void ZLVSnapshotCanvas::fillRect(const ZLVRect& rect, double cornerRadius, const ZLVColor& color) {
+    cairo_t* context = _surface->context;
+    snapshotRoundedPath(context, rect, cornerRadius);
+    snapshotSetColor(context, color);
+    cairo_fill(context);
+}
+
+void ZLVSnapshotCanvas::strokeRect(const ZLVRect& rect, double cornerRadius, double width,
+                                   const ZLVColor& color) {
+    cairo_t* context = _surface->context;
+    // The platform draws a border inside the bounds.
+    const double half = width / 2.0;
+    snapshotRoundedPath(context, rect.insetBy(half, half), std::max(0.0, cornerRadius - half));
+    cairo_set_line_width(context, width);
+    snapshotSetColor(context, color);
+    cairo_stroke(context);
+}
+
+void ZLVSnapshotCanvas::drawText(const std::string& text, const ZLVRect& box, double size, bool bold,
+                                 const ZLVColor& color, ZLVTextAlignment alignment) {
+    cairo_t* context = _surface->context;
+    cairo_save(context);
+    cairo_rectangle(context, box.origin.x, box.origin.y, box.size.width, box.size.height);
+    cairo_clip(context);
+    cairo_select_font_face(context, kSnapshotFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(context, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(context, text.c_str(), &extents);
+    cairo_font_extents_t font;
+    cairo_font_extents(context, &font);
+    double x = box.origin.x;
+    if (alignment == ZLVTextAlignment::center) {
+        x = box.midX() - extents.x_advance / 2.0;
+    } else if (alignment == ZLVTextAlignment::right) {
+        x = box.maxX() - extents.x_advance;
+    }
+    cairo_move_to(context, x, box.midY() + (font.ascent - font.descent) / 2.0);
+    snapshotSetColor(context, color);
+    cairo_show_text(context, text.c_str());
+    cairo_restore(context);
+}
+
+void ZLVSnapshotCanvas::drawPlaceholder(const ZLVRect& rect, const std::string& name) {
+    cairo_t* context = _surface->context;
+    fillRect(rect, 0.0, ZLVColor::colorWithWhite(0.85, 1.0));
+    const ZLVColor line = ZLVColor::colorWithWhite(0.55, 1.0);
+    strokeRect(rect, 0.0, 1.0, line);
+    cairo_new_path(context);
+    cairo_move_to(context, rect.minX(), rect.minY());
+    cairo_line_to(context, rect.maxX(), rect.maxY());
+    cairo_move_to(context, rect.maxX(), rect.minY());
+    cairo_line_to(context, rect.minX(), rect.maxY());
+    cairo_set_line_width(context, 1.0);
+    snapshotSetColor(context, line);
+    cairo_stroke(context);
+    drawText(name, rect, kSnapshotPlaceholderTextSize, false, ZLVColor::black(), ZLVTextAlignment::center);
+}

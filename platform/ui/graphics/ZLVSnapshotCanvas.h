@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ui/graphics/ZLVColor.h"
+#include "platform/ui/graphics/ZLVRect.h"
+#include "platform/ui/graphics/ZLVTextAlignment.h"
+
+#include <memory>
+#include <string>
+
+class ZLVView;
+
+// A picture of a laid-out view tree: snapshot(view, file) writes it as a PNG of the view's bounds
+// (one pixel per point, the size rounded up), each view drawn through its drawSnapshot over its
+// superview's drawing, back to front, in its frame with its transform, alpha and clipping; hidden and
+// fully transparent views are left out. Views draw with the canvas's operations, in their own
+// coordinates; texts are set in DejaVu Sans (Debian's fonts-dejavu-core). Main thread only.
+class ZLVSnapshotCanvas {
+public:
+    // False, with a log line, when the picture cannot be made or written.
+    static bool snapshot(const ZLVView& view, const std::string& file);
+
+    ~ZLVSnapshotCanvas();
+    ZLVSnapshotCanvas(const ZLVSnapshotCanvas&) = delete;
+    ZLVSnapshotCanvas& operator=(const ZLVSnapshotCanvas&) = delete;
+
+    // A rectangle filled, or its outline drawn inside it `width` points wide, with rounded corners.
+    void fillRect(const ZLVRect& rect, double cornerRadius, const ZLVColor& color);
+    void strokeRect(const ZLVRect& rect, double cornerRadius, double width, const ZLVColor& color);
+    // One line of text in `box`, vertically centred, at `size` points.
+    void drawText(const std::string& text, const ZLVRect& box, double size, bool bold, const ZLVColor& color,
+                  ZLVTextAlignment alignment);
+    // What stands for an image: the rectangle in light grey, crossed, with the name in its middle.
+    void drawPlaceholder(const ZLVRect& rect, const std::string& name);
+
+private:
+    struct Surface;
+
+    explicit ZLVSnapshotCanvas(std::unique_ptr<Surface> surface);
+    void drawView(const ZLVView& view, bool isRoot);
+
+    std::unique_ptr<Surface> _surface;
+};

@@ -1,0 +1,552 @@
+#include "platform/ui/views/ZLVLayoutSolver.h"
+
+#include "engine/core/__ZLVLogger.h"
+#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/controls/ZLVStackView.h"
+#include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVUIRecorder.h"
+#include "platform/ui/views/ZLVView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr size_t kSolverNone = std::numeric_limits<size_t>::max();
+// Coefficients and residuals below these count as zero (points).
+constexpr double kSolverCoefficientEpsilon = 1e-9;
+constexpr double kSolverValueEpsilon = 1e-6;
+// Rounds of clamps that weaker rows broke before the solver settles for what it has.
+constexpr int kSolverClampRounds = 64;
+
+using SolverTerms = std::vector<std::pair<size_t, double>>;
+
+// constant + Σ coefficient × variable.
+struct SolverExpression {
+    SolverTerms terms;
+    double constant = 0.0;
+
+    static SolverExpression fixed(double value) { return {{}, value}; }
+    static SolverExpression variable(size_t index) { return {{{index, 1.0}}, 0.0}; }
+    SolverExpression plus(const SolverExpression& other, double factor = 1.0) const {
+        SolverExpression sum = *this;
+        for (const auto& [variable, coefficient] : other.terms) {
+            sum.terms.emplace_back(variable, coefficient * factor);
+        }
+        sum.constant += other.constant * factor;
+        return sum;
+    }
+    SolverExpression plus(double value) const { return {terms, constant + value}; }
+};
+
+// A relation of an expression to zero, with its priority.
+struct SolverRow {
+    SolverExpression expression;
+    ZLVLayoutRelation relation = ZLVLayoutRelation::equal;
+    float priority = ZLVLayoutPriority::required;
+    const ZLVLayoutConstraint* constraint = nullptr; // none for an intrinsic size
+};
+
+// The equalities taken so far, reduced: each pivot variable is a constant plus multiples of variables
+// that are no pivot (free ones).
+class SolverSystem {
+public:
+    enum class Outcome { added, redundant, inconsistent };
+
+    explicit SolverSystem(size_t variables)
+        : _pivotOf(variables, kSolverNone), _users(variables), _scratch(variables, 0.0),
+          _marked(variables, 0) {}
+
+    // `residual` is the expression's value when the equalities taken fix it.
+    Outcome add(const SolverExpression& expression, double& residual) {
+        double constant = expression.constant;
+        for (const auto& [variable, coefficient] : expression.terms) {
+            const size_t pivot = _pivotOf[variable];
+            if (pivot == kSolverNone) {
+                accumulate(variable, coefficient);
+                continue;
+            }
+            constant += coefficient * _pivots[pivot].constant;
+            for (const auto& [free, factor] : _pivots[pivot].terms) {
+                accumulate(free, coefficient * factor);
+            }
+        }
+        SolverTerms reduced = collect();
+        if (reduced.empty()) {
+            residual = constant;
+            return std::abs(constant) < kSolverValueEpsilon ? Outcome::redundant : Outcome::inconsistent;
+        }
+        // The largest coefficient keeps the division well conditioned.
+        const auto chosen =
+            std::max_element(reduced.begin(), reduced.end(), [](const auto& a, const auto& b) {
+                return std::abs(a.second) < std::abs(b.second);
+            });
+        const size_t variable = chosen->first;
+        const double divisor = chosen->second;
+        Pivot pivot{variable, {}, -constant / divisor};
+        for (const auto& [free, coefficient] : reduced) {
+            if (free != variable) {
+                pivot.terms.emplace_back(free, -coefficient / divisor);
+            }
+        }
+        // The new pivot is no longer free: the others name it no more.
+        const size_t index = _pivots.size();
+        const std::vector<size_t> users = std::move(_users[variable]);
+        _users[variable].clear();
+        for (const size_t user : users) {
+            Pivot& other = _pivots[user];
+            const auto at = std::find_if(other.terms.begin(), other.terms.end(),
+                                         [&](const auto& term) { return term.first == variable; });
+            if (at == other.terms.end()) {
+                continue;
+            }
+            const double factor = at->second;
+            other.terms.erase(at);
+            other.constant += factor * pivot.constant;
+            for (const auto& [free, coefficient] : other.terms) {
+                accumulate(free, coefficient);
+            }
+            for (const auto& [free, coefficient] : pivot.terms) {
+                accumulate(free, factor * coefficient);
+                _users[free].push_back(user);
+            }
+            other.terms = collect();
+        }
+        for (const auto& [free, coefficient] : pivot.terms) {
+            _users[free].push_back(index);
+        }
+        _pivotOf[variable] = _pivots.size();
+        _pivots.push_back(std::move(pivot));
+        return Outcome::added;
+    }
+
+    // Free variables take their value from `defaults`.
+    double value(size_t variable, const std::vector<double>& defaults) const {
+        const size_t pivot = _pivotOf[variable];
+        if (pivot == kSolverNone) {
+            return defaults[variable];
+        }
+        double sum = _pivots[pivot].constant;
+        for (const auto& [free, coefficient] : _pivots[pivot].terms) {
+            sum += coefficient * defaults[free];
+        }
+        return sum;
+    }
+
+    bool determined(size_t variable) const {
+        const size_t pivot = _pivotOf[variable];
+        return pivot != kSolverNone && _pivots[pivot].terms.empty();
+    }
+
+private:
+    struct Pivot {
+        size_t variable;
+        SolverTerms terms;
+        double constant;
+    };
+
+    void accumulate(size_t variable, double coefficient) {
+        if (_marked[variable] == 0) {
+            _marked[variable] = 1;
+            _scratch[variable] = 0.0;
+            _touched.push_back(variable);
+        }
+        _scratch[variable] += coefficient;
+    }
+    SolverTerms collect() {
+        SolverTerms terms;
+        for (const size_t variable : _touched) {
+            if (std::abs(_scratch[variable]) > kSolverCoefficientEpsilon) {
+                terms.emplace_back(variable, _scratch[variable]);
+            }
+            _marked[variable] = 0;
+        }
+        _touched.clear();
+        return terms;
+    }
+
+    std::vector<Pivot> _pivots;
+    std::vector<size_t> _pivotOf;
+    std::vector<std::vector<size_t>> _users; // per free variable, the pivots that may name it
+    std::vector<double> _scratch;
+    std::vector<char> _marked;
+    std::vector<size_t> _touched;
+};
+
+// A view or layout guide of the tree, its edges and sizes in the root's superview's coordinates
+// (index 0: x, 1: y).
+struct SolverItem {
+    ZLVLayoutItem* item = nullptr;
+    ZLVView* view = nullptr; // the view itself, or the guide's owning view
+    bool isGuide = false;
+    size_t parent = kSolverNone; // a view's superview's item, a guide's owner's
+    size_t firstVariable = kSolverNone;
+    SolverExpression position[2];
+    SolverExpression size[2];
+};
+
+bool solverIsArranged(const ZLVView& view) {
+    const auto* stack = dynamic_cast<const ZLVStackView*>(view.superview());
+    if (stack == nullptr) {
+        return false;
+    }
+    const auto& arranged = stack->arrangedSubviews();
+    return std::any_of(arranged.begin(), arranged.end(),
+                       [&](const auto& held) { return held.get() == &view; });
+}
+
+// The guides whose frames follow their views: true for a safe-area guide, false for a margins guide.
+using SolverDerivedGuides = std::unordered_map<const ZLVLayoutGuide*, bool>;
+
+class SolverRun {
+public:
+    explicit SolverRun(SolverDerivedGuides derived) : _derived(std::move(derived)) {}
+
+    void collect(ZLVView& root) {
+        addView(root, kSolverNone, true);
+        for (size_t index = 0; index < _items.size(); ++index) {
+            if (_items[index].isGuide) {
+                continue;
+            }
+            for (const auto& constraint : _items[index].view->constraints()) {
+                addConstraint(*constraint);
+            }
+        }
+        for (const SolverItem& item : _items) {
+            if (!item.isGuide && item.firstVariable != kSolverNone) {
+                addIntrinsicSize(item);
+            }
+        }
+    }
+
+    void solve() {
+        std::stable_sort(_rows.begin(), _rows.end(),
+                         [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
+        // Clamps taken as equalities: added after the rest while they fit, and in their place among
+        // the others once a weaker row stood in their way.
+        std::vector<char> taken(_rows.size(), 0);
+        std::vector<const ZLVLayoutConstraint*> conflicts;
+        for (int round = 0;; ++round) {
+            _system = SolverSystem(_defaults.size());
+            conflicts.clear();
+            for (size_t index = 0; index < _rows.size(); ++index) {
+                const SolverRow& row = _rows[index];
+                if (row.relation != ZLVLayoutRelation::equal && taken[index] == 0) {
+                    continue;
+                }
+                double residual = 0.0;
+                if (_system.add(row.expression, residual) == SolverSystem::Outcome::inconsistent &&
+                    !satisfies(row, residual) && row.priority >= ZLVLayoutPriority::required &&
+                    row.constraint != nullptr) {
+                    conflicts.push_back(row.constraint);
+                }
+            }
+            if (round == kSolverClampRounds || !takeBrokenClamps(taken)) {
+                break;
+            }
+        }
+        // Clamps met exactly fix what they can, so that a layout found once stays unambiguous.
+        for (size_t index = 0; index < _rows.size(); ++index) {
+            const SolverRow& row = _rows[index];
+            if (taken[index] == 0 && std::abs(evaluate(row.expression)) < kSolverValueEpsilon) {
+                double residual = 0.0;
+                _system.add(row.expression, residual);
+            }
+        }
+        for (const ZLVLayoutConstraint* constraint : conflicts) {
+            const std::string description = constraint->description();
+            const std::string holder =
+                constraint->holder() != nullptr ? constraint->holder()->layoutDescription() : "";
+            ZLV_LOG_WARNING("Unable to satisfy the layout constraint %s (held by %s): it is broken",
+                            description.c_str(), holder.c_str());
+            ZLVUIRecorder::shared().record("layoutConflict", description, holder);
+        }
+    }
+
+    void apply() {
+        std::vector<double> values(_defaults.size());
+        for (size_t variable = 0; variable < values.size(); ++variable) {
+            values[variable] = _system.value(variable, _defaults);
+        }
+        const auto at = [&](const SolverExpression& expression) {
+            double sum = expression.constant;
+            for (const auto& [variable, coefficient] : expression.terms) {
+                sum += coefficient * values[variable];
+            }
+            return sum;
+        };
+        static const char* const names[] = {"x", "width", "y", "height"};
+        for (const SolverItem& item : _items) {
+            if (item.firstVariable != kSolverNone) {
+                std::string free;
+                for (size_t offset = 0; offset < 4; ++offset) {
+                    if (!_system.determined(item.firstVariable + offset)) {
+                        free += (free.empty() ? "" : " ") + std::string(names[offset]);
+                    }
+                }
+                if (!free.empty()) {
+                    const std::string description = item.item->layoutDescription();
+                    ZLV_LOG_WARNING("The layout of %s is ambiguous: %s not fixed by its constraints",
+                                    description.c_str(), free.c_str());
+                    ZLVUIRecorder::shared().record("layoutAmbiguous", description, free);
+                }
+            }
+            if (item.parent == kSolverNone || (!item.isGuide && item.firstVariable == kSolverNone)) {
+                continue;
+            }
+            const SolverItem& parent = _items[item.parent];
+            const ZLVRect parentBounds = parent.view->bounds();
+            const ZLVRect frame{at(item.position[0]) - at(parent.position[0]) + parentBounds.origin.x,
+                                at(item.position[1]) - at(parent.position[1]) + parentBounds.origin.y,
+                                at(item.size[0]), at(item.size[1])};
+            if (item.isGuide) {
+                static_cast<ZLVLayoutGuide*>(item.item)->setLayoutFrame(frame);
+            } else {
+                item.view->setFrame(frame);
+            }
+        }
+    }
+
+private:
+    size_t newVariables(double x, double width, double y, double height) {
+        const size_t first = _defaults.size();
+        _defaults.insert(_defaults.end(), {x, width, y, height});
+        return first;
+    }
+
+    void setVariable(SolverItem& item, ZLVRect current) {
+        item.firstVariable =
+            newVariables(current.origin.x, current.size.width, current.origin.y, current.size.height);
+        for (size_t axis = 0; axis < 2; ++axis) {
+            item.position[axis] = SolverExpression::variable(item.firstVariable + 2 * axis);
+            item.size[axis] = SolverExpression::variable(item.firstVariable + 2 * axis + 1);
+        }
+    }
+
+    double defaultOf(const SolverExpression& expression) const {
+        double sum = expression.constant;
+        for (const auto& [variable, coefficient] : expression.terms) {
+            sum += coefficient * _defaults[variable];
+        }
+        return sum;
+    }
+
+    void addView(ZLVView& view, size_t parent, bool isRoot) {
+        const size_t index = _items.size();
+        _index[&view] = index;
+        SolverItem item;
+        item.item = &view;
+        item.view = &view;
+        item.parent = parent;
+        const ZLVRect frame = view.frame();
+        if (isRoot) {
+            item.position[0] = SolverExpression::fixed(frame.origin.x);
+            item.position[1] = SolverExpression::fixed(frame.origin.y);
+            item.size[0] = SolverExpression::fixed(frame.size.width);
+            item.size[1] = SolverExpression::fixed(frame.size.height);
+        } else {
+            const ZLVRect parentBounds = _items[parent].view->bounds();
+            const SolverExpression parentX = _items[parent].position[0];
+            const SolverExpression parentY = _items[parent].position[1];
+            if (!view.translatesAutoresizingMaskIntoConstraints() && !solverIsArranged(view)) {
+                setVariable(item, {defaultOf(parentX) + frame.origin.x - parentBounds.origin.x,
+                                   defaultOf(parentY) + frame.origin.y - parentBounds.origin.y,
+                                   frame.size.width, frame.size.height});
+            } else {
+                item.position[0] = parentX.plus(frame.origin.x - parentBounds.origin.x);
+                item.position[1] = parentY.plus(frame.origin.y - parentBounds.origin.y);
+                item.size[0] = SolverExpression::fixed(frame.size.width);
+                item.size[1] = SolverExpression::fixed(frame.size.height);
+            }
+        }
+        _items.push_back(std::move(item));
+        for (const auto& guide : view.layoutGuides()) {
+            addGuide(*guide, view, index);
+        }
+        for (const auto& subview : view.subviews()) {
+            addView(*subview, index, false);
+        }
+    }
+
+    void addGuide(ZLVLayoutGuide& guide, ZLVView& owner, size_t ownerIndex) {
+        SolverItem item;
+        item.item = &guide;
+        item.view = &owner;
+        item.isGuide = true;
+        item.parent = ownerIndex;
+        const SolverItem& view = _items[ownerIndex];
+        std::optional<ZLVEdgeInsets> insets;
+        if (const auto derived = _derived.find(&guide); derived != _derived.end()) {
+            insets = derived->second ? owner.safeAreaInsets() : owner.layoutMargins();
+        }
+        if (insets) {
+            item.position[0] = view.position[0].plus(insets->left);
+            item.position[1] = view.position[1].plus(insets->top);
+            item.size[0] = view.size[0].plus(-insets->left - insets->right);
+            item.size[1] = view.size[1].plus(-insets->top - insets->bottom);
+        } else {
+            const ZLVRect frame = guide.layoutFrame();
+            const ZLVRect bounds = owner.bounds();
+            setVariable(item, {defaultOf(view.position[0]) + frame.origin.x - bounds.origin.x,
+                               defaultOf(view.position[1]) + frame.origin.y - bounds.origin.y,
+                               frame.size.width, frame.size.height});
+        }
+        _index[&guide] = _items.size();
+        _items.push_back(std::move(item));
+    }
+
+    // The attribute's expression; none for an item outside the tree.
+    std::optional<SolverExpression> attribute(ZLVLayoutItem* target, ZLVLayoutAttribute attribute) const {
+        const auto found = _index.find(target);
+        if (found == _index.end()) {
+            return std::nullopt;
+        }
+        const SolverItem& item = _items[found->second];
+        const auto* label = item.isGuide ? nullptr : dynamic_cast<const ZLVLabel*>(item.view);
+        switch (attribute) {
+        case ZLVLayoutAttribute::left:
+        case ZLVLayoutAttribute::leading:
+            return item.position[0];
+        case ZLVLayoutAttribute::right:
+        case ZLVLayoutAttribute::trailing:
+            return item.position[0].plus(item.size[0]);
+        case ZLVLayoutAttribute::centerX:
+            return item.position[0].plus(item.size[0], 0.5);
+        case ZLVLayoutAttribute::width:
+            return item.size[0];
+        case ZLVLayoutAttribute::top:
+            return item.position[1];
+        case ZLVLayoutAttribute::bottom:
+            return item.position[1].plus(item.size[1]);
+        case ZLVLayoutAttribute::centerY:
+            return item.position[1].plus(item.size[1], 0.5);
+        case ZLVLayoutAttribute::height:
+            return item.size[1];
+        case ZLVLayoutAttribute::firstBaseline:
+            // A view without text has its baseline at its bottom.
+            return label != nullptr ? item.position[1].plus(label->firstBaselineOffset())
+                                    : item.position[1].plus(item.size[1]);
+        case ZLVLayoutAttribute::lastBaseline:
+            return label != nullptr
+                       ? item.position[1].plus(item.size[1]).plus(-label->lastBaselineOffsetFromBottom())
+                       : item.position[1].plus(item.size[1]);
+        case ZLVLayoutAttribute::notAnAttribute:
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    void addConstraint(const ZLVLayoutConstraint& constraint) {
+        const auto first = attribute(constraint.firstItem(), constraint.firstAttribute());
+        if (!first) {
+            return;
+        }
+        SolverExpression expression = first->plus(-constraint.constant());
+        if (constraint.secondItem() != nullptr) {
+            const auto second = attribute(constraint.secondItem(), constraint.secondAttribute());
+            if (!second) {
+                return;
+            }
+            expression = expression.plus(*second, -constraint.multiplier());
+        }
+        _rows.push_back({std::move(expression), constraint.relation(), constraint.priority(), &constraint});
+    }
+
+    void addIntrinsicSize(const SolverItem& item) {
+        const ZLVSize intrinsic = item.view->intrinsicContentSize();
+        const double sizes[2] = {intrinsic.width, intrinsic.height};
+        const ZLVLayoutAxis axes[2] = {ZLVLayoutAxis::horizontal, ZLVLayoutAxis::vertical};
+        for (size_t axis = 0; axis < 2; ++axis) {
+            if (sizes[axis] < 0.0) {
+                continue;
+            }
+            const SolverExpression excess = item.size[axis].plus(-sizes[axis]);
+            _rows.push_back({excess, ZLVLayoutRelation::greaterThanOrEqual,
+                             item.view->contentCompressionResistancePriorityForAxis(axes[axis]), nullptr});
+            _rows.push_back({excess, ZLVLayoutRelation::lessThanOrEqual,
+                             item.view->contentHuggingPriorityForAxis(axes[axis]), nullptr});
+        }
+    }
+
+    double evaluate(const SolverExpression& expression) const {
+        double sum = expression.constant;
+        for (const auto& [variable, coefficient] : expression.terms) {
+            sum += coefficient * _system.value(variable, _defaults);
+        }
+        return sum;
+    }
+
+    static bool satisfies(const SolverRow& row, double value) {
+        switch (row.relation) {
+        case ZLVLayoutRelation::lessThanOrEqual:
+            return value <= kSolverValueEpsilon;
+        case ZLVLayoutRelation::greaterThanOrEqual:
+            return value >= -kSolverValueEpsilon;
+        case ZLVLayoutRelation::equal:
+            return std::abs(value) < kSolverValueEpsilon;
+        }
+        return false;
+    }
+
+    // Adds the clamps the values break, strongest first, until none is broken; true when one did not
+    // fit after the rows already taken, so that the system must be built again with it in its place.
+    bool takeBrokenClamps(std::vector<char>& taken) {
+        for (bool added = true; added;) {
+            added = false;
+            for (size_t index = 0; index < _rows.size(); ++index) {
+                const SolverRow& row = _rows[index];
+                if (taken[index] != 0 || row.relation == ZLVLayoutRelation::equal ||
+                    satisfies(row, evaluate(row.expression))) {
+                    continue;
+                }
+                taken[index] = 1;
+                double residual = 0.0;
+                if (_system.add(row.expression, residual) == SolverSystem::Outcome::inconsistent &&
+                    !satisfies(row, residual)) {
+                    return true;
+                }
+                added = true;
+            }
+        }
+        return false;
+    }
+
+    const SolverDerivedGuides _derived;
+    std::vector<SolverItem> _items;
+    std::unordered_map<const ZLVLayoutItem*, size_t> _index;
+    std::vector<SolverRow> _rows;
+    std::vector<double> _defaults;
+    SolverSystem _system{0};
+};
+
+} // namespace
+
+void ZLVLayoutSolver::collectDerivedGuides(const ZLVView& view,
+                                           std::vector<std::pair<const ZLVLayoutGuide*, bool>>& guides) {
+    if (view._safeAreaGuide != nullptr) {
+        guides.emplace_back(view._safeAreaGuide, true);
+    }
+    if (view._marginsGuide != nullptr) {
+        guides.emplace_back(view._marginsGuide, false);
+    }
+    for (const auto& subview : view.subviews()) {
+        collectDerivedGuides(*subview, guides);
+    }
+}
+
+void ZLVLayoutSolver::solve(ZLVView& root) {
+    std::vector<std::pair<const ZLVLayoutGuide*, bool>> guides;
+    collectDerivedGuides(root, guides);
+    SolverRun run(SolverDerivedGuides(guides.begin(), guides.end()));
+    run.collect(root);
+    run.solve();
+    run.apply();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+class ZLVLayoutGuide;
+class ZLVView;
+
+// The toolkit's layout model: turns the active constraints of a view tree into frames, as a layout
+// pass asks (ZLVView::layoutIfNeeded and the window's pass).
+//
+// Every edge, centre and size is a linear expression over the frames of the views that do not
+// translate their autoresizing mask into constraints (the root of the tree and the views that do
+// translate it keep their frames, as do the arranged views of a stack view, which the stack view
+// places) and of the layout guides a program adds; the safe-area guide is its view's bounds less the
+// safe-area insets the view has when the pass starts, the margins guide its bounds less its layout
+// margins. Computed in the root's superview's coordinates, ignoring transforms.
+//
+// Constraints are taken from the highest priority down, in the order their holders were met (depth
+// first, back to front) and each holder activated them: an equality joins the ones taken unless they
+// already fix its value otherwise; `<=` and `>=` are clamps, taken as equalities when the values
+// found so far break them (the strongest broken one first, until none is broken). A view with an
+// intrinsic content size gets `size >= intrinsic` at its compression resistance and `size <=
+// intrinsic` at its hugging priority. A required constraint that cannot hold is a conflict; a lower
+// one that cannot simply yields. A frame value that the constraints leave free keeps its value from
+// before and makes the layout ambiguous.
+//
+// Conflicts and ambiguities are logged as warnings and recorded (ZLVUIRecorder) as
+//   "layoutConflict" subject: the constraint's description, detail: the holder's description
+//   "layoutAmbiguous" subject: the item's description, detail: the free values ("x width")
+// so that a test can assert there is none. Main thread only.
+class ZLVLayoutSolver {
+public:
+    static void solve(ZLVView& root);
+
+private:
+    // The safe-area (true) and margins (false) guides of the subtree.
+    static void collectDerivedGuides(const ZLVView& view,
+                                     std::vector<std::pair<const ZLVLayoutGuide*, bool>>& guides);
+};

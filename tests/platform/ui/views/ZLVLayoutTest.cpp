@@ -1,0 +1,375 @@
+// The layout model: constraints resolved into frames (known answers worked by hand on the phone-sized
+// window: 390 × 844 points, safe area 47 at the top and 34 at the bottom), the visual format, clamps
+// and priorities, conflicts and ambiguities reported, stack views, the labels' and images' intrinsic
+// sizes, and hit testing.
+#include "platform/ui/views/ZLVLayoutSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/controls/ZLVStackView.h"
+#include "platform/ui/resources/ZLVImage.h"
+#include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVWindow.h"
+#include "support/LogCapture.h"
+#include "support/UIToolkitFixture.h"
+
+namespace {
+
+// A view that lets touches through wherever none of its subviews takes them.
+class PassThroughView : public ZLVView {
+public:
+    ZLVView* hitTest(ZLVPoint point) override {
+        ZLVView* hit = ZLVView::hitTest(point);
+        return hit == this ? nullptr : hit;
+    }
+};
+
+std::shared_ptr<ZLVView> constrainedView() {
+    auto view = std::make_shared<ZLVView>();
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    return view;
+}
+
+std::shared_ptr<ZLVLabel> labelWithText(const std::string& text) {
+    auto label = std::make_shared<ZLVLabel>();
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    label->setText(text);
+    return label;
+}
+
+// Pins the view's edges to the item's with the insets.
+void pinEdges(ZLVView& view, const ZLVLayoutItem& item, double inset) {
+    ZLVLayoutConstraint::activateConstraints({
+        view.leadingAnchor().constraintEqualToAnchor(item.leadingAnchor(), inset),
+        view.trailingAnchor().constraintEqualToAnchor(item.trailingAnchor(), -inset),
+        view.topAnchor().constraintEqualToAnchor(item.topAnchor(), inset),
+        view.bottomAnchor().constraintEqualToAnchor(item.bottomAnchor(), -inset),
+    });
+}
+
+void expectNear(const ZLVRect& actual, const ZLVRect& expected, const std::string& what) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9) << what;
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << what;
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << what;
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << what;
+}
+
+class LayoutTest : public UIToolkitFixture {
+protected:
+    static std::vector<std::string> reports(const std::string& call) {
+        std::vector<std::string> lines;
+        for (const auto& entry : ZLVUIRecorder::shared().entriesOfCall(call)) {
+            lines.push_back(entry.subject + " | " + entry.detail);
+        }
+        return lines;
+    }
+    static void expectNoReports() {
+        EXPECT_EQ(reports("layoutConflict"), std::vector<std::string>{});
+        EXPECT_EQ(reports("layoutAmbiguous"), std::vector<std::string>{});
+    }
+};
+
+TEST_F(LayoutTest, AnchorsResolveIntoKnownFrames) {
+    auto card = constrainedView();
+    window->addSubview(card);
+    pinEdges(*card, window->safeAreaLayoutGuide(), 16);
+
+    auto centred = constrainedView();
+    window->addSubview(centred);
+    ZLVLayoutConstraint::activateConstraints({
+        centred->centerXAnchor().constraintEqualToAnchor(window->centerXAnchor()),
+        centred->centerYAnchor().constraintEqualToAnchor(window->centerYAnchor()),
+        centred->widthAnchor().constraintEqualToConstant(100),
+        centred->heightAnchor().constraintEqualToConstant(50),
+    });
+
+    // Half the card's width, below its top margin: coordinates of the card.
+    auto half = constrainedView();
+    card->addSubview(half);
+    card->setLayoutMargins({10, 12, 10, 12});
+    ZLVLayoutConstraint::activateConstraints({
+        half->widthAnchor().constraintEqualToAnchorMultiplier(card->widthAnchor(), 0.5),
+        half->heightAnchor().constraintEqualToAnchorMultiplier(half->widthAnchor(), 0.25, 5),
+        half->trailingAnchor().constraintEqualToAnchor(card->layoutMarginsGuide().trailingAnchor()),
+        half->topAnchor().constraintEqualToAnchor(card->layoutMarginsGuide().topAnchor()),
+    });
+
+    // A label sized by its text, its baseline on the half view's bottom.
+    auto label = labelWithText("Café");
+    card->addSubview(label);
+    ZLVLayoutConstraint::activateConstraints({
+        label->leadingAnchor().constraintEqualToAnchor(card->leadingAnchor(), 4),
+        label->firstBaselineAnchor().constraintEqualToAnchor(half->bottomAnchor()),
+    });
+
+    // The visual format pinning a table to its container.
+    auto table = constrainedView();
+    half->addSubview(table);
+    const std::map<std::string, ZLVView*> views{{"tableView", table.get()}};
+    const auto vertical =
+        ZLVLayoutConstraint::constraintsWithVisualFormat("V:|-0-[tableView]-0-|", 0, {}, views);
+    const auto horizontal =
+        ZLVLayoutConstraint::constraintsWithVisualFormat("H:|-0-[tableView]-0-|", 0, {}, views);
+    ASSERT_EQ(vertical.size(), 2u);
+    ASSERT_EQ(horizontal.size(), 2u);
+    EXPECT_EQ(vertical[1]->description(), "ZLVView.bottom == ZLVView.bottom @1000");
+    ZLVLayoutConstraint::activateConstraints(vertical);
+    ZLVLayoutConstraint::activateConstraints(horizontal);
+
+    window->layoutIfNeeded();
+    EXPECT_EQ(card->frame(), (ZLVRect{16, 63, 358, 731}));
+    EXPECT_EQ(centred->frame(), (ZLVRect{145, 397, 100, 50}));
+    EXPECT_EQ(half->frame(), (ZLVRect{167, 10, 179, 49.75}));
+    EXPECT_EQ(label->frame(), (ZLVRect{4, 59.75 - 17, 4 * 8.5, 21.25})) << "four characters, not five bytes";
+    EXPECT_EQ(table->frame(), (ZLVRect{0, 0, 179, 49.75}));
+    EXPECT_EQ(window->safeAreaLayoutGuide().layoutFrame(), (ZLVRect{0, 47, 390, 763}));
+    expectNoReports();
+
+    // A rotation's new size flows through on the next pass.
+    window->transitionToSize({844, 390});
+    settle();
+    window->layoutIfNeeded();
+    EXPECT_EQ(card->frame(), (ZLVRect{16, 63, 812, 277}));
+    EXPECT_EQ(centred->frame(), (ZLVRect{372, 170, 100, 50}));
+    expectNoReports();
+}
+
+TEST_F(LayoutTest, ClampsAndPrioritiesDecideAndOnlyRequiredDisagreementsAreReported) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, float>> equalWidths; // constant, priority
+        std::optional<double> atLeast;
+        std::optional<double> atMost;
+        double width;
+        size_t conflicts;
+    };
+    const std::vector<Case> cases{
+        {"a weaker equality yields", {{100, 1000}, {200, 750}}, {}, {}, 100, 0},
+        {"the stronger of two weak ones", {{120, 250}, {140, 500}}, {}, {}, 140, 0},
+        {"two required ones disagree", {{100, 1000}, {200, 1000}}, {}, {}, 100, 1},
+        {"a minimum clamps a weak equality", {{200, 750}}, 300.0, {}, 300, 0},
+        {"a maximum clamps a weak equality", {{200, 750}}, {}, 150.0, 150, 0},
+        {"a kept clamp changes nothing", {{200, 750}}, 100.0, 250.0, 200, 0},
+        {"a required equality against a required clamp", {{200, 1000}}, 300.0, {}, 200, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ZLVUIRecorder::shared().clear();
+        auto view = constrainedView();
+        window->addSubview(view);
+        ZLVLayoutConstraint::activateConstraints({
+            view->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
+            view->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+            view->heightAnchor().constraintEqualToConstant(10),
+        });
+        std::vector<std::shared_ptr<ZLVLayoutConstraint>> widths;
+        for (const auto& [constant, priority] : test.equalWidths) {
+            widths.push_back(view->widthAnchor().constraintEqualToConstant(constant));
+            widths.back()->setPriority(priority);
+        }
+        if (test.atLeast) {
+            widths.push_back(view->widthAnchor().constraintGreaterThanOrEqualToConstant(*test.atLeast));
+        }
+        if (test.atMost) {
+            widths.push_back(view->widthAnchor().constraintLessThanOrEqualToConstant(*test.atMost));
+        }
+        ZLVLayoutConstraint::activateConstraints(widths);
+        LogCapture log;
+        window->layoutIfNeeded();
+        EXPECT_EQ(view->frame().size.width, test.width);
+        EXPECT_EQ(reports("layoutConflict").size(), test.conflicts);
+        EXPECT_EQ(log.contains("Unable to satisfy"), test.conflicts > 0);
+        EXPECT_EQ(reports("layoutAmbiguous"), std::vector<std::string>{});
+        view->removeFromSuperview();
+    }
+    // The conflict names the constraint broken and its holder.
+    ZLVUIRecorder::shared().clear();
+    auto view = constrainedView();
+    view->setAccessibilityIdentifier("box");
+    window->addSubview(view);
+    pinEdges(*view, *window, 0);
+    view->widthAnchor().constraintEqualToConstant(50)->setActive(true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(reports("layoutConflict"),
+              (std::vector<std::string>{"ZLVView(box).width == 50 @1000 | ZLVView(box)"}));
+    EXPECT_EQ(view->frame(), (ZLVRect{0, 0, 390, 844})) << "the constraints taken first hold";
+}
+
+TEST_F(LayoutTest, WhatTheConstraintsLeaveFreeIsReportedAsAmbiguous) {
+    auto view = constrainedView();
+    view->setAccessibilityIdentifier("loose");
+    window->addSubview(view);
+    view->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor(), 5)->setActive(true);
+    view->heightAnchor().constraintEqualToConstant(30)->setActive(true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(reports("layoutAmbiguous"), (std::vector<std::string>{"ZLVView(loose) | width y"}));
+    EXPECT_EQ(view->frame(), (ZLVRect{5, 0, 0, 30})) << "free values keep what they were";
+
+    // A label's text fixes its size; a view left to the program is never ambiguous.
+    ZLVUIRecorder::shared().clear();
+    auto label = labelWithText("Hi");
+    window->addSubview(label);
+    window->addSubview(std::make_shared<ZLVView>(ZLVRect{1, 2, 3, 4}));
+    label->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor())->setActive(true);
+    label->topAnchor().constraintEqualToAnchor(view->bottomAnchor(), 2)->setActive(true);
+    view->topAnchor().constraintEqualToAnchor(window->topAnchor())->setActive(true);
+    view->widthAnchor().constraintEqualToConstant(40)->setActive(true);
+    window->layoutIfNeeded();
+    expectNoReports();
+    EXPECT_EQ(label->frame(), (ZLVRect{0, 32, 17, 21.25}));
+    // Laid out again from its own frames, it stays fixed.
+    label->setNeedsLayout();
+    window->layoutIfNeeded();
+    expectNoReports();
+
+    // Stretched between edges, a label's hugging gives way; a larger font grows it.
+    label->trailingAnchor().constraintEqualToAnchor(window->trailingAnchor())->setActive(true);
+    label->setFont(ZLVFont::systemFontOfSize(20));
+    window->layoutIfNeeded();
+    EXPECT_EQ(label->frame(), (ZLVRect{0, 32, 390, 25}));
+    expectNoReports();
+}
+
+TEST_F(LayoutTest, ImagesTakeTheirSizeAndStackViewsLineUpTheirVisibleViews) {
+    auto image = std::make_shared<ZLVImageView>(std::make_shared<ZLVImage>(ZLVSize{24, 18}, 1.0, "pin"));
+    image->setTranslatesAutoresizingMaskIntoConstraints(false);
+    window->addSubview(image);
+    image->topAnchor().constraintEqualToAnchor(window->safeAreaLayoutGuide().topAnchor())->setActive(true);
+    image->trailingAnchor().constraintEqualToAnchor(window->trailingAnchor(), -16)->setActive(true);
+
+    const auto one = labelWithText("One");
+    const auto two = labelWithText("Two");
+    const auto three = labelWithText("Three");
+    auto stack = std::make_shared<ZLVStackView>(std::vector<std::shared_ptr<ZLVView>>{one, two, three});
+    stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+    stack->setAxis(ZLVStackView::Axis::vertical);
+    stack->setSpacing(8);
+    window->addSubview(stack);
+    ZLVLayoutConstraint::activateConstraints({
+        stack->leadingAnchor().constraintEqualToAnchor(window->safeAreaLayoutGuide().leadingAnchor(), 16),
+        stack->trailingAnchor().constraintEqualToAnchor(window->safeAreaLayoutGuide().trailingAnchor(), -16),
+        stack->topAnchor().constraintEqualToAnchor(image->bottomAnchor(), 8),
+    });
+    // Placed under the stack: follows where the stack puts its last view.
+    auto under = constrainedView();
+    window->addSubview(under);
+    ZLVLayoutConstraint::activateConstraints({
+        under->leadingAnchor().constraintEqualToAnchor(three->trailingAnchor(), -40),
+        under->topAnchor().constraintEqualToAnchor(three->bottomAnchor()),
+        under->widthAnchor().constraintEqualToConstant(40),
+        under->heightAnchor().constraintEqualToConstant(2),
+    });
+
+    window->layoutIfNeeded();
+    EXPECT_EQ(image->frame(), (ZLVRect{350, 47, 24, 18}));
+    // Three lines of 17 points (21.25 high), 8 apart.
+    EXPECT_EQ(stack->frame(), (ZLVRect{16, 73, 358, 3 * 21.25 + 2 * 8}));
+    EXPECT_EQ(one->frame(), (ZLVRect{0, 0, 358, 21.25}));
+    EXPECT_EQ(two->frame(), (ZLVRect{0, 29.25, 358, 21.25}));
+    EXPECT_EQ(three->frame(), (ZLVRect{0, 58.5, 358, 21.25}));
+    EXPECT_EQ(under->frame(), (ZLVRect{334, 73 + 79.75, 40, 2}));
+    expectNoReports();
+
+    // The hidden middle view takes no room: the gap closes and the stack shrinks.
+    two->setHidden(true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(three->frame(), (ZLVRect{0, 29.25, 358, 21.25}));
+    EXPECT_EQ(stack->frame().size.height, 2 * 21.25 + 8);
+    EXPECT_EQ(under->frame().origin.y, 73 + 50.5);
+    expectNoReports();
+
+    // Along a horizontal axis, by distribution and alignment.
+    struct Case {
+        ZLVStackView::Distribution distribution;
+        ZLVStackView::Alignment alignment;
+        std::vector<ZLVRect> frames;
+    };
+    // Own sizes: 3, 5 and 2 characters of 17 points (25.5, 42.5, 17 wide), 21.25 high; room 300 × 40.
+    const std::vector<Case> cases{
+        {ZLVStackView::Distribution::fill,
+         ZLVStackView::Alignment::fill,
+         {{0, 0, 25.5 + 195, 40}, {230.5, 0, 42.5, 40}, {283, 0, 17, 40}}},
+        {ZLVStackView::Distribution::fillEqually,
+         ZLVStackView::Alignment::top,
+         {{0, 0, 280.0 / 3, 21.25},
+          {280.0 / 3 + 10, 0, 280.0 / 3, 21.25},
+          {560.0 / 3 + 20, 0, 280.0 / 3, 21.25}}},
+        {ZLVStackView::Distribution::equalSpacing,
+         ZLVStackView::Alignment::center,
+         {{0, 9.375, 25.5, 21.25}, {133, 9.375, 42.5, 21.25}, {283, 9.375, 17, 21.25}}},
+        {ZLVStackView::Distribution::fillProportionally,
+         ZLVStackView::Alignment::bottom,
+         {{0, 18.75, 90, 21.25}, {100, 18.75, 150, 21.25}, {260, 18.75, 60, 21.25}}},
+    };
+    for (const auto& test : cases) {
+        auto row = std::make_shared<ZLVStackView>(std::vector<std::shared_ptr<ZLVView>>{
+            labelWithText("abc"), labelWithText("abcde"), labelWithText("ab")});
+        row->setFrame(
+            {0, 0, test.distribution == ZLVStackView::Distribution::fillProportionally ? 320.0 : 300.0, 40});
+        row->setSpacing(10);
+        row->setDistribution(test.distribution);
+        row->setAlignment(test.alignment);
+        row->layoutIfNeeded();
+        for (size_t index = 0; index < test.frames.size(); ++index) {
+            expectNear(row->arrangedSubviews()[index]->frame(), test.frames[index],
+                       "distribution " + std::to_string(static_cast<int>(test.distribution)) + " view " +
+                           std::to_string(index));
+        }
+    }
+}
+
+TEST_F(LayoutTest, TouchesGoToTheFrontmostViewThatTakesThemAndThroughPassThroughViews) {
+    window->setHidden(false);
+    auto map = std::make_shared<ZLVView>(window->bounds());
+    window->addSubview(map);
+    auto overlay = std::make_shared<PassThroughView>();
+    overlay->setFrame(window->bounds());
+    window->addSubview(overlay);
+    auto button = std::make_shared<ZLVView>(ZLVRect{20, 100, 80, 40});
+    overlay->addSubview(button);
+    auto faded = std::make_shared<ZLVView>(ZLVRect{200, 100, 80, 40});
+    faded->setAlpha(0);
+    overlay->addSubview(faded);
+    auto hidden = std::make_shared<ZLVView>(ZLVRect{200, 200, 80, 40});
+    hidden->setHidden(true);
+    overlay->addSubview(hidden);
+    auto inert = std::make_shared<ZLVView>(ZLVRect{200, 300, 80, 40});
+    inert->setUserInteractionEnabled(false);
+    overlay->addSubview(inert);
+    // A subview sticking out of a small parent is reached only inside the parent.
+    auto small = std::make_shared<ZLVView>(ZLVRect{20, 400, 50, 50});
+    overlay->addSubview(small);
+    auto outside = std::make_shared<ZLVView>(ZLVRect{30, 30, 50, 50});
+    small->addSubview(outside);
+
+    struct Case {
+        ZLVPoint point;
+        const ZLVView* expected;
+        const char* what;
+    };
+    const std::vector<Case> cases{
+        {{60, 120}, button.get(), "a subview of the pass-through view"},
+        {{60, 160}, map.get(), "the pass-through view's empty area reaches the view behind"},
+        {{240, 120}, map.get(), "alpha 0 takes no touch"},
+        {{240, 220}, map.get(), "hidden takes no touch"},
+        {{240, 320}, map.get(), "no interaction takes no touch"},
+        {{60, 440}, outside.get(), "the part inside its parent"},
+        {{90, 460}, map.get(), "the part outside its parent"},
+        {{-5, 10}, nullptr, "outside the window"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(window->hitTest(test.point), test.expected) << test.what;
+    }
+    // In the receiver's own coordinates.
+    EXPECT_EQ(overlay->hitTest({40, 20}), nullptr);
+    EXPECT_EQ(button->hitTest({40, 20}), button.get());
+}
+
+} // namespace
