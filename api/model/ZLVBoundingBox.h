@@ -28,10 +28,12 @@ public:
     // "Bounding Box | NE (<lat>, <lon>) | SW (<lat>, <lon>)", six decimals each.
     std::string description() const;
 
-private:
+protected:
+    // For the map's bounds (ZLVMapViewBounds), which are such a box.
     ZLVBoundingBox(const ZLVCoordinate& northEast, const ZLVCoordinate& southWest)
         : _northEastCoordinate(northEast), _southWestCoordinate(southWest) {}
 
+private:
     const ZLVCoordinate _northEastCoordinate;
     const ZLVCoordinate _southWestCoordinate;
 };
