@@ -1,0 +1,504 @@
+#include "ui/map/ZLVMapView.h"
+
+#include "api/ZLVConfiguration.h"
+#include "api/Zelvor.h"
+#include "api/managers/ZLVConfigurationManager.h"
+#include "api/managers/ZLVConfigurationManagerInterface.h"
+#include "api/model/ZLVBoundingBox.h"
+#include "engine/backend/ZLVBackendAddress.h"
+#include "engine/core/__ZLVLogger.h"
+#include "platform/application/ZLVUserDefaults.h"
+#include "platform/mainloop/ZLVMainLoop.h"
+#include "platform/mainloop/ZLVRunLoopTimer.h"
+#include "platform/map/ZLVBaseMapView.h"
+#include "platform/map/ZLVMapCameraChangeReason.h"
+#include "platform/map/ZLVMapShapeSource.h"
+#include "platform/map/ZLVMapStyle.h"
+#include "platform/map/ZLVMapVectorTileSource.h"
+#include "platform/ui/controls/ZLVButton.h"
+#include "platform/ui/controls/ZLVImageView.h"
+#include "ui/map/ZLVMapBoxLocationManager.h"
+#include "ui/map/ZLVMapLevelFilter.h"
+#include "ui/map/ZLVMapMarkerFilter.h"
+#include "ui/map/ZLVMapViewBounds.h"
+#include "ui/map/ZLVMapViewDelegate.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Reason bits of a region change that report a zoom (pinch, zoom in, zoom out, one-finger zoom), and a
+// rotation (reset to north, rotation).
+constexpr uint32_t kZoomReasons =
+    ZLVMapCameraChangeReason::kGesturePinch | ZLVMapCameraChangeReason::kGestureZoomIn |
+    ZLVMapCameraChangeReason::kGestureZoomOut | ZLVMapCameraChangeReason::kGestureOneFingerZoom;
+constexpr uint32_t kRotationReasons =
+    ZLVMapCameraChangeReason::kResetNorth | ZLVMapCameraChangeReason::kGestureRotate;
+
+bool isLibraryIdentifier(const std::string& identifier) {
+    return identifier.find(ZLVMapView::kIdentifierSuffix) != std::string::npos;
+}
+
+bool endsWithLibrarySuffix(const std::string& identifier) {
+    const std::string suffix = ZLVMapView::kIdentifierSuffix;
+    return identifier.size() >= suffix.size() &&
+           identifier.compare(identifier.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void postToMainLoop(std::function<void()> task) {
+    if (const auto loop = ZLVMainLoop::installed()) {
+        loop->post(std::move(task));
+    } else {
+        ZLV_LOG_ERROR("Map view: no main loop is installed, the work is dropped");
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ZLVMapView> ZLVMapView::create(ZLVRect frame) {
+    return create(frame, Zelvor::shared()->configurationManager());
+}
+
+std::shared_ptr<ZLVMapView>
+ZLVMapView::create(ZLVRect frame, std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
+                   std::shared_ptr<ZLVMapResourceLoader> loader) {
+    std::shared_ptr<ZLVMapView> view(
+        new ZLVMapView(frame, std::move(configurationManager), std::move(loader)));
+    view->setUpMapboxView();
+    return view;
+}
+
+ZLVMapView::ZLVMapView(ZLVRect frame, std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
+                       std::shared_ptr<ZLVMapResourceLoader> loader)
+    : ZLVView(frame), _configurationManager(std::move(configurationManager)),
+      _mapboxView(ZLVBaseMapView::create(std::move(loader))),
+      _locationManager(std::make_shared<ZLVMapBoxLocationManager>()) {}
+
+ZLVMapView::~ZLVMapView() {
+    stopLoadingTimeOut();
+}
+
+std::weak_ptr<ZLVMapView> ZLVMapView::weakMapView() {
+    return std::static_pointer_cast<ZLVMapView>(shared_from_this());
+}
+
+void ZLVMapView::setUpMapboxView() {
+    // The host's (or its user's) own choice stays.
+    auto& defaults = ZLVUserDefaults::standard();
+    if (!defaults.contains(kMetricsEnabledKey)) {
+        defaults.setBool(kMetricsEnabledKey, true);
+    }
+
+    _mapboxView->compassView()->setHidden(true);
+    _mapboxView->logoView()->setHidden(true);
+    _mapboxView->attributionButton()->setHidden(true);
+    _mapboxView->setDisplayHeadingCalibration(false);
+    _mapboxView->setDelegate(std::static_pointer_cast<ZLVMapView>(shared_from_this()));
+    _mapboxView->setLocationManager(_locationManager);
+
+    double maximum = kDefaultMaximumZoomLevel;
+    double minimum = kDefaultMinimumZoomLevel;
+    const auto configuration = _configurationManager ? _configurationManager->globalConfiguration() : nullptr;
+    if (const auto userInterface = configuration ? configuration->userInterfaceConfiguration() : nullptr) {
+        maximum = std::min<double>(userInterface->maximumZoomLevel(), kMaximumZoomLevelCap);
+        minimum = userInterface->minimumZoomLevel();
+    }
+    _mapboxView->setMaximumZoomLevel(maximum);
+    _mapboxView->setMinimumZoomLevel(minimum);
+
+    addSubview(_mapboxView);
+    _mapboxView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    _mapboxView->setHidden(true);
+}
+
+// --- Loading
+
+std::optional<std::string> ZLVMapView::configuredAddress(AddressKey key) const {
+    const auto configuration = _configurationManager ? _configurationManager->globalConfiguration() : nullptr;
+    const auto sdk = configuration ? configuration->sdkConfiguration() : nullptr;
+    if (!sdk) {
+        return std::nullopt;
+    }
+    std::string address = key == AddressKey::styleJson ? sdk->styleJsonUrl() : sdk->mapBaseUrl();
+    if (address.empty() || !ZLV::isAllowedBackendAddress(address)) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+bool ZLVMapView::hasUsableStyleAddresses() const {
+    return configuredAddress(AddressKey::styleJson) && configuredAddress(AddressKey::mapBase);
+}
+
+bool ZLVMapView::showsSiteStyle() const {
+    const auto styleAddress = configuredAddress(AddressKey::styleJson);
+    return styleAddress && _mapboxView->styleURL() == styleAddress;
+}
+
+void ZLVMapView::loadStyle() {
+    if (const auto heard = delegate()) {
+        heard->mapViewWillStartLoading();
+    }
+    if (hasUsableStyleAddresses()) {
+        _mapboxView->setStyleURL(configuredAddress(AddressKey::styleJson));
+        return;
+    }
+    postToMainLoop([weakSelf = weakMapView()] {
+        const auto self = weakSelf.lock();
+        if (self && !self->_loadingTimeOutTimer) {
+            self->startLoadingTimeOut(ZLVMapViewLoadingReason::urls);
+        }
+    });
+}
+
+void ZLVMapView::startLoadingTimeOut(ZLVMapViewLoadingReason reason) {
+    if (_loadingTimeOutTimer) {
+        return;
+    }
+    const auto loop = ZLVMainLoop::installed();
+    if (!loop) {
+        ZLV_LOG_ERROR("Map view: no main loop is installed, the loading time-out does not run");
+        return;
+    }
+    _currentLoadingReason = reason;
+    const double seconds =
+        reason == ZLVMapViewLoadingReason::tiles ? kTilesTimeOutSeconds : kUrlsTimeOutSeconds;
+    _loadingTimeOutTimer = loop->scheduleTimer(seconds, false, [weakSelf = weakMapView(), reason] {
+        if (const auto self = weakSelf.lock()) {
+            self->handleLoadingTimeOut(reason);
+        }
+    });
+}
+
+void ZLVMapView::stopLoadingTimeOut() {
+    if (_loadingTimeOutTimer) {
+        _loadingTimeOutTimer->invalidate();
+        _loadingTimeOutTimer = nullptr;
+    }
+    _currentLoadingReason = std::nullopt;
+}
+
+void ZLVMapView::handleLoadingTimeOut(ZLVMapViewLoadingReason reason) {
+    stopLoadingTimeOut();
+    ZLVMapLoadingFailure failure = ZLVMapLoadingFailure::Generic;
+    if (reason == ZLVMapViewLoadingReason::urls) {
+        if (hasUsableStyleAddresses()) {
+            return;
+        }
+        failure = ZLVMapLoadingFailure::InvalidUrl;
+    } else if (_isMapFullyRendered.get()) {
+        return;
+    }
+    if (const auto heard = delegate()) {
+        heard->mapViewDidFailToLoad(failure);
+    }
+}
+
+void ZLVMapView::addDefaultSources() {
+    const auto style = _mapboxView->style();
+    const auto mapBaseAddress = configuredAddress(AddressKey::mapBase);
+    if (!style || !_configurationManager || !mapBaseAddress) {
+        return;
+    }
+    for (const char* identifier : {kSourceIdentifier, kSelectedSourceIdentifier, kPathSourceIdentifier,
+                                   kAnnotationsSourceIdentifier}) {
+        if (style->sourceWithIdentifier(identifier)) {
+            if (const auto heard = delegate()) {
+                heard->mapViewDidFailToLoad(ZLVMapLoadingFailure::Generic);
+            }
+            ZLV_LOG_ERROR("%s", kDuplicateSourcesLogLine);
+            return;
+        }
+    }
+    style->addSource(std::make_shared<ZLVMapVectorTileSource>(kSourceIdentifier, *mapBaseAddress));
+    style->addSource(
+        std::make_shared<ZLVMapShapeSource>(kSelectedSourceIdentifier, ZLVMapFeature::point({})));
+    style->addSource(
+        std::make_shared<ZLVMapShapeSource>(kAnnotationsSourceIdentifier, ZLVMapFeature::point({})));
+    style->addSource(std::make_shared<ZLVMapShapeSource>(kPathSourceIdentifier, ZLVMapFeature::polyline({})));
+    style->addSource(
+        std::make_shared<ZLVMapShapeSource>(kCustomAnnotationsSourceIdentifier, ZLVMapFeature::point({})));
+    style->addSource(std::make_shared<ZLVMapShapeSource>(
+        kCustomFeaturesSourceIdentifier, ZLVMapFeature::shapeCollection(_customFeatureShapes)));
+    // A new style knows nothing of what this view showed on the one before.
+    if (_path && _path->coordinates().size() > 1) {
+        drawPath(*_path);
+    }
+    if (_filteredMarkerSet) {
+        applyMarkerFilter();
+    }
+}
+
+std::string ZLVMapView::pathColorText(const std::string& configured) {
+    std::string digits = configured;
+    if (!digits.empty() && digits.front() == '#') {
+        digits.erase(0, 1);
+    }
+    const bool hexadecimal =
+        digits.size() == 6 &&
+        std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    if (!hexadecimal) {
+        digits = kDefaultPathColor;
+    }
+    std::transform(digits.begin(), digits.end(), digits.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return "#" + digits;
+}
+
+void ZLVMapView::applyPathStyle() {
+    const auto style = _mapboxView->style();
+    const auto layer = style ? style->layerWithIdentifier(kPathLayerIdentifier) : nullptr;
+    if (!layer || layer->kind() != ZLVMapStyleLayer::Kind::line || !_configurationManager) {
+        return;
+    }
+    const auto configuration = _configurationManager->globalConfiguration();
+    const auto userInterface = configuration ? configuration->userInterfaceConfiguration() : nullptr;
+    if (!userInterface) {
+        return;
+    }
+    layer->setProperty("lineColor", ZLVMapExpression::constant(pathColorText(userInterface->pathColor())));
+    layer->setProperty("lineWidth",
+                       ZLVMapExpression::constant(static_cast<double>(userInterface->pathWidth())));
+}
+
+// --- Filters and route
+
+void ZLVMapView::setLevelFilter(int32_t levelIndex, const std::vector<int32_t>& buildingIds) {
+    const auto style = _mapboxView->style();
+    if (!style || buildingIds.empty()) {
+        return;
+    }
+    _currentLevelIndex.set(levelIndex);
+    _currentBuildingsIds.set(buildingIds);
+    for (const auto& layer : style->layers()) {
+        if (isLibraryIdentifier(layer->identifier())) {
+            layer->setVisible(true);
+            ZLVMapLevelFilter::applyLevelFilter(*layer, levelIndex, buildingIds);
+        }
+    }
+}
+
+void ZLVMapView::setFilteredMarkerSet(std::optional<std::set<std::string>> markers) {
+    const auto previous = std::move(_filteredMarkerSet);
+    _filteredMarkerSet = std::move(markers);
+    if (previous == _filteredMarkerSet) {
+        return;
+    }
+    applyMarkerFilter();
+}
+
+void ZLVMapView::applyMarkerFilter() {
+    const auto style = _mapboxView->style();
+    if (!style) {
+        return;
+    }
+    std::optional<std::vector<std::string>> identifiers;
+    if (_filteredMarkerSet && !_filteredMarkerSet->empty()) {
+        identifiers.emplace(_filteredMarkerSet->begin(), _filteredMarkerSet->end());
+    }
+    for (const auto& layer : style->layers()) {
+        if (layer->kind() == ZLVMapStyleLayer::Kind::symbol && isLibraryIdentifier(layer->identifier())) {
+            layer->setPredicate(ZLVMapMarkerFilter::replaceMarkerFilter(identifiers, layer->predicate()));
+        }
+    }
+}
+
+void ZLVMapView::setPath(std::optional<ZLVMapViewPath> path) {
+    const auto previous = std::move(_path);
+    _path = std::move(path);
+    pathChanged(previous);
+}
+
+void ZLVMapView::pathChanged(const std::optional<ZLVMapViewPath>& previous) {
+    if (_path) {
+        if (previous && *previous == *_path) {
+            return;
+        }
+        if (_path->coordinates().size() > 1) {
+            drawPath(*_path);
+            return;
+        }
+    } else if (!previous) {
+        return;
+    }
+    clearPath();
+}
+
+void ZLVMapView::drawPath(const ZLVMapViewPath& path) {
+    const auto style = _mapboxView->style();
+    const auto source =
+        style
+            ? std::dynamic_pointer_cast<ZLVMapShapeSource>(style->sourceWithIdentifier(kPathSourceIdentifier))
+            : nullptr;
+    if (!source) {
+        return;
+    }
+    ZLVMapFeature line = ZLVMapFeature::polyline(path.coordinates());
+    line.setAttributes({{"lvl", path.level().levelIndex()},
+                        {"bid", path.level().buildingId()},
+                        {"sid", path.level().siteId()}});
+    source->setShape(std::move(line));
+    if (const auto layer = style->layerWithIdentifier(kPathLayerIdentifier)) {
+        layer->setVisible(true);
+    }
+}
+
+void ZLVMapView::clearPath() {
+    const auto style = _mapboxView->style();
+    if (!style) {
+        return;
+    }
+    if (const auto source = std::dynamic_pointer_cast<ZLVMapShapeSource>(
+            style->sourceWithIdentifier(kPathSourceIdentifier))) {
+        source->setShape(std::nullopt);
+    }
+    if (const auto layer = style->layerWithIdentifier(kPathLayerIdentifier)) {
+        layer->setVisible(false);
+    }
+}
+
+std::shared_ptr<ZLVMapShapeSource> ZLVMapView::selectedMarkerSource() const {
+    const auto style = _mapboxView->style();
+    return style ? std::dynamic_pointer_cast<ZLVMapShapeSource>(
+                       style->sourceWithIdentifier(kSelectedSourceIdentifier))
+                 : nullptr;
+}
+
+std::optional<std::string> ZLVMapView::selectedMarkerIdentifier() const {
+    const auto source = selectedMarkerSource();
+    if (!source || !source->shape() || source->shape()->kind() != ZLVMapFeature::Kind::point) {
+        return std::nullopt;
+    }
+    const auto& identifier = source->shape()->attribute("fid");
+    if (!identifier.isText()) {
+        return std::nullopt;
+    }
+    return identifier.textValue();
+}
+
+// --- The user's position
+
+void ZLVMapView::updateUserLocations(const std::vector<ZLVLocationFix>& locations) {
+    if (locations.empty()) {
+        return;
+    }
+    _lastLocationUpdate.set(locations.back());
+    postToMainLoop([weakSelf = weakMapView(), locations] {
+        const auto self = weakSelf.lock();
+        if (const auto map = self ? self->_locationManager->delegate() : nullptr) {
+            map->locationManagerDidUpdateLocations(*self->_locationManager, locations);
+        }
+    });
+}
+
+void ZLVMapView::updateUserHeading(const ZLVHeading& heading) {
+    _lastHeadingUpdate.set(heading);
+    postToMainLoop([weakSelf = weakMapView(), heading] {
+        const auto self = weakSelf.lock();
+        if (const auto map = self ? self->_locationManager->delegate() : nullptr) {
+            map->locationManagerDidUpdateHeading(*self->_locationManager, heading);
+        }
+    });
+}
+
+// --- Camera
+
+void ZLVMapView::setCenter(const ZLVLocationCoordinate2D& center, double zoomLevel, bool animated,
+                           std::function<void()> completion) {
+    _mapboxView->setCenterCoordinate(center, zoomLevel, _mapboxView->direction(), animated,
+                                     std::move(completion));
+}
+
+void ZLVMapView::setVisibleBounds(const std::shared_ptr<const ZLVBoundingBox>& bounds, bool animated,
+                                  std::function<void()> completion) {
+    if (!bounds) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    const ZLVCoordinate southWest = bounds->southWestCoordinate();
+    const ZLVCoordinate northEast = bounds->northEastCoordinate();
+    _mapboxView->setVisibleCoordinateBounds(
+        {{southWest.latitude, southWest.longitude}, {northEast.latitude, northEast.longitude}}, {}, animated,
+        std::move(completion));
+}
+
+// --- The map's callbacks
+
+void ZLVMapView::mapViewWillStartLoadingMap(ZLVBaseMapView&) {
+    startLoadingTimeOut(ZLVMapViewLoadingReason::tiles);
+}
+
+void ZLVMapView::mapViewDidFinishLoadingStyle(ZLVBaseMapView&, ZLVMapStyle& style) {
+    if (!showsSiteStyle()) {
+        return;
+    }
+    _mapboxView->setHidden(false);
+    _isStyleJsonLoaded.set(true);
+    if (const auto heard = delegate()) {
+        heard->mapViewDidLoadStyle(*this);
+    }
+    if (_refreshRate != ZLVMapViewAccessibilityElementsRefreshRate::none) {
+        _markerLayerIdentifiers.clear();
+        for (const auto& layer : style.layers()) {
+            if (layer->kind() == ZLVMapStyleLayer::Kind::symbol &&
+                endsWithLibrarySuffix(layer->identifier())) {
+                _markerLayerIdentifiers.push_back(layer->identifier());
+            }
+        }
+    }
+}
+
+void ZLVMapView::mapViewWillStartRenderingMap(ZLVBaseMapView&) {
+    _isMapBoundsReady.set(true);
+}
+
+void ZLVMapView::mapViewDidFinishRenderingMap(ZLVBaseMapView&, bool fullyRendered) {
+    if (!showsSiteStyle()) {
+        return;
+    }
+    _isMapFullyRendered.set(fullyRendered);
+    if (!fullyRendered) {
+        return;
+    }
+    stopLoadingTimeOut();
+    if (const auto heard = delegate()) {
+        heard->mapViewDidFinishLoading();
+    }
+}
+
+void ZLVMapView::mapViewRegionWillChange(ZLVBaseMapView&, uint32_t reason, bool) {
+    _isMapRegionChanging.set(true);
+    if ((reason & ZLVMapCameraChangeReason::kGesturePan) != 0) {
+        if (const auto heard = delegate()) {
+            heard->mapViewDidReceivePan();
+        }
+    }
+}
+
+void ZLVMapView::mapViewRegionDidChange(ZLVBaseMapView&, uint32_t reason, bool animated) {
+    _isMapRegionChanging.set(false);
+    if (const auto heard = delegate()) {
+        heard->mapViewDidChangeRegion(animated);
+    }
+    const uint32_t bits = reason & 0xFF;
+    if ((bits & kZoomReasons) != 0) {
+        if (const auto heard = delegate()) {
+            heard->mapViewDidZoom(_mapboxView->zoomLevel());
+        }
+    }
+    if ((bits & ZLVMapCameraChangeReason::kGesturePan) != 0) {
+        const auto bounds = ZLVMapViewBounds::fromCoordinateBounds(_mapboxView->visibleCoordinateBounds());
+        const auto heard = delegate();
+        if (bounds && heard) {
+            heard->mapViewDidScroll(bounds);
+        }
+    }
+    if ((bits & kRotationReasons) != 0) {
+        if (const auto heard = delegate()) {
+            heard->mapViewDidRotate(_mapboxView->direction());
+        }
+    }
+}

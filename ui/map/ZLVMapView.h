@@ -1,0 +1,215 @@
+#pragma once
+
+#include "platform/location/ZLVHeading.h"
+#include "platform/location/ZLVLocationFix.h"
+#include "platform/map/ZLVBaseMapViewDelegate.h"
+#include "platform/map/ZLVMapFeature.h"
+#include "platform/map/ZLVMapResourceLoader.h"
+#include "platform/ui/graphics/ZLVRect.h"
+#include "platform/ui/views/ZLVView.h"
+#include "ui/map/Atomic.h"
+#include "ui/map/ZLVMapViewAccessibilityElementsRefreshRate.h"
+#include "ui/map/ZLVMapViewLoadingReason.h"
+#include "ui/map/ZLVMapViewPath.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class ZLVBaseMapView;
+class ZLVBoundingBox;
+class ZLVConfigurationManagerInterface;
+class ZLVMapBoxLocationManager;
+class ZLVMapShapeSource;
+class ZLVMapViewDelegate;
+class ZLVRunLoopTimer;
+
+// The view that draws a site on the map (ZLVBaseMapView, its mapboxView): it loads the site's style
+// from the configured address, adds the library's six sources to it, filters the site's layers
+// ("_zlv" in their identifiers) by level, building and marker, draws the route, hands the user's
+// position to the map and turns the map's events into those of its delegate (ZLVMapViewDelegate).
+//
+// Loading. loadStyle sets the map's style address when both configured addresses (sdkConfiguration's
+// styleJsonUrl and mapBaseUrl) are usable; otherwise, on the main loop's next turn, it starts a 15 s
+// time-out that reports InvalidUrl unless both became usable meanwhile. When the map starts loading, a
+// 30 s time-out starts that reports Generic unless the site style was drawn completely by then. Only one
+// time-out runs at a time: a second start is ignored, so the running one's reason wins. Only the site's
+// style (the one at styleJsonUrl) counts: another style leaves the map hidden and reports nothing.
+//
+// Reloads. A new style (a retry, a changed configuration) comes without the library's sources and with
+// the style's own filters. When the delegate adds the sources again (addDefaultSources) the map view
+// also draws its route again and re-applies its marker filter; the delegate re-applies the level.
+//
+// Usable addresses: a text that is not empty and that the backend rule allows
+// (ZLV::isAllowedBackendAddress: https, or http to a loopback host), since the map fetches nothing else.
+//
+// The user defaults' "MGLMapboxMetricsEnabled" is set to true only when the host has not set it.
+//
+// Threads. Everything runs on the main thread, except that the fields in Atomic boxes (the last
+// location and heading, the region, rendering and style flags, the current level and buildings) may be
+// read from any thread: the camera reads them from its display link. Three steps go through the main
+// loop even from the main thread: handing locations to the map, handing a heading to it, and starting
+// the address time-out from loadStyle. Time-outs hold the map view weakly. The delegate is held weakly
+// and every call to it is skipped once it has gone.
+//
+// Made through create and held in a shared pointer.
+class ZLVMapView : public ZLVView, public ZLVBaseMapViewDelegate {
+public:
+    static constexpr double kTilesTimeOutSeconds = 30;
+    static constexpr double kUrlsTimeOutSeconds = 15;
+    // Zoom limits: a configured maximum above the cap is taken as the cap; without a configuration
+    // manager the defaults.
+    static constexpr double kMaximumZoomLevelCap = 24;
+    static constexpr double kDefaultMaximumZoomLevel = 21;
+    static constexpr double kDefaultMinimumZoomLevel = 16;
+    // The route colour when the configured one is not six hexadecimal digits.
+    static constexpr const char* kDefaultPathColor = "0080FF";
+    static constexpr const char* kMetricsEnabledKey = "MGLMapboxMetricsEnabled";
+    static constexpr const char* kIdentifierSuffix = "_zlv";
+    static constexpr const char* kSourceIdentifier = "source_zlv";
+    static constexpr const char* kSelectedSourceIdentifier = "source_selected_zlv";
+    static constexpr const char* kAnnotationsSourceIdentifier = "source_annotations_zlv";
+    static constexpr const char* kPathSourceIdentifier = "source_path_zlv";
+    static constexpr const char* kCustomAnnotationsSourceIdentifier = "source_custom_annotations_zlv";
+    static constexpr const char* kCustomFeaturesSourceIdentifier = "source_custom_features_zlv";
+    static constexpr const char* kPathLayerIdentifier = "path_default_zlv";
+    static constexpr const char* kAnnotationsLayerIdentifier = "symbol_annotations_zlv";
+    static constexpr const char* kDuplicateSourcesLogLine =
+        "‼️⚠️‼️ ERROR: Style should not have sources by default";
+
+    // Over the library's configuration manager (Zelvor::shared()), fetching with the map's default
+    // loader.
+    static std::shared_ptr<ZLVMapView> create(ZLVRect frame = {});
+    // Over `configurationManager` (none: no configuration), fetching through `loader` (none: the
+    // map's default).
+    static std::shared_ptr<ZLVMapView>
+    create(ZLVRect frame, std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
+           std::shared_ptr<ZLVMapResourceLoader> loader = nullptr);
+    ~ZLVMapView() override;
+
+    std::shared_ptr<ZLVMapViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<ZLVMapViewDelegate>& delegate) { _delegate = delegate; }
+
+    const std::shared_ptr<ZLVBaseMapView>& mapboxView() const { return _mapboxView; }
+    const std::shared_ptr<ZLVMapBoxLocationManager>& locationManager() const { return _locationManager; }
+
+    ZLVMapViewAccessibilityElementsRefreshRate mapAccessibilityElementsRefreshRate() const {
+        return _refreshRate;
+    }
+    void setMapAccessibilityElementsRefreshRate(ZLVMapViewAccessibilityElementsRefreshRate rate) {
+        _refreshRate = rate;
+    }
+    // The style's "_zlv" symbol layers, in style order, as of the last site style loaded while the
+    // refresh rate was not none.
+    const std::vector<std::string>& markerLayerIdentifiers() const { return _markerLayerIdentifiers; }
+
+    // --- Loading
+    void loadStyle();
+    bool hasUsableStyleAddresses() const;
+    // Starts the time-out for `reason` unless one runs.
+    void startLoadingTimeOut(ZLVMapViewLoadingReason reason);
+    std::optional<ZLVMapViewLoadingReason> currentLoadingReason() const { return _currentLoadingReason; }
+    bool hasLoadingTimeOut() const { return _loadingTimeOutTimer != nullptr; }
+    // Adds the six sources to the loaded style (in this order: source_zlv over mapBaseUrl, then the
+    // selected, annotations, path, custom annotations and custom features shape sources), then draws
+    // the route and applies the marker filter again. A style that already holds one of the first four
+    // is refused: Generic and a log line, nothing added.
+    void addDefaultSources();
+    // The route layer's colour and width from the user-interface configuration.
+    void applyPathStyle();
+
+    // --- Filters and route
+    // Shows level `levelIndex` of the buildings `buildingIds` on every "_zlv" layer (and makes those
+    // visible); nothing without a style or with no building.
+    void setLevelFilter(int32_t levelIndex, const std::vector<int32_t>& buildingIds);
+    std::optional<int32_t> currentLevelIndex() const { return _currentLevelIndex.get(); }
+    std::optional<std::vector<int32_t>> currentBuildingsIds() const { return _currentBuildingsIds.get(); }
+    // The markers the site's "_zlv" symbol layers may show, by "fid"; none or empty: all of them.
+    const std::optional<std::set<std::string>>& filteredMarkerSet() const { return _filteredMarkerSet; }
+    void setFilteredMarkerSet(std::optional<std::set<std::string>> markers);
+    // The route drawn on "path_default_zlv": a route of two coordinates or more is drawn, anything else
+    // clears it; an equal route changes nothing.
+    const std::optional<ZLVMapViewPath>& path() const { return _path; }
+    void setPath(std::optional<ZLVMapViewPath> path);
+    // "source_selected_zlv" when the style holds it as a shape source.
+    std::shared_ptr<ZLVMapShapeSource> selectedMarkerSource() const;
+    // The text "fid" of the point that source shows, if any.
+    std::optional<std::string> selectedMarkerIdentifier() const;
+
+    // --- The user's position
+    // Keeps the last location and hands them all to the map on the main loop's next turn.
+    void updateUserLocations(const std::vector<ZLVLocationFix>& locations);
+    void updateUserHeading(const ZLVHeading& heading);
+    std::optional<ZLVLocationFix> lastLocationUpdate() const { return _lastLocationUpdate.get(); }
+    std::optional<ZLVHeading> lastHeadingUpdate() const { return _lastHeadingUpdate.get(); }
+
+    // --- Flags read by the camera (any thread)
+    bool isMapRegionChanging() const { return _isMapRegionChanging.get(); }
+    bool isMapFullyRendered() const { return _isMapFullyRendered.get(); }
+    bool isStyleJsonLoaded() const { return _isStyleJsonLoaded.get(); }
+    bool isMapBoundsReady() const { return _isMapBoundsReady.get(); }
+
+    // --- Camera
+    // Centres the map at `zoomLevel`, keeping its direction.
+    void setCenter(const ZLVLocationCoordinate2D& center, double zoomLevel, bool animated,
+                   std::function<void()> completion = {});
+    // Shows `bounds` with no padding; without bounds only runs the completion, at once.
+    void setVisibleBounds(const std::shared_ptr<const ZLVBoundingBox>& bounds, bool animated,
+                          std::function<void()> completion = {});
+
+    // --- The map's callbacks
+    void mapViewWillStartLoadingMap(ZLVBaseMapView& mapView) override;
+    void mapViewDidFinishLoadingStyle(ZLVBaseMapView& mapView, ZLVMapStyle& style) override;
+    void mapViewWillStartRenderingMap(ZLVBaseMapView& mapView) override;
+    void mapViewDidFinishRenderingMap(ZLVBaseMapView& mapView, bool fullyRendered) override;
+    void mapViewRegionWillChange(ZLVBaseMapView& mapView, uint32_t reason, bool animated) override;
+    void mapViewRegionDidChange(ZLVBaseMapView& mapView, uint32_t reason, bool animated) override;
+
+    // The configured route colour as "#RRGGBB": a leading "#" is dropped, and a text that is not then six
+    // hexadecimal digits gives kDefaultPathColor.
+    static std::string pathColorText(const std::string& configured);
+
+private:
+    enum class AddressKey { styleJson, mapBase };
+
+    ZLVMapView(ZLVRect frame, std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
+               std::shared_ptr<ZLVMapResourceLoader> loader);
+    void setUpMapboxView();
+    std::weak_ptr<ZLVMapView> weakMapView();
+    std::optional<std::string> configuredAddress(AddressKey key) const;
+    // Whether the map's present style address is the configured site style's.
+    bool showsSiteStyle() const;
+    void handleLoadingTimeOut(ZLVMapViewLoadingReason reason);
+    void stopLoadingTimeOut();
+    void pathChanged(const std::optional<ZLVMapViewPath>& previous);
+    void drawPath(const ZLVMapViewPath& path);
+    void clearPath();
+    void applyMarkerFilter();
+
+    const std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
+
+    Atomic<std::optional<ZLVLocationFix>> _lastLocationUpdate{std::nullopt};
+    Atomic<std::optional<ZLVHeading>> _lastHeadingUpdate{std::nullopt};
+    Atomic<bool> _isMapRegionChanging{false};
+    const std::shared_ptr<ZLVBaseMapView> _mapboxView;
+    const std::shared_ptr<ZLVMapBoxLocationManager> _locationManager;
+    Atomic<bool> _isMapFullyRendered{false};
+    Atomic<bool> _isStyleJsonLoaded{false};
+    Atomic<bool> _isMapBoundsReady{false};
+    std::weak_ptr<ZLVMapViewDelegate> _delegate;
+    ZLVMapViewAccessibilityElementsRefreshRate _refreshRate =
+        ZLVMapViewAccessibilityElementsRefreshRate::none;
+    std::vector<std::string> _markerLayerIdentifiers;
+    Atomic<std::optional<int32_t>> _currentLevelIndex{std::nullopt};
+    Atomic<std::optional<std::vector<int32_t>>> _currentBuildingsIds{std::nullopt};
+    std::optional<ZLVMapViewPath> _path;
+    // Shapes the custom-features source starts with, so that features added before a reload come back.
+    std::vector<ZLVMapFeature> _customFeatureShapes;
+    std::optional<std::set<std::string>> _filteredMarkerSet;
+    std::shared_ptr<ZLVRunLoopTimer> _loadingTimeOutTimer;
+    std::optional<ZLVMapViewLoadingReason> _currentLoadingReason;
+};
