@@ -6,6 +6,7 @@
 #include "platform/mainloop/ZLVDisplayLink.h"
 #include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/map/ZLVMapAnnotationView.h"
+#include "platform/map/ZLVMapFeatureDrawing.h"
 #include "platform/map/ZLVMapFeatureHitTest.h"
 #include "platform/map/ZLVMapHttpResourceLoader.h"
 #include "platform/map/ZLVMapProjection.h"
@@ -612,6 +613,28 @@ void ZLVBaseMapView::placeAnnotationViews() {
 
 void ZLVBaseMapView::layoutSubviews() {
     placeAnnotationViews();
+}
+
+void ZLVBaseMapView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVView::drawSnapshot(canvas);
+    if (!_style) {
+        return;
+    }
+    const ZLVMapViewport current = viewport();
+    for (const auto& layer : _style->layers()) {
+        if (!layer->isShownAtZoomLevel(current.zoomLevel)) {
+            continue;
+        }
+        const auto source = _style->sourceWithIdentifier(layer->sourceIdentifier());
+        if (!source || !source->isLoaded()) {
+            continue;
+        }
+        source->forEachFeature(layer->sourceLayerIdentifier(), [&](const ZLVMapFeature& feature) {
+            if (layer->shows(feature)) {
+                ZLVMapFeatureDrawing::draw(feature, *layer, current, canvas);
+            }
+        });
+    }
 }
 
 ZLVMapViewport ZLVBaseMapView::viewport() const {

@@ -218,6 +218,11 @@ public:
     void locationManagerDidUpdateHeading(ZLVMapLocationManager& manager, const ZLVHeading& heading) override;
 
     void layoutSubviews() override;
+    // The background, then the style's layers bottom to top as the present viewport shows them: each
+    // layer that is shown at the present zoom level (visible, within its zoom range) draws the features
+    // of its source, when loaded, that its predicate and kind let it show (ZLVMapFeatureDrawing); the
+    // annotation views and ornaments, being subviews, come over the map.
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
     // --- Queries
     std::vector<ZLVMapFeature> visibleFeaturesAtPoint(const ZLVPoint& point) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // A colour as the platform's screens use it: red, green, blue and alpha, each from 0 to 1, in the
@@ -16,6 +17,10 @@ struct ZLVColor {
     static ZLVColor colorWithWhite(double white, double alpha) { return {white, white, white, alpha}; }
     // The platform's default tint (system blue).
     static ZLVColor systemBlue() { return {0.0, 122.0 / 255.0, 1.0, 1.0}; }
+
+    // The colour a map style's text names: "#RRGGBB", or "#RRGGBBAA" with the alpha, in hexadecimal of
+    // either case (what description writes reads back); none for any other text.
+    static std::optional<ZLVColor> colorWithMapStyleText(const std::string& text);
 
     ZLVColor withAlphaComponent(double newAlpha) const { return {red, green, blue, newAlpha}; }
     // "#RRGGBB", or "#RRGGBBAA" when not opaque; each component rounded to a byte.

@@ -20,10 +20,11 @@ void snapshotSetColor(cairo_t* context, const ZLVColor& color) {
     cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha);
 }
 
-void snapshotRoundedPath(cairo_t* context, const ZLVRect& rect, double radius) {
+// Adds a rectangle with rounded corners to the path, as a subpath of its own.
+void snapshotAddRoundedRect(cairo_t* context, const ZLVRect& rect, double radius) {
     const ZLVRect box = rect.standardized();
     const double r = std::clamp(radius, 0.0, std::min(box.size.width, box.size.height) / 2.0);
-    cairo_new_path(context);
+    cairo_new_sub_path(context);
     if (r <= 0.0) {
         cairo_rectangle(context, box.origin.x, box.origin.y, box.size.width, box.size.height);
         return;
@@ -34,6 +35,83 @@ void snapshotRoundedPath(cairo_t* context, const ZLVRect& rect, double radius) {
     cairo_arc(context, box.minX() + r, box.maxY() - r, r, half, 2.0 * half);
     cairo_arc(context, box.minX() + r, box.minY() + r, r, 2.0 * half, 3.0 * half);
     cairo_close_path(context);
+}
+
+void snapshotRoundedPath(cairo_t* context, const ZLVRect& rect, double radius) {
+    cairo_new_path(context);
+    snapshotAddRoundedRect(context, rect, radius);
+}
+
+// The toolkit's path as Cairo's current path.
+void snapshotBezierPath(cairo_t* context, const ZLVBezierPath& path) {
+    using Kind = ZLVBezierPath::Kind;
+    cairo_new_path(context);
+    for (const auto& element : path.elements()) {
+        switch (element.kind) {
+        case Kind::move:
+            cairo_move_to(context, element.point.x, element.point.y);
+            break;
+        case Kind::line:
+            cairo_line_to(context, element.point.x, element.point.y);
+            break;
+        case Kind::curve:
+            cairo_curve_to(context, element.control1.x, element.control1.y, element.control2.x,
+                           element.control2.y, element.point.x, element.point.y);
+            break;
+        case Kind::quadCurve: {
+            // Cairo draws cubic curves only: the same curve with its control points two thirds of the
+            // way from each end to the quadratic's control point.
+            double startX = element.point.x;
+            double startY = element.point.y;
+            if (cairo_has_current_point(context)) {
+                cairo_get_current_point(context, &startX, &startY);
+            }
+            const ZLVPoint& control = element.control1;
+            cairo_curve_to(context, startX + 2.0 / 3.0 * (control.x - startX),
+                           startY + 2.0 / 3.0 * (control.y - startY),
+                           element.point.x + 2.0 / 3.0 * (control.x - element.point.x),
+                           element.point.y + 2.0 / 3.0 * (control.y - element.point.y), element.point.x,
+                           element.point.y);
+            break;
+        }
+        case Kind::arc:
+            // Cairo's angles, like the path's, grow clockwise on a screen whose y runs downwards.
+            if (element.clockwise) {
+                cairo_arc(context, element.center.x, element.center.y, element.radius, element.startAngle,
+                          element.endAngle);
+            } else {
+                cairo_arc_negative(context, element.center.x, element.center.y, element.radius,
+                                   element.startAngle, element.endAngle);
+            }
+            break;
+        case Kind::close:
+            cairo_close_path(context);
+            break;
+        case Kind::rect: {
+            const ZLVRect box = element.rect.standardized();
+            cairo_rectangle(context, box.origin.x, box.origin.y, box.size.width, box.size.height);
+            break;
+        }
+        case Kind::roundedRect:
+            snapshotAddRoundedRect(context, element.rect, element.radius);
+            break;
+        case Kind::oval: {
+            const ZLVRect box = element.rect.standardized();
+            if (box.size.width <= 0.0 || box.size.height <= 0.0) {
+                break;
+            }
+            // A unit circle scaled to the box; the path keeps its points in device space.
+            cairo_new_sub_path(context);
+            cairo_save(context);
+            cairo_translate(context, box.midX(), box.midY());
+            cairo_scale(context, box.size.width / 2.0, box.size.height / 2.0);
+            cairo_arc(context, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
+            cairo_restore(context);
+            cairo_close_path(context);
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
@@ -131,6 +209,24 @@ void ZLVSnapshotCanvas::strokeRect(const ZLVRect& rect, double cornerRadius, dou
     // The platform draws a border inside the bounds.
     const double half = width / 2.0;
     snapshotRoundedPath(context, rect.insetBy(half, half), std::max(0.0, cornerRadius - half));
+    cairo_set_line_width(context, width);
+    snapshotSetColor(context, color);
+    cairo_stroke(context);
+}
+
+void ZLVSnapshotCanvas::fillPath(const ZLVBezierPath& path, const ZLVColor& color) {
+    cairo_t* context = _surface->context;
+    snapshotBezierPath(context, path);
+    cairo_save(context);
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+    snapshotSetColor(context, color);
+    cairo_fill(context);
+    cairo_restore(context);
+}
+
+void ZLVSnapshotCanvas::strokePath(const ZLVBezierPath& path, double width, const ZLVColor& color) {
+    cairo_t* context = _surface->context;
+    snapshotBezierPath(context, path);
     cairo_set_line_width(context, width);
     snapshotSetColor(context, color);
     cairo_stroke(context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/graphics/ZLVBezierPath.h"
 #include "platform/ui/graphics/ZLVColor.h"
 #include "platform/ui/graphics/ZLVRect.h"
 #include "platform/ui/graphics/ZLVTextAlignment.h"
@@ -26,6 +27,10 @@ public:
     // A rectangle filled, or its outline drawn inside it `width` points wide, with rounded corners.
     void fillRect(const ZLVRect& rect, double cornerRadius, const ZLVColor& color);
     void strokeRect(const ZLVRect& rect, double cornerRadius, double width, const ZLVColor& color);
+    // A path filled by the even-odd rule (so a polygon's holes stay open), or its line drawn `width`
+    // points wide, centred on the path.
+    void fillPath(const ZLVBezierPath& path, const ZLVColor& color);
+    void strokePath(const ZLVBezierPath& path, double width, const ZLVColor& color);
     // One line of text in `box`, vertically centred, at `size` points.
     void drawText(const std::string& text, const ZLVRect& box, double size, bool bold, const ZLVColor& color,
                   ZLVTextAlignment alignment);

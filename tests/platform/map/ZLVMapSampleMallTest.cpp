@@ -1,11 +1,14 @@
 // The sample mall's map as a program gets it: the development backend serves the generated style and
 // tile set, the map loads them over loopback with its default loader, and the site's layers filter by
-// level; a camera fitted to the mall shows all of it.
+// level; a camera fitted to the mall shows all of it. Its snapshots draw the layers shown, in the
+// style's colours, and leave out what visibility, predicates and zoom limits hide.
 #include "platform/map/ZLVBaseMapView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,10 @@
 
 #include "api/TestModeMainLoop.h"
 #include "platform/map/ZLVMapVectorTileSource.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "support/SnapshotPicture.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 
 namespace {
@@ -32,6 +39,8 @@ struct MallMapHeard : ZLVBaseMapViewDelegate {
         events.push_back(fully ? "rendered full" : "rendered partial");
     }
 };
+
+const auto* const snapshotCaches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);
 
 class MapSampleMallTest : public TestModeMainLoop {
 protected:
@@ -62,7 +71,24 @@ protected:
                      : std::vector<ZLVMapFeature>{};
     }
 
+    // The mall's outline over every level.
+    std::optional<ZLVMapCoordinateBounds> mallBounds() const {
+        std::optional<ZLVMapCoordinateBounds> mall;
+        for (const auto& level : tileFeatures("levels")) {
+            mall = mall ? mall->extended(*level.bounds()) : level.bounds();
+        }
+        return mall;
+    }
+
+    // A snapshot of the map, read back.
+    SnapshotPicture snapshot() const {
+        const std::string file = scratch.file("map.png");
+        EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*map, file));
+        return SnapshotPicture::read(file);
+    }
+
     std::unique_ptr<DevelopmentBackend> backend;
+    TempFolder scratch;
     std::shared_ptr<MallMapHeard> heard = std::make_shared<MallMapHeard>();
     std::shared_ptr<ZLVBaseMapView> map;
 };
@@ -130,10 +156,7 @@ TEST_F(MapSampleMallTest, LevelFilterShowsOnlyThatLevelAndTheWildcard) {
 }
 
 TEST_F(MapSampleMallTest, FittedCameraShowsTheWholeMall) {
-    std::optional<ZLVMapCoordinateBounds> mall;
-    for (const auto& level : tileFeatures("levels")) {
-        mall = mall ? mall->extended(*level.bounds()) : level.bounds();
-    }
+    const auto mall = mallBounds();
     ASSERT_TRUE(mall);
     map->setMinimumZoomLevel(16);
     map->setMaximumZoomLevel(21);
@@ -154,6 +177,99 @@ TEST_F(MapSampleMallTest, FittedCameraShowsTheWholeMall) {
     }
     // The mall is wider than high at this view's shape: it spans the width.
     EXPECT_NEAR(widest - map->convertCoordinateToPoint(mall->southWest).x, 390, 1e-6);
+}
+
+TEST_F(MapSampleMallTest, SnapshotDrawsTheShownLayersAndLeavesOutWhatTheyHide) {
+    // A shop of level F1 whose symbol's spot lies inside its unit alone (no corridor, no other unit),
+    // with the map centred on it close enough for the symbols to show.
+    std::optional<ZLVMapFeature> shop;
+    for (const auto& symbol : tileFeatures("pois")) {
+        if (symbol.attribute("lvl") != ZLVMapAttributeValue(1) || symbol.attribute("typeCode") != "shop") {
+            continue;
+        }
+        map->setCenterCoordinate(symbol.coordinate(), 19, 0, false);
+        const auto under = map->visibleFeaturesAtPoint(map->convertCoordinateToPoint(symbol.coordinate()),
+                                                       {"corridors_fill_zlv", "units_fill_zlv"});
+        if (under.size() == 1 && under[0].attribute("fid") == symbol.attribute("fid")) {
+            shop = symbol;
+            break;
+        }
+    }
+    ASSERT_TRUE(shop);
+    const ZLVPoint spot = map->convertCoordinateToPoint(shop->coordinate());
+    const auto symbols = map->style()->layerWithIdentifier("poi_symbols_zlv");
+    const auto units = map->style()->layerWithIdentifier("units_fill_zlv");
+    ASSERT_TRUE(symbols && units);
+    const auto levelF1 = units->predicate();
+    // The style's colours: the symbols' text, the units' and the level's fills.
+    const uint32_t symbolColor = SnapshotPicture::opaque(0x33, 0x33, 0x33);
+    const uint32_t unitColor = SnapshotPicture::opaque(0xD6, 0xE2, 0xF0);
+    const uint32_t levelColor = SnapshotPicture::opaque(0xED, 0xEA, 0xE4);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        uint32_t color;
+    } steps[] = {
+        {"the shop's symbol, on top of its unit", [] {}, symbolColor},
+        {"the unit's fill, with the symbols' lowest zoom above the camera's",
+         [&] { symbols->setMinimumZoomLevel(19.5); }, unitColor},
+        {"the level's fill, with the units' layer hidden", [&] { units->setVisible(false); }, levelColor},
+        {"the unit's fill, with the units' layer shown again", [&] { units->setVisible(true); }, unitColor},
+        {"the level's fill, with the shop left out by the units' predicate",
+         [&] {
+             units->setPredicate(ZLVMapPredicate::andPredicate(
+                 {*levelF1, ZLVMapPredicate::comparison("fid", ZLVMapPredicate::Operator::notEqualTo,
+                                                        shop->attribute("fid"))}));
+         },
+         levelColor},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(snapshot().at(spot), step.color) << step.what;
+    }
+    // Level F2's shops show where the camera's projection puts them, the map turned to face east.
+    for (const auto& layer : map->style()->layers()) {
+        if (layer->sourceIdentifier() == "source_zlv") {
+            layer->setPredicate(ZLVMapPredicate::equalTo("lvl", 2));
+        }
+    }
+    const auto mall = mallBounds();
+    map->setCenterCoordinate({(mall->southWest.latitude + mall->northEast.latitude) / 2,
+                              (mall->southWest.longitude + mall->northEast.longitude) / 2},
+                             18, 90, false);
+    const SnapshotPicture turned = snapshot();
+    EXPECT_EQ(turned.width, 390);
+    EXPECT_EQ(turned.height, 844);
+    int shopsSeen = 0;
+    for (const auto& symbol : tileFeatures("pois")) {
+        const ZLVPoint point = map->convertCoordinateToPoint(symbol.coordinate());
+        if (symbol.attribute("lvl") == ZLVMapAttributeValue(2) && symbol.attribute("typeCode") == "shop" &&
+            map->bounds().contains(point)) {
+            EXPECT_EQ(turned.at(point), unitColor) << symbol.attribute("name").description();
+            ++shopsSeen;
+        }
+    }
+    EXPECT_GE(shopsSeen, 10);
+}
+
+// The picture of level F1 the README shows: the whole floor, its units, corridors and shops' names.
+TEST_F(MapSampleMallTest, APictureOfLevelF1ShowsTheWholeFloor) {
+    map->setFrame({0, 0, 900, 640});
+    map->setBackgroundColor(ZLVColor{0xF4 / 255.0, 0xF3 / 255.0, 0xF0 / 255.0, 1});
+    std::optional<ZLVMapCoordinateBounds> floor;
+    for (const auto& level : tileFeatures("levels")) {
+        if (level.attribute("lvl") == ZLVMapAttributeValue(1)) {
+            floor = level.bounds();
+        }
+    }
+    ASSERT_TRUE(floor);
+    map->setVisibleCoordinateBounds(*floor, {20, 20, 20, 20}, false);
+    const std::string file = testPicturePath("mall-f1", scratch);
+    ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*map, file));
+    const SnapshotPicture picture = SnapshotPicture::read(file);
+    EXPECT_EQ(picture.width, 900);
+    EXPECT_EQ(picture.height, 640);
 }
 
 } // namespace

@@ -157,4 +157,32 @@ TEST(GraphicsTest, ColoursWriteThemselvesAsHex) {
     EXPECT_EQ(ZLVColor::black().withAlphaComponent(0.25).description(), "#00000040");
 }
 
+TEST(GraphicsTest, MapStyleColourTextsReadBackWhatColoursWrite) {
+    const std::optional<ZLVColor> none;
+    const struct {
+        const char* text;
+        std::optional<ZLVColor> color;
+    } cases[] = {
+        {"#D6E2F0", ZLVColor{0xD6 / 255.0, 0xE2 / 255.0, 0xF0 / 255.0, 1}},
+        {"#d6e2f0", ZLVColor{0xD6 / 255.0, 0xE2 / 255.0, 0xF0 / 255.0, 1}},
+        {"#0080FF80", ZLVColor{0, 0x80 / 255.0, 1, 0x80 / 255.0}},
+        {"#FFFFFF00", ZLVColor{1, 1, 1, 0}},
+        {"", none},
+        {"D6E2F0", none},
+        {"#D6E2F", none},
+        {"#D6E2F0F", none},
+        {"#D6E2G0", none},
+        {"#D6E2F0 ", none},
+        {"#D6E2F0FF00", none},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(ZLVColor::colorWithMapStyleText(entry.text), entry.color) << '"' << entry.text << '"';
+    }
+    for (const ZLVColor& color : {ZLVColor::systemBlue(), ZLVColor::black().withAlphaComponent(0.25)}) {
+        const auto read = ZLVColor::colorWithMapStyleText(color.description());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->description(), color.description());
+    }
+}
+
 } // namespace

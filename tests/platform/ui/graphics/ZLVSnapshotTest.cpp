@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -17,63 +14,25 @@
 
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/graphics/ZLVBezierPath.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "support/LogCapture.h"
+#include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/UIToolkitFixture.h"
 
 namespace {
 
-// A PNG read back: its size and its pixels as 0xAARRGGBB.
-struct SnapshotPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t at(ZLVPoint point) const {
-        const int x = static_cast<int>(std::floor(point.x));
-        const int y = static_cast<int>(std::floor(point.y));
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-};
-
-SnapshotPicture readPng(const std::string& file) {
-    SnapshotPicture picture;
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(surface);
-        picture.width = cairo_image_surface_get_width(surface);
-        picture.height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        for (int y = 0; y < picture.height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-            picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
-        }
-    }
-    cairo_surface_destroy(surface);
-    return picture;
-}
-
-uint32_t opaque(uint8_t red, uint8_t green, uint8_t blue) {
-    return 0xFF000000u | (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
-}
-
 ZLVColor colorOf(uint8_t red, uint8_t green, uint8_t blue) {
     return {red / 255.0, green / 255.0, blue / 255.0, 1.0};
 }
 
-// Cairo and the font configuration it set texts with keep caches for the program's life: freed at its
-// end, so that the leak checker sees what the snapshots themselves leave.
-class SnapshotCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
+uint32_t opaque(uint8_t red, uint8_t green, uint8_t blue) {
+    return SnapshotPicture::opaque(red, green, blue);
+}
+
 const auto* const snapshotCaches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);
 
 using SnapshotTest = UIToolkitFixture;
@@ -133,7 +92,7 @@ TEST_F(SnapshotTest, APictureOfTheRootsSizeShowsEachViewsBackgroundAtItsCentre) 
     TempFolder folder;
     const std::string file = folder.file("tree.png");
     ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*root, file));
-    const SnapshotPicture picture = readPng(file);
+    const SnapshotPicture picture = SnapshotPicture::read(file);
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 121) << "rounded up";
 
@@ -155,6 +114,57 @@ TEST_F(SnapshotTest, APictureOfTheRootsSizeShowsEachViewsBackgroundAtItsCentre) 
         {{55, 90}, opaque(255, 255, 255), "the transparent view"},
         {{11, 40}, opaque(0, 0, 0), "the card's border"},
         {{10.5, 10.5}, opaque(255, 255, 255), "the card's rounded corner"},
+    };
+    for (const auto& probe : probes) {
+        EXPECT_EQ(picture.at(probe.point), probe.color) << probe.what;
+    }
+}
+
+// A view drawing paths: a square with a square hole, an oval, and an open line.
+class PathsView : public ZLVView {
+public:
+    using ZLVView::ZLVView;
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override {
+        ZLVView::drawSnapshot(canvas);
+        ZLVBezierPath frame;
+        for (const ZLVRect& square : {ZLVRect{10, 10, 60, 60}, ZLVRect{30, 30, 20, 20}}) {
+            frame.moveToPoint({square.minX(), square.minY()});
+            frame.addLineToPoint({square.maxX(), square.minY()});
+            frame.addLineToPoint({square.maxX(), square.maxY()});
+            frame.addLineToPoint({square.minX(), square.maxY()});
+            frame.closePath();
+        }
+        canvas.fillPath(frame, colorOf(200, 30, 40));
+        canvas.fillPath(ZLVBezierPath::bezierPathWithOvalInRect({90, 10, 60, 30}), colorOf(20, 180, 60));
+        ZLVBezierPath line;
+        line.moveToPoint({90, 60});
+        line.addLineToPoint({150, 60});
+        line.addQuadCurveToPoint({150, 80}, {170, 70});
+        canvas.strokePath(line, 4, colorOf(30, 60, 220));
+    }
+};
+
+TEST_F(SnapshotTest, PathsFillByTheEvenOddRuleAndStrokeAlongTheirLine) {
+    auto view = std::make_shared<PathsView>(ZLVRect{0, 0, 180, 90});
+    view->setBackgroundColor(colorOf(255, 255, 255));
+    TempFolder folder;
+    const std::string file = folder.file("paths.png");
+    ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*view, file));
+    const SnapshotPicture picture = SnapshotPicture::read(file);
+    struct Probe {
+        ZLVPoint point;
+        uint32_t color;
+        const char* what;
+    };
+    const std::vector<Probe> probes{
+        {{20, 40}, opaque(200, 30, 40), "the square"},
+        {{40, 40}, opaque(255, 255, 255), "its hole"},
+        {{120, 25}, opaque(20, 180, 60), "the oval's centre"},
+        {{142, 36}, opaque(255, 255, 255), "outside the oval, inside its box"},
+        {{120, 60}, opaque(30, 60, 220), "on the line"},
+        {{120, 65}, opaque(255, 255, 255), "beside the line"},
+        {{159, 70}, opaque(30, 60, 220), "on the curve's far side"},
+        {{165, 70}, opaque(255, 255, 255), "beyond the curve, short of its control point"},
     };
     for (const auto& probe : probes) {
         EXPECT_EQ(picture.at(probe.point), probe.color) << probe.what;
