@@ -4,6 +4,8 @@
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
 #include "api/model/ZLVPoi.h"
+#include "engine/core/ZLVUnset.h"
+#include "engine/model/__ZLVLocation.h"
 
 ZLVFeatureMapViewMarker::ZLVFeatureMapViewMarker(std::shared_ptr<ZLVFeature> feature)
     : _feature(std::move(feature)) {}
@@ -19,8 +21,19 @@ ZLVLocationCoordinate2D ZLVFeatureMapViewMarker::coordinate() const {
 
 std::optional<ZLVMapViewLevel> ZLVFeatureMapViewMarker::mapLevel() const {
     const auto location = _feature->location();
-    const auto level = location ? location->level() : nullptr;
-    return level ? ZLVMapViewLevel::fromLevel(*level) : ZLVMapViewLevel::noLevel();
+    if (!location) {
+        return ZLVMapViewLevel::noLevel();
+    }
+    if (const auto level = location->level()) {
+        return ZLVMapViewLevel::fromLevel(*level);
+    }
+    // Content read from the backend holds the level's numbers without the site's records.
+    const auto& record = *location->cppLocation();
+    const auto number = [](int32_t value) {
+        return value == ZLV::kUnset ? ZLVMapViewLevel::kNoLevel : value;
+    };
+    return ZLVMapViewLevel(number(record.getLevelIndex()), number(record.getBuildingId()),
+                           number(record.getSiteId()));
 }
 
 std::optional<std::string> ZLVFeatureMapViewMarker::text() const {

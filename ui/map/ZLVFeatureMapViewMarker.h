@@ -12,8 +12,10 @@ class ZLVFeature;
 // identifier, the point of interest's title as text (none for other features), the coordinate of its
 // location and the map level of that location, read anew on every call.
 //
-// A feature whose location stands on no level has the map level (-999, -999, -999), never none:
-// the map's filters and taps compare these numbers. The feature must not be null.
+// The map level is that of the location's level record, or, for content read without the site's
+// records, the location's own level index, building and site identifiers. A feature whose location
+// stands on no level has the map level (-999, -999, -999) (each number that is unset reads -999), never
+// none: the map's filters and taps compare these numbers. The feature must not be null.
 class ZLVFeatureMapViewMarker : public ZLVMapViewMarker {
 public:
     explicit ZLVFeatureMapViewMarker(std::shared_ptr<ZLVFeature> feature);

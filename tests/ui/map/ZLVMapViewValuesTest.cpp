@@ -16,9 +16,11 @@
 #include "api/model/ZLVFeature.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
+#include "api/model/ZLVPoi.h"
 #include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVSite.h"
+#include "support/PoiFixtures.h"
 #include "ui/map/Atomic.h"
 #include "ui/map/ZLVFeatureMapViewMarker.h"
 #include "ui/map/ZLVMapBoxLocationManager.h"
@@ -67,6 +69,14 @@ TEST(MapViewLevelTest, MadeFromALevelOfTheSiteModelOrOfNone) {
     EXPECT_EQ(marker.identifier(), nowhere->identifier());
     EXPECT_EQ(marker.text(), std::nullopt);
     EXPECT_EQ(marker.coordinate(), (ZLVLocationCoordinate2D{41.38, 2.17}));
+
+    // A point of interest as content gives it (its level's numbers without the site's records), with
+    // its title as text.
+    const auto poi = ZLVPoi::initWithPoi(PoiFixtures::make({"Cafe", "food", 46.05, 14.5, 3, 1}));
+    const ZLVFeatureMapViewMarker poiMarker(poi);
+    EXPECT_EQ(poiMarker.mapLevel(), ZLVMapViewLevel(1, 3, 12));
+    EXPECT_EQ(poiMarker.text(), poi->title());
+    EXPECT_EQ(poiMarker.identifier(), poi->identifier());
 }
 
 TEST(MapViewAnnotationTest, FeatureCarriesTheAttributesItHas) {
