@@ -2,6 +2,7 @@
 
 #include "platform/ui/graphics/ZLVColor.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
