@@ -55,9 +55,8 @@ struct SnapshotPicture {
 };
 
 // Cairo and the font configuration it sets texts with keep caches for the program's life: freed at its
-// end, so that the leak checker sees what the snapshots themselves leave. A test program that draws
-// snapshots registers one, once:
-//     const auto* const caches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);
+// end, so that the leak checker sees what the snapshots themselves leave. Registered once in each
+// program that includes this header.
 class SnapshotCaches : public ::testing::Environment {
 public:
     void TearDown() override {
@@ -65,3 +64,4 @@ public:
         FcFini();
     }
 };
+inline const auto* const snapshotCaches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);

@@ -40,8 +40,6 @@ struct MallMapHeard : ZLVBaseMapViewDelegate {
     }
 };
 
-const auto* const snapshotCaches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);
-
 class MapSampleMallTest : public TestModeMainLoop {
 protected:
     void SetUp() override {

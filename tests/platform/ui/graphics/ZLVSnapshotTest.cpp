@@ -33,8 +33,6 @@ uint32_t opaque(uint8_t red, uint8_t green, uint8_t blue) {
     return SnapshotPicture::opaque(red, green, blue);
 }
 
-const auto* const snapshotCaches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);
-
 using SnapshotTest = UIToolkitFixture;
 
 TEST_F(SnapshotTest, APictureOfTheRootsSizeShowsEachViewsBackgroundAtItsCentre) {
