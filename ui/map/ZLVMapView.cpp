@@ -17,6 +17,7 @@
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
+#include "ui/categories/ZLVViewZelvor.h"
 #include "ui/map/ZLVMapBoxLocationManager.h"
 #include "ui/map/ZLVMapLevelFilter.h"
 #include "ui/map/ZLVMapMarkerFilter.h"
@@ -109,6 +110,7 @@ void ZLVMapView::setUpMapboxView() {
 
     addSubview(_mapboxView);
     _mapboxView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*_mapboxView, {}, false);
     _mapboxView->setHidden(true);
 }
 

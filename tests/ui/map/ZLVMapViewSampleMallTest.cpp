@@ -18,6 +18,7 @@
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/FixedConfigurationManager.h"
+#include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
@@ -106,7 +107,9 @@ TEST_F(MapViewSampleMallTest, LevelF2FiltersEveryLibraryLayerAndShowsOnlyF2) {
     // units and shops are among them.
     const auto mall = mallBounds();
     ASSERT_TRUE(mall);
-    map->mapboxView()->setFrame({0, 0, 390, 844});
+    // The map fills the view.
+    map->layoutIfNeeded();
+    ASSERT_EQ(map->mapboxView()->frame(), map->bounds());
     map->mapboxView()->setVisibleCoordinateBounds(*mall, {}, false);
     std::set<std::string> kinds;
     const auto shown = map->mapboxView()->visibleFeaturesInRect({0, 0, 390, 844});
@@ -122,8 +125,9 @@ TEST_F(MapViewSampleMallTest, LevelF2FiltersEveryLibraryLayerAndShowsOnlyF2) {
 
     // The picture, for people: the mall's F2.
     TempFolder scratch;
-    map->layoutIfNeeded();
-    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*map, testPicturePath("map-view-sample-mall-f2", scratch)));
+    const std::string picture = testPicturePath("map-view-sample-mall-f2", scratch);
+    ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*map, picture));
+    EXPECT_EQ(SnapshotPicture::read(picture).width, 390);
 }
 
 } // namespace

@@ -141,6 +141,8 @@ TEST_F(MapViewTest, ZoomLimitsFromTheConfiguration) {
 TEST_F(MapViewTest, SetsUpTheMapHiddenWithItsOwnLocationManager) {
     EXPECT_TRUE(map->mapboxView()->isHidden());
     EXPECT_EQ(map->mapboxView()->superview(), map.get());
+    map->layoutIfNeeded();
+    EXPECT_EQ(map->mapboxView()->frame(), (ZLVRect{0, 0, 390, 844}));
     EXPECT_TRUE(map->mapboxView()->compassView()->isHidden());
     EXPECT_TRUE(map->mapboxView()->logoView()->isHidden());
     EXPECT_TRUE(map->mapboxView()->attributionButton()->isHidden());
