@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/TestModeMainLoop.h"
+#include "api/model/ZLVBoundingBox.h"
 #include "platform/application/ZLVUserDefaults.h"
 #include "platform/map/MapTestFixtures.h"
 #include "platform/map/ZLVBaseMapView.h"
@@ -469,6 +470,35 @@ TEST_F(MapViewTest, MarkerFilterAbsentEmptyAndOneMarker) {
 
     map->setFilteredMarkerSet(std::nullopt);
     EXPECT_EQ(symbolFilters(), everySymbolLayer({level1}));
+}
+
+TEST_F(MapViewTest, CameraKeepsItsDirectionAndTheSelectedMarkerIsRead) {
+    map->loadStyle();
+    playLoading(sampleStyle());
+    const auto base = map->mapboxView();
+    base->setDirection(30, false);
+    map->setCenter({41.38, 2.17}, 18, false);
+    EXPECT_EQ(base->centerCoordinate(), (ZLVLocationCoordinate2D{41.38, 2.17}));
+    EXPECT_EQ(base->zoomLevel(), 18);
+    EXPECT_EQ(base->direction(), 30);
+
+    // No box: only the completion, at once.
+    bool completed = false;
+    map->setVisibleBounds(nullptr, false, [&completed] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(base->centerCoordinate(), (ZLVLocationCoordinate2D{41.38, 2.17}));
+    map->setVisibleBounds(ZLVBoundingBox::initWithNorthEast({41.381, 2.171}, {41.379, 2.169}), false);
+    EXPECT_NEAR(base->centerCoordinate().latitude, 41.38, 1e-6);
+    EXPECT_NEAR(base->centerCoordinate().longitude, 2.17, 1e-6);
+
+    // The selected marker is the "fid" text of the point the controller put in its source.
+    ZLVMapFeature selected = ZLVMapFeature::point({41.38, 2.17});
+    selected.setAttribute("fid", "shop-7");
+    map->selectedMarkerSource()->setShape(selected);
+    EXPECT_EQ(map->selectedMarkerIdentifier(), "shop-7");
+    selected.setAttribute("fid", 7);
+    map->selectedMarkerSource()->setShape(selected);
+    EXPECT_EQ(map->selectedMarkerIdentifier(), std::nullopt);
 }
 
 struct HeardPositions : ZLVMapLocationManagerDelegate {
