@@ -269,6 +269,17 @@ TEST_F(MapViewTest, SixSourcesInTheirOrder) {
     EXPECT_EQ(map->selectedMarkerIdentifier(), std::nullopt);
 }
 
+TEST_F(MapViewTest, MarkerLayersAreListedOnlyWhenAccessibilityElementsAreRefreshed) {
+    map->loadStyle();
+    playLoading(sampleStyle());
+    EXPECT_TRUE(map->markerLayerIdentifiers().empty());
+    map->setMapAccessibilityElementsRefreshRate(ZLVMapViewAccessibilityElementsRefreshRate::onRegionChange);
+    map->loadStyle();
+    playLoading(sampleStyle());
+    EXPECT_EQ(map->markerLayerIdentifiers(),
+              (std::vector<std::string>{"poi_symbols_zlv", "selected_marker_zlv", "symbol_annotations_zlv"}));
+}
+
 TEST_F(MapViewTest, StyleHoldingALibrarySourceIsRefused) {
     auto style = sampleStyle();
     auto own = std::make_shared<ZLVMapShapeSource>("source_path_zlv");
