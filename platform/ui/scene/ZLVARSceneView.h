@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/scene/ZLVARSceneViewDelegate.h"
 #include "platform/ui/scene/ZLVScene.h"

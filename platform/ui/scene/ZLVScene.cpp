@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -42,7 +43,8 @@ ZLVSceneVector3 sceneVector(const nlohmann::json& object, const char* key, const
     float values[3];
     for (size_t index = 0; index < 3; ++index) {
         const auto& value = (*found)[index];
-        if (!value.is_number() || !std::isfinite(value.get<double>())) {
+        // Positions are single floats: a larger number would not fit.
+        if (!value.is_number() || !(std::abs(value.get<double>()) <= std::numeric_limits<float>::max())) {
             throw SceneFileFault{std::string("\"") + key + "\" is not three finite numbers"};
         }
         values[index] = value.get<float>();

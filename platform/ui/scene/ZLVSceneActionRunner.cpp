@@ -32,10 +32,8 @@ void sceneActionRunnerStopLink(SceneActionRunnerState& state) {
 
 void ZLVSceneActionRunner::watch(const std::shared_ptr<ZLVSceneNode>& node) {
     auto& state = sceneActionRunnerState();
-    const bool known =
-        std::any_of(state.nodes.begin(), state.nodes.end(),
-                    [&](const std::weak_ptr<ZLVSceneNode>& watched) { return watched.lock() == node; });
-    if (!known) {
+    if (!node->_watchedByRunner) {
+        node->_watchedByRunner = true;
         state.nodes.push_back(node);
     }
     const auto loop = ZLVMainLoop::installed();
@@ -58,6 +56,9 @@ void ZLVSceneActionRunner::step() {
     }
     std::erase_if(state.nodes, [](const std::weak_ptr<ZLVSceneNode>& weak) {
         const auto node = weak.lock();
+        if (node && !node->hasActions()) {
+            node->_watchedByRunner = false;
+        }
         return !node || !node->hasActions();
     });
     if (state.nodes.empty()) {

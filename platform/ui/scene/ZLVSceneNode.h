@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/scene/ZLVSceneAction.h"
@@ -101,6 +102,7 @@ public:
     void updateActions(double nowSeconds);
 
 private:
+    friend class ZLVSceneActionRunner;
     struct RunningEntry;
 
     std::string _name;
@@ -115,4 +117,5 @@ private:
     std::weak_ptr<ZLVSceneNode> _parent;
     std::vector<std::shared_ptr<ZLVSceneNode>> _children;
     std::vector<std::shared_ptr<RunningEntry>> _actions;
+    bool _watchedByRunner = false; // in ZLVSceneActionRunner's list, so it is put there once
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/ui/graphics/ZLVBezierPath.h"
 #include "platform/ui/scene/ZLVSceneGeometry.h"
 

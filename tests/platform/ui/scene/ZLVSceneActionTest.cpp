@@ -91,8 +91,17 @@ TEST_F(SceneActionTest, ABlockMayStopOtherActionsAndTheNodeMayGoAway) {
     loop->advance(0.5);
     EXPECT_FALSE(node->hasActions());
 
+    // Started again before the runner saw it idle: still stepped once a frame.
+    int steps = 0;
+    const auto counted = ZLVSceneAction::customAction(1.0, [&](ZLVSceneNode&, double) { ++steps; });
+    node->runAction(counted);
+    node->removeAllActions();
+    node->runAction(counted);
+    loop->advance(1.0 / 60.0);
+    EXPECT_EQ(steps, 1);
+
     node->runAction(ZLVSceneAction::fadeIn(10.0));
-    node.reset(); // gone while its fade runs: nothing steps it any more
+    node.reset(); // gone while its actions run: nothing steps it any more
     loop->advance(1.0);
     EXPECT_EQ(ZLVSceneActionRunner::watchedCount(), 0u);
 }

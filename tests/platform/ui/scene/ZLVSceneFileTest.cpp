@@ -81,6 +81,7 @@ TEST(SceneFileTest, AFileThatIsNoSceneGivesNothingAndAWarning) {
         {"no node list", "{\"nodes\": {}}", "not a JSON object"},
         {"node not an object", "{\"nodes\": [3]}", "not an object"},
         {"position of two numbers", "{\"nodes\": [{\"position\": [1, 2]}]}", "three numbers"},
+        {"position beyond a float", "{\"nodes\": [{\"position\": [1, 2, 1e39]}]}", "three finite numbers"},
         {"negative size", "{\"nodes\": [{\"geometry\": {\"type\": \"box\", \"width\": -1}}]}",
          "non-negative"},
         {"unknown geometry", "{\"nodes\": [{\"geometry\": {\"type\": \"torus\"}}]}", "unknown geometry"},
