@@ -1,5 +1,6 @@
 #include "platform/ui/scene/ZLVSceneMatrix4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -103,4 +104,41 @@ ZLVSceneMatrix4 ZLVSceneMatrix4::inverse() const {
         }
     }
     return result;
+}
+
+double ZLVSceneMatrix4::rotationAxisAngle(ZLVSceneVector3& axis) const {
+    double r[3][3];
+    for (int column = 0; column < 3; ++column) {
+        const double scale = std::hypot(at(0, column), at(1, column), at(2, column));
+        for (int row = 0; row < 3; ++row) {
+            r[row][column] = scale != 0.0 ? at(row, column) / scale : (row == column ? 1.0 : 0.0);
+        }
+    }
+    const double cosine = std::clamp((r[0][0] + r[1][1] + r[2][2] - 1.0) / 2.0, -1.0, 1.0);
+    const double angle = std::acos(cosine);
+    double x = r[2][1] - r[1][2];
+    double y = r[0][2] - r[2][0];
+    double z = r[1][0] - r[0][1];
+    double norm = std::sqrt(x * x + y * y + z * z);
+    if (norm < 1e-9) {
+        if (cosine > 0) {
+            axis = {1, 0, 0};
+            return 0.0;
+        }
+        // A half turn: the axis from the diagonal, R = 2 a a^T - I, signs from the largest component.
+        const int k = r[0][0] >= r[1][1] && r[0][0] >= r[2][2] ? 0 : (r[1][1] >= r[2][2] ? 1 : 2);
+        double a[3];
+        a[k] = std::sqrt(std::max(0.0, (r[k][k] + 1.0) / 2.0));
+        for (int i = 0; i < 3; ++i) {
+            if (i != k) {
+                a[i] = (r[i][k] + r[k][i]) / (4.0 * a[k]);
+            }
+        }
+        x = a[0];
+        y = a[1];
+        z = a[2];
+        norm = std::sqrt(x * x + y * y + z * z);
+    }
+    axis = {static_cast<float>(x / norm), static_cast<float>(y / norm), static_cast<float>(z / norm)};
+    return angle;
 }

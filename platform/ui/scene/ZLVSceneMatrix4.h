@@ -26,6 +26,9 @@ struct ZLVSceneMatrix4 {
     ZLVSceneVector3 transformPoint(const ZLVSceneVector3& point) const;
     // The inverse; the identity for a matrix that has none (a node scaled to zero).
     ZLVSceneMatrix4 inverse() const;
+    // The rotation part as an angle in radians, 0 to pi, about `axis` (unit length; x when the angle is 0),
+    // with the scale taken out of each column first. For a transform whose rotation is proper.
+    double rotationAxisAngle(ZLVSceneVector3& axis) const;
     ZLVSceneVector3 translationPart() const {
         return {static_cast<float>(values[3]), static_cast<float>(values[7]), static_cast<float>(values[11])};
     }

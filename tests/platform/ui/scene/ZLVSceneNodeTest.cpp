@@ -207,4 +207,44 @@ TEST(SceneNodeTest, APoseSetAsATransformGivesTheSameTransformBack) {
     }
 }
 
+TEST(SceneNodeTest, AWorldRotationReadsBackAsEigensAxisAndAngle) {
+    const struct {
+        double angle;
+        Eigen::Vector3d axis;
+    } cases[] = {{0.0, {1, 0, 0}},
+                 {0.8, {0, 1, 0}},
+                 {2.9, {0.2, -0.9, 0.4}},
+                 {std::numbers::pi, {0, 0, 1}},
+                 {std::numbers::pi, {0.6, 0.8, 0}},
+                 {1e-3, {1, 1, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const Eigen::Vector3d unit = c.axis.normalized();
+        // Scaled and moved too: only the rotation counts.
+        Eigen::Affine3d pose = Eigen::Affine3d::Identity();
+        pose.translate(Eigen::Vector3d(1, 2, 3));
+        pose.rotate(Eigen::AngleAxisd(c.angle, unit));
+        pose.scale(Eigen::Vector3d(0.5, 2, 3));
+        ZLVSceneMatrix4 matrix;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                matrix.values[static_cast<size_t>(4 * row + column)] = pose.matrix()(row, column);
+            }
+        }
+        ZLVSceneVector3 axis;
+        const double angle = matrix.rotationAxisAngle(axis);
+        EXPECT_NEAR(angle, c.angle, 1e-6);
+        if (c.angle > 1e-2) {
+            // A half turn about a and about -a is the same turn.
+            const double sign = (axis.x * unit.x() + axis.y * unit.y() + axis.z * unit.z()) < 0 ? -1.0 : 1.0;
+            EXPECT_NEAR(axis.x * sign, unit.x(), 1e-5);
+            EXPECT_NEAR(axis.y * sign, unit.y(), 1e-5);
+            EXPECT_NEAR(axis.z * sign, unit.z(), 1e-5);
+            if (c.angle < std::numbers::pi) {
+                EXPECT_GT(sign, 0) << "below a half turn the axis keeps its direction";
+            }
+        }
+    }
+}
+
 } // namespace
