@@ -1,5 +1,9 @@
 #include "platform/ar/ZLVReplayARSession.h"
 
+#include "engine/core/__ZLVClock.h"
+#include "platform/mainloop/ZLVMainLoop.h"
+#include "platform/mainloop/ZLVRunLoopTimer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,23 +15,40 @@
 namespace {
 
 constexpr size_t kReplayRecordingNumbers = 19;
+// A plane line: its 16 transform values, centre and extent.
+constexpr size_t kReplayPlaneNumbers = 22;
+constexpr const char* kReplayPlaneWord = "plane";
+// The rate of a stream whose timestamps give none (frames per second).
+constexpr double kReplayDefaultFrameRate = 60.0;
+// Seconds: a frame due this little after the timer's tick still goes with it, so rounding of the
+// timer's microseconds never holds a frame back by a whole tick.
+constexpr double kReplayDueTolerance = 1e-6;
 constexpr int32_t kReplayHighestTrackingState = 2;
 constexpr int32_t kReplayHighestTrackingStateReason = 4;
 // Metres: a frame this close to a leg's end is the next leg's first.
 constexpr double kReplayLengthTolerance = 1e-9;
 
-// The numbers of one line, blanks and commas alike separating them; false for a token that is not a
-// finite number.
-bool replayParseNumbers(const std::string& line, std::vector<double>& numbers) {
+// The tokens of one line, blanks and commas alike separating them.
+std::vector<std::string> replayTokens(const std::string& line) {
     std::string text = line;
     for (char& character : text) {
         if (character == ',') {
             character = ' ';
         }
     }
-    std::istringstream tokens(text);
+    std::istringstream stream(text);
+    std::vector<std::string> tokens;
     std::string token;
-    while (tokens >> token) {
+    while (stream >> token) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// The numbers of `tokens` from `first` on; false for a token that is not a finite number.
+bool replayParseNumbers(const std::vector<std::string>& tokens, size_t first, std::vector<double>& numbers) {
+    for (size_t index = first; index < tokens.size(); ++index) {
+        const std::string& token = tokens[index];
         char* end = nullptr;
         const double value = std::strtod(token.c_str(), &end);
         if (end != token.c_str() + token.size() || !std::isfinite(value)) {
@@ -54,15 +75,37 @@ ZLVARSessionFrame replayWalkFrame(double timestamp, double x, double y, double d
 
 ZLVReplayARSession::ZLVReplayARSession(std::vector<ZLVARSessionFrame> frames) : _frames(std::move(frames)) {}
 
+ZLVReplayARSession::~ZLVReplayARSession() {
+    if (_timer) {
+        _timer->invalidate();
+    }
+}
+
 void ZLVReplayARSession::setDelegate(std::weak_ptr<ZLVARSessionDelegate> delegate) {
     _delegate = std::move(delegate);
 }
 
-void ZLVReplayARSession::run() {
+void ZLVReplayARSession::run(const ZLVARConfiguration& configuration, uint32_t options) {
+    _configuration = configuration;
+    if ((options & kRunOptionResetTracking) != 0) {
+        _currentFrame.reset();
+    }
     _isRunning = true;
+    updateTimer();
+    if ((options & kRunOptionRemoveExistingAnchors) != 0 && !_anchors.empty()) {
+        const std::vector<ZLVARPlaneAnchor> removed = std::move(_anchors);
+        _anchors.clear();
+        if (const auto delegate = _delegate.lock()) {
+            delegate->onARSessionRemovedAnchors(removed);
+        }
+    }
     if (const auto delegate = _delegate.lock()) {
         delegate->onARSessionStarted();
     }
+}
+
+void ZLVReplayARSession::run() {
+    run(_configuration.value_or(ZLVARConfiguration()));
 }
 
 void ZLVReplayARSession::pause() {
@@ -70,8 +113,72 @@ void ZLVReplayARSession::pause() {
         return;
     }
     _isRunning = false;
+    updateTimer();
     if (const auto delegate = _delegate.lock()) {
         delegate->onARSessionPaused();
+    }
+}
+
+void ZLVReplayARSession::removeAnchor(const std::string& identifier) {
+    const auto found = std::find_if(_anchors.begin(), _anchors.end(), [&](const ZLVARPlaneAnchor& anchor) {
+        return anchor.identifier == identifier;
+    });
+    if (found == _anchors.end()) {
+        return;
+    }
+    const std::vector<ZLVARPlaneAnchor> removed{*found};
+    _anchors.erase(found);
+    if (const auto delegate = _delegate.lock()) {
+        delegate->onARSessionRemovedAnchors(removed);
+    }
+}
+
+void ZLVReplayARSession::deliverOnMainLoop(std::shared_ptr<ZLVMainLoop> loop) {
+    _loop = std::move(loop);
+    updateTimer();
+}
+
+double ZLVReplayARSession::getFrameRate() const {
+    if (_frames.size() >= 2) {
+        const double span = _frames.back().timestamp - _frames.front().timestamp;
+        const double rate = static_cast<double>(_frames.size() - 1) / span;
+        if (std::isfinite(rate) && rate > 0) {
+            return rate;
+        }
+    }
+    return kReplayDefaultFrameRate;
+}
+
+void ZLVReplayARSession::updateTimer() {
+    if (_timer) {
+        _timer->invalidate();
+        _timer.reset();
+    }
+    if (!_loop || !_isRunning || _position >= _frames.size()) {
+        return;
+    }
+    // The next frame is due one frame's time from now, the timer's first tick; the others after it at
+    // their recorded distances.
+    const double interval = 1.0 / getFrameRate();
+    _clockAtRun = __ZLVClock::current().steadyMicroseconds() + std::llround(interval * 1e6);
+    _timestampAtRun = _frames[_position].timestamp;
+    _timer = _loop->scheduleTimer(interval, true, [this] { deliverDueFrames(); });
+}
+
+void ZLVReplayARSession::deliverDueFrames() {
+    const auto timer = _timer; // a callback may run or pause the session, which replaces it
+    for (;;) {
+        const double elapsed =
+            static_cast<double>(__ZLVClock::current().steadyMicroseconds() - _clockAtRun) / 1e6;
+        if (!_isRunning || _position >= _frames.size() ||
+            _frames[_position].timestamp - _timestampAtRun > elapsed + kReplayDueTolerance) {
+            break;
+        }
+        deliverNextFrame();
+    }
+    if (_position >= _frames.size() && _timer && _timer == timer) {
+        _timer->invalidate();
+        _timer.reset();
     }
 }
 
@@ -80,10 +187,44 @@ bool ZLVReplayARSession::deliverNextFrame() {
         return false;
     }
     const ZLVARSessionFrame& frame = _frames[_position++];
+    _currentFrame = frame;
     if (const auto delegate = _delegate.lock()) {
         delegate->onARSessionFrame(frame);
     }
+    // The delegate may have paused the session or switched plane detection off meanwhile.
+    if (_isRunning && _configuration &&
+        _configuration->getPlaneDetection() == ZLVARConfiguration::PlaneDetection::horizontal) {
+        reportPlanes(frame.planes);
+    }
     return true;
+}
+
+void ZLVReplayARSession::reportPlanes(const std::vector<ZLVARPlaneAnchor>& planes) {
+    std::vector<ZLVARPlaneAnchor> added;
+    std::vector<ZLVARPlaneAnchor> updated;
+    for (const auto& plane : planes) {
+        const auto found =
+            std::find_if(_anchors.begin(), _anchors.end(), [&](const ZLVARPlaneAnchor& anchor) {
+                return anchor.identifier == plane.identifier;
+            });
+        if (found == _anchors.end()) {
+            _anchors.push_back(plane);
+            added.push_back(plane);
+        } else {
+            *found = plane;
+            updated.push_back(plane);
+        }
+    }
+    const auto delegate = _delegate.lock();
+    if (!delegate) {
+        return;
+    }
+    if (!added.empty()) {
+        delegate->onARSessionAddedAnchors(added);
+    }
+    if (!updated.empty()) {
+        delegate->onARSessionUpdatedAnchors(updated);
+    }
 }
 
 size_t ZLVReplayARSession::deliverRemainingFrames() {
@@ -104,8 +245,31 @@ std::vector<ZLVARSessionFrame> ZLVReplayARSession::readRecording(std::istream& i
         if (first == std::string::npos || line[first] == '#') {
             continue;
         }
+        const std::vector<std::string> tokens = replayTokens(line);
         std::vector<double> numbers;
-        const bool parsed = replayParseNumbers(line, numbers);
+        if (tokens.front() == kReplayPlaneWord) {
+            const bool valid = !frames.empty() && tokens.size() >= 2 &&
+                               replayParseNumbers(tokens, 2, numbers) &&
+                               numbers.size() == kReplayPlaneNumbers && numbers[19] >= 0 &&
+                               numbers[20] >= 0 && numbers[21] >= 0;
+            if (!valid) {
+                if (error) {
+                    *error = "line " + std::to_string(lineNumber) +
+                             ": expected a plane after a frame: \"plane\", its identifier and " +
+                             std::to_string(kReplayPlaneNumbers) +
+                             " finite numbers (16 transform values, centre, extent not negative)";
+                }
+                return {};
+            }
+            ZLVARPlaneAnchor plane;
+            plane.identifier = tokens[1];
+            std::copy(numbers.begin(), numbers.begin() + 16, plane.transform.begin());
+            std::copy(numbers.begin() + 16, numbers.begin() + 19, plane.center.begin());
+            std::copy(numbers.begin() + 19, numbers.end(), plane.extent.begin());
+            frames.back().planes.push_back(std::move(plane));
+            continue;
+        }
+        const bool parsed = replayParseNumbers(tokens, 0, numbers);
         const bool valid = parsed && numbers.size() == kReplayRecordingNumbers &&
                            replayIsWholeInRange(numbers[17], kReplayHighestTrackingState) &&
                            replayIsWholeInRange(numbers[18], kReplayHighestTrackingStateReason);
@@ -137,6 +301,19 @@ void ZLVReplayARSession::writeRecording(std::ostream& out, const std::vector<ZLV
             out << ' ' << value;
         }
         out << ' ' << frame.trackingState << ' ' << frame.trackingStateReason << '\n';
+        for (const auto& plane : frame.planes) {
+            out << kReplayPlaneWord << ' ' << plane.identifier;
+            for (const double value : plane.transform) {
+                out << ' ' << value;
+            }
+            for (const double value : plane.center) {
+                out << ' ' << value;
+            }
+            for (const double value : plane.extent) {
+                out << ' ' << value;
+            }
+            out << '\n';
+        }
     }
     out.precision(precision);
 }

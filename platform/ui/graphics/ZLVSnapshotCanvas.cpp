@@ -2,6 +2,7 @@
 
 #include "engine/core/__ZLVLogger.h"
 #include "platform/ui/layers/ZLVLayer.h"
+#include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "platform/ui/views/ZLVView.h"
 
 #include <cairo.h>
@@ -153,6 +154,59 @@ bool ZLVSnapshotCanvas::snapshot(const ZLVView& view, const std::string& file) {
     }
     ZLVSnapshotCanvas canvas(std::move(surface));
     canvas.drawView(view, true);
+    cairo_surface_flush(canvas._surface->surface);
+    const cairo_status_t written = cairo_surface_write_to_png(canvas._surface->surface, file.c_str());
+    if (written != CAIRO_STATUS_SUCCESS) {
+        ZLV_LOG_ERROR("Could not write the snapshot %s: %s", file.c_str(), cairo_status_to_string(written));
+        return false;
+    }
+    return true;
+}
+
+bool ZLVSnapshotCanvas::snapshotSceneFromAbove(const ZLVSceneTopDownLayout& layout, const std::string& file) {
+    const double width = std::ceil(layout.width);
+    const double height = std::ceil(layout.height);
+    if (!(width >= 1.0 && height >= 1.0 && width <= 32767.0 && height <= 32767.0)) {
+        ZLV_LOG_ERROR("No snapshot of a scene of %g x %g pixels", layout.width, layout.height);
+        return false;
+    }
+    auto surface = std::make_unique<Surface>();
+    surface->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    surface->context = cairo_create(surface->surface);
+    if (cairo_status(surface->context) != CAIRO_STATUS_SUCCESS) {
+        ZLV_LOG_ERROR("No drawing surface for a snapshot: %s",
+                      cairo_status_to_string(cairo_status(surface->context)));
+        return false;
+    }
+    ZLVSnapshotCanvas canvas(std::move(surface));
+    const ZLVColor floor{240.0 / 255, 240.0 / 255, 235.0 / 255, 1.0};
+    const ZLVColor line{0.82, 0.82, 0.80, 1.0};
+    const ZLVColor axis{0.55, 0.55, 0.60, 1.0};
+    canvas.fillRect({0, 0, width, height}, 0, floor);
+    // A line on every whole metre, the origin's two axes darker.
+    const double metre = layout.pixelsPerMetre;
+    for (double x = std::ceil(layout.minX); (x - layout.minX) * metre <= width; x += 1.0) {
+        const double at = (x - layout.minX) * metre;
+        canvas.fillRect({at - 0.5, 0, 1, height}, 0, x == 0.0 ? axis : line);
+    }
+    for (double z = std::ceil(layout.minZ); (z - layout.minZ) * metre <= height; z += 1.0) {
+        const double at = (z - layout.minZ) * metre;
+        canvas.fillRect({0, at - 0.5, width, 1}, 0, z == 0.0 ? axis : line);
+    }
+    constexpr double kMarkRadius = 5.0; // pixels
+    for (const auto& mark : layout.marks) {
+        canvas.fillRect({mark.point.x - kMarkRadius - 1, mark.point.y - kMarkRadius - 1, 2 * kMarkRadius + 2,
+                         2 * kMarkRadius + 2},
+                        kMarkRadius + 1, ZLVColor::white());
+        canvas.fillRect(
+            {mark.point.x - kMarkRadius, mark.point.y - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius},
+            kMarkRadius, mark.color);
+        if (!mark.name.empty()) {
+            canvas.drawText(mark.name, {mark.point.x + kMarkRadius + 3, mark.point.y - 8, 240, 16}, 10, false,
+                            ZLVColor{0.15, 0.15, 0.2, 1.0}, ZLVTextAlignment::left);
+        }
+    }
     cairo_surface_flush(canvas._surface->surface);
     const cairo_status_t written = cairo_surface_write_to_png(canvas._surface->surface, file.c_str());
     if (written != CAIRO_STATUS_SUCCESS) {

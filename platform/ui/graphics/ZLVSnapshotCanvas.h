@@ -9,6 +9,7 @@
 #include <string>
 
 class ZLVView;
+struct ZLVSceneTopDownLayout;
 
 // A picture of a laid-out view tree: snapshot(view, file) writes it as a PNG of the view's bounds
 // (one pixel per point, the size rounded up), each view drawn through its drawSnapshot over its
@@ -19,6 +20,10 @@ class ZLVSnapshotCanvas {
 public:
     // False, with a log line, when the picture cannot be made or written.
     static bool snapshot(const ZLVView& view, const std::string& file);
+    // A scene seen from straight above, as `layout` places it (ZLVSceneTopDownLayout::make): the floor
+    // plane with a line every metre and the world origin's axes, each node a round mark of its colour
+    // at its world position with its name beside it. False, with a log line, as snapshot().
+    static bool snapshotSceneFromAbove(const ZLVSceneTopDownLayout& layout, const std::string& file);
 
     ~ZLVSnapshotCanvas();
     ZLVSnapshotCanvas(const ZLVSnapshotCanvas&) = delete;

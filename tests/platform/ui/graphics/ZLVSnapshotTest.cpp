@@ -17,10 +17,16 @@
 #include "platform/ui/graphics/ZLVBezierPath.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/resources/ZLVImage.h"
+#include "platform/ui/scene/ZLVSceneBox.h"
+#include "platform/ui/scene/ZLVSceneCylinder.h"
+#include "platform/ui/scene/ZLVSceneNode.h"
+#include "platform/ui/scene/ZLVSceneSphere.h"
+#include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "support/LogCapture.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
+#include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
 
 namespace {
@@ -178,6 +184,77 @@ TEST_F(SnapshotTest, AnUnwritableFileOrAnEmptyViewIsRefused) {
     TempFolder folder;
     EXPECT_FALSE(ZLVSnapshotCanvas::snapshot(*empty, folder.file("empty.png")));
     EXPECT_TRUE(log.contains("No snapshot"));
+}
+
+// A scene from above: a route of three tiles on a floor turned a quarter to the left and moved, a sign
+// beside it, and the user. Each mark lies where its world position says (the layout as data), and the
+// picture shows its colour there.
+TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
+    const auto root = std::make_shared<ZLVSceneNode>();
+    const auto floor = std::make_shared<ZLVSceneNode>();
+    floor->setName("floor");
+    floor->setPosition({1, -1.4F, -1});
+    floor->setEulerAngles({0, std::numbers::pi_v<float> / 2, 0});
+    root->addChildNode(floor);
+    const auto tile = std::make_shared<ZLVSceneBox>(0.3, 0.01, 0.3, 0.15);
+    tile->firstMaterial().diffuse = colorOf(0, 180, 108);
+    for (int i = 0; i < 3; ++i) {
+        const auto node = std::make_shared<ZLVSceneNode>();
+        node->setName("tile-" + std::to_string(i));
+        node->setGeometry(tile);
+        node->setPosition({0, 0, -static_cast<float>(i + 1)}); // ahead along the floor's minus z
+        floor->addChildNode(node);
+    }
+    const auto sign = std::make_shared<ZLVSceneNode>();
+    sign->setName("sign-dynamic");
+    sign->setGeometry(std::make_shared<ZLVSceneCylinder>(0.02, 1.4));
+    sign->getGeometry()->firstMaterial().diffuse = colorOf(11, 55, 157);
+    sign->setPosition({0.5F, 0, -3});
+    floor->addChildNode(sign);
+    const auto hidden = std::make_shared<ZLVSceneNode>();
+    hidden->setName("hidden");
+    hidden->setHidden(true);
+    floor->addChildNode(hidden);
+    const auto user = std::make_shared<ZLVSceneNode>();
+    user->setName("User");
+    user->setGeometry(std::make_shared<ZLVSceneSphere>(1.0));
+    user->getGeometry()->firstMaterial().diffuse = colorOf(200, 30, 40);
+    root->addChildNode(user);
+
+    const auto layout = ZLVSceneTopDownLayout::make(*root, 50.0);
+    // The floor's minus z is the world's minus x: tiles at x = 0, -1, -2; the sign half a metre to the
+    // floor's right, which is the world's minus z.
+    const struct {
+        const char* name;
+        double x;
+        double z;
+    } expected[] = {{"floor", 1, -1},   {"tile-0", 0, -1},          {"tile-1", -1, -1},
+                    {"tile-2", -2, -1}, {"sign-dynamic", -2, -1.5}, {"User", 0, 0}};
+    ASSERT_EQ(layout.marks.size(), std::size(expected));
+    for (size_t i = 0; i < layout.marks.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(layout.marks[i].name, expected[i].name);
+        EXPECT_NEAR(layout.marks[i].point.x, (expected[i].x - -3.0) * 50.0, 1e-3);
+        EXPECT_NEAR(layout.marks[i].point.y, (expected[i].z - -2.5) * 50.0, 1e-3);
+    }
+    EXPECT_EQ(layout.width, 250.0);  // x from -3 to 2 m
+    EXPECT_EQ(layout.height, 175.0); // z from -2.5 to 1 m
+
+    TempFolder folder;
+    const std::string file = testPicturePath("scene-from-above", folder);
+    ASSERT_TRUE(ZLVSnapshotCanvas::snapshotSceneFromAbove(layout, file));
+    const SnapshotPicture picture = readPng(file);
+    EXPECT_EQ(picture.width, 250);
+    EXPECT_EQ(picture.height, 175);
+    for (const auto& mark : layout.marks) {
+        SCOPED_TRACE(mark.name);
+        const auto expectedColor = opaque(static_cast<uint8_t>(std::lround(mark.color.red * 255)),
+                                          static_cast<uint8_t>(std::lround(mark.color.green * 255)),
+                                          static_cast<uint8_t>(std::lround(mark.color.blue * 255)));
+        EXPECT_EQ(picture.at(mark.point), expectedColor);
+    }
+    // Between the marks, the floor.
+    EXPECT_EQ(picture.at(layout.pointOf(1.7, -2.2)), opaque(240, 240, 235));
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/graphics/ZLVColor.h"
+#include "platform/ui/graphics/ZLVPoint.h"
+#include "platform/ui/scene/ZLVSceneVector3.h"
+
+class ZLVSceneNode;
+
+// Where a scene's nodes fall in a picture taken from straight above (ZLVSnapshotCanvas::
+// snapshotSceneFromAbove): the floor plane with world x to the right and world minus z (ahead) up, so
+// the picture's point of world (x, z) is ((x - minX) * pixelsPerMetre, (z - minZ) * pixelsPerMetre).
+// Height is left out. The picture spans the marks plus kMarginMetres on every side. Plain data.
+struct ZLVSceneTopDownLayout {
+    static constexpr double kMarginMetres = 1.0;
+    // A picture never gets wider or higher than this: the scale shrinks to fit.
+    static constexpr double kMaximumPixels = 4096.0;
+
+    struct Mark {
+        std::string name;
+        ZLVSceneVector3 worldPosition;
+        ZLVPoint point; // in the picture, pixels
+        ZLVColor color; // the geometry's first material, opaque; dark grey without geometry
+    };
+
+    double pixelsPerMetre = 40.0;
+    double minX = 0.0;   // world metres at the picture's left edge
+    double minZ = 0.0;   // world metres at the picture's top edge
+    double width = 0.0;  // pixels
+    double height = 0.0; // pixels
+    std::vector<Mark> marks;
+
+    // Every node under `root` (not the root) that has a name or a geometry and is not hidden itself or by
+    // an ancestor, in depth-first order.
+    static ZLVSceneTopDownLayout make(const ZLVSceneNode& root, double pixelsPerMetre = 40.0);
+
+    ZLVPoint pointOf(double x, double z) const {
+        return {(x - minX) * pixelsPerMetre, (z - minZ) * pixelsPerMetre};
+    }
+};
