@@ -243,7 +243,7 @@ TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     TempFolder folder;
     const std::string file = testPicturePath("scene-from-above", folder);
     ASSERT_TRUE(ZLVSnapshotCanvas::snapshotSceneFromAbove(layout, file));
-    const SnapshotPicture picture = readPng(file);
+    const SnapshotPicture picture = SnapshotPicture::read(file);
     EXPECT_EQ(picture.width, 250);
     EXPECT_EQ(picture.height, 175);
     for (const auto& mark : layout.marks) {
