@@ -2,6 +2,7 @@
 
 #include "api/Zelvor.h"
 #include "api/permissions/ZLVPermissionManager.h"
+#include "platform/network/ZLVURL.h"
 #include "platform/ui/views/ZLVApplication.h"
 #include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVImageZelvor.h"
@@ -57,11 +58,11 @@ const PredefinedPopupRow& predefinedPopupRow(ZLVPredefinedPopup popup) {
 
 // The settings page's action: opens the application's settings and hides the popup.
 bool predefinedPopupOpenSettings() {
-    const std::string address = ZLVApplication::kOpenSettingsURLString;
-    if (address.empty()) {
+    const auto address = ZLVURL::URLWithString(ZLVApplication::kOpenSettingsURLString);
+    if (!address) {
         return true;
     }
-    ZLVApplication::shared().openURL(address, [](bool) {});
+    ZLVApplication::shared().openURL(address->absoluteString(), [](bool) {});
     return true;
 }
 

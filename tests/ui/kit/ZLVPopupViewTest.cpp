@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/ZLVDevice.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
@@ -417,6 +418,18 @@ TEST_F(PopupTest, AShortMessageShrinksItsViewALongOneScrollsInIt) {
     EXPECT_GT(text->maximumContentOffset().y, 0); // it scrolls
     EXPECT_GT(popup->frame().size.height, shortCard);
     EXPECT_EQ(popup->frame().origin.y, 47 + 10); // reaching up to just below the safe area
+}
+
+TEST_F(PopupTest, BeforeSystemVersion11TheMessageIsAPlainTextViewThatDoesNotScroll) {
+    ZLVDevice::shared().setSystemVersion("10.3");
+    const auto old = std::make_shared<ZLVPopupView>();
+    ZLVDevice::shared().setSystemVersion(ZLVDevice::kDefaultSystemVersion);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZLVTextView>(old->messageTextView()));
+    EXPECT_FALSE(old->messageTextView()->isScrollEnabled());
+
+    const auto current = std::make_shared<ZLVPopupView>();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZLVTextView>(current->messageTextView()));
+    EXPECT_TRUE(current->messageTextView()->isScrollEnabled());
 }
 
 } // namespace
