@@ -12,9 +12,12 @@ struct ZLVPopupConfiguration;
 // each one shows. Two values of one case are equal and hash alike.
 //
 // A case's configuration is a new one each time: the defaults of ZLVPopupConfiguration with the case's
-// icon, title, message, close button, action title and tint; its texts are the keys below looked up
-// with ZLVStrings::stringForKey, the handlers stay the defaults (callers that need a retry or the
-// settings page replace actionButtonHandler). Main thread only.
+// icon, title, message, close button, action title and tint (a table by case in the source). Its texts
+// are the English texts looked up as keys with ZLVStrings::stringForKey, spelt as the string tables
+// spell them ("An unexpected error occured"); its icon is the view assets' image of the case's name,
+// and an image missing from the assets leaves the popup without an icon. The handlers stay the
+// defaults: callers that need a retry or the settings page replace actionButtonHandler. Main thread
+// only.
 class ZLVPredefinedPopup {
 public:
     enum Case : int {
