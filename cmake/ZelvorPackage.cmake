@@ -9,8 +9,15 @@ set(ZELVOR_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zelvor)
 install(TARGETS ${ZELVOR_LIBRARIES} zelvor_deps EXPORT ZelvorTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT ZelvorTargets NAMESPACE Zelvor:: DESTINATION ${ZELVOR_PACKAGE_DIR})
+# The screens' resources (string tables, images, animations): resources/ as the folder
+# ZelvorViewAssets.bundle, less the sample program's site. ZelvorConfig.cmake names the installed folder
+# Zelvor_VIEW_ASSETS_DIR, zelvor_ui.pc its variable viewassetsdir (ui/kit/ZLVViewAssets.h).
+set(ZELVOR_VIEW_ASSETS_DIR ${CMAKE_INSTALL_DATADIR}/zelvor/ZelvorViewAssets.bundle)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${ZELVOR_VIEW_ASSETS_DIR}
+    PATTERN sample-site EXCLUDE)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ZelvorConfig.cmake.in
-    ${PROJECT_BINARY_DIR}/package/ZelvorConfig.cmake INSTALL_DESTINATION ${ZELVOR_PACKAGE_DIR})
+    ${PROJECT_BINARY_DIR}/package/ZelvorConfig.cmake INSTALL_DESTINATION ${ZELVOR_PACKAGE_DIR}
+    PATH_VARS ZELVOR_VIEW_ASSETS_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/ZelvorConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/package/ZelvorConfig.cmake
@@ -71,6 +78,7 @@ endforeach()
 list(APPEND ZELVOR_PC_REQUIRES_PRIVATE zlib)
 list(JOIN ZELVOR_PC_REQUIRES_PRIVATE " " ZELVOR_PC_REQUIRES_PRIVATE)
 
+set(ZELVOR_PC_VARIABLES "")
 set(ZELVOR_PC_NAME Zelvor)
 set(ZELVOR_PC_DESCRIPTION "Indoor positioning and wayfinding")
 set(ZELVOR_PC_REQUIRES nlohmann_json)
@@ -78,6 +86,7 @@ zelvor_pkg_config_libs(ZELVOR_PC_LIBS zelvor "")
 set(ZELVOR_PC_LIBS_PRIVATE -pthread)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ZelvorPkgConfig.pc.in ${PROJECT_BINARY_DIR}/package/zelvor.pc @ONLY)
 
+set(ZELVOR_PC_VARIABLES "viewassetsdir=\${prefix}/${ZELVOR_VIEW_ASSETS_DIR}")
 set(ZELVOR_PC_NAME "Zelvor screens")
 set(ZELVOR_PC_DESCRIPTION "Ready-made screens of the Zelvor indoor positioning and wayfinding library")
 set(ZELVOR_PC_REQUIRES zelvor)

@@ -34,7 +34,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 echo "== the installed tree"
 # Headers only under include/zelvor, each in a folder an application includes from or included by
 # another installed header; every public header is there; no file of the tests, tools, benchmarks
-# or examples, no source file.
+# or examples, no source file. The screens' resources under share/zelvor/ZelvorViewAssets.bundle,
+# all of them.
 python3 - "$prefix" "$source" <<'PY' || fail "the installed tree"
 import os, re, sys
 prefix, source = sys.argv[1:3]
@@ -42,6 +43,9 @@ roots = ("api/", "ar/api/", "ui/", "ar/view/", "platform/mainloop/")
 include_root = os.path.join(prefix, "include", "zelvor")
 installed = []
 problems = []
+# The screens' resources: every file of resources/ but the sample program's site, under this folder.
+assets = "share/zelvor/ZelvorViewAssets.bundle"
+assets_installed = set()
 for folder, _, files in os.walk(prefix):
     for name in files:
         path = os.path.relpath(os.path.join(folder, name), prefix)
@@ -50,6 +54,8 @@ for folder, _, files in os.walk(prefix):
                 problems.append("not a header of include/zelvor: " + path)
             else:
                 installed.append(os.path.relpath(path, "include/zelvor"))
+        elif path.startswith(assets + "/"):
+            assets_installed.add(os.path.relpath(path, assets))
         elif not re.fullmatch(r"lib[^/]*/(libzelvor\w*\.a|cmake/Zelvor/Zelvor[\w-]*\.cmake|pkgconfig/zelvor(_ui)?\.pc)", path):
             problems.append("unexpected file: " + path)
 for path in installed:
@@ -68,6 +74,17 @@ for root in roots:
             path = os.path.relpath(os.path.join(folder, name), source)
             if name.endswith(".h") and path not in installed:
                 problems.append("public header not installed: " + path)
+resources = os.path.join(source, "resources")
+for folder, _, files in os.walk(resources):
+    for name in files:
+        path = os.path.relpath(os.path.join(folder, name), resources)
+        if not path.startswith("sample-site/") and path not in assets_installed:
+            problems.append("resource not installed: " + path)
+for path in assets_installed:
+    if path.startswith("sample-site/"):
+        problems.append("the sample site installed as a resource: " + path)
+if "Base.lproj/Localizable.json" not in assets_installed:
+    problems.append("no Base string table among the resources")
 for problem in problems:
     print(problem)
 print(f"{len(installed)} headers installed")
@@ -146,6 +163,47 @@ for module in zelvor zelvor_ui; do
         fail "building with pkg-config's flags of $module"
 done
 run_consumer "$work/app_pc_zelvor"
+
+echo "== the screens' resources, as an application finds them"
+# The application copies the folder ZelvorConfig.cmake names beside its program, where the library looks
+# first (after a folder the program sets); pkg-config names the same folder.
+mkdir -p "$work/assets-probe"
+cat >"$work/assets-probe/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(zelvor_view_assets_probe LANGUAGES CXX)
+find_package(Zelvor REQUIRED)
+add_executable(probe probe.cpp)
+target_link_libraries(probe PRIVATE Zelvor::zelvor_ui)
+file(COPY ${Zelvor_VIEW_ASSETS_DIR} DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
+CMAKE
+cat >"$work/assets-probe/probe.cpp" <<'CPP'
+#include "ui/kit/ZLVStrings.h"
+#include "ui/kit/ZLVViewAssets.h"
+
+#include <cstdio>
+
+int main() {
+    const auto bundle = ZLVViewAssets::bundlePath();
+    const auto base = ZLVStrings::languageBundle("en");
+    std::printf("view assets: %s\nBase table: %s\n", bundle ? bundle->c_str() : "none", base ? base->c_str() : "none");
+    return bundle && base ? 0 : 1;
+}
+CPP
+cmake -S "$work/assets-probe" -B "$work/assets-probe-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" >"$work/assets-probe.log" 2>&1 &&
+    cmake --build "$work/assets-probe-build" >>"$work/assets-probe.log" 2>&1 || {
+    cat "$work/assets-probe.log"
+    fail "building the resources probe"
+}
+"$work/assets-probe-build/probe" >"$work/assets-probe.out" 2>/dev/null || {
+    cat "$work/assets-probe.out"
+    fail "the program did not find the screens' resources"
+}
+cat "$work/assets-probe.out"
+grep -q "^view assets: $work/assets-probe-build/ZelvorViewAssets.bundle$" "$work/assets-probe.out" ||
+    fail "the program found the resources elsewhere than beside it"
+[ "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=viewassetsdir zelvor_ui)" -ef \
+    "$prefix/share/zelvor/ZelvorViewAssets.bundle" ] || fail "zelvor_ui.pc names no resources folder"
 
 echo "== versions asked of find_package"
 major=${version%%.*}

@@ -1,7 +1,7 @@
 #include "ui/kit/ZLVGifBlockWalker.h"
 
-#include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr uint8_t kImageSeparator = 0x2C;
 constexpr uint8_t kTrailer = 0x3B;
 constexpr uint8_t kGraphicControlLabel = 0xF9;
 constexpr int kMaximumCodeBits = 12;
-constexpr size_t kTableSize = size_t{1} << kMaximumCodeBits;
+constexpr uint32_t kTableSize = 1u << kMaximumCodeBits;
 
 uint16_t littleEndian16(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
@@ -21,10 +21,8 @@ class Reader {
 public:
     explicit Reader(std::span<const uint8_t> data) : _data(data) {}
 
-    size_t left() const { return _data.size() - _at; }
-    bool atEnd() const { return _at >= _data.size(); }
     const uint8_t* take(size_t count) {
-        if (count > left()) {
+        if (count > _data.size() - _at) {
             return nullptr;
         }
         const uint8_t* bytes = _data.data() + _at;
@@ -35,9 +33,9 @@ public:
         const uint8_t* bytes = take(1);
         return bytes ? std::optional<uint8_t>(*bytes) : std::nullopt;
     }
-    // Data sub-blocks up to their terminator, appended to `into` when given; false when the data ends
-    // first.
-    bool subBlocks(std::vector<uint8_t>* into) {
+    // Data sub-blocks up to their terminator, each handed to `each` when given; false when the data
+    // ends first.
+    bool subBlocks(const std::function<void(std::span<const uint8_t>)>& each) {
         while (true) {
             const auto size = byte();
             if (!size) {
@@ -50,8 +48,8 @@ public:
             if (!bytes) {
                 return false;
             }
-            if (into) {
-                into->insert(into->end(), bytes, bytes + *size);
+            if (each) {
+                each(std::span(bytes, *size));
             }
         }
     }
@@ -65,58 +63,86 @@ size_t colorTableBytes(uint8_t packed) {
     return (packed & 0x80) ? 3u * (size_t{2} << (packed & 0x07)) : 0u;
 }
 
+// The LZW decoder's table, kept as its size only: fed the code stream piece by piece (the sub-blocks),
+// it finds a code the table does not have yet. Once the end code or a bad code has come, the rest is
+// not read.
+class CodeStreamCheck {
+public:
+    explicit CodeStreamCheck(int minimumCodeSize)
+        : _minimum(minimumCodeSize), _valid(minimumCodeSize >= 2 && minimumCodeSize <= 8),
+          _clear(_valid ? 1u << minimumCodeSize : 0u) {
+        restart();
+    }
+
+    void feed(std::span<const uint8_t> bytes) {
+        for (const uint8_t byte : bytes) {
+            if (_done || !_valid) {
+                return;
+            }
+            _bits |= static_cast<uint32_t>(byte) << _held;
+            _held += 8;
+            while (_held >= _codeBits && !_done && _valid) {
+                const uint32_t code = _bits & ((1u << _codeBits) - 1);
+                _bits >>= _codeBits;
+                _held -= _codeBits;
+                take(code);
+            }
+        }
+    }
+    // A stream that ends without its end code is read as far as it goes, as decoders do.
+    bool valid() const { return _valid; }
+
+private:
+    void restart() {
+        _codeBits = _minimum + 1;
+        _next = _clear + 2;
+        _afterClear = true;
+    }
+    void take(uint32_t code) {
+        if (code == _clear) {
+            restart();
+            return;
+        }
+        if (code == _clear + 1) {
+            _done = true;
+            return;
+        }
+        if (_afterClear) {
+            // No previous code: only a literal can follow.
+            _valid = code < _clear;
+            _afterClear = false;
+            return;
+        }
+        // A code already in the table, or the one about to be made from the previous code.
+        if (code > _next || (code == _next && _next >= kTableSize)) {
+            _valid = false;
+            return;
+        }
+        if (_next < kTableSize) {
+            ++_next;
+            if (_next == (1u << _codeBits) && _codeBits < kMaximumCodeBits) {
+                ++_codeBits;
+            }
+        }
+    }
+
+    const int _minimum;
+    bool _valid;
+    const uint32_t _clear;
+    bool _done = false;
+    int _codeBits = 0;
+    uint32_t _next = 0;
+    bool _afterClear = true;
+    uint32_t _bits = 0;
+    int _held = 0;
+};
+
 } // namespace
 
 bool ZLVGifBlockWalker::isDecodableCodeStream(std::span<const uint8_t> codes, int minimumCodeSize) {
-    if (minimumCodeSize < 2 || minimumCodeSize > 8) {
-        return false;
-    }
-    const uint32_t clear = 1u << minimumCodeSize;
-    const uint32_t end = clear + 1;
-    int codeBits = minimumCodeSize + 1;
-    uint32_t next = end + 1;
-    bool afterClear = true; // no previous code: the next must be a literal
-    uint32_t bitBuffer = 0;
-    int bitsHeld = 0;
-    size_t at = 0;
-    while (true) {
-        while (bitsHeld < codeBits) {
-            if (at >= codes.size()) {
-                return true; // ends without its end code: decoders stop here
-            }
-            bitBuffer |= static_cast<uint32_t>(codes[at++]) << bitsHeld;
-            bitsHeld += 8;
-        }
-        const uint32_t code = bitBuffer & ((1u << codeBits) - 1);
-        bitBuffer >>= codeBits;
-        bitsHeld -= codeBits;
-        if (code == clear) {
-            codeBits = minimumCodeSize + 1;
-            next = end + 1;
-            afterClear = true;
-            continue;
-        }
-        if (code == end) {
-            return true;
-        }
-        if (afterClear) {
-            if (code >= clear) {
-                return false;
-            }
-            afterClear = false;
-            continue;
-        }
-        // A code already in the table, or the one about to be made from the previous code (KwKwK).
-        if (code > next || (code == next && next >= kTableSize)) {
-            return false;
-        }
-        if (next < kTableSize) {
-            ++next;
-            if (next == (1u << codeBits) && codeBits < kMaximumCodeBits) {
-                ++codeBits;
-            }
-        }
-    }
+    CodeStreamCheck check(minimumCodeSize);
+    check.feed(codes);
+    return check.valid();
 }
 
 std::optional<ZLVGifBlockWalker::Walk> ZLVGifBlockWalker::walk(std::span<const uint8_t> data) {
@@ -136,7 +162,6 @@ std::optional<ZLVGifBlockWalker::Walk> ZLVGifBlockWalker::walk(std::span<const u
         return walk;
     }
     std::optional<uint16_t> pendingDelay;
-    std::vector<uint8_t> codes;
     while (const auto introducer = reader.byte()) {
         if (*introducer == kTrailer) {
             break;
@@ -146,15 +171,15 @@ std::optional<ZLVGifBlockWalker::Walk> ZLVGifBlockWalker::walk(std::span<const u
             if (!label) {
                 break;
             }
-            if (*label == kGraphicControlLabel) {
-                codes.clear();
-                if (!reader.subBlocks(&codes)) {
-                    break;
+            bool first = true;
+            const bool complete = reader.subBlocks([&](std::span<const uint8_t> block) {
+                // The control block's first sub-block: flags, delay (2 bytes), transparent index.
+                if (*label == kGraphicControlLabel && first && block.size() >= 4) {
+                    pendingDelay = littleEndian16(block.data() + 1);
                 }
-                if (codes.size() >= 4) {
-                    pendingDelay = littleEndian16(codes.data() + 1);
-                }
-            } else if (!reader.subBlocks(nullptr)) {
+                first = false;
+            });
+            if (!complete) {
                 break;
             }
             continue;
@@ -176,10 +201,12 @@ std::optional<ZLVGifBlockWalker::Walk> ZLVGifBlockWalker::walk(std::span<const u
         frame.height = littleEndian16(descriptor + 6);
         const auto minimumCodeSize =
             reader.take(colorTableBytes(descriptor[8])) ? reader.byte() : std::nullopt;
-        codes.clear();
-        const bool complete = minimumCodeSize && reader.subBlocks(&codes);
-        frame.decodable =
-            complete && frame.width > 0 && frame.height > 0 && isDecodableCodeStream(codes, *minimumCodeSize);
+        bool complete = false;
+        if (minimumCodeSize) {
+            CodeStreamCheck check(*minimumCodeSize);
+            complete = reader.subBlocks([&](std::span<const uint8_t> block) { check.feed(block); });
+            frame.decodable = complete && frame.width > 0 && frame.height > 0 && check.valid();
+        }
         walk.frames.push_back(frame);
         if (!complete) {
             break;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -104,6 +105,23 @@ TEST(ZLVGifImageTest, DamagedAndForeignDataGiveNoneOrTheFramesBeforeTheDamage) {
     EXPECT_FALSE(ZLVGifImage::gifImageWithData(gif_fixtures::handMade({})));
 }
 
+TEST(ZLVGifImageTest, EveryCutOfAFileIsReadWithinItsBytes) {
+    FileSpec spec = withDelays({10, 20, 10});
+    spec.loopExtension = true;
+    spec.comment = true;
+    spec.frames[1].localColorTable = true;
+    const Bytes whole = gif_fixtures::encode(spec);
+    size_t decodableBefore = 0;
+    for (size_t length = 0; length <= whole.size(); ++length) {
+        // A copy of exactly `length` bytes, so that the sanitizers see any read past it.
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        const size_t decodable = ZLVGifImage::frameDelaysMilliseconds(cut).size();
+        EXPECT_GE(decodable, decodableBefore) << length;
+        decodableBefore = decodable;
+    }
+    EXPECT_EQ(decodableBefore, 3u);
+}
+
 TEST(ZLVGifImageTest, TinyCommonDivisorsOfLongDelaysAreRefused) {
     // 10 ms and 655.35 s: 65,536 entries of 10 ms.
     EXPECT_FALSE(ZLVGifImage::gifImageWithData(gif_fixtures::encode(withDelays({1, 65535}))));
@@ -170,6 +188,7 @@ TEST(ZLVGifBlockWalkerTest, CodeStreamsTheDecoderCannotRead) {
         {"ends without its end code", {0x04}, 2, true},
         {"minimum code size 1", {0x44, 0x01}, 1, false},
         {"minimum code size 9", {0x44, 0x01}, 9, false},
+        {"minimum code size 255", {0x44, 0x01}, 255, false},
         {"no codes", {}, 2, true},
     };
     for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 
 #include "api/TestModeMainLoop.h"
 #include "api/Zelvor.h"
+#include "platform/application/ZLVApplicationInfo.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "ui/kit/ZLVViewAssets.h"
@@ -119,6 +120,27 @@ TEST_F(StringTablesTest, TheLibraryNotStartedReadsBaseWithoutAWarning) {
     EXPECT_EQ(ZLVStrings::stringForKey("Cancel"), "Base:Cancel");
     EXPECT_EQ(ZLVStrings::stringForKey("OK"), "Base:OK");
     EXPECT_FALSE(log.contains("Cannot access User Manager"));
+}
+
+TEST(ZLVViewAssetsTest, TheFolderSetComesFirstThenTheOneBesideTheProgram) {
+    TempFolder application;
+    const std::string beside = application.file(ZLVViewAssets::kBundleName);
+    std::filesystem::create_directories(beside + "/Base.lproj");
+    const std::string formerBundlePath = ZLVApplicationInfo::shared().bundlePath();
+    ZLVApplicationInfo::shared().setBundlePath(application.path());
+    ZLVViewAssets::setBundlePath(std::nullopt);
+    EXPECT_EQ(ZLVViewAssets::bundlePath(), beside);
+    EXPECT_EQ(ZLVStrings::languageBundle("en"), beside + "/Base.lproj");
+
+    TempFolder chosen;
+    ZLVViewAssets::setBundlePath(chosen.path());
+    EXPECT_EQ(ZLVViewAssets::bundlePath(), chosen.path());
+    // A folder set that does not exist is not passed over for another.
+    ZLVViewAssets::setBundlePath(chosen.file("missing"));
+    EXPECT_EQ(ZLVViewAssets::bundlePath(), std::nullopt);
+
+    ZLVViewAssets::setBundlePath(std::nullopt);
+    ZLVApplicationInfo::shared().setBundlePath(formerBundlePath);
 }
 
 TEST(ShippedStringTableTest, BaseHoldsTheScreensKeysAsTheirOwnEnglishTexts) {

@@ -1,0 +1,173 @@
+// A picture for people (never compared with anything): the twelve predefined popups over phone-sized
+// screens, a short and a longer toast at rest, and spinners of three shapes, in one sheet, so that a
+// wrong icon, text, button or colour shows at a glance. The sheet's state is checked as data before it is
+// drawn: every popup laid out in its screen, without a layout conflict.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controllers/ZLVViewController.h"
+#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/views/ZLVWindow.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+#include "support/UIToolkitFixture.h"
+#include "ui/kit/ZLVPopupView.h"
+#include "ui/kit/ZLVSpinnerView.h"
+#include "ui/kit/ZLVTextView.h"
+#include "ui/kit/ZLVToastContainerView.h"
+#include "ui/kit/ZLVViewAssets.h"
+#include "ui/kit/ZLVViewControllerPopup.h"
+
+namespace {
+
+// Cairo's and the font configuration's caches live as long as the program: freed at its end, so that
+// the leak checker sees only what the drawing leaves.
+class KitPictureCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kitPictureCaches = ::testing::AddGlobalTestEnvironment(new KitPictureCaches);
+
+// The height the platform's text layout gives a message: its words in lines of the width at the
+// toolkit's fixed advance, plus the text view's insets.
+double kitMessageHeight(const ZLVPlatformTextView& view) {
+    const double size = view.font().pointSize;
+    const auto perLine = static_cast<size_t>(
+        (view.bounds().size.width - view.textContainerInset().left - view.textContainerInset().right) /
+        (ZLVLabel::kAdvancePerPoint * size));
+    std::istringstream words(view.text());
+    std::string word;
+    size_t lines = 1;
+    size_t used = 0;
+    while (words >> word) {
+        if (used > 0 && used + 1 + word.size() > perLine) {
+            ++lines;
+            used = 0;
+        }
+        used += (used > 0 ? 1 : 0) + word.size();
+    }
+    return static_cast<double>(lines) * ZLVLabel::kLineHeightPerPoint * size + view.textContainerInset().top +
+           view.textContainerInset().bottom;
+}
+
+const char* const kKitPopupNames[] = {
+    "generic",
+    "noPathError",
+    "pathFindingIsNotEnabledError",
+    "noLocationError",
+    "mapLoadingGenericError",
+    "mapLoadingInvalidUrl",
+    "arNotReady",
+    "arNoCameraPermission",
+    "noLocationServices",
+    "noLocationAuthorization",
+    "noBluetooth",
+    "locationOffSite",
+};
+
+class KitPicturesTest : public UIToolkitFixture {
+protected:
+    void SetUp() override {
+        UIToolkitFixture::SetUp();
+        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
+    }
+    void TearDown() override {
+        ZLVViewAssets::setBundlePath(std::nullopt);
+        UIToolkitFixture::TearDown();
+    }
+};
+
+TEST_F(KitPicturesTest, TheTwelvePredefinedPopupsAToastAndSpinnersInOneSheet) {
+    constexpr double kCellWidth = 390;
+    constexpr double kCellHeight = 760;
+    constexpr int kColumns = 4;
+    constexpr double kStripHeight = 140;
+    auto sheet =
+        std::make_shared<ZLVWindow>(ZLVRect{0, 0, kCellWidth * kColumns, kCellHeight * 3 + kStripHeight});
+    sheet->setBackgroundColor(ZLVColor{0.88, 0.9, 0.93, 1}); // the white toasts show on it
+    sheet->setHidden(false); // a new window is hidden, and a snapshot leaves hidden views out
+
+    std::vector<std::shared_ptr<ZLVViewController>> hosts;
+    std::vector<std::shared_ptr<ZLVPopupView>> popups;
+    for (int index = 0; index < ZLVPredefinedPopup::kCaseCount; ++index) {
+        auto host = std::make_shared<ZLVViewController>();
+        host->view()->setFrame(
+            {kCellWidth * (index % kColumns), kCellHeight * (index / kColumns), kCellWidth, kCellHeight});
+        host->view()->setBackgroundColor(ZLVColor{0.95, 0.96, 0.97, 1});
+        auto caption = std::make_shared<ZLVLabel>(ZLVRect{12, 8, kCellWidth - 24, 24});
+        caption->setText(kKitPopupNames[index]);
+        caption->setFont(ZLVFont::systemFontOfSize(16));
+        host->view()->addSubview(caption);
+        sheet->addSubview(host->view());
+        popups.push_back(
+            ZLVViewControllerPopup::showPredefinedPopup(*host, static_cast<ZLVPredefinedPopup::Case>(index)));
+        hosts.push_back(host);
+    }
+    loop->advance(ZLVPopupView::kShowSeconds);
+    sheet->layoutIfNeeded();
+    // The messages' heights, as the platform's text layout reports them.
+    for (const auto& popup : popups) {
+        auto& message = *popup->messageTextView();
+        message.setContentSize({message.bounds().size.width, kitMessageHeight(message)});
+    }
+    settle();
+    sheet->layoutIfNeeded();
+
+    // A short and a longer toast at rest, and spinners: square, wide (the ring at its leading edge) and
+    // thin.
+    const double stripTop = kCellHeight * 3;
+    auto toasts = std::make_shared<ZLVToastContainerView>(ZLVRect{0, stripTop + 16, kCellWidth, 40});
+    sheet->addSubview(toasts);
+    toasts->showToast("Following your position", false, 10);
+    auto longToasts =
+        std::make_shared<ZLVToastContainerView>(ZLVRect{kCellWidth, stripTop + 16, kCellWidth, 40});
+    sheet->addSubview(longToasts);
+    longToasts->showToast("The map turns with you as you walk", false, 10);
+    const ZLVRect spinnerFrames[] = {{2 * kCellWidth + 40, stripTop + 40, 36, 36},
+                                     {2 * kCellWidth + 120, stripTop + 40, 60, 36},
+                                     {2 * kCellWidth + 240, stripTop + 30, 56, 56}};
+    std::vector<std::shared_ptr<ZLVSpinnerView>> spinners;
+    for (const auto& frame : spinnerFrames) {
+        auto spinner = std::make_shared<ZLVSpinnerView>(frame);
+        spinner->setIsSpinning(true);
+        sheet->addSubview(spinner);
+        spinners.push_back(spinner);
+    }
+    spinners.back()->setSpinnerThickness(2.67);
+    spinners.back()->setBorderThickness(1.33);
+    spinners[1]->setBackgroundColor(ZLVColor{0.95, 0.96, 0.97, 1}); // shows the wide view's extent
+    loop->advance(ZLVToastContainerView::kSlideInSeconds);
+    sheet->layoutIfNeeded();
+    settle();
+
+    for (size_t index = 0; index < popups.size(); ++index) {
+        SCOPED_TRACE(kKitPopupNames[index]);
+        const ZLVRect card =
+            popups[index]->convertRectToView(popups[index]->bounds(), hosts[index]->view().get());
+        EXPECT_GE(card.origin.y, 0);
+        EXPECT_LE(card.maxY(), kCellHeight);
+        EXPECT_EQ(card.size.width, kCellWidth * 0.875);
+    }
+    const auto calls = recordedCalls();
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.starts_with("layoutConflict");
+    })) << testing::PrintToString(calls);
+
+    TempFolder scratch;
+    EXPECT_TRUE(
+        ZLVSnapshotCanvas::snapshot(*sheet, testPicturePath("ui-kit-popups-toasts-spinners", scratch)));
+}
+
+} // namespace
