@@ -3,7 +3,6 @@
 #include "api/ZLVLogger.h"
 #include "api/ZLVMainQueueDispatch.h"
 #include "platform/mainloop/ZLVMainLoop.h"
-#include "platform/map/ZLVMapHttpResourceLoader.h"
 #include "platform/ui/controls/ZLVActivityIndicatorView.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/resources/ZLVImage.h"
@@ -28,10 +27,8 @@ std::shared_ptr<ZLVMapResourceLoader>& chosenLoader() {
 std::shared_ptr<ZLVMapResourceLoader> currentLoader() {
     std::lock_guard lock(loaderMutex());
     if (!chosenLoader()) {
-        ZLVMapHttpResourceLoader::Options options;
-        options.timeoutSeconds = ZLVImageViewZelvor::kTimeoutSeconds;
-        options.maximumBytes = ZLVImageViewZelvor::kMaximumBytes;
-        chosenLoader() = std::make_shared<ZLVMapHttpResourceLoader>(options);
+        chosenLoader() =
+            std::make_shared<ZLVMapHttpResourceLoader>(ZLVImageViewZelvor::defaultLoaderOptions());
     }
     return chosenLoader();
 }
@@ -109,6 +106,13 @@ void ZLVImageViewZelvor::setImageFromUrlString(const std::shared_ptr<ZLVImageVie
             indicator->removeFromSuperview();
         });
     });
+}
+
+ZLVMapHttpResourceLoader::Options ZLVImageViewZelvor::defaultLoaderOptions() {
+    ZLVMapHttpResourceLoader::Options options;
+    options.timeoutSeconds = kTimeoutSeconds;
+    options.maximumBytes = kMaximumBytes;
+    return options;
 }
 
 void ZLVImageViewZelvor::setImageLoader(std::shared_ptr<ZLVMapResourceLoader> loader) {

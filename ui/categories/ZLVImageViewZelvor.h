@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/map/ZLVMapHttpResourceLoader.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 
 class ZLVImage;
 class ZLVImageView;
-class ZLVMapResourceLoader;
 
 // What the library adds to the platform's image view: an image fetched from an address (the icons and
 // pictures of the content).
@@ -34,6 +35,8 @@ public:
     static void setImageFromUrlString(const std::shared_ptr<ZLVImageView>& imageView,
                                       const std::string& address);
 
+    // The default loader's options: kTimeoutSeconds, kMaximumBytes, the system's trust store.
+    static ZLVMapHttpResourceLoader::Options defaultLoaderOptions();
     // The loader of every later fetch; none restores the default. For tests (a loopback server's
     // certificate authority) and applications with a transport of their own.
     static void setImageLoader(std::shared_ptr<ZLVMapResourceLoader> loader);

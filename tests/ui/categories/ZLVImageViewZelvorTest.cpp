@@ -42,9 +42,8 @@ class ImageFromAddressTest : public UIToolkitFixture {
 protected:
     void SetUp() override {
         UIToolkitFixture::SetUp();
-        ZLVMapHttpResourceLoader::Options options;
+        ZLVMapHttpResourceLoader::Options options = ZLVImageViewZelvor::defaultLoaderOptions();
         options.caCertificatePath = server.caCertPath();
-        options.timeoutSeconds = 10;
         ZLVImageViewZelvor::setImageLoader(std::make_shared<ZLVMapHttpResourceLoader>(options));
         server.respond("GET", "/icons/shop.png", 200, pngHeader(64, 32), "image/png");
         server.respond("GET", "/icons/text", 200, "not an image", "text/plain");
@@ -87,6 +86,25 @@ TEST_F(ImageFromAddressTest, RefusedAndFailedFetchesKeepThePlaceholder) {
     }
     // Only the two loopback addresses reached the server.
     EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(ImageFromAddressTest, AnImageLargerThanTheCapIsNotTaken) {
+    std::string huge = pngHeader(64, 32);
+    huge.resize(ZLVImageViewZelvor::kMaximumBytes + 1, '\0');
+    server.respond("GET", "/icons/huge.png", 200, huge, "image/png");
+    std::string largest = pngHeader(16, 16);
+    largest.resize(ZLVImageViewZelvor::kMaximumBytes, '\0');
+    server.respond("GET", "/icons/largest.png", 200, largest, "image/png");
+    LogCapture log;
+    ZLVImageViewZelvor::setImageFromUrlString(imageView, server.baseUrl() + "/icons/huge.png", placeholder);
+    settle();
+    EXPECT_EQ(imageView->image(), placeholder);
+    EXPECT_EQ(log.count("Error,"), 1u);
+    ZLVImageViewZelvor::setImageFromUrlString(imageView, server.baseUrl() + "/icons/largest.png",
+                                              placeholder);
+    settle();
+    ASSERT_TRUE(imageView->image());
+    EXPECT_EQ(imageView->image()->size(), (ZLVSize{16, 16}));
 }
 
 TEST_F(ImageFromAddressTest, TheSpinnerShowsWhileTheFetchRuns) {
