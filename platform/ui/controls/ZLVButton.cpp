@@ -1,8 +1,10 @@
 #include "platform/ui/controls/ZLVButton.h"
 
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/resources/ZLVImage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -97,6 +99,28 @@ ZLVLabel& ZLVButton::titleLabel() {
         }
     }
     return *_titleLabel;
+}
+
+void ZLVButton::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVView::drawSnapshot(canvas);
+    const ZLVRect box = bounds();
+    if (const auto background = currentBackgroundImage()) {
+        canvas.drawPlaceholder(box, background->description());
+    }
+    const auto title = currentTitle();
+    if (const auto image = currentImage(); image && (!title || title->empty())) {
+        // An image alone keeps its square in the middle, as the platform centres content.
+        const double side = std::min(box.size.width, box.size.height);
+        canvas.drawPlaceholder({box.midX() - side / 2.0, box.midY() - side / 2.0, side, side}, image->description());
+    }
+    if (!title || title->empty()) {
+        return;
+    }
+    const ZLVFont& font = _titleLabel->font();
+    const bool bold =
+        font.name.find("Bold") != std::string::npos || font.name.find("Semibold") != std::string::npos;
+    canvas.drawText(*title, box, font.pointSize, bold, currentTitleColor().value_or(_titleLabel->textColor()),
+                    ZLVTextAlignment::center);
 }
 
 std::string ZLVButton::dumpAttributes() const {

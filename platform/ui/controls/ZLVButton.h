@@ -50,6 +50,8 @@ public:
 protected:
     // title="..." image="..." of the present state, those that are set.
     std::string dumpAttributes() const override;
+    // The background image, then the image or the title centred in the bounds, one line each.
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
     std::optional<std::string> defaultAccessibilityLabel() const override { return currentTitle(); }
 
 private:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVBezierPath.h"
@@ -122,6 +123,44 @@ TEST_F(SnapshotTest, APictureOfTheRootsSizeShowsEachViewsBackgroundAtItsCentre) 
     for (const auto& probe : probes) {
         EXPECT_EQ(picture.at(probe.point), probe.color) << probe.what;
     }
+}
+
+// Buttons show their title in the present state's colour, centred, or their image when they have no title.
+TEST_F(SnapshotTest, AButtonDrawsItsTitleInTheTitleColourOrItsImage) {
+    auto root = std::make_shared<ZLVView>(ZLVRect{0, 0, 300, 60});
+    root->setBackgroundColor(colorOf(255, 255, 255));
+    auto titled = std::make_shared<ZLVButton>(ZLVRect{0, 0, 140, 60});
+    titled->setTitle("HI", ZLVControl::State::normal);
+    titled->setTitleColor(colorOf(200, 0, 0), ZLVControl::State::normal);
+    titled->titleLabel().setFont(ZLVFont::boldSystemFontOfSize(30));
+    root->addSubview(titled);
+    auto imaged = std::make_shared<ZLVButton>(ZLVRect{160, 0, 140, 60});
+    imaged->setImage(std::make_shared<ZLVImage>(ZLVSize{20, 20}, 1.0, "close"), ZLVControl::State::normal);
+    root->addSubview(imaged);
+
+    TempFolder folder;
+    const std::string file = folder.file("buttons.png");
+    ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*root, file));
+    const SnapshotPicture picture = SnapshotPicture::read(file);
+    const auto count = [&](int fromX, int toX, auto&& test) {
+        int found = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = fromX; x < toX; ++x) {
+                found += test(picture.at({x + 0.5, y + 0.5})) ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    const auto reddish = [](uint32_t argb) {
+        const int red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
+        return red > 150 && green < 120 && blue < 120;
+    };
+    EXPECT_GT(count(0, 140, reddish), 100) << "the title's strokes";
+    EXPECT_EQ(count(0, 20, reddish), 0) << "centred, so its left edge is clear";
+    // The image's placeholder: a light grey square in the middle of the second button.
+    EXPECT_EQ(picture.at({230, 10}), picture.at({230, 50}));
+    EXPECT_NE(picture.at({230, 10}), opaque(255, 255, 255));
+    EXPECT_EQ(picture.at({165, 30}), opaque(255, 255, 255)) << "beside the square";
 }
 
 // A view drawing paths: a square with a square hole, an oval, and an open line.
