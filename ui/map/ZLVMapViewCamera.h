@@ -14,7 +14,7 @@ class ZLVMapViewBounds;
 class ZLVMapViewController;
 class ZLVSite;
 
-// Moves the map of its controller's map view (the Mapbox view): it follows the user on every display
+// Moves the map of its controller's map view (its mapboxView): it follows the user on every display
 // frame while a tracking mode is on, shows the rectangle of a site or building once the map can fit
 // bounds, and centres the map on a coordinate.
 //

@@ -33,7 +33,7 @@ using hand_made_sites::makeSite;
 constexpr double kFrame = 1.0 / ZLVMapViewCamera::kFramesPerSecond;
 // Long enough for a frame to decide a move and for the map's animation to end.
 constexpr double kMoveSeconds = 0.5;
-// The map's starting centre, in the sample mall's town.
+// The map's starting centre.
 constexpr ZLVLocationCoordinate2D kStart{40.4168, -3.7038};
 constexpr double kMetresPerDegreeOfLatitude = 111'320;
 
@@ -181,6 +181,7 @@ TEST_F(MapViewCameraTest, LocationTrackingRecentresOnTheNextFrameWithoutTurning)
     userHeading(90);
     userAt(north(5));
     loop->advance(kFrame);
+    EXPECT_TRUE(mapbox->isAnimating()); // the first frame set the move off
     loop->advance(kMoveSeconds - kFrame);
     ASSERT_EQ(recorder->shown.size(), 1u);
     EXPECT_TRUE(sameCoordinate(recorder->shown[0].center, north(5)));
