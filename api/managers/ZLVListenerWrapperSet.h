@@ -58,7 +58,14 @@ public:
         }
     }
 
-    // The wrappers held, released listeners' included until the next add or remove.
+    // Drops and unregisters the wrappers of released listeners now, for a facade that also prunes where
+    // it forwards (a wrapper visited on every frame). Never call it from inside a wrapper's callback.
+    template <typename Manager> void prune(Manager& manager) {
+        std::lock_guard lock(_mutex);
+        pruneReleased(manager);
+    }
+
+    // The wrappers held, released listeners' included until the next add, remove or prune.
     size_t size() const {
         std::lock_guard lock(_mutex);
         return _wrappers.size();

@@ -37,9 +37,11 @@ public:
     bool isEqual(const ZLVLocationAware& other) const override;
     size_t hash() const override;
 
-private:
+protected:
+    // For views of richer nodes (an AR path node) that are path nodes too.
     explicit ZLVPathNode(const std::shared_ptr<__ZLVPathNode>& pathNode);
 
+private:
     const std::shared_ptr<__ZLVPathNode> _pathNode;
 };
 

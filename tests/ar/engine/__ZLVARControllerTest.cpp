@@ -24,6 +24,7 @@
 #include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathSession.h"
 #include "engine/services/__ZLVFeatureAvailabilityCoordinator.h"
+#include "support/FixedFeatureAvailability.h"
 #include "support/LogCapture.h"
 #include "support/SettablePositionManager.h"
 #include "support/TestWatchdog.h"
@@ -31,19 +32,6 @@
 namespace {
 
 using State = __ZLVNativeFeatureState;
-
-class FixedFeatureAvailability : public __ZLVFeatureAvailabilityCoordinator {
-public:
-    explicit FixedFeatureAvailability(State state)
-        : __ZLVFeatureAvailabilityCoordinator(nullptr, nullptr, nullptr), _state(state) {}
-    void set(State state) { _state.store(state); }
-    State getFeatureState(__ZLVNativeFeature feature) override {
-        return feature == __ZLVNativeFeature::ARSupport ? _state.load() : State{};
-    }
-
-private:
-    std::atomic<State> _state;
-};
 
 // Every building's augmented-reality section allows low-accuracy headings or not.
 class LowAccuracyHeadingConfiguration : public __ZLVConfigurationManager {
