@@ -239,6 +239,57 @@ void ZLVMapView::addDefaultSources() {
     if (_filteredMarkerSet) {
         applyMarkerFilter();
     }
+    restoreAnnotationsAndCustomLayers(*style);
+}
+
+void ZLVMapView::restoreAnnotationsAndCustomLayers(ZLVMapStyle& style) {
+    if (!_annotationsMapId.empty()) {
+        std::vector<ZLVMapFeature> shapes;
+        for (const auto& [identifier, annotation] : _annotationsMapId) {
+            shapes.push_back(annotation->feature());
+        }
+        shapeSource(kAnnotationsSourceIdentifier)
+            ->setShape(ZLVMapFeature::shapeCollection(std::move(shapes)));
+    }
+    if (!_customAnnotationsMapId.empty()) {
+        std::vector<ZLVMapFeature> shapes;
+        for (const auto& [identifier, annotation] : _customAnnotationsMapId) {
+            ZLVMapFeature shape = annotation->feature();
+            if (const auto layer = _customAnnotationLayerIds.find(identifier);
+                layer != _customAnnotationLayerIds.end()) {
+                shape.setAttribute(ZLVFeatureMapbox::kCustomLayerIdKey, layer->second);
+            }
+            shapes.push_back(std::move(shape));
+        }
+        shapeSource(kCustomAnnotationsSourceIdentifier)
+            ->setShape(ZLVMapFeature::shapeCollection(std::move(shapes)));
+    }
+    // Layers go above the style's annotation template, as when they were first added; a style without
+    // it shows none of them, as adding them to it would not have either.
+    const auto templateLayer = style.layerWithIdentifier(kAnnotationsLayerIdentifier);
+    if (!templateLayer || templateLayer->kind() != ZLVMapStyleLayer::Kind::symbol) {
+        return;
+    }
+    const auto putBack = [&](const std::shared_ptr<ZLVMapStyleLayer>& layer) {
+        if (!style.layerWithIdentifier(layer->identifier())) {
+            ZLVMapLevelFilter::applyLevelFilter(*layer, _currentLevelIndex.get(), _currentBuildingsIds.get());
+            style.insertLayerAbove(layer, templateLayer);
+        }
+    };
+    std::map<std::string, std::shared_ptr<ZLVMapStyleLayer>> annotationLayers;
+    for (const auto& [identifier, layer] : _annotationLayersMapId) {
+        annotationLayers[layer->identifier()] = layer;
+    }
+    for (const auto& identifier : _addedLayerOrder) {
+        if (const auto found = annotationLayers.find(identifier); found != annotationLayers.end()) {
+            putBack(found->second);
+        } else if (const auto added = _customLayers.find(identifier); added != _customLayers.end()) {
+            if (added->second.icon && !style.imageForName(added->second.iconName)) {
+                style.setImage(added->second.iconName, added->second.icon);
+            }
+            putBack(added->second.styleLayer);
+        }
+    }
 }
 
 std::string ZLVMapView::pathColorText(const std::string& configured) {
@@ -339,6 +390,7 @@ void ZLVMapView::addAnnotations(const std::vector<std::shared_ptr<ZLVMapViewAnno
         ZLVMapFeature shape = annotation->feature();
         if (customSource) {
             shape.setAttribute(ZLVFeatureMapbox::kCustomLayerIdKey, customLayerId);
+            _customAnnotationLayerIds[identifier] = customLayerId;
         }
         if (const auto found = added.find(identifier); found != added.end()) {
             shapes[found->second] = std::move(shape);
@@ -370,6 +422,7 @@ void ZLVMapView::addAnnotationLayerStyle(const ZLVMapViewAnnotationLayer& layer,
     styleLayer->setPredicate(ZLVMapPredicate::equalTo(ZLVFeatureMapbox::kCustomLayerIdKey, identifier));
     ZLVMapLevelFilter::applyLevelFilter(*styleLayer, _currentLevelIndex.get(), _currentBuildingsIds.get());
     style->insertLayerAbove(styleLayer, templateLayer);
+    _addedLayerOrder.push_back(identifier);
     _annotationLayersMapId[layer.identifier()] = std::move(styleLayer);
 }
 
@@ -382,6 +435,7 @@ void ZLVMapView::removeAnnotationWithIdentifier(const std::string& identifier) {
     if (_annotationsMapId.erase(identifier) > 0) {
         source = shapeSource(kAnnotationsSourceIdentifier);
     } else if (_customAnnotationsMapId.erase(identifier) > 0) {
+        _customAnnotationLayerIds.erase(identifier);
         source = shapeSource(kCustomAnnotationsSourceIdentifier);
     } else {
         return;
@@ -405,10 +459,14 @@ void ZLVMapView::removeAllAnnotations() {
         source->setShape(ZLVMapFeature::point({}));
     }
     _customAnnotationsMapId.clear();
+    _customAnnotationLayerIds.clear();
     if (const auto style = _mapboxView->style()) {
         for (const auto& [identifier, styleLayer] : _annotationLayersMapId) {
             style->removeLayer(styleLayer);
         }
+    }
+    for (const auto& [identifier, styleLayer] : _annotationLayersMapId) {
+        std::erase(_addedLayerOrder, styleLayer->identifier());
     }
     _annotationLayersMapId.clear();
 }
@@ -427,12 +485,14 @@ void ZLVMapView::removeAnnotationLayer(const std::string& identifier) {
             kept.push_back(std::move(shape));
         } else if (shape.identifier().isText()) {
             _customAnnotationsMapId.erase(shape.identifier().textValue());
+            _customAnnotationLayerIds.erase(shape.identifier().textValue());
         }
     }
     source->setShape(ZLVMapFeature::shapeCollection(std::move(kept)));
     if (const auto style = _mapboxView->style()) {
         style->removeLayer(found->second);
     }
+    std::erase(_addedLayerOrder, found->second->identifier());
     _annotationLayersMapId.erase(found);
 }
 
@@ -448,11 +508,14 @@ void ZLVMapView::addCustomLayer(const ZLVMapLayer& layer) {
     }
     const auto styleLayer = layer.mapboxLayerWithSource(*source);
     bool registeredIcon = false;
+    AddedCustomLayer added{styleLayer, {}, nullptr};
     if (const auto* symbol = dynamic_cast<const ZLVMapSymbolLayer*>(&layer)) {
         const auto& name = symbol->iconImageName();
         if (name && !name->empty() && !style->imageForName(*name) && symbol->iconImage()) {
             style->setImage(*name, symbol->iconImage());
             registeredIcon = true;
+            added.iconName = *name;
+            added.icon = symbol->iconImage();
         }
     }
     if (!registeredIcon && styleLayer->kind() == ZLVMapStyleLayer::Kind::symbol) {
@@ -464,6 +527,8 @@ void ZLVMapView::addCustomLayer(const ZLVMapLayer& layer) {
     }
     ZLVMapLevelFilter::applyLevelFilter(*styleLayer, _currentLevelIndex.get(), _currentBuildingsIds.get());
     style->insertLayerAbove(styleLayer, templateLayer);
+    _addedLayerOrder.push_back(styleLayer->identifier());
+    _customLayers[styleLayer->identifier()] = std::move(added);
     if (_refreshRate != ZLVMapViewAccessibilityElementsRefreshRate::none) {
         _markerLayerIdentifiers.push_back(styleLayer->identifier());
     }
@@ -477,6 +542,8 @@ void ZLVMapView::removeCustomLayer(const std::string& identifier) {
         return;
     }
     style->removeLayer(styleLayer);
+    _customLayers.erase(customLayerId);
+    std::erase(_addedLayerOrder, customLayerId);
     std::vector<ZLVMapFeature> kept;
     std::set<std::string> dropped;
     for (auto& shape : _customFeatureShapes) {

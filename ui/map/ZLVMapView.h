@@ -25,6 +25,7 @@ class ZLVBaseMapView;
 class ZLVBoundingBox;
 class ZLVConfigurationManagerInterface;
 class ZLVFeature;
+class ZLVImage;
 class ZLVMapBoxLocationManager;
 class ZLVMapLayer;
 class ZLVMapShapeSource;
@@ -241,6 +242,8 @@ private:
     void drawPath(const ZLVMapViewPath& path);
     void clearPath();
     void applyMarkerFilter();
+    // Puts the annotations, annotation layers and custom layers back on a style that lacks them.
+    void restoreAnnotationsAndCustomLayers(ZLVMapStyle& style);
     void addAnnotationLayerStyle(const ZLVMapViewAnnotationLayer& layer, const ZLVMapShapeSource& source);
     void removeAnnotationWithIdentifier(const std::string& identifier);
     std::shared_ptr<ZLVMapShapeSource> shapeSource(const char* identifier) const;
@@ -269,6 +272,19 @@ private:
     std::map<std::string, std::shared_ptr<ZLVMapViewAnnotation>> _customAnnotationsMapId;
     std::map<std::string, std::shared_ptr<ZLVMapStyleLayer>> _annotationLayersMapId;
     std::map<std::string, std::shared_ptr<ZLVFeature>> _customFeaturesMapId;
+    // What a reloaded style gets back besides the route and the filters: the layer each annotation of
+    // an annotation layer belongs to, and the application's custom layers as they were added (by style
+    // layer identifier, with the icon registered for them, if any).
+    std::map<std::string, std::string> _customAnnotationLayerIds;
+    struct AddedCustomLayer {
+        std::shared_ptr<ZLVMapStyleLayer> styleLayer;
+        std::string iconName;
+        std::shared_ptr<ZLVImage> icon;
+    };
+    std::map<std::string, AddedCustomLayer> _customLayers;
+    // Style layer identifiers of the annotation and custom layers, oldest first: each went in right
+    // above the annotation template, so putting them back in this order gives the same drawing order.
+    std::vector<std::string> _addedLayerOrder;
     std::optional<std::set<std::string>> _filteredMarkerSet;
     std::shared_ptr<ZLVRunLoopTimer> _loadingTimeOutTimer;
     std::optional<ZLVMapViewLoadingReason> _currentLoadingReason;

@@ -312,18 +312,43 @@ TEST_F(MapViewCustomContentTest, SymbolLayerIconsAndMarkerLayers) {
     EXPECT_EQ(map->markerLayerIdentifiers(), markers);
 }
 
-TEST_F(MapViewCustomContentTest, AReloadedStyleGetsTheCustomFeaturesBack) {
+TEST_F(MapViewCustomContentTest, AReloadedStyleGetsEverythingTheApplicationAddedBack) {
     map->addCustomLayer(ZLVMapFillLayer("walls"));
     map->addCustomFeatures({kiosk()}, "walls");
     map->addAnnotations({annotation("A")});
-    const auto shapes = map->customFeatureShapes();
+    map->addAnnotations({annotation("B"), annotation("C")}, annotationLayer("shops"));
+    map->removeAnnotation(*annotation("C"));
+    const auto features = map->customFeatureShapes();
+    const auto annotations = shapesOf("source_annotations_zlv");
+    const auto layered = shapesOf("source_custom_annotations_zlv");
+    const auto layers = layerIdentifiers();
+    ASSERT_EQ(identifiersOf(layered), std::vector<std::string>{"B"});
+
     reload();
-    EXPECT_EQ(shapesOf("source_custom_features_zlv"), shapes);
-    // The style layer is the controller's to add again; then the features show.
+    EXPECT_EQ(shapesOf("source_custom_features_zlv"), features);
+    EXPECT_EQ(shapesOf("source_annotations_zlv"), annotations);
+    EXPECT_EQ(shapesOf("source_custom_annotations_zlv"), layered) << "with the layer each belongs to";
+    EXPECT_EQ(layerIdentifiers(), layers) << "the same layers in the same order";
+    // Put back as they were: filtered once to the level shown, not once per reload.
+    const auto predicateOf = [&](const char* identifier) {
+        const auto layer = style().layerWithIdentifier(identifier);
+        return layer ? layer->predicate() : std::nullopt;
+    };
+    const auto walls = predicateOf("layer_walls_zlv");
+    const auto shops = predicateOf("layer_shops_zlv");
+    ASSERT_TRUE(walls && shops);
+    reload();
+    EXPECT_EQ(predicateOf("layer_walls_zlv"), walls);
+    EXPECT_EQ(predicateOf("layer_shops_zlv"), shops);
+    // What was removed stays away.
+    map->removeCustomLayer("walls");
+    map->removeAnnotationLayer("shops");
+    map->removeAllAnnotations();
+    reload();
     EXPECT_FALSE(style().layerWithIdentifier("layer_walls_zlv"));
-    map->addCustomLayer(ZLVMapFillLayer("walls"));
-    EXPECT_TRUE(style().layerWithIdentifier("layer_walls_zlv"));
-    EXPECT_EQ(shapesOf("source_custom_features_zlv"), shapes);
+    EXPECT_FALSE(style().layerWithIdentifier("layer_shops_zlv"));
+    EXPECT_TRUE(shapesOf("source_annotations_zlv").empty());
+    EXPECT_TRUE(shapesOf("source_custom_annotations_zlv").empty());
 }
 
 TEST_F(MapViewCustomContentTest, NothingHappensWithoutTheCustomFeaturesSource) {
