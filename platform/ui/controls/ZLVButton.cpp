@@ -111,7 +111,8 @@ void ZLVButton::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
     if (const auto image = currentImage(); image && (!title || title->empty())) {
         // An image alone keeps its square in the middle, as the platform centres content.
         const double side = std::min(box.size.width, box.size.height);
-        canvas.drawPlaceholder({box.midX() - side / 2.0, box.midY() - side / 2.0, side, side}, image->description());
+        canvas.drawPlaceholder({box.midX() - side / 2.0, box.midY() - side / 2.0, side, side},
+                               image->description());
     }
     if (!title || title->empty()) {
         return;
