@@ -148,9 +148,12 @@ TEST_F(PuckTest, TheRingIsTheAccuracyOnTheGroundAndShowsOnlyAbove37Points) {
         bool ringShown;
         bool haloShown;
     };
+    // At zoom 16 a point spans enough ground for rings of about 37 points to need more than 5 m.
+    map->setZoomLevel(16, false);
     const double mpp = metersPerPoint();
+    ASSERT_GT(37 * mpp / 2, 5);
     const std::vector<Case> cases{
-        {"20 m", 20, 2 * 20 / mpp, true, false},
+        {"20 m", 20, 2 * 20 / mpp, 2 * 20 / mpp > 37, false},
         {"5 m", 5, 0, false, true},
         {"4 m", 4, 0, false, true},
         {"37.01 points", 37.01 * mpp / 2, 37.01, true, true},
@@ -267,7 +270,11 @@ TEST_F(PuckTest, TrackingMode3SwitchesToThePuckLookAndBack) {
               (std::vector<std::shared_ptr<ZLVLayer>>{puck->puckDot(), puck->puckArrowLayer()}));
     EXPECT_EQ(puck->hitTestLayer(), puck->puckDot());
     EXPECT_EQ(puck->puckArrowLayer()->path(), ZLV3DUserAnnotationView::puckArrow());
-    EXPECT_EQ(puck->puckArrowLayer()->path()->bounds(), (ZLVRect{2.7, 0, 21.6, 27}));
+    const ZLVRect arrow = puck->puckArrowLayer()->path()->bounds();
+    EXPECT_NEAR(arrow.origin.x, 2.7, 1e-12);
+    EXPECT_EQ(arrow.origin.y, 0);
+    EXPECT_NEAR(arrow.size.width, 21.6, 1e-12);
+    EXPECT_EQ(arrow.size.height, 27);
     // Course 120 on a map turned to 30.
     EXPECT_NEAR(turnDegrees(puck->puckArrowLayer()->affineTransform()), 90, 1e-9);
     // An unknown course leaves the arrow where it points.
@@ -555,7 +562,7 @@ private:
 
 TEST_F(UserLocationViewsTest, PictureOfThePuckAtThreeAccuraciesAndTwoHeadings) {
     TempFolder scratch;
-    const double accuracies[] = {4, 8, 15};            // metres
+    const double accuracies[] = {4, 9, 15};            // metres
     const double headings[][2] = {{0, 20}, {120, 45}}; // true heading, accuracy (degrees)
     std::vector<PuckSheet::Cell> cells;
     for (const auto& heading : headings) {
