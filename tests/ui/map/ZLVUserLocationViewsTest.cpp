@@ -156,7 +156,7 @@ TEST_F(PuckTest, TheRingIsTheAccuracyOnTheGroundAndShowsOnlyAbove37Points) {
         {"20 m", 20, 2 * 20 / mpp, 2 * 20 / mpp > 37, false},
         {"5 m", 5, 0, false, true},
         {"4 m", 4, 0, false, true},
-        {"37.01 points", 37.01 * mpp / 2, 37.01, true, true},
+        {"37.01 points", 37.01 * mpp / 2, 37.01, true, 37.01 * mpp / 2 <= 10},
         {"11 m", 11, 2 * 11 / mpp, 2 * 11 / mpp > 37, false},
     };
     for (const Case& c : cases) {
