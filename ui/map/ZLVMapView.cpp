@@ -24,18 +24,27 @@
 #include "platform/ui/views/ZLVAccessibilityElement.h"
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/map/ZLV3DUserAnnotationView.h"
+#include "ui/map/ZLVFeatureMapbox.h"
 #include "ui/map/ZLVMapBoxLocationManager.h"
+#include "ui/map/ZLVMapLayer.h"
 #include "ui/map/ZLVMapLevelFilter.h"
 #include "ui/map/ZLVMapMarkerFilter.h"
+#include "ui/map/ZLVMapSymbolLayer.h"
+#include "ui/map/ZLVMapViewAnnotation.h"
+#include "ui/map/ZLVMapViewAnnotationLayer.h"
 #include "ui/map/ZLVMapViewBounds.h"
 #include "ui/map/ZLVMapViewDelegate.h"
 #include "ui/map/ZLVMapViewPoiAccessibilityDataSource.h"
+#include "ui/map/ZLVSymbolLayerCopy.h"
+
+#include "api/model/ZLVFeature.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -272,6 +281,288 @@ void ZLVMapView::applyPathStyle() {
     layer->setProperty("lineColor", ZLVMapExpression::constant(pathColorText(userInterface->pathColor())));
     layer->setProperty("lineWidth",
                        ZLVMapExpression::constant(static_cast<double>(userInterface->pathWidth())));
+}
+
+// --- Annotations, custom layers and custom features
+
+namespace {
+
+// The shapes a source shows: the members of its shape collection, else none.
+std::vector<ZLVMapFeature> presentShapes(const ZLVMapShapeSource& source) {
+    if (source.shape() && source.shape()->kind() == ZLVMapFeature::Kind::shapeCollection) {
+        return source.shape()->members();
+    }
+    return {};
+}
+
+bool hasTextAttribute(const ZLVMapFeature& shape, const std::string& key, const std::string& text) {
+    const auto& value = shape.attribute(key);
+    return value.isText() && value.textValue() == text;
+}
+
+} // namespace
+
+std::shared_ptr<ZLVMapShapeSource> ZLVMapView::shapeSource(const char* identifier) const {
+    const auto style = _mapboxView->style();
+    return style ? std::dynamic_pointer_cast<ZLVMapShapeSource>(style->sourceWithIdentifier(identifier))
+                 : nullptr;
+}
+
+void ZLVMapView::setCustomFeatureShapes(std::vector<ZLVMapFeature> shapes) {
+    _customFeatureShapes = std::move(shapes);
+    if (const auto source = shapeSource(kCustomFeaturesSourceIdentifier)) {
+        source->setShape(ZLVMapFeature::shapeCollection(_customFeatureShapes));
+    }
+}
+
+void ZLVMapView::addAnnotations(const std::vector<std::shared_ptr<ZLVMapViewAnnotation>>& annotations,
+                                const std::shared_ptr<ZLVMapViewAnnotationLayer>& layer) {
+    const auto customSource = layer ? shapeSource(kCustomAnnotationsSourceIdentifier) : nullptr;
+    const auto source = customSource ? customSource : shapeSource(kAnnotationsSourceIdentifier);
+    if (!source) {
+        return;
+    }
+    auto& stored = customSource ? _customAnnotationsMapId : _annotationsMapId;
+    const auto& other = customSource ? _annotationsMapId : _customAnnotationsMapId;
+    // An annotation already on the map is drawn once: its earlier shape goes, in whichever source.
+    std::set<std::string> identifiers;
+    for (const auto& annotation : annotations) {
+        if (annotation) {
+            identifiers.insert(annotation->identifier());
+            if (other.contains(annotation->identifier())) {
+                removeAnnotationWithIdentifier(annotation->identifier());
+            }
+        }
+    }
+    std::vector<ZLVMapFeature> shapes = presentShapes(*source);
+    std::erase_if(shapes, [&](const ZLVMapFeature& shape) {
+        return shape.identifier().isText() && identifiers.contains(shape.identifier().textValue());
+    });
+    const std::string customLayerId = layer ? ZLVMapLayer::styleLayerIdentifier(layer->identifier()) : "";
+    std::unordered_map<std::string, size_t> added;
+    for (const auto& annotation : annotations) {
+        if (!annotation) {
+            continue;
+        }
+        const std::string identifier = annotation->identifier();
+        stored[identifier] = annotation;
+        ZLVMapFeature shape = annotation->feature();
+        if (customSource) {
+            shape.setAttribute(ZLVFeatureMapbox::kCustomLayerIdKey, customLayerId);
+        }
+        if (const auto found = added.find(identifier); found != added.end()) {
+            shapes[found->second] = std::move(shape);
+        } else {
+            added.emplace(identifier, shapes.size());
+            shapes.push_back(std::move(shape));
+        }
+    }
+    source->setShape(ZLVMapFeature::shapeCollection(std::move(shapes)));
+    if (customSource) {
+        addAnnotationLayerStyle(*layer, *customSource);
+    }
+}
+
+void ZLVMapView::addAnnotationLayerStyle(const ZLVMapViewAnnotationLayer& layer,
+                                         const ZLVMapShapeSource& source) {
+    const auto style = _mapboxView->style();
+    const std::string identifier = ZLVMapLayer::styleLayerIdentifier(layer.identifier());
+    if (!style || style->layerWithIdentifier(identifier)) {
+        return;
+    }
+    const auto templateLayer = style->layerWithIdentifier(kAnnotationsLayerIdentifier);
+    if (!templateLayer || templateLayer->kind() != ZLVMapStyleLayer::Kind::symbol) {
+        return;
+    }
+    auto styleLayer =
+        std::make_shared<ZLVMapStyleLayer>(identifier, ZLVMapStyleLayer::Kind::symbol, source.identifier());
+    ZLVSymbolLayerCopy::copySymbolProperties(*styleLayer, *templateLayer, layer, *style);
+    styleLayer->setPredicate(ZLVMapPredicate::equalTo(ZLVFeatureMapbox::kCustomLayerIdKey, identifier));
+    ZLVMapLevelFilter::applyLevelFilter(*styleLayer, _currentLevelIndex.get(), _currentBuildingsIds.get());
+    style->insertLayerAbove(styleLayer, templateLayer);
+    _annotationLayersMapId[layer.identifier()] = std::move(styleLayer);
+}
+
+void ZLVMapView::removeAnnotation(const ZLVMapViewAnnotation& annotation) {
+    removeAnnotationWithIdentifier(annotation.identifier());
+}
+
+void ZLVMapView::removeAnnotationWithIdentifier(const std::string& identifier) {
+    std::shared_ptr<ZLVMapShapeSource> source;
+    if (_annotationsMapId.erase(identifier) > 0) {
+        source = shapeSource(kAnnotationsSourceIdentifier);
+    } else if (_customAnnotationsMapId.erase(identifier) > 0) {
+        source = shapeSource(kCustomAnnotationsSourceIdentifier);
+    } else {
+        return;
+    }
+    if (!source || !source->shape() || source->shape()->kind() != ZLVMapFeature::Kind::shapeCollection) {
+        return;
+    }
+    std::vector<ZLVMapFeature> shapes = presentShapes(*source);
+    std::erase_if(shapes, [&](const ZLVMapFeature& shape) {
+        return shape.identifier().isText() && shape.identifier().textValue() == identifier;
+    });
+    source->setShape(ZLVMapFeature::shapeCollection(std::move(shapes)));
+}
+
+void ZLVMapView::removeAllAnnotations() {
+    if (const auto source = shapeSource(kAnnotationsSourceIdentifier)) {
+        source->setShape(ZLVMapFeature::point({}));
+    }
+    _annotationsMapId.clear();
+    if (const auto source = shapeSource(kCustomAnnotationsSourceIdentifier)) {
+        source->setShape(ZLVMapFeature::point({}));
+    }
+    _customAnnotationsMapId.clear();
+    if (const auto style = _mapboxView->style()) {
+        for (const auto& [identifier, styleLayer] : _annotationLayersMapId) {
+            style->removeLayer(styleLayer);
+        }
+    }
+    _annotationLayersMapId.clear();
+}
+
+void ZLVMapView::removeAnnotationLayer(const std::string& identifier) {
+    const auto found = _annotationLayersMapId.find(identifier);
+    const auto source = shapeSource(kCustomAnnotationsSourceIdentifier);
+    if (found == _annotationLayersMapId.end() || !source || !source->shape() ||
+        source->shape()->kind() != ZLVMapFeature::Kind::shapeCollection) {
+        return;
+    }
+    const std::string customLayerId = ZLVMapLayer::styleLayerIdentifier(identifier);
+    std::vector<ZLVMapFeature> kept;
+    for (auto& shape : presentShapes(*source)) {
+        if (!hasTextAttribute(shape, ZLVFeatureMapbox::kCustomLayerIdKey, customLayerId)) {
+            kept.push_back(std::move(shape));
+        } else if (shape.identifier().isText()) {
+            _customAnnotationsMapId.erase(shape.identifier().textValue());
+        }
+    }
+    source->setShape(ZLVMapFeature::shapeCollection(std::move(kept)));
+    if (const auto style = _mapboxView->style()) {
+        style->removeLayer(found->second);
+    }
+    _annotationLayersMapId.erase(found);
+}
+
+void ZLVMapView::addCustomLayer(const ZLVMapLayer& layer) {
+    const auto style = _mapboxView->style();
+    if (!style || style->layerWithIdentifier(layer.styleLayerIdentifier())) {
+        return;
+    }
+    const auto source = shapeSource(kCustomFeaturesSourceIdentifier);
+    const auto templateLayer = style->layerWithIdentifier(kAnnotationsLayerIdentifier);
+    if (!source || !templateLayer || templateLayer->kind() != ZLVMapStyleLayer::Kind::symbol) {
+        return;
+    }
+    const auto styleLayer = layer.mapboxLayerWithSource(*source);
+    bool registeredIcon = false;
+    if (const auto* symbol = dynamic_cast<const ZLVMapSymbolLayer*>(&layer)) {
+        const auto& name = symbol->iconImageName();
+        if (name && !name->empty() && !style->imageForName(*name) && symbol->iconImage()) {
+            style->setImage(*name, symbol->iconImage());
+            registeredIcon = true;
+        }
+    }
+    if (!registeredIcon && styleLayer->kind() == ZLVMapStyleLayer::Kind::symbol) {
+        if (auto icon = templateLayer->property("iconImageName")) {
+            styleLayer->setProperty("iconImageName", std::move(*icon));
+        } else {
+            styleLayer->removeProperty("iconImageName");
+        }
+    }
+    ZLVMapLevelFilter::applyLevelFilter(*styleLayer, _currentLevelIndex.get(), _currentBuildingsIds.get());
+    style->insertLayerAbove(styleLayer, templateLayer);
+    if (_refreshRate != ZLVMapViewAccessibilityElementsRefreshRate::none) {
+        _markerLayerIdentifiers.push_back(styleLayer->identifier());
+    }
+    refreshMarkerAccessibilityElementsAfterLayerChange();
+}
+
+void ZLVMapView::removeCustomLayer(const std::string& identifier) {
+    const auto style = _mapboxView->style();
+    const std::string customLayerId = ZLVMapLayer::styleLayerIdentifier(identifier);
+    const auto styleLayer = style ? style->layerWithIdentifier(customLayerId) : nullptr;
+    if (!styleLayer || !shapeSource(kCustomFeaturesSourceIdentifier)) {
+        return;
+    }
+    style->removeLayer(styleLayer);
+    std::vector<ZLVMapFeature> kept;
+    std::set<std::string> dropped;
+    for (auto& shape : _customFeatureShapes) {
+        if (!hasTextAttribute(shape, ZLVFeatureMapbox::kCustomLayerIdKey, customLayerId)) {
+            kept.push_back(std::move(shape));
+        } else if (const auto& fid = shape.attribute(ZLVFeatureMapbox::kIdentifierKey); fid.isText()) {
+            dropped.insert(fid.textValue());
+        }
+    }
+    // The layer's features are forgotten with it, unless another layer still shows the same feature.
+    for (const auto& shape : kept) {
+        if (const auto& fid = shape.attribute(ZLVFeatureMapbox::kIdentifierKey); fid.isText()) {
+            dropped.erase(fid.textValue());
+        }
+    }
+    for (const auto& fid : dropped) {
+        _customFeaturesMapId.erase(fid);
+    }
+    setCustomFeatureShapes(std::move(kept));
+    if (_refreshRate != ZLVMapViewAccessibilityElementsRefreshRate::none) {
+        std::erase(_markerLayerIdentifiers, customLayerId);
+    }
+    refreshMarkerAccessibilityElementsAfterLayerChange();
+}
+
+void ZLVMapView::addCustomFeatures(const std::vector<std::shared_ptr<ZLVFeature>>& features,
+                                   const std::string& layerIdentifier) {
+    const auto style = _mapboxView->style();
+    const std::string customLayerId = ZLVMapLayer::styleLayerIdentifier(layerIdentifier);
+    if (!style || !style->layerWithIdentifier(customLayerId) ||
+        !shapeSource(kCustomFeaturesSourceIdentifier)) {
+        return;
+    }
+    std::vector<ZLVMapFeature> shapes = _customFeatureShapes;
+    for (const auto& feature : features) {
+        auto shape = feature ? ZLVFeatureMapbox::mapboxFeatureWithCustomLayerId(*feature, customLayerId)
+                             : std::nullopt;
+        if (!shape) {
+            continue;
+        }
+        _customFeaturesMapId[feature->identifier()] = feature;
+        shape->setAttribute(ZLVFeatureMapbox::kTypeCodeKey, kCustomFeatureTypeCode);
+        shapes.push_back(std::move(*shape));
+    }
+    setCustomFeatureShapes(std::move(shapes));
+}
+
+void ZLVMapView::removeCustomFeatures(const std::vector<std::shared_ptr<ZLVFeature>>& features) {
+    if (!shapeSource(kCustomFeaturesSourceIdentifier)) {
+        return;
+    }
+    std::set<std::string> identifiers;
+    for (const auto& feature : features) {
+        if (feature) {
+            identifiers.insert(feature->identifier());
+        }
+    }
+    std::vector<ZLVMapFeature> kept;
+    for (auto& shape : _customFeatureShapes) {
+        const auto& fid = shape.attribute(ZLVFeatureMapbox::kIdentifierKey);
+        if (fid.isText() && identifiers.contains(fid.textValue())) {
+            _customFeaturesMapId.erase(fid.textValue());
+        } else {
+            kept.push_back(std::move(shape));
+        }
+    }
+    setCustomFeatureShapes(std::move(kept));
+}
+
+void ZLVMapView::removeAllCustomFeatures() {
+    if (!shapeSource(kCustomFeaturesSourceIdentifier)) {
+        return;
+    }
+    _customFeaturesMapId.clear();
+    setCustomFeatureShapes({});
 }
 
 // --- Filters and route
@@ -651,8 +942,18 @@ void ZLVMapView::refreshPathAccessibilityElement() {
     }
 }
 
+void ZLVMapView::refreshMarkerAccessibilityElementsAfterLayerChange() {
+    if (_refreshRate == ZLVMapViewAccessibilityElementsRefreshRate::onRegionChange &&
+        _isMapFullyRendered.get()) {
+        refreshMarkerAccessibilityElements();
+    }
+}
+
 void ZLVMapView::refreshMarkerAccessibilityElements() {
     std::set<std::string> layers(_markerLayerIdentifiers.begin(), _markerLayerIdentifiers.end());
+    for (const auto& [identifier, styleLayer] : _annotationLayersMapId) {
+        layers.insert("layer_" + identifier + kIdentifierSuffix);
+    }
     AccessibilityElements elements;
     // No marker layer asks for no feature: the map's query would take an empty set as every layer.
     const auto features = layers.empty() ? std::vector<ZLVMapFeature>{}

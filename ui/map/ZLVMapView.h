@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,8 +28,13 @@ class ZLVBaseMapView;
 class ZLVBoundingBox;
 class ZLVConfigurationManagerInterface;
 class ZLVFeatureTypeCoordinator;
+class ZLVFeature;
 class ZLVMapBoxLocationManager;
+class ZLVMapLayer;
 class ZLVMapShapeSource;
+class ZLVMapStyleLayer;
+class ZLVMapViewAnnotation;
+class ZLVMapViewAnnotationLayer;
 class ZLVMapViewDelegate;
 class ZLVMapViewPoiAccessibilityDataSource;
 class ZLVRunLoopTimer;
@@ -83,6 +89,8 @@ public:
     static constexpr const char* kCustomFeaturesSourceIdentifier = "source_custom_features_zlv";
     static constexpr const char* kPathLayerIdentifier = "path_default_zlv";
     static constexpr const char* kAnnotationsLayerIdentifier = "symbol_annotations_zlv";
+    // The type code of the application's custom features on the map.
+    static constexpr const char* kCustomFeatureTypeCode = "custom_feature";
     static constexpr const char* kDuplicateSourcesLogLine =
         "‼️⚠️‼️ ERROR: Style should not have sources by default";
 
@@ -126,6 +134,50 @@ public:
     void addDefaultSources();
     // The route layer's colour and width from the user-interface configuration.
     void applyPathStyle();
+
+    // --- Annotations, custom layers and custom features
+    // What the application puts on the map. Each operation does nothing when what it needs is missing
+    // (the style, its source, the template layer "symbol_annotations_zlv", a layer not on the map).
+    // Shapes of annotations live only in their sources; custom feature shapes also in
+    // customFeatureShapes, from which a reloaded style's custom-features source starts.
+    //
+    // Without a layer (or without "source_custom_annotations_zlv") annotations go to
+    // "source_annotations_zlv"; with one they go to "source_custom_annotations_zlv", drawn by a symbol
+    // layer "layer_<identifier>_zlv" copied from the template, made once per annotation layer and filtered
+    // by the displayed level. An annotation whose identifier is on the map already replaces its shape.
+    void addAnnotations(const std::vector<std::shared_ptr<ZLVMapViewAnnotation>>& annotations,
+                        const std::shared_ptr<ZLVMapViewAnnotationLayer>& layer = nullptr);
+    void removeAnnotation(const ZLVMapViewAnnotation& annotation);
+    // Leaves both annotation sources with an empty point and removes the annotation layers' style layers.
+    void removeAllAnnotations();
+    // The layer's annotations and its style layer.
+    void removeAnnotationLayer(const std::string& identifier);
+    // Inserts the layer's style layer over "source_custom_features_zlv" above the template, filtered by
+    // the displayed level; a symbol layer's icon image is registered under its name when the style has
+    // none of that name, and otherwise the template's icon is used.
+    void addCustomLayer(const ZLVMapLayer& layer);
+    // The style layer and the features added to it.
+    void removeCustomLayer(const std::string& identifier);
+    // Features for a layer not on the map, and features whose geometry cannot be drawn, are dropped.
+    void addCustomFeatures(const std::vector<std::shared_ptr<ZLVFeature>>& features,
+                           const std::string& layerIdentifier);
+    void removeCustomFeatures(const std::vector<std::shared_ptr<ZLVFeature>>& features);
+    // Custom style layers stay.
+    void removeAllCustomFeatures();
+    // By identifier, so that taps resolve into the application's objects.
+    const std::map<std::string, std::shared_ptr<ZLVMapViewAnnotation>>& annotationsMapId() const {
+        return _annotationsMapId;
+    }
+    const std::map<std::string, std::shared_ptr<ZLVMapViewAnnotation>>& customAnnotationsMapId() const {
+        return _customAnnotationsMapId;
+    }
+    const std::map<std::string, std::shared_ptr<ZLVMapStyleLayer>>& annotationLayersMapId() const {
+        return _annotationLayersMapId;
+    }
+    const std::vector<ZLVMapFeature>& customFeatureShapes() const { return _customFeatureShapes; }
+    const std::map<std::string, std::shared_ptr<ZLVFeature>>& customFeaturesMapId() const {
+        return _customFeaturesMapId;
+    }
 
     // --- Filters and route
     // Shows level `levelIndex` of the buildings `buildingIds` on every "_zlv" layer (and makes those
@@ -226,11 +278,17 @@ private:
     // Whether the map's present style address is the configured site style's.
     bool showsSiteStyle() const;
     void handleLoadingTimeOut(ZLVMapViewLoadingReason reason);
+    // After a custom layer came or went: the marker elements, when the rate follows region changes.
+    void refreshMarkerAccessibilityElementsAfterLayerChange();
     void stopLoadingTimeOut();
     void pathChanged(const std::optional<ZLVMapViewPath>& previous);
     void drawPath(const ZLVMapViewPath& path);
     void clearPath();
     void applyMarkerFilter();
+    void addAnnotationLayerStyle(const ZLVMapViewAnnotationLayer& layer, const ZLVMapShapeSource& source);
+    void removeAnnotationWithIdentifier(const std::string& identifier);
+    std::shared_ptr<ZLVMapShapeSource> shapeSource(const char* identifier) const;
+    void setCustomFeatureShapes(std::vector<ZLVMapFeature> shapes);
 
     const std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
 
@@ -251,6 +309,10 @@ private:
     std::optional<ZLVMapViewPath> _path;
     // Shapes the custom-features source starts with, so that features added before a reload come back.
     std::vector<ZLVMapFeature> _customFeatureShapes;
+    std::map<std::string, std::shared_ptr<ZLVMapViewAnnotation>> _annotationsMapId;
+    std::map<std::string, std::shared_ptr<ZLVMapViewAnnotation>> _customAnnotationsMapId;
+    std::map<std::string, std::shared_ptr<ZLVMapStyleLayer>> _annotationLayersMapId;
+    std::map<std::string, std::shared_ptr<ZLVFeature>> _customFeaturesMapId;
     std::optional<std::set<std::string>> _filteredMarkerSet;
     std::shared_ptr<ZLVRunLoopTimer> _loadingTimeOutTimer;
     std::optional<ZLVMapViewLoadingReason> _currentLoadingReason;

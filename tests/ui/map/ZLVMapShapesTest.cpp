@@ -197,9 +197,10 @@ TEST(ZLVMapShapesTest, ApplicationAttributesOverrideThePlaceButNotTheTies) {
 
 TEST(ZLVMapShapesTest, ContentFeaturesDumpAsTheFixture) {
     // Extra data wins over attributes; the content location's numbers are kept without its objects.
+    // Coordinates are exact in binary, so that they come back unchanged from the engine's records.
     const auto shop = ZLVFeature::initWithGeoJson(R"({"type": "Feature",
-        "geometry": {"type": "Polygon", "coordinates": [[[2.1, 41.4], [2.101, 41.4], [2.101, 41.401], [2.1, 41.401], [2.1, 41.4]],
-                                                        [[2.1004, 41.4004], [2.1004, 41.4006], [2.1006, 41.4006], [2.1006, 41.4004], [2.1004, 41.4004]]]},
+        "geometry": {"type": "Polygon", "coordinates": [[[2.25, 41.5], [2.5, 41.5], [2.5, 41.75], [2.25, 41.75], [2.25, 41.5]],
+                                                        [[2.3, 41.55], [2.3, 41.6], [2.35, 41.6], [2.35, 41.55], [2.3, 41.55]]]},
         "properties": {"fid": "0e2e9ce9-32df-574d-963f-3cfbe79b08ea", "typeCode": "shop", "sid": 5, "bid": 10,
                        "lvl": 2, "name": "Bakery", "rating": 4.5, "extra": {"name": "Bakery & Café", "floorArea": 120}}})");
     const auto corridor = ZLVFeature::initWithGeoJson(R"({"type": "Feature",
