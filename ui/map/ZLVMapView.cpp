@@ -4,7 +4,11 @@
 #include "api/Zelvor.h"
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVConfigurationManagerInterface.h"
+#include "api/managers/ZLVFeatureTypeCoordinator.h"
 #include "api/model/ZLVBoundingBox.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVSite.h"
 #include "engine/backend/ZLVBackendAddress.h"
 #include "engine/core/__ZLVLogger.h"
 #include "platform/application/ZLVUserDefaults.h"
@@ -17,7 +21,9 @@
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/views/ZLVAccessibilityElement.h"
 #include "ui/categories/ZLVViewZelvor.h"
+#include "ui/map/ZLV3DUserAnnotationView.h"
 #include "ui/map/ZLVFeatureMapbox.h"
 #include "ui/map/ZLVMapBoxLocationManager.h"
 #include "ui/map/ZLVMapLayer.h"
@@ -28,12 +34,16 @@
 #include "ui/map/ZLVMapViewAnnotationLayer.h"
 #include "ui/map/ZLVMapViewBounds.h"
 #include "ui/map/ZLVMapViewDelegate.h"
+#include "ui/map/ZLVMapViewPoiAccessibilityDataSource.h"
 #include "ui/map/ZLVSymbolLayerCopy.h"
 
 #include "api/model/ZLVFeature.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -532,6 +542,7 @@ void ZLVMapView::addCustomLayer(const ZLVMapLayer& layer) {
     if (_refreshRate != ZLVMapViewAccessibilityElementsRefreshRate::none) {
         _markerLayerIdentifiers.push_back(styleLayer->identifier());
     }
+    refreshMarkerAccessibilityElementsAfterLayerChange();
 }
 
 void ZLVMapView::removeCustomLayer(const std::string& identifier) {
@@ -566,6 +577,7 @@ void ZLVMapView::removeCustomLayer(const std::string& identifier) {
     if (_refreshRate != ZLVMapViewAccessibilityElementsRefreshRate::none) {
         std::erase(_markerLayerIdentifiers, customLayerId);
     }
+    refreshMarkerAccessibilityElementsAfterLayerChange();
 }
 
 void ZLVMapView::addCustomFeatures(const std::vector<std::shared_ptr<ZLVFeature>>& features,
@@ -675,12 +687,14 @@ void ZLVMapView::pathChanged(const std::optional<ZLVMapViewPath>& previous) {
         }
         if (_path->coordinates().size() > 1) {
             drawPath(*_path);
+            refreshPathAccessibilityElement();
             return;
         }
     } else if (!previous) {
         return;
     }
     clearPath();
+    refreshPathAccessibilityElement();
 }
 
 void ZLVMapView::drawPath(const ZLVMapViewPath& path) {
@@ -841,6 +855,10 @@ void ZLVMapView::mapViewRegionDidChange(ZLVBaseMapView&, uint32_t reason, bool a
     if (const auto heard = delegate()) {
         heard->mapViewDidChangeRegion(animated);
     }
+    if (_refreshRate == ZLVMapViewAccessibilityElementsRefreshRate::onRegionChange &&
+        _isMapFullyRendered.get()) {
+        refreshMarkerAccessibilityElements();
+    }
     const uint32_t bits = reason & 0xFF;
     if ((bits & kZoomReasons) != 0) {
         if (const auto heard = delegate()) {
@@ -858,5 +876,189 @@ void ZLVMapView::mapViewRegionDidChange(ZLVBaseMapView&, uint32_t reason, bool a
         if (const auto heard = delegate()) {
             heard->mapViewDidRotate(_mapboxView->direction());
         }
+    }
+}
+
+void ZLVMapView::mapViewDidFinishRenderingFrame(ZLVBaseMapView&, bool fullyRendered) {
+    if (!fullyRendered) {
+        return;
+    }
+    refreshMapAccessibilityElement();
+    if (_refreshRate == ZLVMapViewAccessibilityElementsRefreshRate::onRenderedFrame &&
+        _isMapFullyRendered.get()) {
+        refreshMarkerAccessibilityElements();
+    }
+}
+
+std::shared_ptr<ZLVMapAnnotationView>
+ZLVMapView::mapViewViewForAnnotation(ZLVBaseMapView& mapView,
+                                     const std::shared_ptr<ZLVMapPointAnnotation>& annotation) {
+    if (annotation && mapView.userLocation() && annotation == mapView.userLocation()) {
+        return std::make_shared<ZLV3DUserAnnotationView>(_configurationManager);
+    }
+    return nullptr;
+}
+
+// --- Accessibility
+
+namespace {
+
+// What a marker's identifier shows of an attribute: a text as it is, anything else in its text form.
+std::string plainText(const ZLVMapAttributeValue& value) {
+    return value.isText() ? value.textValue() : value.description();
+}
+
+bool sameElements(const ZLVMapView::AccessibilityElements& a, const ZLVMapView::AccessibilityElements& b) {
+    return a == b; // element by element, by identity, as the platform compares its element objects
+}
+
+} // namespace
+
+std::string ZLVMapView::accessibilityNumberText(double number) {
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    std::string text(buffer.data(), written.ptr);
+    // A whole number keeps one decimal (18.0); an exponent, infinity or NaN is left as written.
+    if (text.find_first_not_of("-0123456789") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+std::shared_ptr<ZLV3DUserAnnotationView> ZLVMapView::userLocationView() const {
+    const auto& user = _mapboxView->userLocation();
+    return user ? std::dynamic_pointer_cast<ZLV3DUserAnnotationView>(
+                      _mapboxView->viewForAnnotation(user.get()))
+                : nullptr;
+}
+
+void ZLVMapView::refreshAccessibilityElements() {
+    std::vector<std::shared_ptr<ZLVAccessibility>> elements;
+    if (auto user = userLocationView()) {
+        elements.push_back(std::move(user));
+    }
+    for (const auto* list :
+         {&_mapViewAccessoryElements, &_poiMarkerAccessoryElements, &_pathAccessoryElements}) {
+        elements.insert(elements.end(), list->begin(), list->end());
+    }
+    setAccessibilityElements(std::move(elements));
+}
+
+void ZLVMapView::refreshMapAccessibilityElement() {
+    auto element = std::make_shared<ZLVAccessibilityElement>(*this);
+    element->setAccessibilityIdentifier("map-widget-map-view-map");
+    element->setAccessibilityFrame(_mapboxView->accessibilityFrame());
+    const double zoom = std::round(_mapboxView->zoomLevel() * 100) / 100;
+    element->setAccessibilityValue("Zoom Level: " + accessibilityNumberText(zoom));
+    if (const auto source = accessibilityDataSource()) {
+        std::string label;
+        const auto level = source->level();
+        const auto building = level ? level->building() : nullptr;
+        const auto site = building ? building->site() : nullptr;
+        if (level && building && site) {
+            label = std::to_string(site->internalIdentifier()) + "." +
+                    std::to_string(building->internalIdentifier()) + "." + std::to_string(level->index());
+        }
+        element->setAccessibilityLabel(label);
+    }
+    const AccessibilityElements elements{element};
+    const bool changed = !sameElements(elements, _mapViewAccessoryElements);
+    _mapViewAccessoryElements = elements;
+    if (changed) {
+        refreshAccessibilityElements();
+    }
+}
+
+void ZLVMapView::refreshPathAccessibilityElement() {
+    if (_refreshRate == ZLVMapViewAccessibilityElementsRefreshRate::none) {
+        return;
+    }
+    AccessibilityElements elements;
+    if (_path && !_path->coordinates().empty()) {
+        ZLVBezierPath line;
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+        for (size_t i = 0; i < _path->coordinates().size(); ++i) {
+            const ZLVPoint point = _mapboxView->convertCoordinateToPoint(_path->coordinates()[i]);
+            if (i == 0) {
+                line.moveToPoint(point);
+                left = right = point.x;
+                top = bottom = point.y;
+            } else {
+                line.addLineToPoint(point);
+                left = std::min(left, point.x);
+                right = std::max(right, point.x);
+                top = std::min(top, point.y);
+                bottom = std::max(bottom, point.y);
+            }
+        }
+        auto element = std::make_shared<ZLVAccessibilityElement>(*this);
+        element->setAccessibilityIdentifier("map-widget-path-drawing-line");
+        element->setAccessibilityFrame({left, top, right - left, bottom - top});
+        element->setAccessibilityPath(std::move(line));
+        element->setAccessibilityLabel("Direction degrees:  " +
+                                       accessibilityNumberText(_mapboxView->direction()));
+        elements.push_back(std::move(element));
+    }
+    const bool changed = !sameElements(elements, _pathAccessoryElements);
+    _pathAccessoryElements = std::move(elements);
+    if (changed) {
+        refreshAccessibilityElements();
+    }
+}
+
+void ZLVMapView::refreshMarkerAccessibilityElementsAfterLayerChange() {
+    if (_refreshRate == ZLVMapViewAccessibilityElementsRefreshRate::onRegionChange &&
+        _isMapFullyRendered.get()) {
+        refreshMarkerAccessibilityElements();
+    }
+}
+
+void ZLVMapView::refreshMarkerAccessibilityElements() {
+    std::set<std::string> layers(_markerLayerIdentifiers.begin(), _markerLayerIdentifiers.end());
+    for (const auto& [identifier, styleLayer] : _annotationLayersMapId) {
+        layers.insert("layer_" + identifier + kIdentifierSuffix);
+    }
+    AccessibilityElements elements;
+    // No marker layer asks for no feature: the map's query would take an empty set as every layer.
+    const auto features = layers.empty() ? std::vector<ZLVMapFeature>{}
+                                         : _mapboxView->visibleFeaturesInRect(_mapboxView->frame(), layers);
+    // Asked for only when a type code needs it.
+    std::shared_ptr<ZLVFeatureTypeCoordinator> coordinator = _featureTypeCoordinator;
+    const auto isPointOfInterest = [&](const std::string& code) {
+        if (!coordinator) {
+            coordinator = Zelvor::shared()->featureTypeCoordinator();
+        }
+        return coordinator && coordinator->isTypeCode(code, 1);
+    };
+    for (const auto& feature : features) {
+        const auto& typeCode = feature.attribute("typeCode");
+        if (!typeCode.isText()) {
+            continue;
+        }
+        const std::string& code = typeCode.textValue();
+        const bool marker = code == "custom_annotation" || code == "custom_feature" ||
+                            code == "selected_annotation" || isPointOfInterest(code);
+        if (!marker || !feature.attribute("fid").isText() || !feature.hasAttribute("bid") ||
+            !feature.hasAttribute("sid") || !feature.hasAttribute("lvl")) {
+            continue;
+        }
+        auto element = std::make_shared<ZLVAccessibilityElement>(*this);
+        element->setAccessibilityIdentifier(
+            "poiMarker-" + plainText(feature.attribute("sid")) + "." + plainText(feature.attribute("bid")) +
+            "." + plainText(feature.attribute("lvl")) + "-[" + feature.attribute("fid").textValue() + "]");
+        if (const auto& name = feature.attribute("name"); name.isText()) {
+            element->setAccessibilityLabel(name.textValue());
+        }
+        const ZLVPoint point = _mapboxView->convertCoordinateToPoint(feature.coordinate());
+        element->setAccessibilityFrame({point.x - 10, point.y - 10, 20, 20});
+        elements.push_back(std::move(element));
+    }
+    const bool changed = !sameElements(elements, _poiMarkerAccessoryElements);
+    _poiMarkerAccessoryElements = std::move(elements);
+    if (changed) {
+        refreshAccessibilityElements();
     }
 }

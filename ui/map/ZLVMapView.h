@@ -19,11 +19,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+class ZLV3DUserAnnotationView;
+class ZLVAccessibilityElement;
 class ZLVBaseMapView;
 class ZLVBoundingBox;
 class ZLVConfigurationManagerInterface;
+class ZLVFeatureTypeCoordinator;
 class ZLVFeature;
 class ZLVImage;
 class ZLVMapBoxLocationManager;
@@ -33,6 +37,7 @@ class ZLVMapStyleLayer;
 class ZLVMapViewAnnotation;
 class ZLVMapViewAnnotationLayer;
 class ZLVMapViewDelegate;
+class ZLVMapViewPoiAccessibilityDataSource;
 class ZLVRunLoopTimer;
 
 // The view that draws a site on the map (ZLVBaseMapView, its mapboxView): it loads the site's style
@@ -214,6 +219,38 @@ public:
     void setVisibleBounds(const std::shared_ptr<const ZLVBoundingBox>& bounds, bool animated,
                           std::function<void()> completion = {});
 
+    // --- Accessibility
+    // The map's parts as accessibility elements of this view (a container): the user-location view,
+    // the map (identifier "map-widget-map-view-map", value "Zoom Level: " and the zoom level to two
+    // decimals, label the displayed level as "site.building.level"), one element per visible marker
+    // ("poiMarker-sid.bid.lvl-[fid]", labelled with its name, 20 × 20 points on its point) and the
+    // route ("map-widget-path-drawing-line"), in that order. The map element follows every fully
+    // rendered frame; the route element every change of the route; the marker elements what the refresh
+    // rate says, and only while the map is fully rendered. Under the rate none no route or marker
+    // element is rebuilt. Numbers are written in their shortest decimal form, a whole one with ".0".
+    std::shared_ptr<ZLVMapViewPoiAccessibilityDataSource> accessibilityDataSource() const {
+        return _accessibilityDataSource.lock();
+    }
+    void setAccessibilityDataSource(const std::shared_ptr<ZLVMapViewPoiAccessibilityDataSource>& source) {
+        _accessibilityDataSource = source;
+    }
+    // Which type codes are points of interest; none (the default): the library's (Zelvor::shared()).
+    void setFeatureTypeCoordinator(std::shared_ptr<ZLVFeatureTypeCoordinator> coordinator) {
+        _featureTypeCoordinator = std::move(coordinator);
+    }
+    // The puck the map shows for the user; none without a user location or with a view of another kind.
+    std::shared_ptr<ZLV3DUserAnnotationView> userLocationView() const;
+    void refreshAccessibilityElements();
+    void refreshMapAccessibilityElement();
+    void refreshPathAccessibilityElement();
+    void refreshMarkerAccessibilityElements();
+    using AccessibilityElements = std::vector<std::shared_ptr<ZLVAccessibilityElement>>;
+    const AccessibilityElements& mapViewAccessoryElements() const { return _mapViewAccessoryElements; }
+    const AccessibilityElements& poiMarkerAccessoryElements() const { return _poiMarkerAccessoryElements; }
+    const AccessibilityElements& pathAccessoryElements() const { return _pathAccessoryElements; }
+    // A number as the accessibility texts write it: shortest round-trip decimal, ".0" after a whole one.
+    static std::string accessibilityNumberText(double number);
+
     // --- The map's callbacks
     void mapViewWillStartLoadingMap(ZLVBaseMapView& mapView) override;
     void mapViewDidFinishLoadingStyle(ZLVBaseMapView& mapView, ZLVMapStyle& style) override;
@@ -221,6 +258,11 @@ public:
     void mapViewDidFinishRenderingMap(ZLVBaseMapView& mapView, bool fullyRendered) override;
     void mapViewRegionWillChange(ZLVBaseMapView& mapView, uint32_t reason, bool animated) override;
     void mapViewRegionDidChange(ZLVBaseMapView& mapView, uint32_t reason, bool animated) override;
+    void mapViewDidFinishRenderingFrame(ZLVBaseMapView& mapView, bool fullyRendered) override;
+    // The user location's puck (ZLV3DUserAnnotationView); nothing for other annotations.
+    std::shared_ptr<ZLVMapAnnotationView>
+    mapViewViewForAnnotation(ZLVBaseMapView& mapView,
+                             const std::shared_ptr<ZLVMapPointAnnotation>& annotation) override;
 
     // The configured route colour as "#RRGGBB": a leading "#" is dropped, and a text that is not then six
     // hexadecimal digits gives kDefaultPathColor.
@@ -237,6 +279,8 @@ private:
     // Whether the map's present style address is the configured site style's.
     bool showsSiteStyle() const;
     void handleLoadingTimeOut(ZLVMapViewLoadingReason reason);
+    // After a custom layer came or went: the marker elements, when the rate follows region changes.
+    void refreshMarkerAccessibilityElementsAfterLayerChange();
     void stopLoadingTimeOut();
     void pathChanged(const std::optional<ZLVMapViewPath>& previous);
     void drawPath(const ZLVMapViewPath& path);
@@ -288,4 +332,11 @@ private:
     std::optional<std::set<std::string>> _filteredMarkerSet;
     std::shared_ptr<ZLVRunLoopTimer> _loadingTimeOutTimer;
     std::optional<ZLVMapViewLoadingReason> _currentLoadingReason;
+
+    // Accessibility.
+    std::weak_ptr<ZLVMapViewPoiAccessibilityDataSource> _accessibilityDataSource;
+    std::shared_ptr<ZLVFeatureTypeCoordinator> _featureTypeCoordinator;
+    AccessibilityElements _mapViewAccessoryElements;
+    AccessibilityElements _poiMarkerAccessoryElements;
+    AccessibilityElements _pathAccessoryElements;
 };
