@@ -7,8 +7,9 @@ find_package(PkgConfig REQUIRED)
 set(ZELVOR_PKG_CONFIG_MODULES
     ZELVOR_BOTAN:botan-2 ZELVOR_SQLITE:sqlite3 ZELVOR_CURL:libcurl ZELVOR_ZIP:libzip
     ZELVOR_CLIPPER:polyclipping
-    # The public interface's text helpers take Unicode's character classes and case mapping from ICU.
-    ZELVOR_ICU:icu-uc)
+    # The public interface's text helpers take Unicode's character classes and case mapping from ICU;
+    # the screens' texts take the locale's hour cycle and measurement system from its i18n part.
+    ZELVOR_ICU:icu-uc ZELVOR_ICU_I18N:icu-i18n)
 foreach(entry IN LISTS ZELVOR_PKG_CONFIG_MODULES)
     string(REPLACE ":" ";" entry ${entry})
     list(GET entry 0 prefix)

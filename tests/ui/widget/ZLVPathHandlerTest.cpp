@@ -1,0 +1,338 @@
+// The path handler on the test main loop and its virtual clock, over path, graph and position managers
+// whose answers the test sets: the graph present or withheld, the 30-second time-out, graph arrivals,
+// release while waiting, and the popup that explains a missing route.
+#include "ui/widget/ZLVPathHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "api/TestModeMainLoop.h"
+#include "api/managers/ZLVGraphManagerInterface.h"
+#include "api/managers/ZLVPathManagerInterface.h"
+#include "api/managers/ZLVPositionManagerInterface.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVCalculatedLocation.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVLocation.h"
+#include "api/model/ZLVPath.h"
+#include "api/model/ZLVSite.h"
+#include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVSite.h"
+#include "engine/routing/__ZLVInternalPath.h"
+#include "engine/routing/__ZLVPath.h"
+#include "platform/mainloop/ZLVRunLoopTimer.h"
+#include "ui/kit/ZLVPopupConfiguration.h"
+
+namespace {
+
+class FakeGraphManager final : public ZLVGraphManagerInterface {
+public:
+    void addListener(const std::shared_ptr<ZLVGraphManagerDelegate>& listener) override {
+        listeners.push_back(listener);
+    }
+    void removeListener(const std::shared_ptr<ZLVGraphManagerDelegate>& listener) override {
+        std::erase_if(listeners, [&](const auto& held) { return held.lock() == listener || held.expired(); });
+    }
+    bool hasContentForSite(int32_t site) const override { return sitesWithContent.contains(site); }
+
+    // Tells every listener still alive, as the facade does.
+    void notify(const std::shared_ptr<ZLVSite>& site) {
+        for (const auto& held : std::vector(listeners)) {
+            if (const auto listener = held.lock()) {
+                listener->onGraphManagerChangedGraphForSite(site);
+            }
+        }
+    }
+
+    std::vector<std::weak_ptr<ZLVGraphManagerDelegate>> listeners;
+    std::set<int32_t> sitesWithContent;
+};
+
+class FakePathManager final : public ZLVPathManagerInterface {
+public:
+    std::shared_ptr<ZLVPathSession> startPathSessionWithDestinations(const LocationList&) override {
+        ++sessionStarts;
+        return nullptr;
+    }
+    void setCurrentMode(ZLVPathfindingMode) override {}
+    std::shared_ptr<ZLVPath>
+    calculatePathToNearestLocationInArray(const LocationList& destinations) override {
+        ++routeSearches;
+        lastDestinations = destinations;
+        return path;
+    }
+    std::shared_ptr<ZLVPath> calculatePathFromLocation(const std::shared_ptr<ZLVLocationAware>&,
+                                                       const LocationList&) override {
+        return nullptr;
+    }
+    float approximateDistanceFrom(const std::shared_ptr<ZLVLocation>&,
+                                  const std::shared_ptr<ZLVLocation>&) const override {
+        return 0;
+    }
+
+    std::shared_ptr<ZLVPath> path; // what a route search finds
+    LocationList lastDestinations;
+    int routeSearches = 0;
+    int sessionStarts = 0;
+};
+
+class FakePositionManager final : public ZLVPositionManagerInterface {
+public:
+    void addListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
+    void removeListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
+    std::shared_ptr<ZLVCalculatedLocation> lastValidCalculatedLocation() const override { return current; }
+    std::shared_ptr<ZLVCalculatedLocation> currentCalculatedLocation() const override { return current; }
+    ZLVPositioningServiceState serviceState() const override { return {}; }
+
+    std::shared_ptr<ZLVCalculatedLocation> current;
+};
+
+// Two sites of one level each; the destination on the first.
+class PathHandlerTest : public TestModeMainLoop {
+protected:
+    struct Place {
+        std::shared_ptr<__ZLVSite> site;
+        std::shared_ptr<__ZLVBuilding> building;
+        std::shared_ptr<__ZLVLevel> level;
+    };
+
+    static Place place(int32_t siteId) {
+        Place p;
+        p.site = std::make_shared<__ZLVSite>(siteId, "site", "Mall");
+        p.building = std::make_shared<__ZLVBuilding>(siteId * 10, "building", "Hall", p.site);
+        p.site->addBuilding(p.building);
+        p.level = std::make_shared<__ZLVLevel>(0, "G", "Ground", p.building, "");
+        p.building->addLevel(p.level);
+        return p;
+    }
+
+    std::shared_ptr<ZLVCalculatedLocation> userOn(const Place& p) const {
+        return ZLVCalculatedLocation::initWithCoordinate(
+            {41.0, 29.0}, ZLVLevel::initWithLevel(p.level), ZLVCalculatedLocationTypeBeacons,
+            ZLVCalculatedLocationStateCurrent, 3, 0, 0, ZLVHeadingAccuracyClassNone);
+    }
+
+    std::shared_ptr<ZLVPathHandler> makeHandler() {
+        return ZLVPathHandler::make(destination, positions, graph, paths);
+    }
+
+    // The route request's answers, in order.
+    struct RouteAnswer {
+        std::shared_ptr<ZLVPath> path;
+        std::optional<std::string> popupTitle;
+    };
+    ZLVPathHandler::PathCompletion recordRoute() {
+        return [this](std::shared_ptr<ZLVPath> path, std::shared_ptr<ZLVPopupConfiguration> popup) {
+            routeAnswers.push_back({path, popup ? popup->title : std::nullopt});
+        };
+    }
+    static std::optional<std::string> titleOf(ZLVPredefinedPopup popup) {
+        return popup.configuration()->title;
+    }
+
+    Place mall = place(7);
+    Place elsewhere = place(8);
+    std::shared_ptr<ZLVLocationAware> destination =
+        ZLVLocation::initWithCoordinate({41.001, 29.001}, ZLVLevel::initWithLevel(mall.level));
+    std::shared_ptr<FakeGraphManager> graph = std::make_shared<FakeGraphManager>();
+    std::shared_ptr<FakePathManager> paths = std::make_shared<FakePathManager>();
+    std::shared_ptr<FakePositionManager> positions = std::make_shared<FakePositionManager>();
+    std::shared_ptr<ZLVPath> path =
+        ZLVPath::initWithPath(std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>()));
+    std::vector<RouteAnswer> routeAnswers;
+};
+
+TEST_F(PathHandlerTest, ConstructionNeedsAllManagersAndTheDestinationsSite) {
+    EXPECT_TRUE(makeHandler());
+    EXPECT_FALSE(ZLVPathHandler::make(destination, nullptr, graph, paths));
+    EXPECT_FALSE(ZLVPathHandler::make(destination, positions, nullptr, paths));
+    EXPECT_FALSE(ZLVPathHandler::make(destination, positions, graph, nullptr));
+    EXPECT_FALSE(
+        ZLVPathHandler::make(ZLVLocation::initWithCoordinate({41.0, 29.0}), positions, graph, paths));
+}
+
+TEST_F(PathHandlerTest, WithTheGraphPresentTheRouteComesOnceOnALaterTurn) {
+    graph->sitesWithContent = {7};
+    paths->path = path;
+    positions->current = userOn(mall);
+    const auto handler = makeHandler();
+    handler->calculatePath(recordRoute());
+    EXPECT_TRUE(routeAnswers.empty()); // never inside the call
+    EXPECT_FALSE(handler->isWaiting());
+    loop->runUntilIdle();
+    ASSERT_EQ(routeAnswers.size(), 1u);
+    EXPECT_EQ(routeAnswers[0].path, path);
+    EXPECT_EQ(routeAnswers[0].popupTitle, std::nullopt);
+    ASSERT_EQ(paths->lastDestinations.size(), 1u);
+    EXPECT_EQ(paths->lastDestinations[0], destination);
+    // Nothing is left: no timer, no listener.
+    EXPECT_FALSE(handler->timer() && handler->timer()->isValid());
+    EXPECT_TRUE(graph->listeners.empty());
+    loop->advance(60);
+    EXPECT_EQ(routeAnswers.size(), 1u);
+}
+
+TEST_F(PathHandlerTest, ARouteFailureIsExplainedByWhereTheUserIs) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<ZLVCalculatedLocation> user;
+        std::optional<std::string> title;
+    };
+    const Case cases[] = {
+        {"on the destination's site", userOn(mall), titleOf(ZLVPredefinedPopup::noPathError)},
+        {"on another site", userOn(elsewhere), titleOf(ZLVPredefinedPopup::locationOffSite)},
+        {"outdoors, no site",
+         ZLVCalculatedLocation::initWithCoordinate({41.0, 29.0}, nullptr, ZLVCalculatedLocationTypeSatellite,
+                                                   ZLVCalculatedLocationStateCurrent, 3, 0, 0,
+                                                   ZLVHeadingAccuracyClassNone),
+         titleOf(ZLVPredefinedPopup::locationOffSite)},
+        {"not located", nullptr, ZLVPredefinedPopup::locationProblemPopup()->title},
+    };
+    graph->sitesWithContent = {7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        routeAnswers.clear();
+        positions->current = c.user;
+        const auto handler = makeHandler();
+        handler->calculatePath(recordRoute());
+        loop->runUntilIdle();
+        ASSERT_EQ(routeAnswers.size(), 1u);
+        EXPECT_EQ(routeAnswers[0].path, nullptr);
+        EXPECT_EQ(routeAnswers[0].popupTitle, c.title);
+    }
+}
+
+TEST_F(PathHandlerTest, AGuidanceRequestWithoutALocationAnswersAtOnce) {
+    for (const auto& user :
+         {std::shared_ptr<ZLVCalculatedLocation>(), ZLVCalculatedLocation::invalidLocation()}) {
+        positions->current = user;
+        const auto handler = makeHandler();
+        std::vector<std::optional<ZLVPredefinedPopup>> answers;
+        handler->preparePathSession([&](auto session, auto popup) {
+            EXPECT_FALSE(session);
+            answers.push_back(popup);
+        });
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], ZLVPredefinedPopup::noLocationError);
+        EXPECT_TRUE(graph->listeners.empty());
+        EXPECT_FALSE(handler->timer());
+        EXPECT_EQ(paths->sessionStarts, 0);
+    }
+}
+
+TEST_F(PathHandlerTest, WithTheGraphMissingTheRouteRequestGivesUpAfterThirtySeconds) {
+    positions->current = userOn(mall);
+    const auto handler = makeHandler();
+    handler->calculatePath(recordRoute());
+    EXPECT_TRUE(handler->isWaiting());
+    EXPECT_EQ(graph->listeners.size(), 1u);
+    loop->advance(29.9);
+    EXPECT_TRUE(routeAnswers.empty());
+    loop->advance(0.1);
+    ASSERT_EQ(routeAnswers.size(), 1u);
+    EXPECT_EQ(routeAnswers[0].path, nullptr);
+    EXPECT_EQ(routeAnswers[0].popupTitle, titleOf(ZLVPredefinedPopup::noPathError));
+    EXPECT_TRUE(graph->listeners.empty());
+    EXPECT_FALSE(handler->timer()->isValid());
+}
+
+TEST_F(PathHandlerTest, AGraphArrivalForTheDestinationsSiteCompletesTheWaitingRoute) {
+    paths->path = path;
+    positions->current = userOn(mall);
+    const auto handler = makeHandler();
+    handler->calculatePath(recordRoute());
+    loop->advance(10);
+
+    // Another site, or the right one still without content: nothing changes.
+    graph->sitesWithContent = {8};
+    graph->notify(ZLVSite::initWithSite(elsewhere.site));
+    graph->notify(ZLVSite::initWithSite(mall.site));
+    loop->runUntilIdle();
+    EXPECT_TRUE(routeAnswers.empty());
+    EXPECT_TRUE(handler->isWaiting());
+    EXPECT_EQ(paths->routeSearches, 0);
+
+    graph->sitesWithContent = {7};
+    graph->notify(ZLVSite::initWithSite(mall.site));
+    EXPECT_TRUE(routeAnswers.empty()); // moved to the main thread first
+    loop->runUntilIdle();
+    ASSERT_EQ(routeAnswers.size(), 1u);
+    EXPECT_EQ(routeAnswers[0].path, path);
+    // Only the route step ran: no session was started for nobody.
+    EXPECT_EQ(paths->sessionStarts, 0);
+    EXPECT_TRUE(graph->listeners.empty());
+    loop->advance(30);
+    EXPECT_EQ(routeAnswers.size(), 1u);
+}
+
+TEST_F(PathHandlerTest, AWaitingGuidanceRequestAnswersNoPathWhenNoSessionStarts) {
+    positions->current = userOn(mall);
+    const auto handler = makeHandler();
+    std::vector<std::optional<ZLVPredefinedPopup>> answers;
+    handler->preparePathSession([&](auto, auto popup) { answers.push_back(popup); });
+    EXPECT_TRUE(answers.empty());
+    graph->sitesWithContent = {7};
+    graph->notify(ZLVSite::initWithSite(mall.site));
+    loop->runUntilIdle();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], ZLVPredefinedPopup::noPathError);
+    EXPECT_EQ(paths->sessionStarts, 1);
+    EXPECT_EQ(paths->routeSearches, 0);
+
+    // The time-out runs the same step.
+    graph->sitesWithContent.clear();
+    answers.clear();
+    const auto second = makeHandler();
+    second->preparePathSession([&](auto, auto popup) { answers.push_back(popup); });
+    loop->advance(30);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], ZLVPredefinedPopup::noPathError);
+}
+
+TEST_F(PathHandlerTest, ReleasingAWaitingHandlerRemovesItAndCallsNothing) {
+    positions->current = userOn(mall);
+    auto handler = makeHandler();
+    handler->calculatePath(recordRoute());
+    const auto timer = handler->timer();
+    ASSERT_TRUE(timer && timer->isValid());
+    handler.reset();
+    EXPECT_TRUE(graph->listeners.empty());
+    EXPECT_FALSE(timer->isValid());
+    graph->sitesWithContent = {7};
+    graph->notify(ZLVSite::initWithSite(mall.site));
+    loop->advance(60);
+    EXPECT_TRUE(routeAnswers.empty());
+    EXPECT_EQ(paths->routeSearches, 0);
+}
+
+TEST_F(PathHandlerTest, AHandlerReleasedBeforeTheRouteResultCallsNothing) {
+    graph->sitesWithContent = {7};
+    paths->path = path;
+    auto handler = makeHandler();
+    handler->calculatePath(recordRoute());
+    handler.reset();
+    loop->runUntilIdle();
+    EXPECT_TRUE(routeAnswers.empty());
+}
+
+TEST_F(PathHandlerTest, ASecondRequestReplacesTheFirstRequestsTimer) {
+    positions->current = userOn(mall);
+    const auto handler = makeHandler();
+    handler->calculatePath(recordRoute());
+    const auto first = handler->timer();
+    loop->advance(20);
+    handler->calculatePath(recordRoute());
+    EXPECT_FALSE(first->isValid());
+    loop->advance(20);
+    EXPECT_TRUE(routeAnswers.empty());
+    loop->advance(10);
+    EXPECT_EQ(routeAnswers.size(), 1u);
+}
+
+} // namespace
