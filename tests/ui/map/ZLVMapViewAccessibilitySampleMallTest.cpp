@@ -28,8 +28,8 @@
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/views/ZLVAccessibilityElement.h"
 #include "support/FixedConfigurationManager.h"
+#include "support/SampleMallMapBackend.h"
 #include "support/TempFolder.h"
-#include "tools/dev-backend/DevelopmentBackend.h"
 #include "ui/map/ZLVMapViewDelegate.h"
 
 namespace {
@@ -70,16 +70,9 @@ protected:
         storage->init(folder.file("feature-types.sqlite3"), kStorageKey);
         ASSERT_TRUE(storage->isInitialized());
         ASSERT_TRUE(storage->setFeatureTypes(siteFeatureTypes()));
-        DevelopmentBackend::Options options;
-        options.contentFolder = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
-        options.clientId = "map-client";
-        options.clientSecret = "map-secret";
-        backend = std::make_unique<DevelopmentBackend>(options);
         std::string error;
-        ASSERT_TRUE(backend->start(error)) << error;
-        configuration = std::make_shared<FixedConfigurationManager>(
-            R"({"sdkConfiguration": {"styleJsonUrl": ")" + backend->baseUrl() +
-            R"(/map/style.json", "mapBaseUrl": ")" + backend->baseUrl() + R"(/map/tiles.json"}})");
+        ASSERT_TRUE(mall.start(error)) << error;
+        configuration = mall.configuration;
         map = ZLVMapView::create({0, 0, 390, 844}, configuration);
         map->setDelegate(controller);
         map->setFeatureTypeCoordinator(ZLVFeatureTypeCoordinator::initWithFeatureTypeCoordinator(
@@ -99,7 +92,7 @@ protected:
 
     TempFolder folder;
     std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
-    std::unique_ptr<DevelopmentBackend> backend;
+    SampleMallMapBackend mall;
     std::shared_ptr<FixedConfigurationManager> configuration;
     std::shared_ptr<MallController> controller = std::make_shared<MallController>();
     std::shared_ptr<ZLVMapView> map;

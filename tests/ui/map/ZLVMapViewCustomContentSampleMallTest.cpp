@@ -20,9 +20,9 @@
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/FixedConfigurationManager.h"
+#include "support/SampleMallMapBackend.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
-#include "tools/dev-backend/DevelopmentBackend.h"
 #include "ui/map/ZLVMapFillLayer.h"
 #include "ui/map/ZLVMapViewAnnotation.h"
 #include "ui/map/ZLVMapViewAnnotationLayer.h"
@@ -46,16 +46,9 @@ class MapViewCustomContentSampleMallTest : public TestModeMainLoop {
 protected:
     void SetUp() override {
         TestModeMainLoop::SetUp();
-        DevelopmentBackend::Options options;
-        options.contentFolder = ZELVOR_SOURCE_DIR "/resources/sample-site/content";
-        options.clientId = "map-client";
-        options.clientSecret = "map-secret";
-        backend = std::make_unique<DevelopmentBackend>(options);
         std::string error;
-        ASSERT_TRUE(backend->start(error)) << error;
-        configuration = std::make_shared<FixedConfigurationManager>(
-            R"({"sdkConfiguration": {"styleJsonUrl": ")" + backend->baseUrl() +
-            R"(/map/style.json", "mapBaseUrl": ")" + backend->baseUrl() + R"(/map/tiles.json"}})");
+        ASSERT_TRUE(mall.start(error)) << error;
+        configuration = mall.configuration;
         map = ZLVMapView::create({0, 0, 390, 844}, configuration);
         map->setDelegate(controller);
         map->mapboxView()->setFollowsLoading(true);
@@ -98,7 +91,7 @@ protected:
         return identifiers;
     }
 
-    std::unique_ptr<DevelopmentBackend> backend;
+    SampleMallMapBackend mall;
     std::shared_ptr<FixedConfigurationManager> configuration;
     std::shared_ptr<MallController> controller = std::make_shared<MallController>();
     std::shared_ptr<ZLVMapView> map;
