@@ -138,13 +138,13 @@ TEST_F(ARPathConfigurationManagerTest, TheSharedManagerIsOne) {
 
 // The shipped file, read as the library reads it: no warning, every configuration and layer of the
 // file built (counted in the file itself), the preferred configuration current, and every scene node
-// its objects name found in the shipped scenes.
+// its objects name found in the shipped scenes. The source tree's resources/ is what installs as the
+// view assets.
 TEST(ARPathConfigurationShippedTest, TheShippedFileReadsWholeAndItsObjectsExist) {
     ZLVViewAssets::setBundlePath(kShippedAssets);
     LogCapture log;
     const ZLVARPathConfigurationManager manager;
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-    ZLVViewAssets::setBundlePath(std::nullopt);
 
     const auto file =
         ZLVPropertyListReader::readFile(kShippedAssets + "/ar-assets/ARPathConfigurations.plist");
@@ -163,8 +163,6 @@ TEST(ARPathConfigurationShippedTest, TheShippedFileReadsWholeAndItsObjectsExist)
     }
     EXPECT_EQ(types.size(), 4u) << "a scan, background, directional and collectable layer";
 
-    // The scenes lie in the source tree's own assets folder of that name.
-    ZLVViewAssets::setBundlePath(kShippedAssets + "/" + ZLVViewAssets::kBundleName);
     ZLVARSceneManager scenes;
     const auto expectNode = [&](const std::shared_ptr<ZLVARObjectConfiguration>& object) {
         ASSERT_NE(object, nullptr);
