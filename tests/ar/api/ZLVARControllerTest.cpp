@@ -1,6 +1,6 @@
-// The public AR controller over a real engine AR controller: the stand-in session's frames reach the
-// delegates with the public tracking tables and the engine unchanged, start and stop announce once per
-// change, delegates hear only what they implement, and released delegates stop costing a visit.
+// The public AR controller over a real engine AR controller: start and stop announce once per change,
+// delegates hear only what they implement, and released delegates stop costing a visit. The frames'
+// way to the delegates and the coordinator is in ZLVARControllerPositioningTest.
 #include "ar/api/ZLVARController.h"
 
 #include <gtest/gtest.h>
@@ -157,48 +157,6 @@ protected:
     std::shared_ptr<EngineSide> engineSide = std::make_shared<EngineSide>();
     std::shared_ptr<ZLVARController> controller = ZLVARController::initWithCpp(engine);
 };
-
-TEST_F(ARControllerFacadeTest, TenSecondsOfFramesReachDelegatesMappedAndTheEngineUnchanged) {
-    // 10 m at 1 m/s, 60 frames a second: 601 frames; the first two seconds in limited tracking with the
-    // reasons below, the last of them unknown to the public table.
-    auto frames = ZLVReplayARSession::generateWalk({{0, 0}, {6, 8}}, 1.0, 60.0, 1'600'000'000.0);
-    ASSERT_EQ(frames.size(), 601u);
-    const int32_t reasons[][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {0, 0}, {7, 1}}; // sent, public
-    for (size_t i = 0; i < 120; ++i) {
-        frames[i].trackingState = 1;
-        frames[i].trackingStateReason = reasons[i % 6][0];
-    }
-    frames[600].trackingState = 5; // a state unknown to the public table
-    const auto delegate = std::make_shared<RecordingDelegate>();
-    controller->addListener(delegate);
-    const auto session = playing(frames);
-    controller->start();
-
-    std::vector<double> handledAt;
-    while (true) {
-        clock.advance(16'667);
-        handledAt.push_back(static_cast<double>(clock.systemMicroseconds()) / 1e6);
-        if (!session->deliverNextFrame()) {
-            handledAt.pop_back();
-            break;
-        }
-    }
-    const auto poses = delegate->poses();
-    ASSERT_EQ(poses.size(), 601u);
-    for (size_t i = 0; i < poses.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto& pose = poses[i];
-        EXPECT_DOUBLE_EQ(pose.timestamp, handledAt[i]) << "stamped when handled, not with the frame's time";
-        EXPECT_EQ(pose.state, i < 120 ? 1 : i == 600 ? 0 : 2);
-        EXPECT_EQ(pose.reason, i < 120 ? reasons[i % 6][1] : 0);
-        EXPECT_EQ(pose.x, frames[i].matrix[3]);
-        EXPECT_EQ(pose.y, frames[i].matrix[7]);
-        EXPECT_EQ(pose.z, frames[i].matrix[11]);
-    }
-    EXPECT_EQ(engineSide->poses(__ZLVARTrackingState::Limited), 120u);
-    EXPECT_EQ(engineSide->poses(__ZLVARTrackingState::Normal), 480u) << "only these may reach positioning";
-    EXPECT_EQ(engineSide->poses(__ZLVARTrackingState::NotAvailable), 1u);
-}
 
 TEST_F(ARControllerFacadeTest, StartTwiceAnnouncesOnceAndStopAlwaysPausesAndAnnounces) {
     LogCapture log;

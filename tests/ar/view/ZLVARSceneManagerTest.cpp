@@ -105,7 +105,8 @@ TEST_F(ARSceneManagerTest, NamesThatCouldLeaveTheSceneFolderAreRefusedWithAWarni
 }
 
 TEST(ARSceneManagerShippedTest, TheLibrarysNodesComeFromTheShippedScene) {
-    ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources/ZelvorViewAssets.bundle");
+    // The source tree's resources/ is what installs as the view assets.
+    ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
     auto& shared = ZLVARSceneManager::shared();
     EXPECT_EQ(&shared, &ZLVARSceneManager::shared());
     for (const char* name : {"helper-darken-tint", "sign-dynamic", "helper-score-table-rotated",

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kAssets = ZELVOR_SOURCE_DIR "/resources/ZelvorViewAssets.bundle/art.scnassets/";
+const std::string kAssets = ZELVOR_SOURCE_DIR "/resources/art.scnassets/";
 
 TEST(SceneFileTest, TheARSceneHoldsTheNodesTheScreensTake) {
     const auto scene = ZLVScene::readFile(kAssets + "zelvor-ar-ui.scn");
