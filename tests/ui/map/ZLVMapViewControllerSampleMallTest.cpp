@@ -204,16 +204,15 @@ TEST_F(MapViewControllerSampleMallTest, ARouteFromF1ToF3IsDrawnOnF1UpToWhereItLe
     ASSERT_EQ(line.size(), leaves);
     const ZLVCoordinate last = nodes[leaves - 1]->location()->coordinate();
     EXPECT_EQ(line.back(), (ZLVLocationCoordinate2D{last.latitude, last.longitude}));
-    // It leaves by a portal between the levels.
-    EXPECT_TRUE(nodes[leaves - 1]->isPortal() || nodes[leaves]->isPortal())
-        << nodes[leaves - 1]->typeCode() << " then " << nodes[leaves]->typeCode();
+    // It leaves by the lift.
+    EXPECT_EQ(nodes[leaves - 1]->typeCode(), "lift-node");
 
-    // The picture, for people: F1 with the route to where it leaves the level.
-    const auto box = ZLVSite::initWithSite(mall().site)->buildings().front()->boundingBox();
-    map->mapboxView()->setVisibleCoordinateBounds(
-        {{box->southWestCoordinate().latitude, box->southWestCoordinate().longitude},
-         {box->northEastCoordinate().latitude, box->northEastCoordinate().longitude}},
-        {}, false);
+    // The picture, for people: F1 around the route, up to where it leaves the level.
+    ZLVMapCoordinateBounds around{line.front(), line.front()};
+    for (const auto& coordinate : line) {
+        around = around.extended({coordinate, coordinate});
+    }
+    map->mapboxView()->setVisibleCoordinateBounds(around, {120, 60, 120, 60}, false);
     settle();
     TempFolder scratch;
     const std::string picture = testPicturePath("map-view-controller-route-f1", scratch);
