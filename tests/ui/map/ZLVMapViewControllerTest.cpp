@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MapControllerFixture.h"
@@ -95,6 +96,33 @@ TEST_F(MapViewControllerTest, EmbeddedInAWindowTheMapFillsTheViewAndLoadsInOrder
     EXPECT_EQ(controller->defaultLocationZoomLevel(), 19);
     controller->setDefaultLocationZoomLevel(17.5);
     EXPECT_EQ(controller->defaultLocationZoomLevel(), 17.5);
+}
+
+TEST_F(MapViewControllerTest, AConfigurationChangeRetriesALoadThatWaitsForUsableAddresses) {
+    const std::string usable = R"({"sdkConfiguration": {"styleJsonUrl": ")" + std::string(kStyleAddress) +
+                               R"(", "mapBaseUrl": ")" + kTilesAddress + R"("}})";
+    configuration->setDocument("{}");
+    embedAndLoad();
+    EXPECT_EQ(map->currentLoadingReason(), ZLVMapViewLoadingReason::urls);
+    EXPECT_FALSE(map->mapboxView()->style());
+
+    // A change that leaves the addresses unusable changes nothing; usable ones load the map. The
+    // facade calls on its own queue.
+    std::thread([&] { controller->onConfigurationManagerChangedConfiguration(); }).join();
+    settle();
+    EXPECT_EQ(map->currentLoadingReason(), ZLVMapViewLoadingReason::urls);
+    configuration->setDocument(usable);
+    std::thread([&] { controller->onConfigurationManagerChangedConfiguration(); }).join();
+    settle();
+    EXPECT_TRUE(controller->isMapFullyRendered());
+    EXPECT_FALSE(map->hasLoadingTimeOut());
+    ASSERT_GE(listener->loading.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(listener->loading.begin(), listener->loading.begin() + 4),
+              (std::vector<std::string>{"mapDidStartLoading", "mapDidStartLoading",
+                                        "mapWillStartLoadingBaseLayers", "mapDidEndLoading"}));
+    // The waiting time-out was stopped: its end, long after, reports no failure.
+    loop->advance(ZLVMapView::kUrlsTimeOutSeconds + 1);
+    EXPECT_EQ(std::count(listener->loading.begin(), listener->loading.end(), "mapDidFailToLoad 0"), 0);
 }
 
 TEST_F(MapViewControllerTest, TheSameLevelOrModeAgainDeliversNothingAndAChangeTheOldAndCurrentMode) {
