@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -145,6 +146,39 @@ TEST_F(MapViewControllerTest, TheSameLevelOrModeAgainDeliversNothingAndAChangeTh
     controller->setMapTrackingMode(ZLVMapTrackingMode::pathTracking);
     EXPECT_EQ(listener->take(), (std::vector<std::string>{"mapDidChangeMapTrackingMode 0 1",
                                                           "mapDidChangeMapTrackingMode 1 3"}));
+}
+
+TEST_F(MapViewControllerTest, ScrollingTheMapItselfLeavesTrackingAndTheAutomaticSwitchToIt) {
+    embedAndLoad();
+    struct Case {
+        const char* label;
+        std::function<void()> scroll;
+        double zoomLevel;
+    };
+    const double defaultZoom = controller->defaultLocationZoomLevel();
+    const Case cases[] = {
+        {"scroll", [&] { controller->scrollToCoordinate(kCafe); }, 17},
+        {"scroll and zoom", [&] { controller->scrollToCoordinate(kCafe, 20.5); }, 20.5},
+        {"zoom", [&] { controller->zoomToCoordinate(kCafe); }, defaultZoom},
+    };
+    for (const Case& c : cases) {
+        showBuilding(17);
+        controller->setShouldAutoSwitchToLocationTracking(true);
+        controller->setMapTrackingMode(ZLVMapTrackingMode::locationTracking);
+        listener->take();
+        c.scroll();
+        loop->advance(1);
+        const auto events = listener->take();
+        EXPECT_EQ(std::count_if(
+                      events.begin(), events.end(),
+                      [](const std::string& event) { return event.starts_with("mapDidChangeMapTracking"); }),
+                  1)
+            << c.label;
+        EXPECT_EQ(events.front(), "mapDidChangeMapTrackingMode 1 0") << c.label;
+        EXPECT_FALSE(controller->shouldAutoSwitchToLocationTracking()) << c.label;
+        EXPECT_NEAR(map->mapboxView()->centerCoordinate().latitude, kCafe.latitude, 1e-9) << c.label;
+        EXPECT_NEAR(controller->zoomLevel(), c.zoomLevel, 1e-9) << c.label;
+    }
 }
 
 TEST_F(MapViewControllerTest, SettingALevelFiltersEveryLibraryLayerToTheSitesBuildingsAndFitsTheBuilding) {
