@@ -16,6 +16,7 @@
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/input/ZLVPanGestureRecognizer.h"
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
+#include "platform/ui/views/ZLVUIRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -541,6 +542,7 @@ void ZLVBaseMapView::handleDoubleTap(ZLVGestureRecognizer& recognizer) {
 // --- Annotations
 
 void ZLVBaseMapView::addAnnotations(const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations) {
+    ZLVUIRecorder::shared().record("addAnnotations", "map", std::to_string(annotations.size()));
     for (const auto& annotation : annotations) {
         if (!annotation ||
             std::find(_annotations.begin(), _annotations.end(), annotation) != _annotations.end()) {
@@ -560,6 +562,7 @@ void ZLVBaseMapView::addAnnotations(const std::vector<std::shared_ptr<ZLVMapPoin
 
 void ZLVBaseMapView::removeAnnotations(
     const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations) {
+    ZLVUIRecorder::shared().record("removeAnnotations", "map", std::to_string(annotations.size()));
     for (const auto& annotation : annotations) {
         const auto found = std::find(_annotations.begin(), _annotations.end(), annotation);
         if (found == _annotations.end()) {

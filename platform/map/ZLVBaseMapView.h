@@ -188,7 +188,9 @@ public:
 
     // --- Annotations
     const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations() const { return _annotations; }
-    // Those already on the map are left as they are.
+    // Each call is recorded (ZLVUIRecorder: "addAnnotations" or "removeAnnotations", subject "map", the
+    // number of annotations given), so that a program can see how the map was asked. Those already on the
+    // map are left as they are.
     void addAnnotations(const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations);
     void removeAnnotations(const std::vector<std::shared_ptr<ZLVMapPointAnnotation>>& annotations);
     // A view of that reuse identifier taken off earlier, after its prepareForReuse; none when there is

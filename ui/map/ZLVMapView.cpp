@@ -21,13 +21,17 @@
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/input/ZLVPanGestureRecognizer.h"
+#include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "platform/ui/views/ZLVAccessibilityElement.h"
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/map/ZLV3DUserAnnotationView.h"
 #include "ui/map/ZLVFeatureMapbox.h"
+#include "ui/map/ZLVMapAnnotation.h"
 #include "ui/map/ZLVMapBoxLocationManager.h"
 #include "ui/map/ZLVMapLayer.h"
 #include "ui/map/ZLVMapLevelFilter.h"
+#include "ui/map/ZLVMapMarker.h"
 #include "ui/map/ZLVMapMarkerFilter.h"
 #include "ui/map/ZLVMapSymbolLayer.h"
 #include "ui/map/ZLVMapViewAnnotation.h"
@@ -126,11 +130,43 @@ void ZLVMapView::setUpMapboxView() {
     }
     _mapboxView->setMaximumZoomLevel(maximum);
     _mapboxView->setMinimumZoomLevel(minimum);
+    setUpGestureRecognizers();
 
     addSubview(_mapboxView);
     _mapboxView->setTranslatesAutoresizingMaskIntoConstraints(false);
     ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*_mapboxView, {}, false);
     _mapboxView->setHidden(true);
+}
+
+void ZLVMapView::setUpGestureRecognizers() {
+    // Weakly: the map (and its recognisers) may outlive this view in a holder's hands.
+    const auto weakSelf = weakMapView();
+    _tapRecognizer = std::make_shared<ZLVTapGestureRecognizer>(this, [weakSelf](ZLVGestureRecognizer& tap) {
+        if (const auto self = weakSelf.lock()) {
+            self->handleMapTapWithRecognizer(tap);
+        }
+    });
+    // The map's double tap wins over a single tap.
+    for (const auto& recognizer : _mapboxView->gestureRecognizers()) {
+        if (std::dynamic_pointer_cast<ZLVTapGestureRecognizer>(recognizer)) {
+            _tapRecognizer->requireGestureRecognizerToFail(recognizer);
+        }
+    }
+    _mapboxView->addGestureRecognizer(_tapRecognizer);
+
+    _panRecognizer = std::make_shared<ZLVPanGestureRecognizer>(this, [weakSelf](ZLVGestureRecognizer& pan) {
+        if (const auto self = weakSelf.lock()) {
+            self->handlePanGesture(pan);
+        }
+    });
+    _panRecognizer->setMaximumNumberOfTouches(1);
+    _mapboxView->addGestureRecognizer(_panRecognizer);
+    for (const auto& recognizer : _mapboxView->gestureRecognizers()) {
+        const auto pan = std::dynamic_pointer_cast<ZLVPanGestureRecognizer>(recognizer);
+        if (pan && pan->maximumNumberOfTouches() == 2) {
+            pan->requireGestureRecognizerToFail(_panRecognizer);
+        }
+    }
 }
 
 // --- Loading
@@ -243,7 +279,7 @@ void ZLVMapView::addDefaultSources() {
     style->addSource(std::make_shared<ZLVMapShapeSource>(
         kCustomFeaturesSourceIdentifier, ZLVMapFeature::shapeCollection(_customFeatureShapes)));
     // A new style knows nothing of what this view showed on the one before.
-    if (_path && _path->coordinates().size() > 1) {
+    if (_path && _path->hasDrawableLine()) {
         drawPath(*_path);
     }
     if (_filteredMarkerSet) {
@@ -685,7 +721,7 @@ void ZLVMapView::pathChanged(const std::optional<ZLVMapViewPath>& previous) {
         if (previous && *previous == *_path) {
             return;
         }
-        if (_path->coordinates().size() > 1) {
+        if (_path->hasDrawableLine()) {
             drawPath(*_path);
             refreshPathAccessibilityElement();
             return;
@@ -706,7 +742,15 @@ void ZLVMapView::drawPath(const ZLVMapViewPath& path) {
     if (!source) {
         return;
     }
-    ZLVMapFeature line = ZLVMapFeature::polyline(path.coordinates());
+    // One line as a polyline; a route that visits the level several times as one multi-polyline of its
+    // drawable lines (a lone point of a visit, such as a lift's node, draws nothing).
+    std::vector<ZLVMapFeature> lines;
+    for (const auto& coordinates : path.lines()) {
+        if (coordinates.size() > 1) {
+            lines.push_back(ZLVMapFeature::polyline(coordinates));
+        }
+    }
+    ZLVMapFeature line = lines.size() == 1 ? std::move(lines.front()) : ZLVMapFeature::multiPolyline(lines);
     line.setAttributes({{"lvl", path.level().levelIndex()},
                         {"bid", path.level().buildingId()},
                         {"sid", path.level().siteId()}});
@@ -747,6 +791,185 @@ std::optional<std::string> ZLVMapView::selectedMarkerIdentifier() const {
         return std::nullopt;
     }
     return identifier.textValue();
+}
+
+// --- Taps and pans
+
+std::shared_ptr<ZLVFeatureTypeCoordinator> ZLVMapView::featureTypeCoordinator() const {
+    return _featureTypeCoordinator ? _featureTypeCoordinator : Zelvor::shared()->featureTypeCoordinator();
+}
+
+void ZLVMapView::handleMapTapWithRecognizer(ZLVGestureRecognizer& recognizer) {
+    const ZLVPoint point = recognizer.locationInView(_mapboxView.get());
+    // Topmost first: the map lists what it draws from the bottom layer up.
+    std::vector<ZLVMapFeature> drawn = _mapboxView->visibleFeaturesAtPoint(point);
+    std::reverse(drawn.begin(), drawn.end());
+    if (resolveTappedFeatures(drawn)) {
+        return;
+    }
+    const ZLVLocationCoordinate2D coordinate = _mapboxView->convertPointToCoordinate(point);
+    const auto underneath =
+        queryFeatures(std::vector<std::string>{kSourceIdentifier, kCustomFeaturesSourceIdentifier},
+                      std::nullopt, ZLVMapCoordinateBounds{coordinate, coordinate});
+    if (resolveTappedFeatures(underneath)) {
+        return;
+    }
+    if (const auto heard = delegate()) {
+        heard->mapViewDidReceiveTap();
+    }
+}
+
+bool ZLVMapView::resolveTappedFeatures(const std::optional<std::vector<ZLVMapFeature>>& features) {
+    if (!features) {
+        return false;
+    }
+    std::shared_ptr<ZLVFeatureTypeCoordinator> coordinator; // asked for only when a type code needs it
+    bool coordinatorAsked = false;
+    for (const auto& feature : *features) {
+        const auto& typeCode = feature.attribute("typeCode");
+        const auto& fid = feature.attribute(ZLVFeatureMapbox::kIdentifierKey);
+        if (!typeCode.isText() || !fid.isText()) {
+            continue;
+        }
+        const std::string& code = typeCode.textValue();
+        const std::string& identifier = fid.textValue();
+        if (code == ZLVMapViewAnnotation::kTypeCode || code == kCustomFeatureTypeCode) {
+            std::shared_ptr<ZLVMapViewAnnotation> annotation;
+            if (const auto found = _annotationsMapId.find(identifier); found != _annotationsMapId.end()) {
+                annotation = found->second;
+            } else if (const auto custom = _customAnnotationsMapId.find(identifier);
+                       custom != _customAnnotationsMapId.end()) {
+                annotation = custom->second;
+            }
+            if (annotation) {
+                if (const auto heard = delegate()) {
+                    heard->mapViewDidTapAnnotation(annotation);
+                }
+                return true;
+            }
+            if (const auto found = _customFeaturesMapId.find(identifier);
+                found != _customFeaturesMapId.end()) {
+                const auto tapped = found->second; // the delegate may remove it from the map
+                if (const auto heard = delegate()) {
+                    heard->mapViewDidTapFeature(tapped);
+                }
+                return true;
+            }
+            continue;
+        }
+        if (!coordinatorAsked) {
+            coordinator = featureTypeCoordinator();
+            coordinatorAsked = true;
+        }
+        if (coordinator && coordinator->isTypeCode(code, kPoiTypeClass)) {
+            if (const auto heard = delegate()) {
+                heard->mapViewDidTapPoi(identifier);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<ZLVMapFeature>>
+ZLVMapView::queryFeatures(const std::optional<std::vector<std::string>>& sources,
+                          const std::optional<std::vector<std::string>>& layers,
+                          const std::optional<ZLVMapCoordinateBounds>& bounds) const {
+    const auto style = _mapboxView->style();
+    if (!style) {
+        return std::nullopt;
+    }
+    const ZLVMapCoordinateBounds area = bounds.value_or(_mapboxView->visibleCoordinateBounds());
+
+    std::vector<std::shared_ptr<ZLVMapStyleLayer>> candidates;
+    if (layers && !layers->empty()) {
+        for (const auto& identifier : *layers) {
+            if (auto layer = style->layerWithIdentifier(identifier)) {
+                candidates.push_back(std::move(layer));
+            }
+        }
+    } else {
+        candidates = style->layers();
+    }
+    // The source layers drawn at the present zoom level, each once, in the candidates' order.
+    const double zoomLevel = _mapboxView->zoomLevel();
+    std::vector<std::string> sourceLayers;
+    for (const auto& layer : candidates) {
+        const bool inRange = zoomLevel <= layer->maximumZoomLevel() && zoomLevel >= layer->minimumZoomLevel();
+        const std::string& sourceLayer = layer->sourceLayerIdentifier();
+        if (inRange && !sourceLayer.empty() &&
+            std::find(sourceLayers.begin(), sourceLayers.end(), sourceLayer) == sourceLayers.end()) {
+            sourceLayers.push_back(sourceLayer);
+        }
+    }
+
+    std::vector<std::shared_ptr<ZLVMapSource>> searched;
+    if (sources && !sources->empty()) {
+        for (const auto& identifier : *sources) {
+            if (auto source = style->sourceWithIdentifier(identifier)) {
+                searched.push_back(std::move(source));
+            }
+        }
+    } else if (auto tiles = std::dynamic_pointer_cast<ZLVMapVectorTileSource>(
+                   style->sourceWithIdentifier(kSourceIdentifier))) {
+        searched.push_back(std::move(tiles));
+    }
+
+    const auto predicate =
+        ZLVMapLevelFilter::levelAndBuildingPredicate(_currentLevelIndex.get(), _currentBuildingsIds.get());
+    const std::set<std::string> sourceLayerSet(sourceLayers.begin(), sourceLayers.end());
+    std::vector<ZLVMapFeature> found;
+    for (const auto& source : searched) {
+        std::vector<ZLVMapFeature> contributed;
+        if (const auto shapes = std::dynamic_pointer_cast<ZLVMapShapeSource>(source)) {
+            contributed = shapes->featuresMatchingPredicate(predicate);
+        } else if (const auto tiles = std::dynamic_pointer_cast<ZLVMapVectorTileSource>(source)) {
+            // No source layer drawn asks for none: the tile source would take an empty set as all.
+            if (!sourceLayerSet.empty()) {
+                contributed = tiles->featuresInSourceLayers(sourceLayerSet, predicate);
+            }
+        }
+        for (auto& feature : contributed) {
+            if (feature.isOverlay() && feature.intersectsOverlayBounds(area)) {
+                found.push_back(std::move(feature));
+            }
+        }
+    }
+    return found;
+}
+
+void ZLVMapView::handlePanGesture(ZLVGestureRecognizer& recognizer) {
+    using State = ZLVGestureRecognizer::State;
+    switch (recognizer.state()) {
+    case State::ended:
+    case State::cancelled:
+    case State::failed:
+        _currentPanTranslation.reset();
+        _sgnificantPanGestureDetected = false;
+        break;
+    case State::changed:
+        if (const auto* pan = dynamic_cast<const ZLVPanGestureRecognizer*>(&recognizer);
+            pan && !_sgnificantPanGestureDetected) {
+            const ZLVPoint translation = pan->translationInView(pan->view());
+            const ZLVPoint velocity = pan->velocityInView(pan->view());
+            // The recogniser measures the translation from the gesture's start: its own length is how
+            // far the finger has moved (adding up the events would count the same movement again).
+            _currentPanTranslation = translation;
+            const bool significant = std::hypot(velocity.x, velocity.y) > kSignificantPanVelocity ||
+                                     std::hypot(translation.x, translation.y) > kSignificantPanTranslation;
+            if (significant) {
+                if (const auto heard = delegate()) {
+                    heard->mapViewDidReceiveSignificantPanGesture();
+                }
+                _sgnificantPanGestureDetected = true;
+            }
+        }
+        break;
+    case State::possible:
+    case State::began:
+        break;
+    }
+    _mapboxView->handlePanGesture(recognizer);
 }
 
 // --- The user's position
@@ -896,7 +1119,15 @@ ZLVMapView::mapViewViewForAnnotation(ZLVBaseMapView& mapView,
     if (annotation && mapView.userLocation() && annotation == mapView.userLocation()) {
         return std::make_shared<ZLV3DUserAnnotationView>(_configurationManager);
     }
-    return nullptr;
+    const auto markerAnnotation = std::dynamic_pointer_cast<ZLVMapAnnotation>(annotation);
+    const auto marker = markerAnnotation ? markerAnnotation->marker() : nullptr;
+    if (!marker) {
+        return nullptr;
+    }
+    if (auto reused = mapView.dequeueReusableAnnotationViewWithIdentifier(marker->reuseIdentifier())) {
+        return reused;
+    }
+    return marker->makeAnnotationView();
 }
 
 // --- Accessibility
@@ -974,24 +1205,34 @@ void ZLVMapView::refreshPathAccessibilityElement() {
         return;
     }
     AccessibilityElements elements;
-    if (_path && !_path->coordinates().empty()) {
+    const bool hasPoint = _path && std::any_of(_path->lines().begin(), _path->lines().end(),
+                                               [](const auto& coordinates) { return !coordinates.empty(); });
+    if (hasPoint) {
+        // One subpath per line of the route.
         ZLVBezierPath line;
+        bool first = true;
         double left = 0;
         double top = 0;
         double right = 0;
         double bottom = 0;
-        for (size_t i = 0; i < _path->coordinates().size(); ++i) {
-            const ZLVPoint point = _mapboxView->convertCoordinateToPoint(_path->coordinates()[i]);
-            if (i == 0) {
-                line.moveToPoint(point);
-                left = right = point.x;
-                top = bottom = point.y;
-            } else {
-                line.addLineToPoint(point);
-                left = std::min(left, point.x);
-                right = std::max(right, point.x);
-                top = std::min(top, point.y);
-                bottom = std::max(bottom, point.y);
+        for (const auto& coordinates : _path->lines()) {
+            for (size_t i = 0; i < coordinates.size(); ++i) {
+                const ZLVPoint point = _mapboxView->convertCoordinateToPoint(coordinates[i]);
+                if (i == 0) {
+                    line.moveToPoint(point);
+                } else {
+                    line.addLineToPoint(point);
+                }
+                if (first) {
+                    left = right = point.x;
+                    top = bottom = point.y;
+                    first = false;
+                } else {
+                    left = std::min(left, point.x);
+                    right = std::max(right, point.x);
+                    top = std::min(top, point.y);
+                    bottom = std::max(bottom, point.y);
+                }
             }
         }
         auto element = std::make_shared<ZLVAccessibilityElement>(*this);

@@ -3,8 +3,10 @@
 #include "platform/location/ZLVHeading.h"
 #include "platform/location/ZLVLocationFix.h"
 #include "platform/map/ZLVBaseMapViewDelegate.h"
+#include "platform/map/ZLVMapCoordinateBounds.h"
 #include "platform/map/ZLVMapFeature.h"
 #include "platform/map/ZLVMapResourceLoader.h"
+#include "platform/ui/graphics/ZLVPoint.h"
 #include "platform/ui/graphics/ZLVRect.h"
 #include "platform/ui/views/ZLVView.h"
 #include "ui/map/Atomic.h"
@@ -29,6 +31,7 @@ class ZLVBoundingBox;
 class ZLVConfigurationManagerInterface;
 class ZLVFeatureTypeCoordinator;
 class ZLVFeature;
+class ZLVGestureRecognizer;
 class ZLVImage;
 class ZLVMapBoxLocationManager;
 class ZLVMapLayer;
@@ -38,7 +41,9 @@ class ZLVMapViewAnnotation;
 class ZLVMapViewAnnotationLayer;
 class ZLVMapViewDelegate;
 class ZLVMapViewPoiAccessibilityDataSource;
+class ZLVPanGestureRecognizer;
 class ZLVRunLoopTimer;
+class ZLVTapGestureRecognizer;
 
 // The view that draws a site on the map (ZLVBaseMapView, its mapboxView): it loads the site's style
 // from the configured address, adds the library's six sources to it, filters the site's layers
@@ -126,6 +131,8 @@ public:
     bool hasUsableStyleAddresses() const;
     // Starts the time-out for `reason` unless one runs.
     void startLoadingTimeOut(ZLVMapViewLoadingReason reason);
+    // Stops the running time-out, if any, and clears its reason.
+    void stopLoadingTimeOut();
     std::optional<ZLVMapViewLoadingReason> currentLoadingReason() const { return _currentLoadingReason; }
     bool hasLoadingTimeOut() const { return _loadingTimeOutTimer != nullptr; }
     // Adds the six sources to the loaded style (in this order: source_zlv over mapBaseUrl, then the
@@ -251,6 +258,44 @@ public:
     // A number as the accessibility texts write it: shortest round-trip decimal, ".0" after a whole one.
     static std::string accessibilityNumberText(double number);
 
+    // --- Taps and pans
+    // The view's own recognisers on the map (mapboxView): a single tap, which waits for the map's double
+    // tap to fail, and a one-finger pan, which the map's own pan (up to two fingers) waits for.
+    //
+    // A tap reports the application's object under the finger, or a tap on the empty map. First the
+    // features the map draws at the point, topmost first; then, when none resolves, the lines and areas
+    // of "source_zlv" and "source_custom_features_zlv" on the displayed level and buildings whose
+    // bounding box holds the tapped coordinate (a room tapped just outside its drawn outline). A feature
+    // resolves when its text "typeCode" and "fid" name an annotation or custom feature of this view
+    // ("custom_annotation" or "custom_feature"), or when the type code is of the point-of-interest class
+    // (1) of the feature-type coordinator. The delegate hears exactly one report per tap.
+    //
+    // A pan hands every event on to the map's own pan handling, after telling the delegate once per
+    // gesture that it became significant: as soon as a changed event moves faster than
+    // kSignificantPanVelocity, or its translation from the gesture's start is longer than
+    // kSignificantPanTranslation.
+    static constexpr double kSignificantPanVelocity = 500;   // points per second
+    static constexpr double kSignificantPanTranslation = 80; // points
+    // The feature-type class of points of interest.
+    static constexpr int32_t kPoiTypeClass = 1;
+    const std::shared_ptr<ZLVTapGestureRecognizer>& tapGestureRecognizer() const { return _tapRecognizer; }
+    const std::shared_ptr<ZLVPanGestureRecognizer>& panGestureRecognizer() const { return _panRecognizer; }
+    void handleMapTapWithRecognizer(ZLVGestureRecognizer& recognizer);
+    void handlePanGesture(ZLVGestureRecognizer& recognizer);
+    // The translation of the present pan's last measured event; none between gestures.
+    std::optional<ZLVPoint> currentPanTranslation() const { return _currentPanTranslation; }
+    bool sgnificantPanGestureDetected() const { return _sgnificantPanGestureDetected; }
+    // The lines and areas of the sources `sources` (none or empty: "source_zlv" alone, when it is a tile
+    // source) on the displayed level and buildings whose bounds meet `bounds` (none: the visible
+    // bounds), read through the source layers of `layers` (none or empty: every layer) shown at the
+    // present zoom level. None without a style.
+    std::optional<std::vector<ZLVMapFeature>>
+    queryFeatures(const std::optional<std::vector<std::string>>& sources,
+                  const std::optional<std::vector<std::string>>& layers,
+                  const std::optional<ZLVMapCoordinateBounds>& bounds) const;
+    // Reports the first feature of `features` that resolves (see above); false when none does.
+    bool resolveTappedFeatures(const std::optional<std::vector<ZLVMapFeature>>& features);
+
     // --- The map's callbacks
     void mapViewWillStartLoadingMap(ZLVBaseMapView& mapView) override;
     void mapViewDidFinishLoadingStyle(ZLVBaseMapView& mapView, ZLVMapStyle& style) override;
@@ -259,7 +304,9 @@ public:
     void mapViewRegionWillChange(ZLVBaseMapView& mapView, uint32_t reason, bool animated) override;
     void mapViewRegionDidChange(ZLVBaseMapView& mapView, uint32_t reason, bool animated) override;
     void mapViewDidFinishRenderingFrame(ZLVBaseMapView& mapView, bool fullyRendered) override;
-    // The user location's puck (ZLV3DUserAnnotationView); nothing for other annotations.
+    // The user location's puck (ZLV3DUserAnnotationView); for a marker's annotation (ZLVMapAnnotation) a
+    // reused view of its reuse identifier, else the marker's own (ZLVMapMarker::makeAnnotationView);
+    // nothing for other annotations.
     std::shared_ptr<ZLVMapAnnotationView>
     mapViewViewForAnnotation(ZLVBaseMapView& mapView,
                              const std::shared_ptr<ZLVMapPointAnnotation>& annotation) override;
@@ -274,6 +321,8 @@ private:
     ZLVMapView(ZLVRect frame, std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager,
                std::shared_ptr<ZLVMapResourceLoader> loader);
     void setUpMapboxView();
+    void setUpGestureRecognizers();
+    std::shared_ptr<ZLVFeatureTypeCoordinator> featureTypeCoordinator() const;
     std::weak_ptr<ZLVMapView> weakMapView();
     std::optional<std::string> configuredAddress(AddressKey key) const;
     // Whether the map's present style address is the configured site style's.
@@ -281,7 +330,6 @@ private:
     void handleLoadingTimeOut(ZLVMapViewLoadingReason reason);
     // After a custom layer came or went: the marker elements, when the rate follows region changes.
     void refreshMarkerAccessibilityElementsAfterLayerChange();
-    void stopLoadingTimeOut();
     void pathChanged(const std::optional<ZLVMapViewPath>& previous);
     void drawPath(const ZLVMapViewPath& path);
     void clearPath();
@@ -332,6 +380,12 @@ private:
     std::optional<std::set<std::string>> _filteredMarkerSet;
     std::shared_ptr<ZLVRunLoopTimer> _loadingTimeOutTimer;
     std::optional<ZLVMapViewLoadingReason> _currentLoadingReason;
+
+    // Taps and pans.
+    std::shared_ptr<ZLVTapGestureRecognizer> _tapRecognizer;
+    std::shared_ptr<ZLVPanGestureRecognizer> _panRecognizer;
+    std::optional<ZLVPoint> _currentPanTranslation;
+    bool _sgnificantPanGestureDetected = false;
 
     // Accessibility.
     std::weak_ptr<ZLVMapViewPoiAccessibilityDataSource> _accessibilityDataSource;

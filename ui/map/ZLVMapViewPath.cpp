@@ -39,27 +39,28 @@ double normalised(double angle) {
 } // namespace
 
 std::optional<double> ZLVMapViewPath::trackingHeading() const {
-    if (_coordinates.size() < 2) {
+    const Line& line = coordinates();
+    if (line.size() < 2) {
         return std::nullopt;
     }
-    const ZLVLocationCoordinate2D& start = _coordinates.front();
+    const ZLVLocationCoordinate2D& start = line.front();
     std::optional<ZLVLocationCoordinate2D> nearPoint;
     std::optional<ZLVLocationCoordinate2D> farPoint;
     double walked = 0; // metres up to the start of the present segment
-    for (size_t k = 1; k < _coordinates.size(); ++k) {
-        const double length = distanceAndBearing(_coordinates[k - 1], _coordinates[k]).distance;
+    for (size_t k = 1; k < line.size(); ++k) {
+        const double length = distanceAndBearing(line[k - 1], line[k]).distance;
         const double reached = walked + length;
         if (!nearPoint && reached > kNearDistance) {
-            nearPoint = interpolate(_coordinates[k - 1], _coordinates[k], (kNearDistance - walked) / length);
+            nearPoint = interpolate(line[k - 1], line[k], (kNearDistance - walked) / length);
         }
         if (reached > kFarDistance) {
-            farPoint = interpolate(_coordinates[k - 1], _coordinates[k], (kFarDistance - walked) / length);
+            farPoint = interpolate(line[k - 1], line[k], (kFarDistance - walked) / length);
             break;
         }
         walked = reached;
     }
     if (!farPoint) {
-        farPoint = _coordinates.back();
+        farPoint = line.back();
     }
     const double farBearing = distanceAndBearing(start, *farPoint).initialBearing;
     double heading = farBearing;
@@ -85,4 +86,13 @@ std::optional<double> ZLVMapViewPath::trackingHeading() const {
     const double degrees = heading * 180 / kPi;
     // A heading a rounding below 0 can land on 360 itself.
     return degrees >= 360 ? 0.0 : degrees;
+}
+
+bool ZLVMapViewPath::hasDrawableLine() const {
+    for (const Line& line : _lines) {
+        if (line.size() > 1) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -6,18 +6,34 @@
 #include <optional>
 #include <vector>
 
-// The part of a route drawn on one level: its coordinates in walking order (WGS84 degrees) and the
-// level. Equal when the level and every coordinate are exactly equal. Immutable; main thread.
+// The part of a route drawn on one level: its lines (each a run of coordinates in walking order, WGS84
+// degrees; a route that leaves the level and comes back has one line per visit) and the level. Equal
+// when the level and every line are exactly equal. Immutable; main thread.
 class ZLVMapViewPath {
 public:
     // Metres along the path to the point the camera's near direction aims at, and to the far point.
     static constexpr double kNearDistance = 3;
     static constexpr double kFarDistance = 10;
 
-    ZLVMapViewPath(std::vector<ZLVLocationCoordinate2D> coordinates, ZLVMapViewLevel level)
-        : _coordinates(std::move(coordinates)), _level(level) {}
+    using Line = std::vector<ZLVLocationCoordinate2D>;
 
-    const std::vector<ZLVLocationCoordinate2D>& coordinates() const { return _coordinates; }
+    // One line.
+    ZLVMapViewPath(Line coordinates, ZLVMapViewLevel level) : _lines{std::move(coordinates)}, _level(level) {}
+    // Several lines; no line at all is taken as one empty line.
+    static ZLVMapViewPath withLines(std::vector<Line> lines, ZLVMapViewLevel level) {
+        ZLVMapViewPath path({}, level);
+        if (!lines.empty()) {
+            path._lines = std::move(lines);
+        }
+        return path;
+    }
+
+    // The first line: where the route is walked first on this level, the stretch the camera follows.
+    const Line& coordinates() const { return _lines.front(); }
+    // Every line, in walking order (never empty).
+    const std::vector<Line>& lines() const { return _lines; }
+    // Whether a line of two coordinates or more is there to draw.
+    bool hasDrawableLine() const;
     const ZLVMapViewLevel& level() const { return _level; }
 
     // The heading the camera turns to while it follows the path, in degrees clockwise from north in
@@ -35,6 +51,6 @@ public:
     bool operator==(const ZLVMapViewPath& other) const = default;
 
 private:
-    std::vector<ZLVLocationCoordinate2D> _coordinates;
+    std::vector<Line> _lines; // never empty
     ZLVMapViewLevel _level;
 };
