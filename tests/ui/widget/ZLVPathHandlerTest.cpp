@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,7 +28,10 @@
 #include "engine/model/__ZLVSite.h"
 #include "engine/routing/__ZLVInternalPath.h"
 #include "engine/routing/__ZLVPath.h"
+#include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
+#include "support/ManualClock.h"
+#include "support/TestWatchdog.h"
 #include "ui/kit/ZLVPopupConfiguration.h"
 
 namespace {
@@ -65,6 +70,8 @@ public:
     calculatePathToNearestLocationInArray(const LocationList& destinations) override {
         ++routeSearches;
         lastDestinations = destinations;
+        const auto loop = ZLVMainLoop::installed();
+        searchedOnMainThread.push_back(loop && loop->isMainThread());
         return path;
     }
     std::shared_ptr<ZLVPath> calculatePathFromLocation(const std::shared_ptr<ZLVLocationAware>&,
@@ -78,6 +85,7 @@ public:
 
     std::shared_ptr<ZLVPath> path; // what a route search finds
     LocationList lastDestinations;
+    std::vector<bool> searchedOnMainThread; // one entry per route search
     int routeSearches = 0;
     int sessionStarts = 0;
 };
@@ -333,6 +341,76 @@ TEST_F(PathHandlerTest, ASecondRequestReplacesTheFirstRequestsTimer) {
     EXPECT_TRUE(routeAnswers.empty());
     loop->advance(10);
     EXPECT_EQ(routeAnswers.size(), 1u);
+}
+
+// The three route steps with a real main thread: the loop in program mode on a thread of its own, its
+// global queue the engine's workers, the time still the test's clock. The path manager blocks its
+// caller, so no search may run on the main thread: not the first request's, not the one after a graph
+// arrival, not the one at the time-out.
+TEST(PathHandlerThreadsTest, EveryRouteSearchRunsOffTheMainThread) {
+    TestWatchdog watchdog(std::chrono::seconds(60));
+    ManualClock clock;
+    const auto loop = ZLVMainLoop::makeForProgram();
+    ZLVMainLoop::install(loop);
+    loop->start();
+
+    const auto site = std::make_shared<__ZLVSite>(7, "site", "Mall");
+    const auto building = std::make_shared<__ZLVBuilding>(70, "building", "Hall", site);
+    site->addBuilding(building);
+    const auto level = std::make_shared<__ZLVLevel>(0, "G", "Ground", building, "");
+    building->addLevel(level);
+    const auto destination =
+        ZLVLocation::initWithCoordinate({41.001, 29.001}, ZLVLevel::initWithLevel(level));
+    const auto graph = std::make_shared<FakeGraphManager>();
+    const auto paths = std::make_shared<FakePathManager>();
+    const auto positions = std::make_shared<FakePositionManager>();
+    paths->path = ZLVPath::initWithPath(std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>()));
+
+    // Asks for the route on the main thread; the future holds the path the completion received.
+    const auto request = [&](std::shared_ptr<ZLVPathHandler>& handler) {
+        auto answer = std::make_shared<std::promise<std::shared_ptr<ZLVPath>>>();
+        auto future = answer->get_future();
+        EXPECT_TRUE(loop->runSync([&] {
+            handler = ZLVPathHandler::make(destination, positions, graph, paths);
+            handler->calculatePath(
+                [answer](std::shared_ptr<ZLVPath> path, auto) { answer->set_value(std::move(path)); });
+        }));
+        return future;
+    };
+    const auto answered = [](std::future<std::shared_ptr<ZLVPath>>& future) {
+        return future.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? future.get()
+                                                                                      : nullptr;
+    };
+
+    // The graph present: the first request's search.
+    graph->sitesWithContent = {7};
+    std::shared_ptr<ZLVPathHandler> present;
+    auto first = request(present);
+    EXPECT_EQ(answered(first), paths->path);
+
+    // The graph arriving while the request waits.
+    graph->sitesWithContent.clear();
+    std::shared_ptr<ZLVPathHandler> waiting;
+    auto second = request(waiting);
+    graph->sitesWithContent = {7};
+    graph->notify(ZLVSite::initWithSite(site));
+    EXPECT_EQ(answered(second), paths->path);
+
+    // The graph never coming: the search at the time-out.
+    graph->sitesWithContent.clear();
+    std::shared_ptr<ZLVPathHandler> timedOut;
+    auto third = request(timedOut);
+    clock.advance(static_cast<int64_t>(ZLVPathHandler::kTimeoutSeconds * 1e6));
+    EXPECT_EQ(answered(third), paths->path);
+
+    EXPECT_EQ(paths->searchedOnMainThread, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(loop->runSync([&] {
+        present.reset();
+        waiting.reset();
+        timedOut.reset();
+    }));
+    loop->stop();
+    ZLVMainLoop::install(nullptr);
 }
 
 } // namespace
