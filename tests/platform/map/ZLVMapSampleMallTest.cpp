@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "api/TestModeMainLoop.h"
+#include "platform/map/ZLVMapGeoJson.h"
+#include "platform/map/ZLVMapShapeSource.h"
+#include "platform/map/ZLVMapStyleLayer.h"
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/SnapshotPicture.h"
@@ -151,6 +154,55 @@ TEST_F(MapSampleMallTest, LevelFilterShowsOnlyThatLevelAndTheWildcard) {
          map->visibleFeaturesAtPoint(map->convertCoordinateToPoint(shop->coordinate()))) {
         EXPECT_EQ(feature.attribute("lvl"), ZLVMapAttributeValue(1));
     }
+}
+
+// A shape source of GeoJSON added to the mall's style once it has loaded, as the library adds its own:
+// five units on one spot in the middle of the mall, of levels 1, 2, "2" (a text), "*ALL*" and none.
+TEST_F(MapSampleMallTest, AShapeSourceOnTheMallsStyleShowsOnlyLevel2AndTheWildcard) {
+    const auto mall = mallBounds();
+    ASSERT_TRUE(mall);
+    const double latitude = (mall->southWest.latitude + mall->northEast.latitude) / 2;
+    const double longitude = (mall->southWest.longitude + mall->northEast.longitude) / 2;
+    const auto corner = [&](double east, double north) {
+        return "[" + std::to_string(longitude + east) + "," + std::to_string(latitude + north) + "]";
+    };
+    const std::string square = "[[" + corner(-1e-4, -1e-4) + "," + corner(1e-4, -1e-4) + "," +
+                               corner(1e-4, 1e-4) + "," + corner(-1e-4, 1e-4) + "," + corner(-1e-4, -1e-4) +
+                               "]]";
+    const char* levels[] = {R"(,"lvl":1)", R"(,"lvl":2)", R"(,"lvl":"2")", R"(,"lvl":"*ALL*")", ""};
+    std::string units = R"({"type":"FeatureCollection","features":[)";
+    for (int i = 0; i < 5; ++i) {
+        units += std::string(i ? "," : "") +
+                 R"({"type":"Feature","geometry":{"type":"Polygon","coordinates":)" + square +
+                 R"(},"properties":{"fid":"added)" + std::to_string(i) + R"(")" + levels[i] + "}}";
+    }
+    units += "]}";
+    std::string error;
+    auto shape = ZLVMapGeoJson::read(units, &error);
+    ASSERT_TRUE(shape) << error;
+    ASSERT_TRUE(
+        map->style()->addSource(std::make_shared<ZLVMapShapeSource>("added_units", std::move(shape))));
+    auto layer =
+        std::make_shared<ZLVMapStyleLayer>("added_units_zlv", ZLVMapStyleLayer::Kind::fill, "added_units");
+    layer->setPredicate(ZLVMapPredicate::orPredicate(
+        {ZLVMapPredicate::equalTo("lvl", 2), ZLVMapPredicate::equalTo("lvl", "*ALL*")}));
+    ASSERT_TRUE(map->style()->addLayer(layer));
+
+    map->setCenterCoordinate({latitude, longitude}, 19, 0, false);
+    const ZLVPoint middle = map->convertCoordinateToPoint({latitude, longitude});
+    std::vector<std::string> fids;
+    for (const auto& feature : map->visibleFeaturesAtPoint(middle, {"added_units_zlv"})) {
+        fids.push_back(feature.attribute("fid").textValue());
+    }
+    EXPECT_EQ(fids, (std::vector<std::string>{"added1", "added3"}));
+    // Under every layer of the mall the added units shown are still those two alone.
+    fids.clear();
+    for (const auto& feature : map->visibleFeaturesAtPoint(middle)) {
+        if (feature.attribute("fid").isText() && feature.attribute("fid").textValue().starts_with("added")) {
+            fids.push_back(feature.attribute("fid").textValue());
+        }
+    }
+    EXPECT_EQ(fids, (std::vector<std::string>{"added1", "added3"}));
 }
 
 TEST_F(MapSampleMallTest, FittedCameraShowsTheWholeMall) {
