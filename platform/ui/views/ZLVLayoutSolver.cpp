@@ -476,10 +476,11 @@ private:
         }
     }
 
-    double evaluate(const SolverExpression& expression) const {
+    double evaluate(const SolverExpression& expression) const { return evaluate(expression, _system); }
+    double evaluate(const SolverExpression& expression, const SolverSystem& system) const {
         double sum = expression.constant;
         for (const auto& [variable, coefficient] : expression.terms) {
-            sum += coefficient * _system.value(variable, _defaults);
+            sum += coefficient * system.value(variable, _defaults);
         }
         return sum;
     }
@@ -511,12 +512,37 @@ private:
                 double residual = 0.0;
                 if (_system.add(row.expression, residual) == SolverSystem::Outcome::inconsistent &&
                     !satisfies(row, residual)) {
+                    releaseClampInTheWay(taken, index);
                     return true;
                 }
                 added = true;
             }
         }
         return false;
+    }
+
+    // A clamp taken as an equality earlier may be what keeps the clamp just taken from holding, while
+    // it would hold with slack once that one is met: a card at least as wide as its spinner's margins
+    // and as its label's text takes the wider of the two. The first such clamp is let go.
+    void releaseClampInTheWay(std::vector<char>& taken, size_t blocked) const {
+        for (size_t candidate = 0; candidate < _rows.size(); ++candidate) {
+            if (candidate == blocked || taken[candidate] == 0) {
+                continue;
+            }
+            SolverSystem trial(_defaults.size());
+            for (size_t index = 0; index < _rows.size(); ++index) {
+                const SolverRow& row = _rows[index];
+                if (index != candidate && (row.relation == ZLVLayoutRelation::equal || taken[index] != 0)) {
+                    double residual = 0.0;
+                    trial.add(row.expression, residual);
+                }
+            }
+            if (satisfies(_rows[blocked], evaluate(_rows[blocked].expression, trial)) &&
+                satisfies(_rows[candidate], evaluate(_rows[candidate].expression, trial))) {
+                taken[candidate] = 0;
+                return;
+            }
+        }
     }
 
     const SolverDerivedGuides _derived;

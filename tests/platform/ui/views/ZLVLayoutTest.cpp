@@ -202,6 +202,48 @@ TEST_F(LayoutTest, ClampsAndPrioritiesDecideAndOnlyRequiredDisagreementsAreRepor
     EXPECT_EQ(view->frame(), (ZLVRect{0, 0, 390, 844})) << "the constraints taken first hold";
 }
 
+// A centred card sized by its contents only: a 36-point ring with at least 8 points either side, and a
+// label 12 points in from each edge (13-point text: 6.5 points a character, 16.25 a line). The card
+// takes the wider of the two minimums, whichever clamp the solver met first.
+TEST_F(LayoutTest, ACardSizedByItsContentsTakesTheWiderOfTheirMinimums) {
+    struct Case {
+        const char* text;
+        double width;
+    };
+    for (const Case& test : {Case{"Loading", 7 * 6.5 + 24}, Case{"OK", 36 + 16}}) {
+        SCOPED_TRACE(test.text);
+        ZLVUIRecorder::shared().clear();
+        auto card = constrainedView();
+        auto ring = constrainedView();
+        auto label = labelWithText(test.text);
+        label->setFont(ZLVFont::systemFontOfSize(13));
+        window->addSubview(card);
+        card->addSubview(ring);
+        card->addSubview(label);
+        ZLVLayoutConstraint::activateConstraints({
+            card->widthAnchor().constraintLessThanOrEqualToAnchorMultiplier(window->widthAnchor(), 0.8),
+            card->centerXAnchor().constraintEqualToAnchor(window->centerXAnchor()),
+            card->centerYAnchor().constraintEqualToAnchor(window->centerYAnchor()),
+            ring->topAnchor().constraintEqualToAnchor(card->topAnchor(), 12),
+            ring->centerXAnchor().constraintEqualToAnchor(card->centerXAnchor()),
+            ring->widthAnchor().constraintEqualToConstant(36),
+            ring->heightAnchor().constraintEqualToConstant(36),
+            ring->leadingAnchor().constraintGreaterThanOrEqualToAnchor(card->leadingAnchor(), 8),
+            ring->trailingAnchor().constraintLessThanOrEqualToAnchor(card->trailingAnchor(), -8),
+            label->topAnchor().constraintEqualToAnchor(ring->bottomAnchor(), 8),
+            label->leadingAnchor().constraintEqualToAnchor(card->leadingAnchor(), 12),
+            label->trailingAnchor().constraintEqualToAnchor(card->trailingAnchor(), -12),
+            label->bottomAnchor().constraintEqualToAnchor(card->bottomAnchor(), -12),
+        });
+        window->layoutIfNeeded();
+        const double height = 12 + 36 + 8 + 16.25 + 12;
+        expectNear(card->frame(), {(390 - test.width) / 2, (844 - height) / 2, test.width, height}, "card");
+        expectNear(label->frame(), {12, 56, test.width - 24, 16.25}, "label");
+        expectNoReports();
+        card->removeFromSuperview();
+    }
+}
+
 TEST_F(LayoutTest, WhatTheConstraintsLeaveFreeIsReportedAsAmbiguous) {
     auto view = constrainedView();
     view->setAccessibilityIdentifier("loose");
