@@ -48,34 +48,6 @@ std::shared_ptr<const ZLVARViewPath> routeAhead(float from, float length) {
     return std::make_shared<PlainPath>(nodes);
 }
 
-// The layers of the walk: a carpet of hexagons, arrows and coins, all grids.
-const LayerSpec kCarpet{.type = "background",
-                        .width = 120,
-                        .xSpacing = 30,
-                        .zSpacing = 30,
-                        .length = 8.0,
-                        .densityMin = 0.5,
-                        .densityMax = 1.0,
-                        .node = "path-hexagon",
-                        .animation = "fade",
-                        .duration = 0.5};
-const LayerSpec kArrows{.type = "directional",
-                        .width = 30,
-                        .xSpacing = 30,
-                        .zSpacing = 100,
-                        .length = 10.0,
-                        .node = "path-arrow",
-                        .animation = "scale",
-                        .duration = 0.3};
-const LayerSpec kCoins{.type = "collectable",
-                       .width = 210,
-                       .xSpacing = 30,
-                       .zSpacing = 200,
-                       .length = 20.0,
-                       .node = "path-coin",
-                       .animation = "fade",
-                       .duration = 0.6};
-
 class ARPathControllerTest : public ARPathSceneTest {
 protected:
     std::shared_ptr<ZLVARPathController> makeController(const std::vector<LayerSpec>& layers,
