@@ -75,13 +75,14 @@ struct ARPathLayoutBenchFloor {
         }
         ZLVSceneActionRunner::step();
     }
-    std::unordered_set<const ZLVARObject*> objects() const {
-        std::unordered_set<const ZLVARObject*> found;
+    // Held, so that no address of an object gone is taken for a kept one's.
+    std::unordered_set<std::shared_ptr<ZLVARObject>> objects() const {
+        std::unordered_set<std::shared_ptr<ZLVARObject>> found;
         for (const auto& layer : layers) {
             if (layer->currentGrid()) {
                 for (const auto& [cell, object] : layer->currentGrid()->grid()) {
                     if (!object->isEmpty()) {
-                        found.insert(object.get());
+                        found.insert(object);
                     }
                 }
             }
@@ -122,11 +123,11 @@ void BM_ARPathTenRedrawsWalking(benchmark::State& state) {
     size_t kept = 0;
     {
         ARPathLayoutBenchFloor floor(layers);
-        std::unordered_set<const ZLVARObject*> before;
+        std::unordered_set<std::shared_ptr<ZLVARObject>> before;
         for (const auto& route : walk) {
             floor.redraw(*route, rebuild);
             const auto after = floor.objects();
-            for (const auto* object : after) {
+            for (const auto& object : after) {
                 ++(before.contains(object) ? kept : created);
             }
             before = after;

@@ -188,10 +188,10 @@ TEST_F(ARPathControllerTest, WalkingTheRouteKeepsObjectsOnTheirCellsAndLetsTheOt
     size_t keptInAll = 0;
     for (int step = 1; step <= 8; ++step) {
         SCOPED_TRACE(step);
-        std::vector<std::map<ZLVARObject*, ZLVSceneVector3>> before(layers.size());
+        std::vector<std::map<std::shared_ptr<ZLVARObject>, ZLVSceneVector3>> before(layers.size());
         for (size_t index = 0; index < layers.size(); ++index) {
             for (const auto& object : objectsOf(*layers[index])) {
-                before[index][object.get()] = object->getPosition();
+                before[index][object] = object->getPosition();
                 EXPECT_EQ(object->getParent() == mainNode, !object->hadCollision());
                 EXPECT_FALSE(object->hasActions()) << "shown in full before the next redraw";
             }
@@ -210,19 +210,19 @@ TEST_F(ARPathControllerTest, WalkingTheRouteKeepsObjectsOnTheirCellsAndLetsTheOt
         user -= 0.5F;
         controller->setPath(routeAhead(user, 20.0F - 0.5F * static_cast<float>(step)));
         loop->advance(0.1); // the redraw at the whole second
-        std::set<ZLVARObject*> leaving;
+        std::set<std::shared_ptr<ZLVARObject>> leaving;
         for (size_t index = 0; index < layers.size(); ++index) {
             SCOPED_TRACE(index);
-            std::set<ZLVARObject*> now;
+            std::set<std::shared_ptr<ZLVARObject>> now;
             for (const auto& object : objectsOf(*layers[index])) {
-                now.insert(object.get());
-                const auto found = before[index].find(object.get());
+                now.insert(object);
+                const auto found = before[index].find(object);
                 if (found != before[index].end()) {
                     ++keptInAll;
                     EXPECT_EQ(object->getPosition(), found->second) << "a kept object keeps its place";
                     EXPECT_FALSE(object->hasActions()) << "and appears no second time";
                 } else {
-                    EXPECT_TRUE(object->hasActions() || object->getOpacity() == 1.0F) << "a new one comes in";
+                    EXPECT_TRUE(object->hasActions()) << "a new one comes in";
                     EXPECT_LE(object->getPosition().z, user + 0.5F);
                 }
             }
@@ -230,6 +230,9 @@ TEST_F(ARPathControllerTest, WalkingTheRouteKeepsObjectsOnTheirCellsAndLetsTheOt
                 if (!now.contains(object)) {
                     leaving.insert(object);
                     EXPECT_GT(place.z, user - 0.5F) << "only objects behind the user leave";
+                    EXPECT_TRUE(object->hadCollision() ||
+                                (object->getParent() == mainNode && object->hasActions()))
+                        << "it animates out";
                 }
             }
         }
@@ -237,9 +240,8 @@ TEST_F(ARPathControllerTest, WalkingTheRouteKeepsObjectsOnTheirCellsAndLetsTheOt
             EXPECT_EQ(collected->getParent(), nullptr) << "a collected coin is not added back";
         }
         loop->advance(0.9);
-        for (const auto& child : mainNode->getChildNodes()) {
-            EXPECT_FALSE(leaving.contains(dynamic_cast<ZLVARObject*>(child.get())))
-                << "gone once animated out";
+        for (const auto& object : leaving) {
+            EXPECT_EQ(object->getParent(), nullptr) << "gone once animated out";
         }
     }
     EXPECT_GT(keptInAll, 100u);
