@@ -17,6 +17,11 @@ struct ZLVColor {
     static ZLVColor colorWithWhite(double white, double alpha) { return {white, white, white, alpha}; }
     // The platform's default tint (system blue).
     static ZLVColor systemBlue() { return {0.0, 122.0 / 255.0, 1.0, 1.0}; }
+    // The platform's plain named colours.
+    static ZLVColor redColor() { return {1.0, 0.0, 0.0, 1.0}; }
+    static ZLVColor greenColor() { return {0.0, 1.0, 0.0, 1.0}; }
+    static ZLVColor yellowColor() { return {1.0, 1.0, 0.0, 1.0}; }
+    static ZLVColor orangeColor() { return {1.0, 0.5, 0.0, 1.0}; }
 
     // The colour a map style's text names: "#RRGGBB", or "#RRGGBBAA" with the alpha, in hexadecimal of
     // either case (what description writes reads back); none for any other text.

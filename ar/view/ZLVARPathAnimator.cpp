@@ -1,0 +1,7 @@
+#include "ar/view/ZLVARPathAnimator.h"
+
+void ZLVARPathAnimator::draw() {
+    for (const auto& section : _sections) {
+        _node->addChildNode(section->node());
+    }
+}
