@@ -403,17 +403,19 @@ void ZLVDrawerViewController::handleTrackingScrollViewWithPanGesture(ZLVPanGestu
     bool handOver = false;
     switch (recognizer.state()) {
     case ZLVGestureRecognizer::State::began:
-        // A pull down on a list at its top moves the drawer instead.
-        if (velocity > 0.0 && offset <= 0.0) {
-            _shouldBlockScrollViewOnCurrentGesture = true;
-            handOver = true;
-        }
+        // A pull down on a list at its top moves the drawer instead. Each drag decides afresh, so that a
+        // hand-over cut short (cancelled) does not take the next drag of the list.
+        _shouldBlockScrollViewOnCurrentGesture = velocity > 0.0 && offset <= 0.0;
+        handOver = _shouldBlockScrollViewOnCurrentGesture;
         break;
     case ZLVGestureRecognizer::State::changed:
         handOver = _shouldBlockScrollViewOnCurrentGesture;
         break;
     case ZLVGestureRecognizer::State::ended:
         handOver = std::exchange(_shouldBlockScrollViewOnCurrentGesture, false);
+        break;
+    case ZLVGestureRecognizer::State::cancelled:
+        _shouldBlockScrollViewOnCurrentGesture = false;
         break;
     default:
         break;

@@ -164,6 +164,23 @@ TEST_F(DrawerScrollHandOverTest, ThePullScrollsTheListWhenItIsScrolledDownOrGoes
     EXPECT_FALSE(drawer->shouldBlockScrollViewOnCurrentGesture());
 }
 
+TEST_F(DrawerScrollHandOverTest, AHandOverCutShortDoesNotTakeTheListsNextDrag) {
+    drawer->moveToState(ZLVDrawerState::expanded, false);
+    listPan().play({{State::began, {195, 200}, {0, 0}, {0, 300}},
+                    {State::changed, {195, 260}, {0, 60}, {0, 300}},
+                    {State::cancelled, {195, 260}, {0, 60}, {0, 0}}});
+    EXPECT_FALSE(drawer->shouldBlockScrollViewOnCurrentGesture());
+    drawer->moveToState(ZLVDrawerState::expanded, false);
+
+    // The next drag scrolls the list, scrolled down, upwards: the list's, not the drawer's.
+    child->list->setContentOffset({0, 200});
+    listPan().play({{State::began, {195, 300}, {0, 0}, {0, -300}},
+                    {State::changed, {195, 200}, {0, -100}, {0, -300}},
+                    {State::ended, {195, 200}, {0, -100}, {0, 0}}});
+    EXPECT_EQ(child->list->contentOffset(), (ZLVPoint{0, 300}));
+    EXPECT_EQ(drawerTop(), kExpandedTop);
+}
+
 TEST_F(DrawerScrollHandOverTest, ANewTrackingListTakesOverTheHandOverFromTheOldOne) {
     const auto other = std::make_shared<ZLVScrollView>(ZLVRect{0, 60, 390, 300});
     other->setContentSize({390, 1000});

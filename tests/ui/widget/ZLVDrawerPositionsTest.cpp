@@ -7,7 +7,10 @@
 #include <string>
 
 #include "DrawerFixture.h"
+#include "platform/ui/input/ZLVPanGestureRecognizer.h"
+#include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "ui/categories/ZLVColorZelvor.h"
 
 namespace {
 
@@ -77,6 +80,33 @@ TEST_F(DrawerPositionsTest, KnownAnswersOfTheIssueAndTheStatesPositionsInTheLayo
     settle();
     EXPECT_EQ(drawer->statePositions().at(ZLVDrawerState::collapsed), 726.0);
     EXPECT_EQ(drawer->view()->frame(), (ZLVRect{0.0, 726.0, 390.0, 836.0}));
+}
+
+TEST_F(DrawerPositionsTest, TheSheetHasItsHandleContainerAndFillerBelowTheSpringsOvershoot) {
+    addDrawer();
+    // The filler lies behind the container, from 10 points above the drawer's bottom to 90 below it.
+    EXPECT_EQ(drawer->view()->dumpTree(),
+              "ZLVView id=\"map-widget-drawer\" frame=(0 626 390 736)\n"
+              "  ZLVView id=\"map-widget-drawer-handle-view\" frame=(165 4 60 4)\n"
+              "  ZLVView frame=(0 726 390 100)\n"
+              "  ZLVView frame=(0 10 390 726)\n"
+              "    ZLVView frame=(0 0 390 726)\n"
+              "      ZLVScrollView frame=(0 60 390 600)\n"
+              "      ZLVTextField frame=(16 8 358 36)\n");
+    const ZLVLayer& layer = *drawer->view()->layer();
+    EXPECT_EQ(layer.cornerRadius(), 8.0);
+    EXPECT_EQ(layer.shadowOffset(), (ZLVSize{0.0, 1.0}));
+    EXPECT_EQ(layer.shadowRadius(), 4.0);
+    EXPECT_EQ(layer.shadowOpacity(), 0.3);
+    EXPECT_EQ(layer.shadowColor(), ZLVColor::black());
+    EXPECT_FALSE(drawer->view()->clipsToBounds()) << "the shadow would be cut off";
+    EXPECT_EQ(drawer->view()->backgroundColor(), ZLVColor::white()) << "the child's default";
+    EXPECT_EQ(drawer->view()->subviews()[1]->backgroundColor(), ZLVColor::white());
+    EXPECT_EQ(drawer->handleView()->backgroundColor(), ZLVColorZelvor::colorWithHexString("D1D1D6"));
+    EXPECT_EQ(drawer->handleView()->layer()->cornerRadius(), 2.0);
+    EXPECT_EQ(drawer->containerView()->backgroundColor(), ZLVColor::clear());
+    ASSERT_EQ(drawer->view()->gestureRecognizers().size(), 1u);
+    EXPECT_EQ(drawer->view()->gestureRecognizers().front(), drawer->panGestureRecognizer());
 }
 
 } // namespace
