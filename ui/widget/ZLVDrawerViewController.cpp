@@ -113,7 +113,9 @@ std::shared_ptr<ZLVView> ZLVDrawerViewController::hostView() {
         return nullptr;
     }
     if (auto* hosting = dynamic_cast<ZLVDrawerViewControllerParentProtocol*>(parent)) {
-        return hosting->drawerParentViewForDrawer(*this);
+        if (auto view = hosting->drawerParentViewForDrawer(*this)) {
+            return view;
+        }
     }
     return parent->view();
 }

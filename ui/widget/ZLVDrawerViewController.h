@@ -78,7 +78,8 @@ public:
     ZLVDrawerViewControllerChildProtocol* child() const { return _child; }
 
     // Makes the drawer a child of `parent` with its view in the parent's host view (the parent's
-    // drawerParentViewForDrawer when it adopts ZLVDrawerViewControllerParentProtocol, else its view),
+    // drawerParentViewForDrawer when it adopts ZLVDrawerViewControllerParentProtocol and answers one, else
+    // its view),
     // its top one host height down until the next layout pass corrects it. Animated: the drawer starts
     // closed and slides to initialState when it appears.
     void addToParent(ZLVViewController& parent, bool animated);

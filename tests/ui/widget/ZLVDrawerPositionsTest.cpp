@@ -11,6 +11,7 @@
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "ui/categories/ZLVColorZelvor.h"
+#include "ui/widget/ZLVDrawerViewControllerParentProtocol.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ struct PositionCase {
 };
 
 class DrawerPositionsTest : public DrawerFixture {};
+
+// A parent that hosts its drawers in an area of its own, as the map widget does.
+class HostingParent : public ZLVViewController, public ZLVDrawerViewControllerParentProtocol {
+public:
+    std::shared_ptr<ZLVView> drawerParentViewForDrawer(ZLVDrawerViewController&) override { return area; }
+    const std::shared_ptr<ZLVView> area = std::make_shared<ZLVView>(ZLVRect{0.0, 100.0, 390.0, 600.0});
+};
 
 TEST_F(DrawerPositionsTest, PositionsFollowTheHostHeightTheInsetsAndTheChildsAnswers) {
     // Host 800, insets 44 and 34: bottom margin 54, top margin 64, tallest expanded height 736.
@@ -107,6 +115,24 @@ TEST_F(DrawerPositionsTest, TheSheetHasItsHandleContainerAndFillerBelowTheSpring
     EXPECT_EQ(drawer->containerView()->backgroundColor(), ZLVColor::clear());
     ASSERT_EQ(drawer->view()->gestureRecognizers().size(), 1u);
     EXPECT_EQ(drawer->view()->gestureRecognizers().front(), drawer->panGestureRecognizer());
+}
+
+TEST_F(DrawerPositionsTest, AParentsOwnHostViewGivesTheHeightAndTheInsets) {
+    const auto parent = std::make_shared<HostingParent>();
+    host->addChildViewController(parent);
+    host->view()->addSubview(parent->view());
+    parent->view()->addSubview(parent->area);
+    parent->didMoveToParentViewController(host.get());
+    drawer->embedChild(child);
+    drawer->addToParent(*parent, false);
+    settle();
+    // The area (600 high, from 100 to 700) reaches into neither safe-area inset: both margins are 20.
+    EXPECT_EQ(drawer->hostView(), parent->area);
+    EXPECT_EQ(drawer->view()->superview(), parent->area.get());
+    EXPECT_EQ(drawer->statePositions(), (std::map<ZLVDrawerState, double>{{ZLVDrawerState::closed, 600.0},
+                                                                          {ZLVDrawerState::collapsed, 460.0},
+                                                                          {ZLVDrawerState::expanded, 20.0}}));
+    EXPECT_EQ(drawer->view()->frame(), (ZLVRect{0.0, 460.0, 390.0, 580.0}));
 }
 
 } // namespace
