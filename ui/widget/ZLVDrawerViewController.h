@@ -32,12 +32,12 @@ class ZLVViewAnimation;
 //
 // Dragging (the view's own pan, or the child's list at its top handing its drag over) follows the
 // finger between the two positions and resists beyond them: below collapsed by the power 0.9 of the
-// overshoot, above expanded by the power 0.6. On release a flick of kFlickSpeed or more goes to the
-// other open state; otherwise the nearer one wins, collapsed at the exact midpoint. A drag never closes
-// the drawer; closed is reached only by a call.
+// overshoot, above expanded by the power 0.6. On release a flick of kFlickSpeed or more down collapses
+// and one up expands, unless the drawer is in that state already; otherwise the nearer of the two wins,
+// collapsed at the exact midpoint. A drag never closes the drawer; closed is reached only by a call.
 //
-// The child, its list and its keyboard responder are the child's: the drawer holds the list and the
-// responder weakly, the delegate weakly, and its animations hold the drawer weakly. Main thread only.
+// The drawer holds its child (also as a child view controller); the child's list and keyboard responder
+// and the delegate weakly; its animations and drag handlers hold the drawer weakly. Main thread only.
 class ZLVDrawerViewController : public ZLVViewController {
 public:
     static constexpr double kMarginAboveSafeArea = 20.0;
