@@ -4,23 +4,17 @@
 
 #include <memory>
 
-#include "api/model/ZLVBuilding.h"
-#include "api/model/ZLVLevel.h"
-#include "api/model/ZLVSite.h"
-#include "engine/content/json/__ZLVJsonToSitesConverter.h"
-#include "engine/core/ZLVUnset.h"
+#include "LevelSelectorTestSupport.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/FixedConfigurationManager.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
-#include "tools/walk-simulator/SampleMall.h"
 #include "ui/categories/ZLVColorZelvor.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/widget/ZLVLevelSelectorLevelControl.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
-#include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 
 namespace {
 
@@ -40,31 +34,12 @@ protected:
 };
 
 TEST_F(LevelSelectorPicturesTest, CollapsedAndExpandedOnTheSampleMall) {
-    __ZLVJsonToSitesConverter sites;
-    ASSERT_TRUE(sites.convertJson(sample_mall::readText("sites.json"), ZLV::kUnset));
-    const auto record = sites.getSites().at(0);
-    for (const auto& building : record->getBuildings()) {
-        building->setSite(record);
-        for (const auto& level : building->getLevels()) {
-            level->setBuilding(building);
-        }
-    }
-    const auto floors = ZLVSite::initWithSite(record)->buildings().at(0)->levels();
-
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    const auto floors = level_selector_support::sampleMallLevels();
+    ASSERT_EQ(floors.size(), 5u);
     root->view()->setBackgroundColor(*ZLVColorZelvor::colorWithHexString("E8ECF2"));
-    const auto container = std::make_shared<ZLVMapWidgetComponentContainerView>();
-    container->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->view()->addSubview(container);
-    container->dockVertically(
-        {ZLVMapWidgetComponentVerticalPlacement::top, ZLVMapWidgetComponentVerticalPlacement::bottom});
-    container->dockHorizontally({ZLVMapWidgetComponentHorizontalPlacement::leading,
-                                 ZLVMapWidgetComponentHorizontalPlacement::trailing});
     const auto selector =
         std::make_shared<ZLVLevelSelectorViewController>(std::make_shared<FixedConfigurationManager>());
-    selector->setExpandableCoordinateSpace(container);
-    container->addComponent(selector, ZLVMapWidgetComponentPlacement::bottomLeading());
+    const auto container = level_selector_support::placeInComponentContainer(*window, root, selector);
     selector->setSelectedLevel(floors.at(1));
     selector->setUserLevel(floors.at(0));
     settle();

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "LevelSelectorTestSupport.h"
 #include "api/model/ZLVBuilding.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVSite.h"
-#include "engine/content/json/__ZLVJsonToSitesConverter.h"
-#include "engine/core/ZLVUnset.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
@@ -26,10 +25,8 @@
 #include "support/FixedConfigurationManager.h"
 #include "support/HandMadeSites.h"
 #include "support/UIToolkitFixture.h"
-#include "tools/walk-simulator/SampleMall.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/widget/ZLVLevelSelectorLevelControl.h"
-#include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 
 namespace {
 
@@ -71,23 +68,8 @@ protected:
         UIToolkitFixture::TearDown();
     }
 
-    // As the widget places it: a child of the screen's controller, at the bottom-trailing corner of a
-    // component container that fills the window, the container being the space the list may expand
-    // into.
     void showInContainer() {
-        root->addChildViewController(selector);
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        container = std::make_shared<ZLVMapWidgetComponentContainerView>();
-        container->setTranslatesAutoresizingMaskIntoConstraints(false);
-        root->view()->addSubview(container);
-        container->dockVertically(
-            {ZLVMapWidgetComponentVerticalPlacement::top, ZLVMapWidgetComponentVerticalPlacement::bottom});
-        container->dockHorizontally({ZLVMapWidgetComponentHorizontalPlacement::leading,
-                                     ZLVMapWidgetComponentHorizontalPlacement::trailing});
-        selector->setExpandableCoordinateSpace(container);
-        container->addComponent(selector, ZLVMapWidgetComponentPlacement::bottomTrailing());
-        selector->didMoveToParentViewController(root.get());
+        container = level_selector_support::placeInComponentContainer(*window, root, selector);
         settle();
     }
 
@@ -381,17 +363,8 @@ TEST_F(LevelSelectorTest, AnOutsideTouchOrARotationCollapses) {
 
 // The real sample mall: levels B1 (index -1) and F1 to F4.
 TEST_F(LevelSelectorTest, TheSampleMallsLevelsTopToBottom) {
-    __ZLVJsonToSitesConverter sites;
-    ASSERT_TRUE(sites.convertJson(sample_mall::readText("sites.json"), ZLV::kUnset));
-    const auto record = sites.getSites().at(0);
-    for (const auto& building : record->getBuildings()) {
-        building->setSite(record);
-        for (const auto& level : building->getLevels()) {
-            level->setBuilding(building);
-        }
-    }
-    const auto mall = ZLVSite::initWithSite(record);
-    const auto floors = mall->buildings().at(0)->levels();
+    const auto floors = level_selector_support::sampleMallLevels();
+    ASSERT_EQ(floors.size(), 5u);
     showInContainer();
     selector->setSelectedLevel(floors.at(1));
     settle();
