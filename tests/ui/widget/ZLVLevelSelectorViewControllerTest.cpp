@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LevelSelectorTestSupport.h"
@@ -25,6 +26,7 @@
 #include "support/FixedConfigurationManager.h"
 #include "support/HandMadeSites.h"
 #include "support/UIToolkitFixture.h"
+#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/widget/ZLVLevelSelectorLevelControl.h"
 
@@ -127,6 +129,46 @@ protected:
     std::shared_ptr<ZLVMapWidgetComponentContainerView> container;
 };
 
+TEST(LevelSelectorLevelControlTest, StylesFollowTheFlags) {
+    const auto site = ZLVSite::initWithSite(
+        hand_made_sites::makeSite(3, {{kBuilding, {41.0, 2.0, 41.001, 2.001}, {0, 1}}}));
+    const auto levels = site->buildings()[0]->levels();
+    const auto blue = *ZLVColorZelvor::colorWithHexString("346DF1");
+    const auto dark = *ZLVColorZelvor::colorWithHexString("17191C");
+    const struct {
+        bool user;
+        bool selected;
+        bool background;
+        double markAlpha;
+        ZLVColor title;
+        double backgroundAlpha;
+    } cases[] = {{false, false, false, 0.0, dark, 0.0},
+                 {true, false, false, 1.0, dark, 0.0},
+                 {false, true, false, 0.0, blue, 0.0},
+                 {false, true, true, 0.0, blue, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.user << c.selected << c.background);
+        ZLVLevelSelectorLevelControl tile;
+        tile.setIsUserLevel(c.user);
+        tile.setIsSelectedLevel(c.selected);
+        tile.setHasSelectionBackground(c.background);
+        EXPECT_EQ(tile.userLevelIndicatorView()->alpha(), c.markAlpha);
+        EXPECT_EQ(tile.titleLabel()->textColor(), c.title);
+        EXPECT_EQ(tile.selectionIndicatorView()->alpha(), c.backgroundAlpha);
+        EXPECT_EQ(tile.titleLabel()->font().pointSize, 16.0);
+    }
+
+    ZLVLevelSelectorLevelControl tile;
+    EXPECT_EQ(tile.titleLabel()->text(), std::nullopt);
+    tile.setLevel(levels[1]);
+    EXPECT_EQ(tile.titleLabel()->text(), "1");
+    EXPECT_EQ(tile.accessibilityIdentifier(), "level_1");
+    // No level: no title; the identifier stays the last level's.
+    tile.setLevel(nullptr);
+    EXPECT_EQ(tile.titleLabel()->text(), std::nullopt);
+    EXPECT_EQ(tile.accessibilityIdentifier(), "level_1");
+}
+
 TEST_F(LevelSelectorTest, ExpandsTopToBottomFromTheBuildingsLastLevel) {
     showInContainer();
     selector->setSelectedLevel(levels[0]);
@@ -165,6 +207,30 @@ TEST_F(LevelSelectorTest, TappingTheSelectedTileCollapsesSilentlyAndAnotherRepor
     EXPECT_EQ(log->selectors, (std::vector<const ZLVLevelSelectorViewController*>{selector.get()}));
     EXPECT_EQ(selector->selectedLevel()->index(), 2);
     EXPECT_EQ(shownTiles(), (std::vector<int32_t>{2}));
+}
+
+TEST_F(LevelSelectorTest, ListenersChangeOnTheMainQueue) {
+    showInContainer();
+    selector->setSelectedLevel(levels[0]);
+    settle();
+    const auto worker = std::make_shared<SelectionLog>();
+    std::thread([&] { selector->addListener(worker); }).join();
+    // Expanding and picking level 1 without letting the main queue run.
+    tile(0)->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+    ASSERT_TRUE(selector->isExpanded());
+    tile(1)->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+    EXPECT_EQ(log->indices, (std::vector<int32_t>{1}));
+    EXPECT_TRUE(worker->indices.empty()) << "the worker's add waits for the main queue";
+    settle();
+    loop->advance(ZLVLevelSelectorViewController::kAnimationSeconds);
+    tap(1);
+    tap(2);
+    EXPECT_EQ(worker->indices, (std::vector<int32_t>{2}));
+    selector->removeListener(log);
+    tap(2);
+    tap(0);
+    EXPECT_EQ(log->indices, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(worker->indices, (std::vector<int32_t>{2, 0}));
 }
 
 TEST_F(LevelSelectorTest, TheCaretsFollowTheSelection) {
@@ -369,6 +435,35 @@ TEST_F(LevelSelectorTest, TheSampleMallsLevelsTopToBottom) {
     selector->setSelectedLevel(floors.at(1));
     settle();
     EXPECT_EQ(selector->view()->accessibilityLabel(), "10<1>*level_-1*level_1*level_2*level_3*level_4*");
+    // Collapsed: the F1 tile alone, both carets (levels above and below), hidden tiles taking no room.
+    EXPECT_EQ(selector->view()->dumpTree(), R"(ZLVView id="map-widget-level-selector" frame=(0 0 48 48)
+  ZLVView frame=(0 0 48 48)
+    ZLVScrollView frame=(0 0 48 48)
+      ZLVView frame=(0 0 48 48)
+        ZLVImageView frame=(18 5 12 6) image="caret-up"
+        ZLVImageView frame=(18 37 12 6) image="caret-up"
+        ZLVStackView frame=(0 0 48 48)
+          ZLVLevelSelectorLevelControl id="level_4" frame=(0 0 0 0) hidden alpha=0
+            ZLVView frame=(0 0 0 0) alpha=0
+            ZLVImageView frame=(-12 5 8 8) alpha=0 image="current-level"
+            ZLVLabel frame=(0 0 0 0) text="F4"
+          ZLVLevelSelectorLevelControl id="level_3" frame=(0 0 0 0) hidden alpha=0
+            ZLVView frame=(0 0 0 0) alpha=0
+            ZLVImageView frame=(-12 5 8 8) alpha=0 image="current-level"
+            ZLVLabel frame=(0 0 0 0) text="F3"
+          ZLVLevelSelectorLevelControl id="level_2" frame=(0 0 0 0) hidden alpha=0
+            ZLVView frame=(0 0 0 0) alpha=0
+            ZLVImageView frame=(-12 5 8 8) alpha=0 image="current-level"
+            ZLVLabel frame=(0 0 0 0) text="F2"
+          ZLVLevelSelectorLevelControl id="level_1" frame=(0 0 48 48)
+            ZLVView frame=(0 0 48 48) alpha=0
+            ZLVImageView frame=(36 5 8 8) alpha=0 image="current-level"
+            ZLVLabel frame=(0 0 48 48) text="F1"
+          ZLVLevelSelectorLevelControl id="level_-1" frame=(0 0 0 0) hidden alpha=0
+            ZLVView frame=(0 0 0 0) alpha=0
+            ZLVImageView frame=(-12 5 8 8) alpha=0 image="current-level"
+            ZLVLabel frame=(0 0 0 0) text="B1"
+)");
     tap(1);
     std::vector<std::string> titles;
     std::vector<std::string> identifiers;
