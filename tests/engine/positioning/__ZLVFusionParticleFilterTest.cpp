@@ -314,6 +314,42 @@ TEST(FusionParticleFilterTest, ResamplingHoldsNWithoutInjectionAndNPlusIWith) {
     EXPECT_NEAR(injectedSpread, 1.0, 0.2);
 }
 
+// The circular mean and standard deviation (sqrt(-2 ln R)) of the headings of particles[from, to).
+std::pair<double, double> headingMeanAndSpread(const std::vector<__ZLVFusionParticle>& particles, size_t from,
+                                               size_t to) {
+    double c = 0.0;
+    double s = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        c += std::cos(particles[i].getHeading());
+        s += std::sin(particles[i].getHeading());
+    }
+    const double n = static_cast<double>(to - from);
+    return {std::atan2(s, c), std::sqrt(-2.0 * std::log(std::hypot(c, s) / n))};
+}
+
+// Injected particles take the cloud's heading spread when it is wider than their own rotation error: a
+// cloud unsure of its heading must not inject particles that pretend to know it.
+TEST(FusionParticleFilterTest, InjectedRotationsSpreadByTheCloudsHeadingSpreadWhenItIsWider) {
+    // Headings spread by 0.8 rad around 0.5, positions by 3 m around the origin, independently: a sharp
+    // fix at the origin keeps the particles near it whatever their heading, and resamples.
+    __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 3000},
+                                                          {"fusionNumberOfInjectedParticles", 400},
+                                                          {"fusionInitialTranslationError", 3.0},
+                                                          {"fusionDistanceSigma", 1.0},
+                                                          {"fusionInjectedParticleTranslationError", 0.0},
+                                                          {"fusionInjectedParticleRotationError", 0.05}}),
+                                     {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(21u), 0.5, 0.0, 0.8);
+    filter.update(0, 0.0, 0.0);
+    const auto& particles = filter.getParticles();
+    ASSERT_EQ(particles.size(), 3400u); // resampled with injection
+    const auto [cloudHeading, cloudSpread] = headingMeanAndSpread(particles, 0, 3000);
+    ASSERT_GT(cloudSpread, 0.6);
+    const auto [injectedHeading, injectedSpread] = headingMeanAndSpread(particles, 3000, 3400);
+    EXPECT_NEAR(ZLV::angleDifference(injectedHeading, cloudHeading), 0.0, 0.15);
+    // Drawn with the injection's own 0.05 rad, the spread of 400 draws would be below 0.06.
+    EXPECT_NEAR(injectedSpread, cloudSpread, 0.15);
+}
+
 TEST(FusionParticleFilterTest, ATimeStepOfZeroOnlyFollowsTheNavigator) {
     __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 50}}), {},
                                      __ZLVPoint(1, 1), __ZLVPoint(0, 0), __ZLVRandom(5u), ZLV::kUnsetReal,
