@@ -4,6 +4,7 @@
 #include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/views/ZLVView.h"
+#include "ui/widget/ZLVDrawerViewController.h"
 
 namespace {
 
@@ -81,4 +82,29 @@ void ZLVViewControllerZelvor::zlv_popBackWithCompletion(const std::shared_ptr<ZL
                 completion();
             }
         });
+}
+
+void ZLVViewControllerZelvor::dismissFromDrawer(const std::shared_ptr<ZLVViewController>& controller,
+                                                std::function<void()> completion) {
+    if (!controller) {
+        return;
+    }
+    auto* drawer = dynamic_cast<ZLVDrawerViewController*>(controller->parentViewController());
+    if (drawer == nullptr) {
+        controller->dismissViewControllerAnimated(true, std::move(completion));
+        return;
+    }
+    drawer->willMoveToParentViewController(nullptr);
+    const std::weak_ptr<ZLVDrawerViewController> weak =
+        std::static_pointer_cast<ZLVDrawerViewController>(drawer->shared_from_this());
+    drawer->moveToState(ZLVDrawerState::closed, true, [weak, completion = std::move(completion)](bool) {
+        if (const auto closed = weak.lock()) {
+            closed->willMoveToParentViewController(nullptr);
+            closed->view()->removeFromSuperview();
+            closed->removeFromParentViewController();
+        }
+        if (completion) {
+            completion();
+        }
+    });
 }

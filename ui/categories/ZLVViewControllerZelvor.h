@@ -21,6 +21,12 @@ class ZLVViewController;
 // of its parent (willMoveToParentViewController none first), the parent hears viewDidAppear, then the
 // completion runs.
 //
+// Leaving a drawer (dismissFromDrawer): when the controller's parent is a ZLVDrawerViewController, the
+// drawer hears that it will leave its parent and closes with animation; when the close ends, the drawer
+// takes its view out of the host and leaves its parent, then the completion runs. The close holds the
+// drawer weakly: when the drawer is gone by then, only the completion runs. A controller in no drawer is
+// dismissed with animation instead, and the completion runs when that ends.
+//
 // Main thread only. The slides keep both controllers alive until they end.
 class ZLVViewControllerZelvor {
 public:
@@ -31,6 +37,8 @@ public:
                                  std::function<void()> completion = {});
     static void zlv_popBackWithCompletion(const std::shared_ptr<ZLVViewController>& child,
                                           std::function<void()> completion = {});
+    static void dismissFromDrawer(const std::shared_ptr<ZLVViewController>& controller,
+                                  std::function<void()> completion = {});
 
     ZLVViewControllerZelvor() = delete;
 };
