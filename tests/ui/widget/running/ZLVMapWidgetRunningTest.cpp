@@ -5,16 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../MapWidgetTestSupport.h"
 #include "api/ZLVConfiguration.h"
-#include "api/ZLVParams.h"
 #include "api/ZLVSdkConfiguration.h"
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
@@ -35,6 +31,7 @@
 #include "platform/ui/controllers/ZLVTabBarController.h"
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "support/SampleMallLibraryStart.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -123,26 +120,8 @@ protected:
         }
         ZLVMainLoop::install(nullptr);
         __ZLVClock::install(nullptr);
-        auto params = std::make_shared<ZLVParams>();
-        params->setEnvironment(4);
-        params->setInternalFilesPath(folder->file("files"));
-        params->setResourcesFolder(kMall);
-        params->setBaseUrl(backend->baseUrl());
-        params->setClientIdentifier(kClient);
-        params->setClientSecret(kSecret);
-        params->setProxyUrl(std::nullopt);
-        auto mutex = std::make_shared<std::mutex>();
-        auto changed = std::make_shared<std::condition_variable>();
-        auto running = std::make_shared<bool>(false);
-        Zelvor::shared()->startWithParams(params, [mutex, changed, running](ZelvorState state) {
-            std::lock_guard lock(*mutex);
-            *running = *running || state == ZelvorStateRunning;
-            changed->notify_all();
-        });
-        {
-            std::unique_lock lock(*mutex);
-            changed->wait_for(lock, std::chrono::seconds(60), [&] { return *running; });
-        }
+        const bool started =
+            startLibraryOnSampleMall(folder->file("files"), backend->baseUrl(), kClient, kSecret);
         // The offline content names the map's addresses with a placeholder for the backend's address,
         // which the backend's own configuration would fill in: the test gives them as run-time values.
         addresses = std::make_shared<__ZLVConfiguration>(true);
@@ -153,6 +132,7 @@ protected:
         Zelvor::shared()->cpp()->getConfigurationManager()->updateRuntimeConfiguration(addresses);
         __ZLVClock::install(&clock);
         ZLVMainLoop::install(loop);
+        ASSERT_TRUE(started);
         ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateRunning);
         ASSERT_TRUE(hasMapAddresses());
     }
