@@ -56,8 +56,9 @@ const PredefinedPopupRow& predefinedPopupRow(ZLVPredefinedPopup popup) {
     return kPredefinedPopupRows.at(static_cast<size_t>(popup.value()));
 }
 
-// The settings page's action: opens the application's settings and hides the popup.
-bool predefinedPopupOpenSettings() {
+} // namespace
+
+bool ZLVPredefinedPopup::openSettings() {
     const auto address = ZLVURL::URLWithString(ZLVApplication::kOpenSettingsURLString);
     if (!address) {
         return true;
@@ -65,8 +66,6 @@ bool predefinedPopupOpenSettings() {
     ZLVApplication::shared().openURL(address->absoluteString(), [](bool) {});
     return true;
 }
-
-} // namespace
 
 std::string ZLVPredefinedPopup::title() const {
     return ZLVStrings::stringForKey(predefinedPopupRow(*this).title);
@@ -110,6 +109,6 @@ std::shared_ptr<ZLVPopupConfiguration> ZLVPredefinedPopup::locationProblemPopup(
         return ZLVPredefinedPopup(noLocationError).configuration();
     }
     auto configuration = problem->configuration();
-    configuration->actionButtonHandler = predefinedPopupOpenSettings;
+    configuration->actionButtonHandler = ZLVPredefinedPopup::openSettings;
     return configuration;
 }

@@ -53,6 +53,9 @@ public:
     // else noLocationError unchanged. The first three open the application's settings page from their
     // action button (ZLVApplication::openURL) and then hide.
     static std::shared_ptr<ZLVPopupConfiguration> locationProblemPopup();
+    // The settings page's action: opens the application's settings page and answers true, so the popup
+    // hides.
+    static bool openSettings();
 
     friend constexpr bool operator==(ZLVPredefinedPopup a, ZLVPredefinedPopup b) {
         return a._case == b._case;

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Draws the map widget's two AR button images into resources/images.
+
+"ar-launchbutton-blue" (AR ready) is a blue rounded square with a white camera; "ar-launchbutton-white"
+(not ready) a white rounded square with a grey camera. Standard library and the portal icons' PNG writer only: 96 x 96 pixels (48 points
+at scale 2), 4 x 4 supersampling, written as 8-bit RGBA PNGs. Run from the repository root:
+    python3 tools/ar-button-icons/draw_ar_button_icons.py
+"""
+import os
+import sys
+
+# The PNG writer of the portal icons' generator.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
+from draw_portal_icons import png  # noqa: E402
+
+SIZE = 96
+SAMPLES = 4
+RADIUS = 16
+
+
+def in_rounded_square(x, y):
+    inner = min(max(x, RADIUS), SIZE - RADIUS), min(max(y, RADIUS), SIZE - RADIUS)
+    return (x - inner[0]) ** 2 + (y - inner[1]) ** 2 <= RADIUS ** 2
+
+
+def in_camera(x, y):
+    body = 20 <= x <= 76 and 34 <= y <= 72
+    bump = 38 <= x <= 58 and 26 <= y <= 34
+    lens = (x - 48) ** 2 + (y - 53) ** 2 <= 12 ** 2
+    ring = (x - 48) ** 2 + (y - 53) ** 2 <= 7 ** 2
+    return (body or bump) and not (lens and not ring)
+
+
+def render(background, glyph):
+    rows = []
+    for py in range(SIZE):
+        row = bytearray([0])  # filter: none
+        for px in range(SIZE):
+            totals = [0, 0, 0, 0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = px + (sx + 0.5) / SAMPLES
+                    y = py + (sy + 0.5) / SAMPLES
+                    if not in_rounded_square(x, y):
+                        continue
+                    colour = glyph if in_camera(x, y) else background
+                    for i in range(3):
+                        totals[i] += colour[i]
+                    totals[3] += 1
+            covered = totals[3]
+            if covered == 0:
+                row += bytes(4)
+            else:
+                row += bytes(round(totals[i] / covered) for i in range(3))
+                row += bytes([round(255 * covered / (SAMPLES * SAMPLES))])
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+IMAGES = {
+    "ar-launchbutton-blue": ((0x34, 0x6D, 0xF1), (0xFF, 0xFF, 0xFF)),
+    "ar-launchbutton-white": ((0xFF, 0xFF, 0xFF), (0x90, 0x95, 0xA2)),
+}
+
+if __name__ == "__main__":
+    for name, (background, glyph) in IMAGES.items():
+        with open(os.path.join("resources", "images", name + ".png"), "wb") as out:
+            out.write(png(render(background, glyph), SIZE, SIZE))

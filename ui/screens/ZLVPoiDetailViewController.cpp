@@ -1,0 +1,17 @@
+#include "ui/screens/ZLVPoiDetailViewController.h"
+
+#include "api/model/ZLVPoi.h"
+#include "platform/ui/views/ZLVView.h"
+#include "ui/screens/ZLVPoiLocationDetailsView.h"
+
+ZLVPoiDetailViewController::ZLVPoiDetailViewController(
+    std::shared_ptr<ZLVPoi> poi, ZLVPoiLocationDetailsActionButtonStyle actionButtonStyle,
+    bool isActionButtonVisible)
+    : _poi(std::move(poi)), _locationDetailsView(std::make_shared<ZLVPoiLocationDetailsView>(
+                                actionButtonStyle, isActionButtonVisible)) {}
+
+void ZLVPoiDetailViewController::viewDidLoad() {
+    ZLVViewController::viewDidLoad();
+    view()->setBackgroundColor(ZLVColor::white());
+    view()->addSubview(_locationDetailsView);
+}

@@ -1,0 +1,693 @@
+#include "ui/widget/ZLVMapWidgetViewController.h"
+
+#include "api/ZLVConfigurationManagerDelegate.h"
+#include "api/ZLVDebugPositionSimulator.h"
+#include "api/ZLVMainQueueDispatch.h"
+#include "api/ZLVSiteManagerDelegate.h"
+#include "api/Zelvor.h"
+#include "api/ZelvorDebug.h"
+#include "api/ZelvorStateChangeListener.h"
+#include "api/managers/ZLVConfigurationManager.h"
+#include "api/managers/ZLVSiteManager.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVLocation.h"
+#include "api/model/ZLVPoi.h"
+#include "api/model/ZLVSite.h"
+#include "platform/device/ZLVDevice.h"
+#include "platform/mainloop/ZLVMainLoop.h"
+#include "platform/ui/controllers/ZLVInterfaceOrientationMask.h"
+#include "platform/ui/controllers/ZLVNavigationController.h"
+#include "platform/ui/controllers/ZLVRectEdge.h"
+#include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVView.h"
+#include "ui/categories/ZLVColorZelvor.h"
+#include "ui/categories/ZLVViewZelvor.h"
+#include "ui/kit/ZLVFontRegistration.h"
+#include "ui/kit/ZLVJoystickViewController.h"
+#include "ui/kit/ZLVPopupView.h"
+#include "ui/kit/ZLVStrings.h"
+#include "ui/kit/ZLVViewControllerPopup.h"
+#include "ui/map/ZLVFeatureMapViewMarker.h"
+#include "ui/map/ZLVMapView.h"
+#include "ui/map/ZLVMapViewController.h"
+#include "ui/screens/ZLVPathEventsHandler.h"
+#include "ui/screens/ZLVPathFindingEventsHandler.h"
+#include "ui/screens/ZLVPathFindingViewController.h"
+#include "ui/screens/ZLVPoiDetailViewController.h"
+#include "ui/screens/ZLVPoiDetailsEventsHandler.h"
+#include "ui/screens/ZLVPoiLocationDetailsView.h"
+#include "ui/screens/ZLVRouteSummaryEventsHandler.h"
+#include "ui/screens/ZLVRouteSummaryViewController.h"
+#include "ui/screens/ZLVSearchEventsHandler.h"
+#include "ui/screens/ZLVSearchViewController.h"
+#include "ui/widget/ZLVArButton.h"
+#include "ui/widget/ZLVArButtonEventsHandler.h"
+#include "ui/widget/ZLVExitButtonEventsHandler.h"
+#include "ui/widget/ZLVLoadingView.h"
+#include "ui/widget/ZLVLocationEventsHandler.h"
+#include "ui/widget/ZLVMapEventsHandler.h"
+#include "ui/widget/ZLVMapTrackingModeButton.h"
+#include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
+#include "ui/widget/ZLVMapWidgetComponentContainerView.h"
+#include "ui/widget/ZLVMapWidgetConfiguration.h"
+#include "ui/widget/ZLVMapWidgetExitButton.h"
+#include "ui/widget/ZLVMapwidgetExitButtonConfiguration.h"
+
+// Handler wiring: each events handler is registered with the object whose events it hears.
+//
+//   source                      handler                        registration
+//   mapViewController (fixed)   mapEventsHandler               addListener on the map view controller
+//   mapTrackingModeButton       mapTrackingModeEventsHandler   the button's listener set, and the map
+//                                                              view controller when the handler changes
+//   searchViewController        searchEventsHandler            the search screen's listeners
+//   arButton                    arButtonEventsHandler          the button's listener set
+//   poiDetailViewController     poiDetailsEventsHandler        the screen's listeners
+//   routeSummaryViewController  routeSummaryEventsHandler      the screen's listener set
+//   pathFindingViewController   pathFindingEventsHandler       the screen's listener set
+//   exitButton                  exitButtonEventsHandler        the button's listener set
+//
+// Every listener set changes through ZLVDispatchAsyncOnMainQueue, at once on the main thread (where the
+// widget always is). Setting a source moves a present handler from the previous source to the new one;
+// setting a handler moves the registration on the present source from the previous handler to the new
+// one.
+
+namespace {
+
+// A source replaced under its present handler.
+template <typename Source, typename Handler>
+void moveHandlerToSource(const std::shared_ptr<Source>& previous, const std::shared_ptr<Source>& next,
+                         const std::shared_ptr<Handler>& handler) {
+    if (!handler) {
+        return;
+    }
+    if (previous) {
+        previous->removeListener(handler);
+    }
+    if (next) {
+        next->addListener(handler);
+    }
+}
+
+// A handler replaced on its present source.
+template <typename Source, typename Handler>
+void moveSourceToHandler(const std::shared_ptr<Source>& source, const std::shared_ptr<Handler>& previous,
+                         const std::shared_ptr<Handler>& next) {
+    if (!source) {
+        return;
+    }
+    if (previous) {
+        source->removeListener(previous);
+    }
+    if (next) {
+        source->addListener(next);
+    }
+}
+
+ZLVLoadingView::Config loadingConfig() {
+    const ZLVColor blue = *ZLVColorZelvor::colorWithHexString("96B3F8");
+    return {ZLVStrings::stringForKey("Loading"), blue, "", blue};
+}
+
+} // namespace
+
+// What the entry object and the managers hold (weakly) for the widget: it forwards to the widget while
+// it exists, and lets the widget unregister while it is released.
+class ZLVMapWidgetViewController::ManagerListener : public ZelvorStateChangeListener,
+                                                    public ZLVSiteManagerDelegate,
+                                                    public ZLVConfigurationManagerDelegate {
+public:
+    explicit ManagerListener(std::weak_ptr<ZLVMapWidgetViewController> widget) : _widget(std::move(widget)) {}
+
+    // On a global queue, perhaps out of order with another change: only the hop to the main thread,
+    // where the widget reads the state itself.
+    void zelvorStateDidChangeTo(ZelvorState state) override {
+        (void)state;
+        ZLVDispatchAsyncOnMainQueue([widget = _widget] {
+            if (const auto strong = widget.lock()) {
+                strong->libraryStateDidChange();
+            }
+        });
+    }
+    void onSiteManagerDataChanged() override {
+        if (const auto widget = _widget.lock()) {
+            widget->onSiteManagerDataChanged();
+        }
+    }
+    void onConfigurationManagerChangedConfiguration() override {
+        if (const auto widget = _widget.lock()) {
+            widget->onConfigurationManagerChangedConfiguration();
+        }
+    }
+
+    // The managers the listener was added to, so that it leaves the very ones it joined.
+    std::shared_ptr<ZLVSiteManager> siteManager;
+    std::shared_ptr<ZLVConfigurationManager> configurationManager;
+
+private:
+    const std::weak_ptr<ZLVMapWidgetViewController> _widget;
+};
+
+// --- Creation and release
+
+std::shared_ptr<ZLVMapWidgetViewController>
+ZLVMapWidgetViewController::initWithConfiguration(std::shared_ptr<ZLVMapWidgetConfiguration> configuration) {
+    auto widget = std::make_shared<ZLVMapWidgetViewController>(
+        configuration ? std::move(configuration) : ZLVMapWidgetConfiguration::init());
+    widget->setUpAfterCreation();
+    return widget;
+}
+
+std::shared_ptr<ZLVMapWidgetViewController> ZLVMapWidgetViewController::init() {
+    return initWithConfiguration(ZLVMapWidgetConfiguration::init());
+}
+
+ZLVMapWidgetViewController::ZLVMapWidgetViewController(
+    std::shared_ptr<ZLVMapWidgetConfiguration> configuration)
+    : _configuration(std::move(configuration)), _mapViewController(ZLVMapViewController::create()),
+      _containerView(std::make_shared<ZLVView>()),
+      _componentContainerView(std::make_shared<ZLVMapWidgetComponentContainerView>()) {
+    if (Zelvor::shared()->state() != ZelvorStateRunning) {
+        _layoutState = ZLVMapWidgetLayoutState::offline();
+    }
+    ZLVFontRegistration::registerScreenFonts();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    setDefinesPresentationContext(true);
+    setEdgesForExtendedLayout(ZLVRectEdge::none);
+}
+
+// The steps that need the widget in its shared pointer: the handlers hold it weakly.
+void ZLVMapWidgetViewController::setUpAfterCreation() {
+    _managerListener = std::make_shared<ManagerListener>(weakSelf());
+    setupComponents();
+    updateManagerListeners(true);
+    Zelvor::shared()->addListener(_managerListener);
+}
+
+ZLVMapWidgetViewController::~ZLVMapWidgetViewController() {
+    if (_managerListener) {
+        updateManagerListeners(false);
+        Zelvor::shared()->removeListener(_managerListener);
+    }
+}
+
+std::weak_ptr<ZLVMapWidgetViewController> ZLVMapWidgetViewController::weakSelf() {
+    const auto self = weak_from_this().lock();
+    return self ? std::weak_ptr(std::static_pointer_cast<ZLVMapWidgetViewController>(self))
+                : std::weak_ptr<ZLVMapWidgetViewController>();
+}
+
+void ZLVMapWidgetViewController::setupComponents() {
+    const auto self = weakSelf();
+    setMapEventsHandler(std::make_shared<ZLVMapEventsHandler>(self));
+    setMapTrackingModeEventsHandler(std::make_shared<ZLVMapTrackingModeEventsHandler>(self));
+    if (_configuration->isSearchEnabled()) {
+        setSearchViewController(ZLVSearchViewController::instantiateFromStoryboard());
+        setSearchEventsHandler(std::make_shared<ZLVSearchEventsHandler>(self));
+    }
+    if (_configuration->isAugmentingRealityEnabled() && ZLVDevice::shared().isSystemVersionAtLeast(11, 0)) {
+        setArButton(ZLVArButton::create());
+        setArButtonEventsHandler(std::make_shared<ZLVArButtonEventsHandler>(self, false));
+    }
+    if (_configuration->isMapTrackingModeButtonEnabled()) {
+        setMapTrackingModeButton(std::make_shared<ZLVMapTrackingModeButton>(
+            ZLVRect::zero(), ZLVMapTrackingModeButtonState::notAvailable));
+    }
+    if (_configuration->isPoiDetailViewEnabled()) {
+        setPoiDetailsEventsHandler(std::make_shared<ZLVPoiDetailsEventsHandler>(self));
+    }
+    if (_configuration->isRouteSummaryEnabled()) {
+        setRouteSummaryEventsHandler(std::make_shared<ZLVRouteSummaryEventsHandler>(self));
+    }
+    if (_configuration->isPathFindingEnabled()) {
+        setPathFindingEventsHandler(std::make_shared<ZLVPathFindingEventsHandler>(self));
+    }
+    setExitButton(std::make_shared<ZLVMapWidgetExitButton>());
+    setExitButtonEventsHandler(std::make_shared<ZLVExitButtonEventsHandler>(self));
+}
+
+// The entry object gives no manager while the library is off: the widget then joins none.
+void ZLVMapWidgetViewController::updateManagerListeners(bool add) {
+    auto& listener = *_managerListener;
+    if (add) {
+        if (!listener.siteManager) {
+            listener.siteManager = Zelvor::shared()->siteManager();
+            if (listener.siteManager) {
+                listener.siteManager->addListener(_managerListener);
+            }
+        }
+        if (!listener.configurationManager) {
+            listener.configurationManager = Zelvor::shared()->configurationManager();
+            if (listener.configurationManager) {
+                listener.configurationManager->addListener(_managerListener);
+            }
+        }
+        return;
+    }
+    if (listener.siteManager) {
+        listener.siteManager->removeListener(_managerListener);
+    }
+    if (listener.configurationManager) {
+        listener.configurationManager->removeListener(_managerListener);
+    }
+    listener.siteManager = nullptr;
+    listener.configurationManager = nullptr;
+}
+
+void ZLVMapWidgetViewController::libraryStateDidChange() {
+    if (Zelvor::shared()->state() != ZelvorStateRunning) {
+        return;
+    }
+    // The managers exist from now on: join the ones missed at creation.
+    updateManagerListeners(true);
+    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
+        setLayoutState(ZLVMapWidgetLayoutState::base());
+    }
+}
+
+// --- Wiring
+
+void ZLVMapWidgetViewController::setMapEventsHandler(std::shared_ptr<ZLVMapEventsListener> handler) {
+    const auto previous = std::exchange(_mapEventsHandler, std::move(handler));
+    moveSourceToHandler(_mapViewController, previous, _mapEventsHandler);
+}
+
+void ZLVMapWidgetViewController::setMapTrackingModeButton(std::shared_ptr<ZLVMapTrackingModeButton> button) {
+    const auto previous = std::exchange(_mapTrackingModeButton, std::move(button));
+    moveHandlerToSource(previous, _mapTrackingModeButton,
+                        std::shared_ptr<ZLVMapTrackingModeButtonListener>(_mapTrackingModeEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setMapTrackingModeEventsHandler(
+    std::shared_ptr<ZLVMapTrackingModeEventsHandler> handler) {
+    const auto previous = std::exchange(_mapTrackingModeEventsHandler, std::move(handler));
+    moveSourceToHandler(_mapTrackingModeButton, std::shared_ptr<ZLVMapTrackingModeButtonListener>(previous),
+                        std::shared_ptr<ZLVMapTrackingModeButtonListener>(_mapTrackingModeEventsHandler));
+    moveSourceToHandler(_mapViewController, std::shared_ptr<ZLVMapEventsListener>(previous),
+                        std::shared_ptr<ZLVMapEventsListener>(_mapTrackingModeEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setSearchViewController(
+    std::shared_ptr<ZLVSearchViewController> controller) {
+    const auto previous = std::exchange(_searchViewController, std::move(controller));
+    moveHandlerToSource(previous, _searchViewController, _searchEventsHandler);
+}
+
+void ZLVMapWidgetViewController::setSearchEventsHandler(std::shared_ptr<ZLVSearchEventsListener> handler) {
+    const auto previous = std::exchange(_searchEventsHandler, std::move(handler));
+    moveSourceToHandler(_searchViewController, previous, _searchEventsHandler);
+}
+
+std::shared_ptr<ZLVArButton> ZLVMapWidgetViewController::arButton() {
+    if (!_arButton && _configuration->isAugmentingRealityEnabled()) {
+        _arButton = ZLVArButton::create();
+    }
+    return _arButton;
+}
+
+std::shared_ptr<ZLVArButtonEventsHandler> ZLVMapWidgetViewController::arButtonEventsHandler() {
+    if (!_arButtonEventsHandler && _configuration->isAugmentingRealityEnabled()) {
+        _arButtonEventsHandler = std::make_shared<ZLVArButtonEventsHandler>(weakSelf(), false);
+    }
+    return _arButtonEventsHandler;
+}
+
+void ZLVMapWidgetViewController::setArButton(std::shared_ptr<ZLVArButton> button) {
+    const auto previous = arButton();
+    moveHandlerToSource(previous, button,
+                        std::shared_ptr<ZLVArButtonEventsListener>(arButtonEventsHandler()));
+    _arButton = std::move(button);
+}
+
+void ZLVMapWidgetViewController::setArButtonEventsHandler(std::shared_ptr<ZLVArButtonEventsHandler> handler) {
+    const auto previous = arButtonEventsHandler();
+    moveSourceToHandler(arButton(), std::shared_ptr<ZLVArButtonEventsListener>(previous),
+                        std::shared_ptr<ZLVArButtonEventsListener>(handler));
+    _arButtonEventsHandler = std::move(handler);
+}
+
+void ZLVMapWidgetViewController::setPoiDetailViewController(
+    std::shared_ptr<ZLVPoiDetailViewController> controller) {
+    const auto previous = std::exchange(_poiDetailViewController, std::move(controller));
+    moveHandlerToSource(previous, _poiDetailViewController,
+                        std::shared_ptr<ZLVPoiDetailsEventsListener>(_poiDetailsEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setPoiDetailsEventsHandler(
+    std::shared_ptr<ZLVPoiDetailsEventsHandler> handler) {
+    const auto previous = std::exchange(_poiDetailsEventsHandler, std::move(handler));
+    moveSourceToHandler(_poiDetailViewController, std::shared_ptr<ZLVPoiDetailsEventsListener>(previous),
+                        std::shared_ptr<ZLVPoiDetailsEventsListener>(_poiDetailsEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setRouteSummaryViewController(
+    std::shared_ptr<ZLVRouteSummaryViewController> controller) {
+    const auto previous = std::exchange(_routeSummaryViewController, std::move(controller));
+    moveHandlerToSource(previous, _routeSummaryViewController,
+                        std::shared_ptr<ZLVRouteSummaryEventsListener>(_routeSummaryEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setRouteSummaryEventsHandler(
+    std::shared_ptr<ZLVRouteSummaryEventsHandler> handler) {
+    const auto previous = std::exchange(_routeSummaryEventsHandler, std::move(handler));
+    moveSourceToHandler(_routeSummaryViewController, std::shared_ptr<ZLVRouteSummaryEventsListener>(previous),
+                        std::shared_ptr<ZLVRouteSummaryEventsListener>(_routeSummaryEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setPathFindingViewController(
+    std::shared_ptr<ZLVPathFindingViewController> controller) {
+    const auto previous = std::exchange(_pathFindingViewController, std::move(controller));
+    moveHandlerToSource(previous, _pathFindingViewController,
+                        std::shared_ptr<ZLVPathFindingEventsListener>(_pathFindingEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setPathFindingEventsHandler(
+    std::shared_ptr<ZLVPathFindingEventsHandler> handler) {
+    const auto previous = std::exchange(_pathFindingEventsHandler, std::move(handler));
+    moveSourceToHandler(_pathFindingViewController, std::shared_ptr<ZLVPathFindingEventsListener>(previous),
+                        std::shared_ptr<ZLVPathFindingEventsListener>(_pathFindingEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setExitButton(std::shared_ptr<ZLVMapWidgetExitButton> button) {
+    const auto previous = std::exchange(_exitButton, std::move(button));
+    moveHandlerToSource(previous, _exitButton,
+                        std::shared_ptr<ZLVExitButtonEventsListener>(_exitButtonEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setExitButtonEventsHandler(
+    std::shared_ptr<ZLVExitButtonEventsHandler> handler) {
+    const auto previous = std::exchange(_exitButtonEventsHandler, std::move(handler));
+    moveSourceToHandler(_exitButton, std::shared_ptr<ZLVExitButtonEventsListener>(previous),
+                        std::shared_ptr<ZLVExitButtonEventsListener>(_exitButtonEventsHandler));
+}
+
+ZLVMapTrackingMode ZLVMapWidgetViewController::mapTrackingMode() const {
+    return _mapViewController->mapTrackingMode();
+}
+
+void ZLVMapWidgetViewController::setMapTrackingMode(ZLVMapTrackingMode mode) {
+    _mapViewController->setMapTrackingMode(mode);
+}
+
+// --- View life cycle
+
+void ZLVMapWidgetViewController::viewDidLoad() {
+    ZLVViewController::viewDidLoad();
+    view()->setBackgroundColor(ZLVColor::black());
+    embedMapViewController();
+    setupComponentContainer();
+    setupContainerView();
+    applyLayoutState();
+}
+
+void ZLVMapWidgetViewController::viewDidAppear(bool animated) {
+    ZLVViewController::viewDidAppear(animated);
+    if (_layoutState.value() != ZLVMapWidgetLayoutState::Case::offline) {
+        createSessionHandlers();
+        return;
+    }
+    if (_mapFailedToLoadPopup.lock()) {
+        return;
+    }
+    _mapFailedToLoadPopup =
+        ZLVViewControllerPopup::showPredefinedPopup(*this, ZLVPredefinedPopup::generic, [weak = weakSelf()] {
+            const auto widget = weak.lock();
+            return widget ? widget->retryMapLoading() : true;
+        });
+}
+
+void ZLVMapWidgetViewController::createSessionHandlers() {
+    if (_configuration->isLocationEnabled() && !_locationEventsHandler) {
+        _locationEventsHandler = std::make_shared<ZLVLocationEventsHandler>(weakSelf());
+    }
+    if (_configuration->isPathFindingEnabled() && !_pathEventsHandler) {
+        _pathEventsHandler = std::make_shared<ZLVPathEventsHandler>(weakSelf());
+    }
+}
+
+ZLVViewController* ZLVMapWidgetViewController::childViewControllerForStatusBarStyle() const {
+    return _pathFindingViewController.get();
+}
+
+uint64_t ZLVMapWidgetViewController::supportedInterfaceOrientations() const {
+    return ZLVInterfaceOrientationMask::portrait;
+}
+
+// --- View hierarchy
+
+void ZLVMapWidgetViewController::embedMapViewController() {
+    const auto mapView = _mapViewController->view();
+    if (mapView->superview() == _containerView.get()) {
+        return;
+    }
+    addChildViewController(_mapViewController);
+    mapView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    _containerView->addSubview(mapView);
+    ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*mapView, {}, false);
+}
+
+void ZLVMapWidgetViewController::setupComponentContainer() {
+    if (_componentContainerView->superview() == _containerView.get()) {
+        return;
+    }
+    _componentContainerView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    _containerView->addSubview(_componentContainerView);
+    _componentContainerView->dockVertically(
+        {ZLVMapWidgetComponentVerticalPlacement::top, ZLVMapWidgetComponentVerticalPlacement::bottom});
+    _componentContainerView->dockHorizontally({ZLVMapWidgetComponentHorizontalPlacement::leading,
+                                               ZLVMapWidgetComponentHorizontalPlacement::trailing});
+
+    if (_configuration->isArButtonAvailable() && ZLVDevice::shared().isSystemVersionAtLeast(11, 0)) {
+        if (const auto button = arButton()) {
+            button->setTranslatesAutoresizingMaskIntoConstraints(false);
+            ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*button, kArButtonSide);
+            ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*button, kArButtonSide);
+            _componentContainerView->addComponent(button, ZLVMapWidgetComponentPlacement::bottomTrailing());
+        }
+    }
+    if (_configuration->isMapTrackingModeButtonEnabled() && _configuration->isLocationEnabled() &&
+        _mapTrackingModeButton) {
+        _mapTrackingModeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+        ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*_mapTrackingModeButton, kTrackingButtonSide);
+        ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*_mapTrackingModeButton, kTrackingButtonSide);
+        _componentContainerView->addComponent(_mapTrackingModeButton,
+                                              ZLVMapWidgetComponentPlacement::bottomLeading());
+    }
+    updateExitButtonVisibility();
+}
+
+void ZLVMapWidgetViewController::updateExitButtonVisibility() {
+    bool visible = false;
+    switch (_configuration->exitButtonConfiguration()->visibility()) {
+    case ZLVMapwidgetExitButtonVisibility::alwaysVisible:
+        visible = true;
+        break;
+    case ZLVMapwidgetExitButtonVisibility::automatic: {
+        const ZLVNavigationController* navigation = navigationController();
+        visible =
+            tabBarController() == nullptr && (navigation == nullptr || navigation->isNavigationBarHidden());
+        break;
+    }
+    case ZLVMapwidgetExitButtonVisibility::notVisible:
+        break;
+    }
+    if (visible) {
+        addExitButton();
+    } else if (_exitButton) {
+        _exitButton->removeFromSuperview();
+    }
+}
+
+void ZLVMapWidgetViewController::addExitButton() {
+    auto button = _exitButton ? _exitButton : std::make_shared<ZLVMapWidgetExitButton>();
+    if (button->superview() != nullptr) {
+        return;
+    }
+    button->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const bool leading = _configuration->exitButtonConfiguration()->preferredPosition() ==
+                         ZLVMapwidgetExitButtonPosition::leading;
+    _componentContainerView->addComponent(button, leading ? ZLVMapWidgetComponentPlacement::topLeading()
+                                                          : ZLVMapWidgetComponentPlacement::topTrailing());
+    button->widthAnchor()
+        .constraintGreaterThanOrEqualToConstant(ZLVMapWidgetExitButton::kMinimumWidth)
+        ->setActive(true);
+    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*button, ZLVMapWidgetExitButton::kHeight);
+    setExitButton(std::move(button));
+}
+
+void ZLVMapWidgetViewController::setupContainerView() {
+    const auto root = viewIfLoaded();
+    if (!root || _containerView->superview() == root.get()) {
+        return;
+    }
+    _containerView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    _containerView->setClipsToBounds(true);
+    root->addSubview(_containerView);
+    if (!_configuration->isJoystickEnabled()) {
+        ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*_containerView, {}, false);
+        return;
+    }
+    _joystick = std::make_shared<ZLVJoystickViewController>(_joystickDebugModeEnabled);
+    const auto joystickView = _joystick->view();
+    joystickView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    addChildViewController(_joystick);
+    root->addSubview(joystickView);
+    ZLVLayoutConstraint::activateConstraints(
+        {joystickView->heightAnchor().constraintEqualToConstant(kJoystickHeight),
+         joystickView->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor()),
+         joystickView->trailingAnchor().constraintEqualToAnchor(root->trailingAnchor()),
+         joystickView->bottomAnchor().constraintEqualToAnchor(root->safeAreaLayoutGuide().bottomAnchor())});
+    _joystick->didMoveToParentViewController(this);
+    const auto self = weakSelf();
+    _joystick->setDatasource(std::weak_ptr<ZLVJoystickDataSource>(self.lock()));
+    if (const auto debug = Zelvor::shared()->zelvorDebug()) {
+        if (const auto simulator = debug->positionSimulator()) {
+            simulator->setLevel(_level);
+        }
+    }
+    _joystick->setDelegate(std::weak_ptr<ZLVJoystickDelegate>(self.lock()));
+    ZLVLayoutConstraint::activateConstraints(
+        {_containerView->topAnchor().constraintEqualToAnchor(root->topAnchor()),
+         _containerView->bottomAnchor().constraintEqualToAnchor(joystickView->topAnchor()),
+         _containerView->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor()),
+         _containerView->trailingAnchor().constraintEqualToAnchor(root->trailingAnchor())});
+}
+
+// --- Layout states (the search and offline layouts; the screens' layouts come with the drawers)
+
+void ZLVMapWidgetViewController::setLayoutState(ZLVMapWidgetLayoutState state) {
+    const bool changed = !(state == _layoutState);
+    _layoutState = std::move(state);
+    if (changed && isViewLoaded()) {
+        applyLayoutState();
+    }
+}
+
+void ZLVMapWidgetViewController::applyLayoutState() {
+    switch (_layoutState.value()) {
+    case ZLVMapWidgetLayoutState::Case::base:
+        showSearch();
+        break;
+    case ZLVMapWidgetLayoutState::Case::offline:
+        applyOfflineLayout();
+        break;
+    case ZLVMapWidgetLayoutState::Case::poiDetails:
+    case ZLVMapWidgetLayoutState::Case::routeSummary:
+    case ZLVMapWidgetLayoutState::Case::pathFinding:
+        break;
+    }
+}
+
+void ZLVMapWidgetViewController::applyOfflineLayout() {
+    if (_poiDetailViewController) {
+        setPoiDetailViewController(nullptr);
+    }
+    setRouteSummaryViewController(nullptr);
+    setPathFindingViewController(nullptr);
+}
+
+void ZLVMapWidgetViewController::showSearch() {
+    _componentContainerView->dockVertically({ZLVMapWidgetComponentVerticalPlacement::bottom});
+}
+
+// --- Operations of the handlers and screens
+
+void ZLVMapWidgetViewController::showLoadingView() {
+    if (!_configuration->isLoadingViewEnabled()) {
+        return;
+    }
+    _componentContainerView->setIsLoadingViewPresent(true);
+    _mapViewController->mapView()->setAccessibilityIdentifier(kLoadingMapViewIdentifier);
+    ZLVLoadingView::showLoadingView(_mapViewController, loadingConfig(), false);
+}
+
+void ZLVMapWidgetViewController::hideLoadingView() {
+    _componentContainerView->setIsLoadingViewPresent(false);
+    if (const auto loading = ZLVLoadingView::loadingView(_mapViewController)) {
+        loading->removeFromSuperview();
+    }
+    _mapViewController->mapView()->setAccessibilityIdentifier(kMapViewIdentifier);
+}
+
+void ZLVMapWidgetViewController::updateActionButtons() {
+    const bool rendered = _mapViewController->isMapFullyRendered();
+    const auto update = [rendered](const std::shared_ptr<ZLVPoiLocationDetailsView>& details) {
+        details->actionButton()->setEnabled(rendered);
+        details->updateActionButton();
+    };
+    if (_poiDetailViewController) {
+        update(_poiDetailViewController->locationDetailsView());
+    }
+    if (_routeSummaryViewController) {
+        update(_routeSummaryViewController->locationDetailsView());
+    }
+}
+
+bool ZLVMapWidgetViewController::retryMapLoading() {
+    const auto& mapView = _mapViewController->mapView();
+    if (!mapView->hasUsableStyleAddresses()) {
+        mapView->startLoadingTimeOut(ZLVMapViewLoadingReason::urls);
+    } else if (!mapView->isMapFullyRendered()) {
+        mapView->loadStyle();
+        mapView->startLoadingTimeOut(ZLVMapViewLoadingReason::tiles);
+    }
+    return true;
+}
+
+void ZLVMapWidgetViewController::presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom) {
+    const auto location = poi ? poi->location() : nullptr;
+    const auto level = location ? location->level() : nullptr;
+    if (!level) {
+        return;
+    }
+    if (!_level || !_level->isEqual(*level)) {
+        _level = level;
+        _building = level->building();
+        _site = _building ? _building->site() : nullptr;
+    }
+    setLayoutState(ZLVMapWidgetLayoutState::poiDetails(poi));
+    _mapViewController->focusPoi(poi, zoom);
+}
+
+void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathSession>& session,
+                                                  const std::shared_ptr<ZLVPoi>& poi) {
+    setLayoutState(
+        ZLVMapWidgetLayoutState::pathFinding(std::make_shared<ZLVFeatureMapViewMarker>(poi), session));
+    if (_pathEventsHandler) {
+        _pathEventsHandler->startHandlingPathSession(session);
+    }
+}
+
+// --- Public operations
+
+void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& poi) {
+    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
+        return;
+    }
+    const auto loop = ZLVMainLoop::installed();
+    if (!loop) {
+        return;
+    }
+    loop->addOperation([weak = weakSelf(), poi] {
+        if (const auto widget = weak.lock()) {
+            widget->presentPoiDetails(poi, true);
+        }
+    });
+}
+
+void ZLVMapWidgetViewController::showPathFindingWithPathSession(
+    const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& destination) {
+    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
+        return;
+    }
+    const auto loop = ZLVMainLoop::installed();
+    if (!loop) {
+        return;
+    }
+    loop->addOperation([weak = weakSelf(), session, destination] {
+        if (const auto widget = weak.lock()) {
+            widget->startPathFinding(session, destination);
+        }
+    });
+}

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "platform/ui/controllers/ZLVViewController.h"
+#include "ui/kit/ZLVJoystickDataSource.h"
+#include "ui/kit/ZLVJoystickDelegate.h"
+#include "ui/map/ZLVMapTrackingMode.h"
+#include "ui/widget/ZLVMapWidgetLayoutState.h"
+
+#include <memory>
+#include <vector>
+
+class ZLVArButton;
+class ZLVArButtonEventsHandler;
+class ZLVBuilding;
+class ZLVExitButtonEventsHandler;
+class ZLVExitButtonEventsListener;
+class ZLVJoystickViewController;
+class ZLVLevel;
+class ZLVLocationEventsHandler;
+class ZLVMapEventsListener;
+class ZLVMapTrackingModeButton;
+class ZLVMapTrackingModeEventsHandler;
+class ZLVMapViewController;
+class ZLVMapWidgetComponentContainerView;
+class ZLVMapWidgetConfiguration;
+class ZLVMapWidgetExitButton;
+class ZLVPath;
+class ZLVPathEventsHandler;
+class ZLVPathFindingEventsHandler;
+class ZLVPathFindingViewController;
+class ZLVPathHandler;
+class ZLVPathSession;
+class ZLVPoi;
+class ZLVPoiDetailViewController;
+class ZLVPoiDetailsEventsHandler;
+class ZLVPopupView;
+class ZLVRouteSummaryEventsHandler;
+class ZLVRouteSummaryViewController;
+class ZLVSearchEventsListener;
+class ZLVSearchViewController;
+class ZLVSite;
+class ZLVView;
+
+// The embeddable map screen of the library. An application makes it with a configuration and presents,
+// pushes or embeds it. It owns a map view controller that fills its screen, lays the floating controls
+// over the map (AR button, level selector, tracking-mode button, exit button) and hosts the screens of
+// the search, the POI details, the route summary and the path finding. It reacts to no event itself: one
+// events handler per source listens to it and calls the widget's operations, and the widget keeps each
+// handler registered with its source as sources and handlers are replaced (the wiring table in the
+// source).
+//
+// States: a widget made while the library is not Running starts offline (only the map, the generic
+// popup at each appearance while none is shown, the public show operations ignored) and moves to base
+// once the library reaches Running. The state listener is called on a global queue, where two quick
+// changes may arrive out of order, so the widget only hops to the main thread and reads the library's
+// state there.
+//
+// Ownership: the widget holds its components, screens and handlers; every handler holds it weakly. The
+// library's managers and the entry object hold the widget's listener weakly (one small object of the
+// widget's own, so that the widget can still unregister while it is released). Made by
+// initWithConfiguration and held in a shared pointer.
+//
+// Threads: the main thread, except the public show operations, which post to the main operation queue
+// holding the widget weakly and so may be called from any thread.
+class ZLVMapWidgetViewController : public ZLVViewController,
+                                   public ZLVJoystickDataSource,
+                                   public ZLVJoystickDelegate {
+public:
+    // The map view's accessibility identifiers while the map loads and after.
+    static constexpr const char* kLoadingMapViewIdentifier = "map-widget-map-view-loading";
+    static constexpr const char* kMapViewIdentifier = "map-widget-map-view";
+    static constexpr double kArButtonSide = 48.0;
+    static constexpr double kTrackingButtonSide = 48.0;
+    static constexpr double kJoystickHeight = 100.0;
+
+    static std::shared_ptr<ZLVMapWidgetViewController>
+    initWithConfiguration(std::shared_ptr<ZLVMapWidgetConfiguration> configuration);
+    // With a new configuration.
+    static std::shared_ptr<ZLVMapWidgetViewController> init();
+    // Use initWithConfiguration; public for std::make_shared.
+    explicit ZLVMapWidgetViewController(std::shared_ptr<ZLVMapWidgetConfiguration> configuration);
+    ~ZLVMapWidgetViewController() override;
+
+    // --- View life cycle
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    ZLVViewController* childViewControllerForStatusBarStyle() const override;
+    // Portrait only.
+    uint64_t supportedInterfaceOrientations() const override;
+
+    // --- Public operations
+    // Each ignored offline; otherwise posted to the main operation queue.
+    void showPoiDetails(const std::shared_ptr<ZLVPoi>& poi);
+    void showPathFindingWithPathSession(const std::shared_ptr<ZLVPathSession>& session,
+                                        const std::shared_ptr<ZLVPoi>& destination);
+    // Before the view loads only.
+    void setupJoystickForDegubMode() { _joystickDebugModeEnabled = true; }
+    bool joystickDebugModeEnabled() const { return _joystickDebugModeEnabled; }
+    ZLVView* drawerParentView() const { return _containerView.get(); }
+
+    // --- Fields
+    const std::shared_ptr<ZLVMapWidgetConfiguration>& configuration() const { return _configuration; }
+    const ZLVMapWidgetLayoutState& layoutState() const { return _layoutState; }
+    // Stores the state; a state unequal to the present one is laid out when the view is loaded.
+    void setLayoutState(ZLVMapWidgetLayoutState state);
+    const std::shared_ptr<ZLVSite>& site() const { return _site; }
+    void setSite(std::shared_ptr<ZLVSite> site) { _site = std::move(site); }
+    const std::shared_ptr<ZLVBuilding>& building() const { return _building; }
+    void setBuilding(std::shared_ptr<ZLVBuilding> building) { _building = std::move(building); }
+    std::shared_ptr<ZLVLevel> level() const override { return _level; }
+    void setLevel(std::shared_ptr<ZLVLevel> level) { _level = std::move(level); }
+    const std::vector<std::shared_ptr<ZLVSite>>& visibleSites() const { return _visibleSites; }
+    void setVisibleSites(std::vector<std::shared_ptr<ZLVSite>> sites) { _visibleSites = std::move(sites); }
+    const std::vector<std::shared_ptr<ZLVBuilding>>& visibleBuildings() const { return _visibleBuildings; }
+    void setVisibleBuildings(std::vector<std::shared_ptr<ZLVBuilding>> buildings) {
+        _visibleBuildings = std::move(buildings);
+    }
+    const std::shared_ptr<ZLVMapViewController>& mapViewController() const { return _mapViewController; }
+    ZLVMapTrackingMode mapTrackingMode() const;
+    void setMapTrackingMode(ZLVMapTrackingMode mode);
+    const std::shared_ptr<ZLVView>& containerView() const { return _containerView; }
+    const std::shared_ptr<ZLVMapWidgetComponentContainerView>& componentContainerView() const {
+        return _componentContainerView;
+    }
+    const std::shared_ptr<ZLVJoystickViewController>& joystick() const { return _joystick; }
+    std::shared_ptr<ZLVPopupView> mapFailedToLoadPopup() const { return _mapFailedToLoadPopup.lock(); }
+    const std::shared_ptr<ZLVPathHandler>& pathHandler() const { return _pathHandler; }
+    void setPathHandler(std::shared_ptr<ZLVPathHandler> handler) { _pathHandler = std::move(handler); }
+
+    // Sources and their handlers: setting either moves the handler's registration.
+    const std::shared_ptr<ZLVMapEventsListener>& mapEventsHandler() const { return _mapEventsHandler; }
+    void setMapEventsHandler(std::shared_ptr<ZLVMapEventsListener> handler);
+    const std::shared_ptr<ZLVMapTrackingModeButton>& mapTrackingModeButton() const {
+        return _mapTrackingModeButton;
+    }
+    void setMapTrackingModeButton(std::shared_ptr<ZLVMapTrackingModeButton> button);
+    const std::shared_ptr<ZLVMapTrackingModeEventsHandler>& mapTrackingModeEventsHandler() const {
+        return _mapTrackingModeEventsHandler;
+    }
+    void setMapTrackingModeEventsHandler(std::shared_ptr<ZLVMapTrackingModeEventsHandler> handler);
+    const std::shared_ptr<ZLVSearchViewController>& searchViewController() const {
+        return _searchViewController;
+    }
+    void setSearchViewController(std::shared_ptr<ZLVSearchViewController> controller);
+    const std::shared_ptr<ZLVSearchEventsListener>& searchEventsHandler() const {
+        return _searchEventsHandler;
+    }
+    void setSearchEventsHandler(std::shared_ptr<ZLVSearchEventsListener> handler);
+    // Made on first read when absent and the configuration enables AR.
+    std::shared_ptr<ZLVArButton> arButton();
+    void setArButton(std::shared_ptr<ZLVArButton> button);
+    std::shared_ptr<ZLVArButtonEventsHandler> arButtonEventsHandler();
+    void setArButtonEventsHandler(std::shared_ptr<ZLVArButtonEventsHandler> handler);
+    const std::shared_ptr<ZLVPoiDetailViewController>& poiDetailViewController() const {
+        return _poiDetailViewController;
+    }
+    void setPoiDetailViewController(std::shared_ptr<ZLVPoiDetailViewController> controller);
+    const std::shared_ptr<ZLVPoiDetailsEventsHandler>& poiDetailsEventsHandler() const {
+        return _poiDetailsEventsHandler;
+    }
+    void setPoiDetailsEventsHandler(std::shared_ptr<ZLVPoiDetailsEventsHandler> handler);
+    const std::shared_ptr<ZLVRouteSummaryViewController>& routeSummaryViewController() const {
+        return _routeSummaryViewController;
+    }
+    void setRouteSummaryViewController(std::shared_ptr<ZLVRouteSummaryViewController> controller);
+    const std::shared_ptr<ZLVRouteSummaryEventsHandler>& routeSummaryEventsHandler() const {
+        return _routeSummaryEventsHandler;
+    }
+    void setRouteSummaryEventsHandler(std::shared_ptr<ZLVRouteSummaryEventsHandler> handler);
+    const std::shared_ptr<ZLVPathFindingViewController>& pathFindingViewController() const {
+        return _pathFindingViewController;
+    }
+    void setPathFindingViewController(std::shared_ptr<ZLVPathFindingViewController> controller);
+    const std::shared_ptr<ZLVPathFindingEventsHandler>& pathFindingEventsHandler() const {
+        return _pathFindingEventsHandler;
+    }
+    void setPathFindingEventsHandler(std::shared_ptr<ZLVPathFindingEventsHandler> handler);
+    const std::shared_ptr<ZLVPathEventsHandler>& pathEventsHandler() const { return _pathEventsHandler; }
+    void setPathEventsHandler(std::shared_ptr<ZLVPathEventsHandler> handler) {
+        _pathEventsHandler = std::move(handler);
+    }
+    const std::shared_ptr<ZLVLocationEventsHandler>& locationEventsHandler() const {
+        return _locationEventsHandler;
+    }
+    void setLocationEventsHandler(std::shared_ptr<ZLVLocationEventsHandler> handler) {
+        _locationEventsHandler = std::move(handler);
+    }
+    const std::shared_ptr<ZLVMapWidgetExitButton>& exitButton() const { return _exitButton; }
+    void setExitButton(std::shared_ptr<ZLVMapWidgetExitButton> button);
+    const std::shared_ptr<ZLVExitButtonEventsHandler>& exitButtonEventsHandler() const {
+        return _exitButtonEventsHandler;
+    }
+    void setExitButtonEventsHandler(std::shared_ptr<ZLVExitButtonEventsHandler> handler);
+
+    // --- Operations of the handlers and screens
+    void showLoadingView();
+    void hideLoadingView();
+    // The POI details' and the route summary's action buttons enabled exactly when the map is fully
+    // rendered.
+    void updateActionButtons();
+    // The action of the failure popups: reloads the style (tiles), waits for usable addresses (urls),
+    // or does nothing for a rendered map; answers true so the popup closes.
+    bool retryMapLoading();
+    // The point of interest's level, building and site become the widget's when they differ; then the
+    // POI details state, and the map focuses the point of interest.
+    void presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom);
+    // Path finding towards a point of interest (the session's path events handler starts following it).
+    void startPathFinding(const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& poi);
+
+    // --- The library's managers (the site and configuration callbacks)
+    void onSiteManagerDataChanged() {}
+    void onConfigurationManagerChangedConfiguration() {}
+
+private:
+    class ManagerListener;
+
+    std::weak_ptr<ZLVMapWidgetViewController> weakSelf();
+    void setUpAfterCreation();
+    void setupComponents();
+    void updateManagerListeners(bool add);
+    // On the main thread, after the library's state changed.
+    void libraryStateDidChange();
+    void embedMapViewController();
+    void setupComponentContainer();
+    void updateExitButtonVisibility();
+    void addExitButton();
+    void setupContainerView();
+    void applyLayoutState();
+    void applyOfflineLayout();
+    void showSearch();
+    void createSessionHandlers();
+
+    const std::shared_ptr<ZLVMapWidgetConfiguration> _configuration;
+    ZLVMapWidgetLayoutState _layoutState = ZLVMapWidgetLayoutState::base();
+    std::shared_ptr<ZLVSite> _site;
+    std::shared_ptr<ZLVBuilding> _building;
+    std::shared_ptr<ZLVLevel> _level;
+    std::vector<std::shared_ptr<ZLVSite>> _visibleSites;
+    std::vector<std::shared_ptr<ZLVBuilding>> _visibleBuildings;
+    std::shared_ptr<ZLVSearchViewController> _searchViewController;
+    std::shared_ptr<ZLVSearchEventsListener> _searchEventsHandler;
+    const std::shared_ptr<ZLVMapViewController> _mapViewController;
+    std::shared_ptr<ZLVMapEventsListener> _mapEventsHandler;
+    std::weak_ptr<ZLVPopupView> _mapFailedToLoadPopup;
+    std::shared_ptr<ZLVMapTrackingModeButton> _mapTrackingModeButton;
+    std::shared_ptr<ZLVMapTrackingModeEventsHandler> _mapTrackingModeEventsHandler;
+    std::shared_ptr<ZLVPoiDetailViewController> _poiDetailViewController;
+    std::shared_ptr<ZLVPoiDetailsEventsHandler> _poiDetailsEventsHandler;
+    std::shared_ptr<ZLVRouteSummaryViewController> _routeSummaryViewController;
+    std::shared_ptr<ZLVRouteSummaryEventsHandler> _routeSummaryEventsHandler;
+    std::shared_ptr<ZLVPathFindingViewController> _pathFindingViewController;
+    std::shared_ptr<ZLVPathEventsHandler> _pathEventsHandler;
+    std::shared_ptr<ZLVPathFindingEventsHandler> _pathFindingEventsHandler;
+    std::shared_ptr<ZLVPathHandler> _pathHandler;
+    std::shared_ptr<ZLVLocationEventsHandler> _locationEventsHandler;
+    std::shared_ptr<ZLVArButton> _arButton;
+    std::shared_ptr<ZLVArButtonEventsHandler> _arButtonEventsHandler;
+    std::shared_ptr<ZLVMapWidgetExitButton> _exitButton;
+    std::shared_ptr<ZLVExitButtonEventsHandler> _exitButtonEventsHandler;
+    const std::shared_ptr<ZLVView> _containerView;
+    const std::shared_ptr<ZLVMapWidgetComponentContainerView> _componentContainerView;
+    std::shared_ptr<ZLVJoystickViewController> _joystick;
+    bool _joystickDebugModeEnabled = false;
+    // Registered with the entry object and the managers; holds the widget weakly.
+    std::shared_ptr<ManagerListener> _managerListener;
+};
