@@ -1,36 +1,25 @@
 #!/usr/bin/env python3
 """Draws the guidance header's direction icons and the route bar's two icons into resources/images.
 
-Standard library only: each icon is a few layers of polygons in a 64 x 64 box, each layer filled in its
-colour with 4 x 4 supersampling (even-odd rule) over the layers below it, and written as an 8-bit RGBA
-PNG. The direction icons are white, for the blue header. Run from the repository root:
+Standard library and the portal icons' polygon test and PNG writer only: each icon is a few layers of
+polygons in a 64 x 64 box, each layer filled in its colour with 4 x 4 supersampling (even-odd rule) over
+the layers below it, and written as an 8-bit RGBA PNG. The direction icons are white, for the blue
+header. Run from the repository root:
     python3 tools/guidance-icons/draw_guidance_icons.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+# The polygon test, rectangle and PNG writer of the portal icons' generator.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
+from draw_portal_icons import inside, png, rectangle  # noqa: E402
 
 SIZE = 64
 SAMPLES = 4
 WHITE = (0xFF, 0xFF, 0xFF)
 BLUE = (0x34, 0x6D, 0xF1)
 DARK_BLUE = (0x0B, 0x37, 0x9D)
-
-
-def inside(polygon, x, y):
-    hit = False
-    count = len(polygon)
-    for i in range(count):
-        x0, y0 = polygon[i]
-        x1, y1 = polygon[(i + 1) % count]
-        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
-            hit = not hit
-    return hit
-
-
-def rectangle(x0, y0, x1, y1):
-    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
 
 
 def circle(cx, cy, r, steps=48):
@@ -69,15 +58,6 @@ def render(layers):
             row += bytes(colour) + bytes([round(255 * alpha)])
         rows.append(bytes(row))
     return b"".join(rows)
-
-
-def png(pixels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
-            chunk(b"IEND", b""))
 
 
 # Shapes of the white direction icons.

@@ -47,11 +47,13 @@ def render(polygons):
     return b"".join(rows)
 
 
-def png(pixels):
+def png(pixels, size=SIZE):
+    """An 8-bit RGBA PNG of `size` x `size` pixels from rows that each start with filter byte 0."""
+
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
             chunk(b"IEND", b""))
 
