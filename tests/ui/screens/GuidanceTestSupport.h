@@ -15,6 +15,8 @@
 #include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathDirection.h"
 #include "engine/routing/__ZLVPathSession.h"
+#include "platform/ui/controllers/ZLVViewController.h"
+#include "support/UIToolkitFixture.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapViewMarker.h"
 
@@ -62,5 +64,24 @@ inline std::shared_ptr<ZLVPathSession> idleSession(double seconds = 120.0) {
     return ZLVPathSession::initWithCpp(std::make_shared<__ZLVPathSession>(
         nullptr, route(seconds)->cppPath(), __ZLVPathSession::Configurations{}, nullptr));
 }
+
+// The toolkit with the source tree's view assets and a shown window whose root view controller the
+// screens are put in. Subclasses release their views in TearDown before calling this one's.
+class ScreenFixture : public UIToolkitFixture {
+protected:
+    void SetUp() override {
+        UIToolkitFixture::SetUp();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        settle();
+    }
+    void TearDown() override {
+        root.reset();
+        UIToolkitFixture::TearDown();
+    }
+
+    SourceViewAssets assets;
+    std::shared_ptr<ZLVViewController> root = std::make_shared<ZLVViewController>();
+};
 
 } // namespace guidance_test

@@ -35,19 +35,12 @@ public:
     std::vector<ZLVPathFindingFooterViewController*> tapped;
 };
 
-class PathFindingFooterTest : public UIToolkitFixture {
+class PathFindingFooterTest : public guidance_test::ScreenFixture {
 protected:
-    void SetUp() override {
-        UIToolkitFixture::SetUp();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        settle();
-    }
     void TearDown() override {
         footer.reset();
         drawer.reset();
-        root.reset();
-        UIToolkitFixture::TearDown();
+        ScreenFixture::TearDown();
     }
 
     std::shared_ptr<ZLVPathFindingFooterViewController> makeFooter(std::optional<std::string> title) {
@@ -68,8 +61,6 @@ protected:
     // 2023-11-14 22:13:20 UTC on the loop's clock, metric on a 24-hour clock.
     ScopedEnvironment language{"LANGUAGE", "en_GB"};
     ScopedEnvironment zone{"TZ", "UTC"};
-    guidance_test::SourceViewAssets assets;
-    std::shared_ptr<ZLVViewController> root = std::make_shared<ZLVViewController>();
     std::shared_ptr<ZLVDrawerViewController> drawer = std::make_shared<ZLVDrawerViewController>();
     std::shared_ptr<ZLVPathFindingFooterViewController> footer = makeFooter("Zara");
 };

@@ -72,14 +72,13 @@ struct Frame {
     std::string arrivalLine;
 };
 
-class GuidanceSampleMallTest : public UIToolkitFixture {
+class GuidanceSampleMallTest : public guidance_test::ScreenFixture {
 protected:
     void TearDown() override {
         header.reset();
         footer.reset();
         drawer.reset();
-        root.reset();
-        UIToolkitFixture::TearDown();
+        ScreenFixture::TearDown();
     }
 
     // Where the walker is `t` seconds into the walk, as the session's source.
@@ -101,8 +100,6 @@ protected:
     TestWatchdog watchdog{std::chrono::seconds(600)};
     ScopedEnvironment language{"LANGUAGE", "en_GB"};
     ScopedEnvironment zone{"TZ", "UTC"};
-    guidance_test::SourceViewAssets assets;
-    std::shared_ptr<ZLVViewController> root = std::make_shared<ZLVViewController>();
     std::shared_ptr<ZLVDrawerViewController> drawer = std::make_shared<ZLVDrawerViewController>();
     std::shared_ptr<ZLVPathFindingHeaderViewController> header;
     std::shared_ptr<ZLVPathFindingFooterViewController> footer;
@@ -129,8 +126,6 @@ TEST_F(GuidanceSampleMallTest, AWalkThatChangesLevelRefreshesHeaderAndFooterEver
     const auto guidance = ZLVPathSession::initWithCpp(session);
 
     // The screen's two children, as it places them: the header at the top, the footer in its drawer.
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
     root->view()->setBackgroundColor(*ZLVColorZelvor::colorWithHexString("E8ECF2"));
     const auto marker = std::make_shared<guidance_test::Marker>("innisfree");
     header = std::make_shared<ZLVPathFindingHeaderViewController>(marker, guidance);

@@ -31,18 +31,11 @@ namespace {
 using guidance_test::direction;
 using guidance_test::route;
 
-class PathFindingHeaderTest : public UIToolkitFixture {
+class PathFindingHeaderTest : public guidance_test::ScreenFixture {
 protected:
-    void SetUp() override {
-        UIToolkitFixture::SetUp();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        settle();
-    }
     void TearDown() override {
         header.reset();
-        root.reset();
-        UIToolkitFixture::TearDown();
+        ScreenFixture::TearDown();
     }
 
     std::string title() const { return header->directionView()->titleLabel()->text().value_or(""); }
@@ -69,8 +62,6 @@ protected:
     }
 
     ScopedEnvironment language{"LANGUAGE", "en_GB"}; // metres
-    guidance_test::SourceViewAssets assets;
-    std::shared_ptr<ZLVViewController> root = std::make_shared<ZLVViewController>();
     std::shared_ptr<ZLVPathFindingHeaderViewController> header =
         std::make_shared<ZLVPathFindingHeaderViewController>(std::make_shared<guidance_test::Marker>("Shop"),
                                                              guidance_test::idleSession());

@@ -22,19 +22,16 @@
 
 namespace {
 
-class PathFindingProgressViewTest : public UIToolkitFixture {
+class PathFindingProgressViewTest : public guidance_test::ScreenFixture {
 protected:
     void SetUp() override {
-        UIToolkitFixture::SetUp();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        ScreenFixture::SetUp();
         place(bar);
         settle();
     }
     void TearDown() override {
-        root.reset();
         bar.reset();
-        UIToolkitFixture::TearDown();
+        ScreenFixture::TearDown();
     }
 
     // Across the bottom of the root view, 40 points high.
@@ -57,8 +54,6 @@ protected:
     }
     double coveredWidth() const { return bar->progressedPathView()->frame().size.width; }
 
-    guidance_test::SourceViewAssets assets;
-    std::shared_ptr<ZLVViewController> root = std::make_shared<ZLVViewController>();
     std::shared_ptr<ZLVPathFindingProgressView> bar = std::make_shared<ZLVPathFindingProgressView>();
 };
 
