@@ -9,4 +9,4 @@ ZLVPathFindingViewController::ZLVPathFindingViewController(std::shared_ptr<ZLVMa
                                                            bool showsRouteHeader)
     : _destination(std::move(destination)), _pathSession(std::move(pathSession)),
       _headerViewController(showsRouteHeader ? std::make_shared<ZLVViewController>() : nullptr),
-      _footerViewController(std::make_shared<ZLVPathFindingFooterViewController>()) {}
+      _footerViewController(std::make_shared<ZLVPathFindingFooterViewController>(_destination)) {}

@@ -31,4 +31,15 @@ std::vector<ZLVUIRecorder::Entry> ZLVUIRecorder::entriesOfCall(const std::string
 void ZLVUIRecorder::clear() {
     std::lock_guard lock(_mutex);
     _entries.clear();
+    _voiceOverRunning = false;
+}
+
+bool ZLVUIRecorder::isVoiceOverRunning() const {
+    std::lock_guard lock(_mutex);
+    return _voiceOverRunning;
+}
+
+void ZLVUIRecorder::setVoiceOverRunning(bool running) {
+    std::lock_guard lock(_mutex);
+    _voiceOverRunning = running;
 }
