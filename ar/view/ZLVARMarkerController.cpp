@@ -41,6 +41,7 @@ void ZLVARMarkerController::stopMonitoring(bool removeMarker) {
     _path = nullptr;
     if (removeMarker && _marker) {
         stopRotation(*_marker);
+        _marker->removeActionForKey(kMoveActionKey);
         _marker->removeFromParentNode();
         _marker = nullptr;
     }
@@ -99,7 +100,9 @@ void ZLVARMarkerController::placeMarker(const ZLVSceneVector3& place, const Mark
     const bool added = !_marker;
     if (added) {
         _marker = make(place);
-    } else {
+    } else if (!(_marker->hasActionForKey(kMoveActionKey) && _moveTarget == place)) {
+        // A move to the same place goes on; a new one starts from where the sign is now.
+        _moveTarget = place;
         const ZLVSceneVector3 from = _marker->getPosition();
         _marker->runAction(
             ZLVSceneAction::customAction(kMoveSeconds,

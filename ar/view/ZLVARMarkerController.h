@@ -89,4 +89,5 @@ private:
     std::shared_ptr<ZLVARMarker> _marker;
     std::shared_ptr<const ZLVARViewPath> _path;
     const float _markerStandardDistance = 30.0F;
+    ZLVSceneVector3 _moveTarget; // where the sign's running move (kMoveActionKey) takes it
 };

@@ -204,7 +204,8 @@ public:
     }
     void setUserInterfaceConfiguration(std::shared_ptr<ZLVARUserInterfaceConfiguration>) override {}
 
-    std::vector<std::shared_ptr<ZLVARControllerDelegate>> listeners;
+    // Weakly, as the AR controller holds its listeners.
+    std::vector<std::weak_ptr<ZLVARControllerDelegate>> listeners;
 };
 
 // A straight route along minus z from the origin, nodes at the given distances, all on `level` but the
@@ -254,7 +255,7 @@ TEST_F(ARMarkerControllerTest, TheDestinationSignComesWithinTheDrawDistanceOnThe
     controller->setPath(routeOf({0.0F, 5.0F, 12.0F}));
     controller->startMonitoring();
     ASSERT_EQ(ar->listeners.size(), 1u) << "monitoring listens to the AR controller";
-    EXPECT_EQ(ar->listeners.front(), controller);
+    EXPECT_EQ(ar->listeners.front().lock(), controller);
     EXPECT_EQ(screen->take(), (std::vector<std::string>{"NO(12m)"})) << "the first check comes at once";
     EXPECT_EQ(controller->marker(), nullptr);
 
@@ -283,8 +284,12 @@ TEST_F(ARMarkerControllerTest, TheDestinationSignComesWithinTheDrawDistanceOnThe
     loop->advance(1.0);
     EXPECT_EQ(controller->marker(), marker);
     EXPECT_EQ(screen->take(), (std::vector<std::string>{"Update", "YES(8m)"}));
-    loop->advance(1.0);
-    EXPECT_NEAR(marker->getPosition().z, -8.0F, 1e-5F);
+    loop->advance(0.5);
+    EXPECT_NEAR(marker->getPosition().z, -8.75F, 0.05F) << "on its way";
+    loop->advance(0.5);
+    EXPECT_NEAR(marker->getPosition().z, -8.0F, 1e-5F)
+        << "there after a second, though checked again meanwhile";
+    EXPECT_EQ(screen->take(), (std::vector<std::string>{"Update", "YES(8m)"}));
 
     // Farther than the draw distance again: faded out, no longer turning, still in the scene.
     controller->setPath(routeOf({0.0F, 10.5F}));
