@@ -347,22 +347,22 @@ std::optional<ZLVSceneVector3> ZLVARFloorScannerController::cameraPosition() con
 
 void ZLVARFloorScannerController::onRendererAddedNode(ZLVARSceneView&, const std::shared_ptr<ZLVSceneNode>&,
                                                       const ZLVARPlaneAnchor& anchor) {
-    ZLVDispatchAsyncOnMainQueue([weakSelf = weak_from_this(), generation = _scanGeneration.load(), anchor] {
-        const auto self = weakSelf.lock();
-        if (self && self->isCurrentScan(generation)) {
-            self->addDetectedPlane(anchor);
-        }
-    });
+    takePlaneOnMainThread(anchor, &ZLVARFloorScannerController::addDetectedPlane);
 }
 
 void ZLVARFloorScannerController::onRendererUpdatedNode(ZLVARSceneView&, const std::shared_ptr<ZLVSceneNode>&,
                                                         const ZLVARPlaneAnchor& anchor) {
-    ZLVDispatchAsyncOnMainQueue([weakSelf = weak_from_this(), generation = _scanGeneration.load(), anchor] {
-        const auto self = weakSelf.lock();
-        if (self && self->isCurrentScan(generation)) {
-            self->updateDetectedPlane(anchor);
-        }
-    });
+    takePlaneOnMainThread(anchor, &ZLVARFloorScannerController::updateDetectedPlane);
+}
+
+void ZLVARFloorScannerController::takePlaneOnMainThread(const ZLVARPlaneAnchor& anchor, PlaneStep step) {
+    ZLVDispatchAsyncOnMainQueue(
+        [weakSelf = weak_from_this(), generation = _scanGeneration.load(), anchor, step] {
+            const auto self = weakSelf.lock();
+            if (self && self->isCurrentScan(generation)) {
+                ((*self).*step)(anchor);
+            }
+        });
 }
 
 bool ZLVARFloorScannerController::isCurrentScan(uint64_t generation) const {

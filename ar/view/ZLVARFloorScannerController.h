@@ -126,6 +126,9 @@ private:
     void setUpScanningScene();
     void scanningTick(int64_t startMicroseconds);
     void finishScanning();
+    using PlaneStep = void (ZLVARFloorScannerController::*)(const ZLVARPlaneAnchor& anchor);
+    // Copies the anchor and runs `step` with it on the main thread, when the scan it came in is still on.
+    void takePlaneOnMainThread(const ZLVARPlaneAnchor& anchor, PlaneStep step);
     // Whether a plane callback made during scan `generation` still belongs to the scan in progress.
     bool isCurrentScan(uint64_t generation) const;
     void addDetectedPlane(const ZLVARPlaneAnchor& anchor);

@@ -28,6 +28,7 @@
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/scene/ZLVARSceneView.h"
+#include "platform/ui/scene/ZLVSceneBox.h"
 #include "platform/ui/scene/ZLVSceneCylinder.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "support/SnapshotPicture.h"
@@ -501,7 +502,15 @@ TEST_F(ARFloorScannerTest, PictureOfTheScanGridWithItsDotsFromAbove) {
     for (const auto& child : animator->baseNode()->getChildNodes()) {
         const auto at = child->getPosition();
         if (std::fabs(at.x) < 3.5F && std::fabs(at.z + 0.5F) < 3.0F) {
-            auto mark = child->clone();
+            // A floor tile as a small grey square, a dot as itself; no names, so nothing is labelled.
+            auto mark = std::make_shared<ZLVSceneNode>();
+            if (std::dynamic_pointer_cast<ZLVARObject>(child)) {
+                auto box = std::make_shared<ZLVSceneBox>(0.06, 0.01, 0.06);
+                box->firstMaterial().diffuse = ZLVColor::colorWithWhite(0.75, 1.0);
+                mark->setGeometry(box);
+            } else {
+                mark->setGeometry(child->getGeometry());
+            }
             mark->setPosition(child->getWorldPosition());
             picture->addChildNode(mark);
         }
