@@ -22,6 +22,7 @@
 #include "ui/kit/ZLVJoystickDelegate.h"
 #include "ui/kit/ZLVJoystickView.h"
 #include "ui/kit/ZLVJoystickViewController.h"
+#include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapViewController.h"
 
 namespace {
@@ -33,6 +34,14 @@ using debug_tools_test::RecordingConfigurationManager;
 
 class JoystickStickTest : public UIToolkitFixture {
 protected:
+    void SetUp() override {
+        UIToolkitFixture::SetUp();
+        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
+    }
+    void TearDown() override {
+        ZLVViewAssets::setBundlePath(std::nullopt);
+        UIToolkitFixture::TearDown();
+    }
     void place(ZLVRect frame) {
         stick = std::make_shared<ZLVJoystickView>(frame);
         window->addSubview(stick);
@@ -177,7 +186,11 @@ protected:
         joystick = std::make_shared<ZLVJoystickViewController>(debugMode, std::move(given));
         joystick->setDatasource(host);
         joystick->setDelegate(host);
-        joystick->loadViewIfNeeded();
+        // In a band under the map, as the widget places it.
+        const auto band = joystick->view();
+        band->setFrame({0, 700, 390, 100});
+        window->addSubview(band);
+        window->layoutIfNeeded();
     }
     std::vector<std::string> buttonTitles() const {
         std::vector<std::string> out;
