@@ -210,6 +210,12 @@ void ZLVJoystickViewController::layoutButtons() {
                                                                  -kMargin),
          row->topAnchor().constraintEqualToAnchor(_joystickContainerView->topAnchor(), kMargin),
          row->bottomAnchor().constraintEqualToAnchor(_joystickContainerView->bottomAnchor(), -kMargin)});
+    // The container is only centred: it wraps the stick and the buttons, or the buttons' square sides
+    // would have no width to come from.
+    const auto wrap =
+        row->trailingAnchor().constraintEqualToAnchor(_joystickContainerView->trailingAnchor(), -kMargin);
+    wrap->setPriority(ZLVLayoutPriority::defaultLow);
+    wrap->setActive(true);
 }
 
 // --- Buttons

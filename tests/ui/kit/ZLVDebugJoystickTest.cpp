@@ -235,6 +235,31 @@ TEST_F(JoystickScreenTest, WithoutDebugModeOnlyTheSixMovingButtonsExist) {
     EXPECT_EQ(joystick->buttons()[8]->currentTitle(), "PA");
 }
 
+// Off until the buttons' square sides reach the toolkit's stack views, which size an arranged view only
+// from a constant width or its intrinsic size: the buttons get no width yet.
+TEST_F(JoystickScreenTest, DISABLED_TheStickIsASquareAtTheLeftAndTheButtonsSquaresInColumnsOfTwo) {
+    make(true, facades());
+    const auto stick = joystick->joystickView();
+    EXPECT_EQ(stick->frame(), (ZLVRect{10, 10, 80, 80}));
+    std::vector<ZLVRect> frames;
+    for (const auto& button : joystick->buttons()) {
+        frames.push_back(
+            button->convertRectToView(button->bounds(), joystick->joystickContainerView().get()));
+    }
+    // UP over DW, RL over RR, CB over RE, GF over BE, PA alone; sides of (80 - 10) / 2.
+    EXPECT_EQ(frames, (std::vector<ZLVRect>{{100, 10, 35, 35},
+                                            {100, 55, 35, 35},
+                                            {145, 10, 35, 35},
+                                            {145, 55, 35, 35},
+                                            {190, 10, 35, 35},
+                                            {190, 55, 35, 35},
+                                            {235, 10, 35, 35},
+                                            {235, 55, 35, 35},
+                                            {280, 10, 35, 80}}));
+    const ZLVRect container = joystick->joystickContainerView()->frame();
+    EXPECT_DOUBLE_EQ(container.origin.x + container.size.width / 2.0, 195.0);
+}
+
 TEST_F(JoystickScreenTest, TheScreenStartsTheSimulatorAtTheCentreOfTheShownLevel) {
     make(false, facades());
     EXPECT_EQ(joystick->view()->accessibilityIdentifier(), "map-widget-joystick-container");
