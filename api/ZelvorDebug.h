@@ -79,6 +79,8 @@ public:
     // the debug object takes the mode as a debug one. In release mode the first simulation of the
     // process logs a warning that simulated input replaces real input.
     void setRunModeSource(std::function<std::shared_ptr<ZelvorMode>()> runMode);
+    // That warning, for the debug tools that drive the position simulator directly (the joystick).
+    void warnOfSimulationInReleaseMode();
 
     // Simulations: each stops everything first.
     // The outside fix for `durationSeconds`, with motion and a 2 s satellite silence time.
@@ -179,8 +181,6 @@ private:
     void stopSender(Sender sender);
     void overrideSilenceTime(SilenceTime kind, float seconds);
     void withdrawSilenceTime(SilenceTime kind);
-    // The release-mode warning, once per process.
-    void warnOfSimulationInReleaseMode();
 
     const std::shared_ptr<ZLVLocationDataSupplierInterface> _locationDataSupplier;
     const std::shared_ptr<ZLVSensorDataSupplierInterface> _sensorDataSupplier;
