@@ -29,11 +29,11 @@ def rectangle(x0, y0, x1, y1):
     return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
 
 
-def render(polygons):
+def render(polygons, colour=COLOUR, width=SIZE, height=SIZE):
     rows = []
-    for py in range(SIZE):
+    for py in range(height):
         row = bytearray([0])  # filter: none
-        for px in range(SIZE):
+        for px in range(width):
             covered = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
@@ -42,16 +42,16 @@ def render(polygons):
                     if sum(inside(p, x, y) for p in polygons) % 2:
                         covered += 1
             alpha = round(255 * covered / (SAMPLES * SAMPLES))
-            row += bytes(COLOUR) + bytes([alpha])
+            row += bytes(colour) + bytes([alpha])
         rows.append(bytes(row))
     return b"".join(rows)
 
 
-def png(pixels):
+def png(pixels, width=SIZE, height=SIZE):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
             chunk(b"IEND", b""))
 
