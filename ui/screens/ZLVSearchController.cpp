@@ -6,7 +6,7 @@
 
 std::shared_ptr<ZLVSearchController> ZLVSearchController::initWithBaseSearchViewController(
     const std::shared_ptr<ZLVBaseSearchViewController>& searchViewController) {
-    auto controller = std::make_shared<ZLVSearchController>(searchViewController);
+    auto controller = std::shared_ptr<ZLVSearchController>(new ZLVSearchController(searchViewController));
     controller->setSearchResultsUpdater(searchViewController);
     return controller;
 }

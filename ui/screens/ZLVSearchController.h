@@ -29,7 +29,8 @@ public:
     // The bar shows `query`, then the results updater, when there is one, is asked to update.
     void setSearchQueryWithQuery(const std::string& query);
 
-    // Use initWithBaseSearchViewController; public for std::make_shared.
+protected:
+    // Any results controller, for subclasses; the public way in is initWithBaseSearchViewController.
     explicit ZLVSearchController(std::shared_ptr<ZLVViewController> searchResultsController);
 
 private:

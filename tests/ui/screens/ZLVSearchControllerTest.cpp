@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SearchTestDoubles.h"
@@ -26,6 +27,13 @@ std::shared_ptr<ZLVSite> searchSite(int32_t identifier) {
     return ZLVSite::initWithSite(
         hand_made_sites::makeSite(identifier, {{identifier * 10, {41.3800, 2.1700, 41.3810, 2.1716}, {0}}}));
 }
+
+// A subclass's controller over a results controller that is no base search screen.
+class PlainResultsSearchController : public ZLVSearchController {
+public:
+    explicit PlainResultsSearchController(std::shared_ptr<ZLVViewController> results)
+        : ZLVSearchController(std::move(results)) {}
+};
 
 class SearchControllerTest : public UIToolkitFixture {
 protected:
@@ -52,7 +60,7 @@ TEST_F(SearchControllerTest, TheScreenIsTheResultsControllerAndTheUpdater) {
     EXPECT_FALSE(controller->currentSite());
 
     // A controller of any other results controller records its site and hands nothing over.
-    const auto plain = std::make_shared<ZLVSearchController>(std::make_shared<ZLVViewController>());
+    const auto plain = std::make_shared<PlainResultsSearchController>(std::make_shared<ZLVViewController>());
     EXPECT_FALSE(plain->searchViewController());
     plain->setSite(searchSite(12));
     EXPECT_EQ(plain->currentSite()->internalIdentifier(), 12);
