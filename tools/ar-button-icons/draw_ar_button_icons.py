@@ -2,13 +2,16 @@
 """Draws the map widget's two AR button images into resources/images.
 
 "ar-launchbutton-blue" (AR ready) is a blue rounded square with a white camera; "ar-launchbutton-white"
-(not ready) a white rounded square with a grey camera. Standard library only: 96 x 96 pixels (48 points
+(not ready) a white rounded square with a grey camera. Standard library and the portal icons' PNG writer only: 96 x 96 pixels (48 points
 at scale 2), 4 x 4 supersampling, written as 8-bit RGBA PNGs. Run from the repository root:
     python3 tools/ar-button-icons/draw_ar_button_icons.py
 """
 import os
-import struct
-import zlib
+import sys
+
+# The PNG writer of the portal icons' generator.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
+from draw_portal_icons import png  # noqa: E402
 
 SIZE = 96
 SAMPLES = 4
@@ -54,15 +57,6 @@ def render(background, glyph):
     return b"".join(rows)
 
 
-def png(pixels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
-            chunk(b"IEND", b""))
-
-
 IMAGES = {
     "ar-launchbutton-blue": ((0x34, 0x6D, 0xF1), (0xFF, 0xFF, 0xFF)),
     "ar-launchbutton-white": ((0xFF, 0xFF, 0xFF), (0x90, 0x95, 0xA2)),
@@ -71,4 +65,4 @@ IMAGES = {
 if __name__ == "__main__":
     for name, (background, glyph) in IMAGES.items():
         with open(os.path.join("resources", "images", name + ".png"), "wb") as out:
-            out.write(png(render(background, glyph)))
+            out.write(png(render(background, glyph), SIZE))

@@ -17,7 +17,9 @@ public:
 
     bool debugModeEnabled() const { return _debugModeEnabled; }
     std::shared_ptr<ZLVJoystickDataSource> datasource() const { return _datasource.lock(); }
-    void setDatasource(std::weak_ptr<ZLVJoystickDataSource> datasource) { _datasource = std::move(datasource); }
+    void setDatasource(std::weak_ptr<ZLVJoystickDataSource> datasource) {
+        _datasource = std::move(datasource);
+    }
     std::shared_ptr<ZLVJoystickDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<ZLVJoystickDelegate> delegate) { _delegate = std::move(delegate); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Hears the path-finding screen, on the main thread. Its operations come with the screen's own actions; a handler
-// adopts it already so that the map widget can keep it registered with the screen.
+// Hears the path-finding screen, on the main thread. Its operations come with the screen's own actions; a
+// handler adopts it already so that the map widget can keep it registered with the screen.
 class ZLVPathFindingEventsListener {
 public:
     virtual ~ZLVPathFindingEventsListener() = default;

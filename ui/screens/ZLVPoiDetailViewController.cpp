@@ -4,11 +4,11 @@
 #include "platform/ui/views/ZLVView.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
 
-ZLVPoiDetailViewController::ZLVPoiDetailViewController(std::shared_ptr<ZLVPoi> poi,
-                                                       ZLVPoiLocationDetailsActionButtonStyle actionButtonStyle,
-                                                       bool isActionButtonVisible)
-    : _poi(std::move(poi)),
-      _locationDetailsView(std::make_shared<ZLVPoiLocationDetailsView>(actionButtonStyle, isActionButtonVisible)) {}
+ZLVPoiDetailViewController::ZLVPoiDetailViewController(
+    std::shared_ptr<ZLVPoi> poi, ZLVPoiLocationDetailsActionButtonStyle actionButtonStyle,
+    bool isActionButtonVisible)
+    : _poi(std::move(poi)), _locationDetailsView(std::make_shared<ZLVPoiLocationDetailsView>(
+                                actionButtonStyle, isActionButtonVisible)) {}
 
 void ZLVPoiDetailViewController::viewDidLoad() {
     ZLVViewController::viewDidLoad();

@@ -16,11 +16,14 @@ class ZLVPoiLocationDetailsView;
 // thread). Main thread only.
 class ZLVPoiDetailViewController : public ZLVViewController {
 public:
-    ZLVPoiDetailViewController(std::shared_ptr<ZLVPoi> poi, ZLVPoiLocationDetailsActionButtonStyle actionButtonStyle,
+    ZLVPoiDetailViewController(std::shared_ptr<ZLVPoi> poi,
+                               ZLVPoiLocationDetailsActionButtonStyle actionButtonStyle,
                                bool isActionButtonVisible);
 
     const std::shared_ptr<ZLVPoi>& poi() const { return _poi; }
-    const std::shared_ptr<ZLVPoiLocationDetailsView>& locationDetailsView() const { return _locationDetailsView; }
+    const std::shared_ptr<ZLVPoiLocationDetailsView>& locationDetailsView() const {
+        return _locationDetailsView;
+    }
 
     void addListener(std::shared_ptr<ZLVPoiDetailsEventsListener> listener) {
         _listenerManager->addListener(std::move(listener));

@@ -8,8 +8,8 @@
 ZLVRouteSummaryViewController::ZLVRouteSummaryViewController(std::shared_ptr<ZLVPoi> destination,
                                                              std::shared_ptr<ZLVPath> path)
     : _destination(std::move(destination)), _path(std::move(path)),
-      _locationDetailsView(
-          std::make_shared<ZLVPoiLocationDetailsView>(ZLVPoiLocationDetailsActionButtonStyle::navigate, true)) {}
+      _locationDetailsView(std::make_shared<ZLVPoiLocationDetailsView>(
+          ZLVPoiLocationDetailsActionButtonStyle::navigate, true)) {}
 
 void ZLVRouteSummaryViewController::viewDidLoad() {
     ZLVViewController::viewDidLoad();

@@ -19,7 +19,9 @@ public:
 
     const std::shared_ptr<ZLVPoi>& destination() const { return _destination; }
     const std::shared_ptr<ZLVPath>& path() const { return _path; }
-    const std::shared_ptr<ZLVPoiLocationDetailsView>& locationDetailsView() const { return _locationDetailsView; }
+    const std::shared_ptr<ZLVPoiLocationDetailsView>& locationDetailsView() const {
+        return _locationDetailsView;
+    }
     const std::shared_ptr<ZLVListenerManager<ZLVRouteSummaryEventsListener>>& listenerManager() const {
         return _listenerManager;
     }

@@ -82,7 +82,8 @@ void ZLVArButton::handleTap() {
             return;
         }
         const bool ready = isArReadyNow();
-        manager->notifyListeners(
-            [button, ready](ZLVArButtonEventsListener& listener) { listener.arButtonDidTap(*button, ready); });
+        manager->notifyListeners([button, ready](ZLVArButtonEventsListener& listener) {
+            listener.arButtonDidTap(*button, ready);
+        });
     });
 }

@@ -23,7 +23,8 @@ std::shared_ptr<ZLVViewController> visibleViewController() {
 
 ZLVArButtonEventsHandler::ZLVArButtonEventsHandler(const std::weak_ptr<ZLVMapWidgetViewController>& mapWidget,
                                                    bool shouldPresentArOnPermissionGranted)
-    : ZLVBaseEventsHandler(mapWidget), _shouldPresentArOnPermissionGranted(shouldPresentArOnPermissionGranted) {}
+    : ZLVBaseEventsHandler(mapWidget),
+      _shouldPresentArOnPermissionGranted(shouldPresentArOnPermissionGranted) {}
 
 void ZLVArButtonEventsHandler::arButtonDidTap(ZLVArButton& button, bool isArReady) {
     (void)button;
@@ -41,14 +42,14 @@ void ZLVArButtonEventsHandler::arButtonDidTap(ZLVArButton& button, bool isArRead
     switch (permissions->cameraAuthorizationStatus()) {
     case ZLVCaptureDevice::notDetermined: {
         _shouldPresentArOnPermissionGranted = true;
-        ZLVDispatchAsyncOnMainQueue([weakManager = std::weak_ptr(permissions),
-                                     weakSelf = std::weak_ptr(shared_from_this())] {
-            const auto manager = weakManager.lock();
-            const auto self = weakSelf.lock();
-            if (manager && self) {
-                manager->addListener(std::static_pointer_cast<ZLVArButtonEventsHandler>(self));
-            }
-        });
+        ZLVDispatchAsyncOnMainQueue(
+            [weakManager = std::weak_ptr(permissions), weakSelf = std::weak_ptr(shared_from_this())] {
+                const auto manager = weakManager.lock();
+                const auto self = weakSelf.lock();
+                if (manager && self) {
+                    manager->addListener(std::static_pointer_cast<ZLVArButtonEventsHandler>(self));
+                }
+            });
         permissions->requestCameraAuthorizationPermission();
         return;
     }
@@ -80,9 +81,8 @@ void ZLVArButtonEventsHandler::handleTapOnArReady() {
     host->presentViewController(std::move(ar), true);
 }
 
-void ZLVArButtonEventsHandler::permissionManagerDidUpdateCameraAuthorizationStatus(ZLVPermissionManager& manager,
-                                                                                   int64_t status,
-                                                                                   int64_t oldStatus) {
+void ZLVArButtonEventsHandler::permissionManagerDidUpdateCameraAuthorizationStatus(
+    ZLVPermissionManager& manager, int64_t status, int64_t oldStatus) {
     (void)manager;
     (void)oldStatus;
     if (status == ZLVCaptureDevice::authorized && _shouldPresentArOnPermissionGranted) {

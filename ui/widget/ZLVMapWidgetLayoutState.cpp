@@ -6,8 +6,7 @@
 namespace {
 
 // Two absent values are equal; an absent one equals no present one.
-template <typename Value>
-bool sameValue(const std::shared_ptr<Value>& a, const std::shared_ptr<Value>& b) {
+template <typename Value> bool sameValue(const std::shared_ptr<Value>& a, const std::shared_ptr<Value>& b) {
     if (!a || !b) {
         return !a && !b;
     }

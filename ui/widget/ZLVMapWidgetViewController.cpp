@@ -1,12 +1,12 @@
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
+#include "api/ZLVConfigurationManagerDelegate.h"
+#include "api/ZLVDebugPositionSimulator.h"
 #include "api/ZLVMainQueueDispatch.h"
 #include "api/ZLVSiteManagerDelegate.h"
-#include "api/ZLVConfigurationManagerDelegate.h"
 #include "api/Zelvor.h"
 #include "api/ZelvorDebug.h"
 #include "api/ZelvorStateChangeListener.h"
-#include "api/ZLVDebugPositionSimulator.h"
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVSiteManager.h"
 #include "api/model/ZLVBuilding.h"
@@ -163,7 +163,8 @@ std::shared_ptr<ZLVMapWidgetViewController> ZLVMapWidgetViewController::init() {
     return initWithConfiguration(ZLVMapWidgetConfiguration::init());
 }
 
-ZLVMapWidgetViewController::ZLVMapWidgetViewController(std::shared_ptr<ZLVMapWidgetConfiguration> configuration)
+ZLVMapWidgetViewController::ZLVMapWidgetViewController(
+    std::shared_ptr<ZLVMapWidgetConfiguration> configuration)
     : _configuration(std::move(configuration)), _mapViewController(ZLVMapViewController::create()),
       _containerView(std::make_shared<ZLVView>()),
       _componentContainerView(std::make_shared<ZLVMapWidgetComponentContainerView>()) {
@@ -210,8 +211,8 @@ void ZLVMapWidgetViewController::setupComponents() {
         setArButtonEventsHandler(std::make_shared<ZLVArButtonEventsHandler>(self, false));
     }
     if (_configuration->isMapTrackingModeButtonEnabled()) {
-        setMapTrackingModeButton(
-            std::make_shared<ZLVMapTrackingModeButton>(ZLVRect::zero(), ZLVMapTrackingModeButtonState::notAvailable));
+        setMapTrackingModeButton(std::make_shared<ZLVMapTrackingModeButton>(
+            ZLVRect::zero(), ZLVMapTrackingModeButtonState::notAvailable));
     }
     if (_configuration->isPoiDetailViewEnabled()) {
         setPoiDetailsEventsHandler(std::make_shared<ZLVPoiDetailsEventsHandler>(self));
@@ -287,7 +288,8 @@ void ZLVMapWidgetViewController::setMapTrackingModeEventsHandler(
                         std::shared_ptr<ZLVMapEventsListener>(_mapTrackingModeEventsHandler));
 }
 
-void ZLVMapWidgetViewController::setSearchViewController(std::shared_ptr<ZLVSearchViewController> controller) {
+void ZLVMapWidgetViewController::setSearchViewController(
+    std::shared_ptr<ZLVSearchViewController> controller) {
     const auto previous = std::exchange(_searchViewController, std::move(controller));
     moveHandlerToSource(previous, _searchViewController, _searchEventsHandler);
 }
@@ -313,7 +315,8 @@ std::shared_ptr<ZLVArButtonEventsHandler> ZLVMapWidgetViewController::arButtonEv
 
 void ZLVMapWidgetViewController::setArButton(std::shared_ptr<ZLVArButton> button) {
     const auto previous = arButton();
-    moveHandlerToSource(previous, button, std::shared_ptr<ZLVArButtonEventsListener>(arButtonEventsHandler()));
+    moveHandlerToSource(previous, button,
+                        std::shared_ptr<ZLVArButtonEventsListener>(arButtonEventsHandler()));
     _arButton = std::move(button);
 }
 
@@ -324,13 +327,15 @@ void ZLVMapWidgetViewController::setArButtonEventsHandler(std::shared_ptr<ZLVArB
     _arButtonEventsHandler = std::move(handler);
 }
 
-void ZLVMapWidgetViewController::setPoiDetailViewController(std::shared_ptr<ZLVPoiDetailViewController> controller) {
+void ZLVMapWidgetViewController::setPoiDetailViewController(
+    std::shared_ptr<ZLVPoiDetailViewController> controller) {
     const auto previous = std::exchange(_poiDetailViewController, std::move(controller));
     moveHandlerToSource(previous, _poiDetailViewController,
                         std::shared_ptr<ZLVPoiDetailsEventsListener>(_poiDetailsEventsHandler));
 }
 
-void ZLVMapWidgetViewController::setPoiDetailsEventsHandler(std::shared_ptr<ZLVPoiDetailsEventsHandler> handler) {
+void ZLVMapWidgetViewController::setPoiDetailsEventsHandler(
+    std::shared_ptr<ZLVPoiDetailsEventsHandler> handler) {
     const auto previous = std::exchange(_poiDetailsEventsHandler, std::move(handler));
     moveSourceToHandler(_poiDetailViewController, std::shared_ptr<ZLVPoiDetailsEventsListener>(previous),
                         std::shared_ptr<ZLVPoiDetailsEventsListener>(_poiDetailsEventsHandler));
@@ -370,7 +375,8 @@ void ZLVMapWidgetViewController::setExitButton(std::shared_ptr<ZLVMapWidgetExitB
                         std::shared_ptr<ZLVExitButtonEventsListener>(_exitButtonEventsHandler));
 }
 
-void ZLVMapWidgetViewController::setExitButtonEventsHandler(std::shared_ptr<ZLVExitButtonEventsHandler> handler) {
+void ZLVMapWidgetViewController::setExitButtonEventsHandler(
+    std::shared_ptr<ZLVExitButtonEventsHandler> handler) {
     const auto previous = std::exchange(_exitButtonEventsHandler, std::move(handler));
     moveSourceToHandler(_exitButton, std::shared_ptr<ZLVExitButtonEventsListener>(previous),
                         std::shared_ptr<ZLVExitButtonEventsListener>(_exitButtonEventsHandler));
@@ -404,8 +410,8 @@ void ZLVMapWidgetViewController::viewDidAppear(bool animated) {
     if (_mapFailedToLoadPopup.lock()) {
         return;
     }
-    _mapFailedToLoadPopup = ZLVViewControllerPopup::showPredefinedPopup(
-        *this, ZLVPredefinedPopup::generic, [weak = weakSelf()] {
+    _mapFailedToLoadPopup =
+        ZLVViewControllerPopup::showPredefinedPopup(*this, ZLVPredefinedPopup::generic, [weak = weakSelf()] {
             const auto widget = weak.lock();
             return widget ? widget->retryMapLoading() : true;
         });
@@ -449,11 +455,12 @@ void ZLVMapWidgetViewController::setupComponentContainer() {
     _containerView->addSubview(_componentContainerView);
     _componentContainerView->dockVertically(
         {ZLVMapWidgetComponentVerticalPlacement::top, ZLVMapWidgetComponentVerticalPlacement::bottom});
-    _componentContainerView->dockHorizontally(
-        {ZLVMapWidgetComponentHorizontalPlacement::leading, ZLVMapWidgetComponentHorizontalPlacement::trailing});
+    _componentContainerView->dockHorizontally({ZLVMapWidgetComponentHorizontalPlacement::leading,
+                                               ZLVMapWidgetComponentHorizontalPlacement::trailing});
 
     if (_configuration->isArButtonAvailable() && ZLVDevice::shared().isSystemVersionAtLeast(11, 0)) {
         if (const auto button = arButton()) {
+            button->setTranslatesAutoresizingMaskIntoConstraints(false);
             ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*button, kArButtonSide);
             ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*button, kArButtonSide);
             _componentContainerView->addComponent(button, ZLVMapWidgetComponentPlacement::bottomTrailing());
@@ -461,6 +468,7 @@ void ZLVMapWidgetViewController::setupComponentContainer() {
     }
     if (_configuration->isMapTrackingModeButtonEnabled() && _configuration->isLocationEnabled() &&
         _mapTrackingModeButton) {
+        _mapTrackingModeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
         ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*_mapTrackingModeButton, kTrackingButtonSide);
         ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*_mapTrackingModeButton, kTrackingButtonSide);
         _componentContainerView->addComponent(_mapTrackingModeButton,
@@ -477,7 +485,8 @@ void ZLVMapWidgetViewController::updateExitButtonVisibility() {
         break;
     case ZLVMapwidgetExitButtonVisibility::automatic: {
         const ZLVNavigationController* navigation = navigationController();
-        visible = tabBarController() == nullptr && (navigation == nullptr || navigation->isNavigationBarHidden());
+        visible =
+            tabBarController() == nullptr && (navigation == nullptr || navigation->isNavigationBarHidden());
         break;
     }
     case ZLVMapwidgetExitButtonVisibility::notVisible:
@@ -495,6 +504,7 @@ void ZLVMapWidgetViewController::addExitButton() {
     if (button->superview() != nullptr) {
         return;
     }
+    button->setTranslatesAutoresizingMaskIntoConstraints(false);
     const bool leading = _configuration->exitButtonConfiguration()->preferredPosition() ==
                          ZLVMapwidgetExitButtonPosition::leading;
     _componentContainerView->addComponent(button, leading ? ZLVMapWidgetComponentPlacement::topLeading()
@@ -642,7 +652,8 @@ void ZLVMapWidgetViewController::presentPoiDetails(const std::shared_ptr<ZLVPoi>
 
 void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathSession>& session,
                                                   const std::shared_ptr<ZLVPoi>& poi) {
-    setLayoutState(ZLVMapWidgetLayoutState::pathFinding(std::make_shared<ZLVFeatureMapViewMarker>(poi), session));
+    setLayoutState(
+        ZLVMapWidgetLayoutState::pathFinding(std::make_shared<ZLVFeatureMapViewMarker>(poi), session));
     if (_pathEventsHandler) {
         _pathEventsHandler->startHandlingPathSession(session);
     }
@@ -665,8 +676,8 @@ void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& p
     });
 }
 
-void ZLVMapWidgetViewController::showPathFindingWithPathSession(const std::shared_ptr<ZLVPathSession>& session,
-                                                                const std::shared_ptr<ZLVPoi>& destination) {
+void ZLVMapWidgetViewController::showPathFindingWithPathSession(
+    const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& destination) {
     if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
         return;
     }

@@ -147,9 +147,13 @@ public:
         return _mapTrackingModeEventsHandler;
     }
     void setMapTrackingModeEventsHandler(std::shared_ptr<ZLVMapTrackingModeEventsHandler> handler);
-    const std::shared_ptr<ZLVSearchViewController>& searchViewController() const { return _searchViewController; }
+    const std::shared_ptr<ZLVSearchViewController>& searchViewController() const {
+        return _searchViewController;
+    }
     void setSearchViewController(std::shared_ptr<ZLVSearchViewController> controller);
-    const std::shared_ptr<ZLVSearchEventsListener>& searchEventsHandler() const { return _searchEventsHandler; }
+    const std::shared_ptr<ZLVSearchEventsListener>& searchEventsHandler() const {
+        return _searchEventsHandler;
+    }
     void setSearchEventsHandler(std::shared_ptr<ZLVSearchEventsListener> handler);
     // Made on first read when absent and the configuration enables AR.
     std::shared_ptr<ZLVArButton> arButton();

@@ -9,22 +9,35 @@
 namespace {
 
 // A view's own size on one axis: its required constant size constraint, else its intrinsic size, else
-// its frame's.
+// its frame's; then held to its required minimum and maximum size constraints, as the platform's
+// layout holds an arranged view to them.
 double stackOwnSize(const ZLVView& view, bool horizontal) {
     const ZLVLayoutAttribute attribute = horizontal ? ZLVLayoutAttribute::width : ZLVLayoutAttribute::height;
+    const auto isOwnSize = [&](const ZLVLayoutConstraint& constraint) {
+        return constraint.firstItem() == &view && constraint.firstAttribute() == attribute &&
+               constraint.secondItem() == nullptr && constraint.priority() >= ZLVLayoutPriority::required;
+    };
     for (const auto& constraint : view.constraints()) {
-        if (constraint->firstItem() == &view && constraint->firstAttribute() == attribute &&
-            constraint->secondItem() == nullptr && constraint->relation() == ZLVLayoutRelation::equal &&
-            constraint->priority() >= ZLVLayoutPriority::required) {
+        if (isOwnSize(*constraint) && constraint->relation() == ZLVLayoutRelation::equal) {
             return constraint->constant();
         }
     }
     const ZLVSize intrinsic = view.intrinsicContentSize();
-    const double own = horizontal ? intrinsic.width : intrinsic.height;
-    if (own >= 0.0) {
-        return own;
+    double own = horizontal ? intrinsic.width : intrinsic.height;
+    if (own < 0.0) {
+        own = horizontal ? view.frame().size.width : view.frame().size.height;
     }
-    return horizontal ? view.frame().size.width : view.frame().size.height;
+    for (const auto& constraint : view.constraints()) {
+        if (!isOwnSize(*constraint)) {
+            continue;
+        }
+        if (constraint->relation() == ZLVLayoutRelation::greaterThanOrEqual) {
+            own = std::max(own, constraint->constant());
+        } else if (constraint->relation() == ZLVLayoutRelation::lessThanOrEqual) {
+            own = std::min(own, constraint->constant());
+        }
+    }
+    return own;
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 
 namespace map_widget_test {
 
-inline void collectPopups(const std::shared_ptr<ZLVView>& view, std::vector<std::shared_ptr<ZLVPopupView>>& out) {
+inline void collectPopups(const std::shared_ptr<ZLVView>& view,
+                          std::vector<std::shared_ptr<ZLVPopupView>>& out) {
     if (!view) {
         return;
     }

@@ -24,6 +24,7 @@
 #include "support/UIToolkitFixture.h"
 #include "tools/walk-simulator/SampleMall.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
+#include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapView.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
@@ -45,7 +46,9 @@ namespace {
 using map_widget_test::popupMessagesOver;
 using map_widget_test::popupsOver;
 
-std::string messageOf(ZLVPredefinedPopup popup) { return popup.message().value_or(""); }
+std::string messageOf(ZLVPredefinedPopup popup) {
+    return popup.message().value_or("");
+}
 
 // A tracking-mode handler that writes down what reaches it from the button and from the map.
 class RecordingTrackingHandler : public ZLVMapTrackingModeEventsHandler {
@@ -62,10 +65,14 @@ class MapWidgetOffTest : public UIToolkitFixture {
 protected:
     void SetUp() override {
         UIToolkitFixture::SetUp();
+        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
         ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateOff);
+        widget = ZLVMapWidgetViewController::initWithConfiguration(
+            ZLVMapWidgetConfiguration::defaultConfiguration());
     }
     void TearDown() override {
         widget.reset();
+        ZLVViewAssets::setBundlePath(std::nullopt);
         UIToolkitFixture::TearDown();
     }
 
@@ -79,14 +86,14 @@ protected:
     // A point of interest of a hand-made site on level 1 of building 10.
     std::shared_ptr<ZLVPoi> poi() const {
         auto record = PoiFixtures::make({"Cafe Uno", "shop", 41.3805, 2.1705, 10, 1});
-        record->populateLocation(sample_mall::Buildings(siteRecord));
+        sample_mall::Buildings buildings(siteRecord);
+        record->populateLocation(buildings);
         return ZLVPoi::initWithPoi(record);
     }
 
     std::shared_ptr<__ZLVSite> siteRecord =
         hand_made_sites::makeSite(12, {{10, {41.3800, 2.1700, 41.3810, 2.1716}, {0, 1, 2}}});
-    std::shared_ptr<ZLVMapWidgetViewController> widget =
-        ZLVMapWidgetViewController::initWithConfiguration(ZLVMapWidgetConfiguration::defaultConfiguration());
+    std::shared_ptr<ZLVMapWidgetViewController> widget;
 };
 
 TEST_F(MapWidgetOffTest, OfflineWidgetShowsOneGenericPopupAndIgnoresShowOperations) {
@@ -113,8 +120,7 @@ TEST_F(MapWidgetOffTest, OfflineWidgetShowsOneGenericPopupAndIgnoresShowOperatio
     EXPECT_FALSE(widget->level());
 
     // Retrying without usable style addresses waits for them; the popup closes.
-    const auto popup = widget->mapFailedToLoadPopup();
-    popup->actionButtonTapped(*std::make_shared<ZLVButton>());
+    widget->mapFailedToLoadPopup()->actionButtonTapped(*std::make_shared<ZLVButton>());
     loop->advance(1);
     EXPECT_EQ(widget->mapViewController()->mapView()->currentLoadingReason(), ZLVMapViewLoadingReason::urls);
     EXPECT_TRUE(popupsOver(*widget).empty());
@@ -143,8 +149,9 @@ TEST_F(MapWidgetOffTest, ReplacingTheTrackingHandlerMovesItOnTheButtonAndTheMap)
     const auto button = widget->mapTrackingModeButton();
     ASSERT_TRUE(button);
     const auto tap = [&] {
-        button->listenerManager()->notifyListeners(
-            [&](ZLVMapTrackingModeButtonListener& listener) { listener.mapTrackingModeButtonDidTap(*button); });
+        button->listenerManager()->notifyListeners([&](ZLVMapTrackingModeButtonListener& listener) {
+            listener.mapTrackingModeButtonDidTap(*button);
+        });
     };
     tap();
     widget->setMapTrackingMode(ZLVMapTrackingMode::locationTracking);
@@ -240,7 +247,8 @@ TEST_F(MapWidgetOffTest, ExitPopsATopOfTwoAndDismissesAPresentedStackOfOne) {
     EXPECT_EQ(navigation->viewControllers(), std::vector<std::shared_ptr<ZLVViewController>>{base});
 
     // The only screen of a presented navigation controller: dismissed.
-    auto second = ZLVMapWidgetViewController::initWithConfiguration(ZLVMapWidgetConfiguration::defaultConfiguration());
+    auto second =
+        ZLVMapWidgetViewController::initWithConfiguration(ZLVMapWidgetConfiguration::defaultConfiguration());
     auto presented = std::make_shared<ZLVNavigationController>(second);
     base->presentViewController(presented, false);
     settle();
@@ -307,7 +315,8 @@ TEST_F(MapWidgetArOffTest, NotReadyShowsArNotReadyWhateverTheCamera) {
 }
 
 TEST_F(MapWidgetArOffTest, RefusedCameraLeavesTheMapAndTheNextTapOffersTheSettings) {
-    ASSERT_EQ(Zelvor::shared()->permissionManager()->cameraAuthorizationStatus(), ZLVCaptureDevice::notDetermined);
+    ASSERT_EQ(Zelvor::shared()->permissionManager()->cameraAuthorizationStatus(),
+              ZLVCaptureDevice::notDetermined);
     ZLVCaptureDevice::setRequestAnswer(false);
     handler->arButtonDidTap(*button, true);
     EXPECT_TRUE(handler->shouldPresentArOnPermissionGranted());
@@ -331,9 +340,8 @@ TEST_F(MapWidgetArOffTest, RefusedCameraLeavesTheMapAndTheNextTapOffersTheSettin
     EXPECT_TRUE(popupsOver(*widget).empty());
 
     // A grant that no tap asked for (in the settings) opens nothing.
-    handler->permissionManagerDidUpdateCameraAuthorizationStatus(*Zelvor::shared()->permissionManager(),
-                                                                 ZLVCaptureDevice::authorized,
-                                                                 ZLVCaptureDevice::denied);
+    handler->permissionManagerDidUpdateCameraAuthorizationStatus(
+        *Zelvor::shared()->permissionManager(), ZLVCaptureDevice::authorized, ZLVCaptureDevice::denied);
     settle();
     EXPECT_FALSE(widget->presentedViewController());
     ZLVCaptureDevice::resetSystem();

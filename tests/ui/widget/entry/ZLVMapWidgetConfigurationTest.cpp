@@ -2,13 +2,9 @@
 // process: these tests run in a program of their own, and each leaves the library Off.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "api/ZLVParams.h"
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "engine/configuration/__ZLVConfiguration.h"
@@ -18,6 +14,7 @@
 #include "engine/core/__Zelvor.h"
 #include "platform/device/ZLVDevice.h"
 #include "platform/network/ZLVReachability.h"
+#include "support/SampleMallLibraryStart.h"
 #include "support/TempFolder.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
@@ -57,24 +54,7 @@ protected:
 
     // Starts the library on the sample mall and waits until it is Running.
     static void startRunning() {
-        auto params = std::make_shared<ZLVParams>();
-        params->setEnvironment(4);
-        params->setInternalFilesPath(folder->file("files"));
-        params->setResourcesFolder(kMall);
-        params->setBaseUrl(backend->baseUrl());
-        params->setClientIdentifier(kClient);
-        params->setClientSecret(kSecret);
-        params->setProxyUrl(std::nullopt);
-        auto mutex = std::make_shared<std::mutex>();
-        auto changed = std::make_shared<std::condition_variable>();
-        auto running = std::make_shared<bool>(false);
-        Zelvor::shared()->startWithParams(params, [mutex, changed, running](ZelvorState state) {
-            std::lock_guard lock(*mutex);
-            *running = *running || state == ZelvorStateRunning;
-            changed->notify_all();
-        });
-        std::unique_lock lock(*mutex);
-        ASSERT_TRUE(changed->wait_for(lock, std::chrono::seconds(60), [&] { return *running; }));
+        ASSERT_TRUE(startLibraryOnSampleMall(folder->file("files"), backend->baseUrl(), kClient, kSecret));
     }
 
     static inline std::unique_ptr<TempFolder> folder;
