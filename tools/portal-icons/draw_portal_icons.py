@@ -47,7 +47,11 @@ def render(polygons, width=SIZE, height=SIZE, colour=COLOUR):
     return b"".join(rows)
 
 
-def png(pixels, width=SIZE, height=SIZE):
+def png(pixels, width=SIZE, height=None):
+    """An 8-bit RGBA PNG of `width` x `height` pixels (square without a height) from rows that each start
+    with filter byte 0."""
+    height = width if height is None else height
+
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "api/ZLVListenerManager.h"
 #include "ui/screens/ZLVBaseSearchViewController.h"
-#include "ui/screens/ZLVSearchEventsListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +12,8 @@ class ZLVTextField;
 // The search screen of the map widget, made from the storyboard scene (instantiateFromStoryboard). This
 // version holds what the widget relies on: the site (a site whose internal identifier differs from the
 // last one, once the view is loaded, also reselects the building filter and reloads the table), the
-// results table and the search field as outlets (held weakly: the view tree keeps them), and the
-// screen's listeners (held weakly, changed at once on the main thread). Main thread only.
+// results table and the search field as outlets (held weakly: the view tree keeps them); the listeners
+// and the search are the base screen's. Main thread only.
 class ZLVSearchViewController : public ZLVBaseSearchViewController {
 public:
     // The scene "ZLVSearchViewController" of the storyboard "MapWidget"; none when it cannot be made.
@@ -29,16 +27,6 @@ public:
     // How many times the building filter was chosen again for a new site.
     size_t buildingFilterReselections() const { return _buildingFilterReselections; }
 
-    void addListener(std::shared_ptr<ZLVSearchEventsListener> listener) {
-        _listenerManager->addListener(std::move(listener));
-    }
-    void removeListener(std::shared_ptr<ZLVSearchEventsListener> listener) {
-        _listenerManager->removeListener(std::move(listener));
-    }
-    const std::shared_ptr<ZLVListenerManager<ZLVSearchEventsListener>>& listenerManager() const {
-        return _listenerManager;
-    }
-
     // The scene's views: the search field above the results table.
     void loadView() override;
 
@@ -47,6 +35,4 @@ private:
     std::weak_ptr<ZLVTextField> _searchTextField;
     std::optional<int32_t> _shownSiteIdentifier;
     size_t _buildingFilterReselections = 0;
-    const std::shared_ptr<ZLVListenerManager<ZLVSearchEventsListener>> _listenerManager =
-        ZLVListenerManager<ZLVSearchEventsListener>::create();
 };

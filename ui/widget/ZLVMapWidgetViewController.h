@@ -4,6 +4,7 @@
 #include "ui/kit/ZLVJoystickDataSource.h"
 #include "ui/kit/ZLVJoystickDelegate.h"
 #include "ui/map/ZLVMapTrackingMode.h"
+#include "ui/widget/ZLVDrawerState.h"
 #include "ui/widget/ZLVMapWidgetLayoutState.h"
 
 #include <memory>
@@ -124,6 +125,14 @@ public:
     }
     const std::shared_ptr<ZLVJoystickViewController>& joystick() const { return _joystick; }
     std::shared_ptr<ZLVPopupView> mapFailedToLoadPopup() const { return _mapFailedToLoadPopup.lock(); }
+    // Where the search drawer goes when the widget shows the search again: expanded after a search
+    // result was chosen, collapsed in the other flows.
+    ZLVDrawerState preferredSearchViewControllerDrawerState() const {
+        return _preferredSearchViewControllerDrawerState;
+    }
+    void setPreferredSearchViewControllerDrawerState(ZLVDrawerState state) {
+        _preferredSearchViewControllerDrawerState = state;
+    }
     const std::shared_ptr<ZLVPathHandler>& pathHandler() const { return _pathHandler; }
     void setPathHandler(std::shared_ptr<ZLVPathHandler> handler) { _pathHandler = std::move(handler); }
 
@@ -239,6 +248,7 @@ private:
     std::vector<std::shared_ptr<ZLVBuilding>> _visibleBuildings;
     std::shared_ptr<ZLVSearchViewController> _searchViewController;
     std::shared_ptr<ZLVSearchEventsListener> _searchEventsHandler;
+    ZLVDrawerState _preferredSearchViewControllerDrawerState = ZLVDrawerState::collapsed;
     const std::shared_ptr<ZLVMapViewController> _mapViewController;
     std::shared_ptr<ZLVMapEventsListener> _mapEventsHandler;
     std::weak_ptr<ZLVPopupView> _mapFailedToLoadPopup;
