@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -74,17 +73,7 @@ protected:
         return count;
     }
     // View assets like the shipped ones but without the coin sound.
-    void useAssetsWithoutSound() {
-        const std::string resources = std::string(ZELVOR_SOURCE_DIR) + "/resources";
-        for (const auto& entry : std::filesystem::directory_iterator(resources)) {
-            if (entry.path().filename() != "ar-assets") {
-                std::filesystem::create_directory_symlink(entry.path(),
-                                                          silentAssets.file(entry.path().filename()));
-            }
-        }
-        std::filesystem::create_directory(silentAssets.file("ar-assets"));
-        ZLVViewAssets::setBundlePath(silentAssets.path());
-    }
+    void useAssetsWithoutSound() { useViewAssetsReplacing("ar-assets", silentAssets); }
     std::string shownScore() const {
         const auto& text = collector->scoreCounter()->textGeometry();
         return text ? text->string : "(none)";

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -16,7 +15,8 @@
 #include <vector>
 
 #include "ARPathLayerFixtures.h"
-#include "ar/api/ZLVARUserInterfaceConfiguration.h"
+#include "ARPortalChangeFixtures.h"
+#include "ARViewPathFixtures.h"
 #include "platform/ar/ZLVReplayARSession.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
 #include "platform/ui/controls/ZLVImageView.h"
@@ -28,6 +28,7 @@
 
 namespace {
 
+using namespace arfixtures;
 using State = ZLVARViewControllerState;
 
 // A route node with everything the card reads.
@@ -61,16 +62,6 @@ private:
     Spec _spec;
 };
 
-class CardPath : public ZLVARViewPath {
-public:
-    explicit CardPath(NodeList nodes) : _nodes(std::move(nodes)) {}
-    NodeList nodes() const override { return _nodes; }
-    double userToPathDirection() const override { return 0.0; }
-
-private:
-    NodeList _nodes;
-};
-
 using NodePtr = std::shared_ptr<const ZLVARViewNode>;
 
 NodePtr walkwayAt(float x, float z, int32_t level = 0, std::optional<int32_t> building = 1) {
@@ -99,14 +90,14 @@ NodePtr portalAt(float x, float z, int32_t level, ZLVARViewPortalType type,
 std::shared_ptr<const ZLVARViewPath> levelChangeRoute(float turn, float straight, ZLVARViewPortalType type,
                                                       int32_t fromLevel = 0, int32_t toLevel = 1,
                                                       std::optional<std::string> name = "lift") {
-    return std::make_shared<CardPath>(ZLVARViewPath::NodeList{
+    return std::make_shared<PlainPath>(ZLVARViewPath::NodeList{
         walkwayAt(0, 0, fromLevel), walkwayAt(0, -turn, fromLevel),
         portalAt(0, -straight, fromLevel, type, name), portalAt(0, -straight, toLevel, type, name),
         walkwayAt(5, -straight, toLevel)});
 }
 
 std::shared_ptr<const ZLVARViewPath> buildingChangeRoute(float turn, float straight) {
-    return std::make_shared<CardPath>(ZLVARViewPath::NodeList{
+    return std::make_shared<PlainPath>(ZLVARViewPath::NodeList{
         walkwayAt(0, 0, 0, 1), walkwayAt(0, -turn, 0, 1),
         portalAt(0, -straight, 0, ZLVARViewPortalType::interBuilding, {}, 1, "South Wing"),
         portalAt(0, -straight - 4, 0, ZLVARViewPortalType::interBuilding, {}, 2, "North Wing"),
@@ -115,35 +106,8 @@ std::shared_ptr<const ZLVARViewPath> buildingChangeRoute(float turn, float strai
 
 // The route as it is recomputed from where the user is: `nodes` from the user's position on.
 std::shared_ptr<const ZLVARViewPath> routeOf(ZLVARViewPath::NodeList nodes) {
-    return std::make_shared<CardPath>(std::move(nodes));
+    return std::make_shared<PlainPath>(std::move(nodes));
 }
-
-class ScreenJournal : public ZLVARPortalChangeDelegate {
-public:
-    void setState(ZLVARViewControllerState state) override { states.push_back(state); }
-    std::vector<ZLVARViewControllerState> states;
-};
-
-class ReportJournal : public ZLVARPortalChangeDebugDelegate {
-public:
-    void portalChangeControllerDidReport(const std::string& text) override { lines.push_back(text); }
-    std::string last() const { return lines.empty() ? "" : lines.back(); }
-    std::vector<std::string> lines;
-};
-
-// The controller with the card's icons from a configuration the test holds, in place of the running
-// library's AR controller.
-class PortalChangeWithIcons : public ZLVARPortalChangeController {
-public:
-    using ZLVARPortalChangeController::ZLVARPortalChangeController;
-    std::shared_ptr<ZLVARUserInterfaceConfiguration> icons =
-        ZLVARUserInterfaceConfiguration::defaultConfiguration();
-
-protected:
-    std::shared_ptr<ZLVARUserInterfaceConfiguration> userInterfaceConfiguration() const override {
-        return icons;
-    }
-};
 
 class ARPortalChangeTest : public ARPathSceneTest {
 protected:
@@ -399,15 +363,8 @@ TEST_F(ARPortalChangeTest, StoppingWhileACardShowsRemovesItAndANewStartHasNoChan
 class ARPortalChangeTextTest : public ARPortalChangeTest {
 protected:
     void useTable(const std::string& json) {
-        const std::string resources = std::string(ZELVOR_SOURCE_DIR) + "/resources";
-        for (const auto& entry : std::filesystem::directory_iterator(resources)) {
-            if (entry.path().filename() != "Base.lproj") {
-                std::filesystem::create_directory_symlink(entry.path(), assets.file(entry.path().filename()));
-            }
-        }
-        std::filesystem::create_directory(assets.file("Base.lproj"));
+        useViewAssetsReplacing("Base.lproj", assets);
         std::ofstream(assets.file("Base.lproj/Localizable.json")) << json;
-        ZLVViewAssets::setBundlePath(assets.path());
     }
     std::string cardText() const {
         return controller->portalChangeLabel() ? controller->portalChangeLabel()->text().value_or("")

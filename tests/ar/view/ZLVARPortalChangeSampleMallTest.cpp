@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ARPathLayerFixtures.h"
+#include "ARPortalChangeFixtures.h"
 #include "ar/api/ZLVARPath.h"
-#include "ar/api/ZLVARUserInterfaceConfiguration.h"
 #include "ar/engine/__ZLVARPath.h"
 #include "ar/view/ZLVARPathViewPath.h"
 #include "engine/core/__ZLVConversionHelper.h"
@@ -37,6 +37,7 @@
 
 namespace {
 
+using namespace arfixtures;
 using State = ZLVARViewControllerState;
 
 const walk_simulator::Mall& sampleMall() {
@@ -145,29 +146,6 @@ private:
     std::vector<double> _along; // metres from the first node
 };
 
-class ScreenJournal : public ZLVARPortalChangeDelegate {
-public:
-    void setState(ZLVARViewControllerState state) override { states.push_back(state); }
-    std::vector<ZLVARViewControllerState> states;
-};
-
-class ReportJournal : public ZLVARPortalChangeDebugDelegate {
-public:
-    void portalChangeControllerDidReport(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
-
-// The card's icons from the default configuration, as the running library's AR controller has them.
-class DefaultIconsPortalChange : public ZLVARPortalChangeController {
-public:
-    using ZLVARPortalChangeController::ZLVARPortalChangeController;
-
-protected:
-    std::shared_ptr<ZLVARUserInterfaceConfiguration> userInterfaceConfiguration() const override {
-        return ZLVARUserInterfaceConfiguration::defaultConfiguration();
-    }
-};
-
 // The card over the route near the lift seen from above: the top-down picture of the user and the
 // route's nodes up to the lift, fitted into the view, with the view tree's own picture (the card on its
 // dimmed backdrop) laid over it with Cairo.
@@ -243,7 +221,7 @@ TEST_F(ARPortalChangeSampleMallTest, AWalkThroughTheLiftShowsItsCardWithTheArriv
     session->run();
     session->deliverNextFrame();
 
-    const auto controller = std::make_shared<DefaultIconsPortalChange>(sceneView);
+    const auto controller = std::make_shared<PortalChangeWithIcons>(sceneView);
     const auto screen = std::make_shared<ScreenJournal>();
     const auto reports = std::make_shared<ReportJournal>();
     controller->setDelegate(screen);
