@@ -22,6 +22,8 @@ class ZLVSceneNode;
 class ZLVARSceneManager {
 public:
     static constexpr const char* kScenesFolder = "art.scnassets";
+    // The scene of the screen's own pieces: the signs, the scanning tint, the score table.
+    static constexpr const char* kUserInterfaceScene = "zelvor-ar-ui";
 
     // The process-wide instance, made on first use and never released.
     static ZLVARSceneManager& shared();
