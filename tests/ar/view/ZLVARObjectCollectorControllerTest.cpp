@@ -147,6 +147,8 @@ TEST_F(ARObjectCollectorTest, ACoinIsCollectedWhicheverNodeOfTheContactItIs) {
         const auto coin = addCoin({3.0F, 0.0F, -40.0F - static_cast<float>(expected)});
         ASSERT_FALSE(coin->getChildNodes().empty());
         const auto shape = coin->getChildNodes().front();
+        coin->setEulerAngles({0.0F, 0.8F, 0.0F}); // turned about the vertical, as the layout turns coins
+        const ZLVSceneMatrix4 coinInWorld = coin->getWorldTransform();
         const auto bursts = sceneView->getScene()->getParticleSystems().size();
         if (each.coinFirst) {
             world.reportContact(coin, collector->contactNode());
@@ -163,6 +165,10 @@ TEST_F(ARObjectCollectorTest, ACoinIsCollectedWhicheverNodeOfTheContactItIs) {
         ASSERT_EQ(sceneView->getScene()->getParticleSystems().size(), bursts + 1);
         const auto& burst = sceneView->getScene()->getParticleSystems().back();
         EXPECT_EQ(burst.transform.translationPart(), (ZLVSceneVector3{3.0F, 0.0F, -40.0F - (expected - 1)}));
+        for (size_t index = 0; index < 16; ++index) {
+            EXPECT_NEAR(burst.transform.values[index], coinInWorld.values[index], 1e-6)
+                << "the burst is placed and turned as the coin was, element " << index;
+        }
         const auto* emitter = dynamic_cast<const ZLVSceneSphere*>(burst.system.emitterShape.get());
         ASSERT_NE(emitter, nullptr);
         EXPECT_EQ(emitter->radius, 0.1);
