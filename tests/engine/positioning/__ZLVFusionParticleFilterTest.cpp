@@ -25,7 +25,8 @@ std::shared_ptr<__ZLVConfiguration> filterConfiguration(const Settings& settings
     auto configuration = std::make_shared<__ZLVConfiguration>(true);
     auto section = configuration->getPositionManagerConfiguration();
     for (const auto& [key, value] : settings) {
-        const bool integer = key == "fusionNumberOfParticles" || key == "fusionNumberOfInjectedParticles";
+        const bool integer = key == "fusionNumberOfParticles" || key == "fusionNumberOfInjectedParticles" ||
+                             key == "fusionReseedCorrectionCount";
         const bool set = integer ? section->setInteger(key, static_cast<int32_t>(value), false)
                                  : section->setFloat(key, value, false);
         EXPECT_TRUE(set) << key;
@@ -312,6 +313,115 @@ TEST(FusionParticleFilterTest, ResamplingHoldsNWithoutInjectionAndNPlusIWith) {
     EXPECT_NEAR(ZLV::angleDifference(std::atan2(injectedSin, injectedCos), averageHeading), 0.0, 0.25);
     const double injectedSpread = std::sqrt(-2.0 * std::log(std::hypot(injectedCos, injectedSin) / 100.0));
     EXPECT_NEAR(injectedSpread, 1.0, 0.2);
+}
+
+// The circular mean and standard deviation (sqrt(-2 ln R)) of the headings of particles[from, to).
+std::pair<double, double> headingMeanAndSpread(const std::vector<__ZLVFusionParticle>& particles, size_t from,
+                                               size_t to) {
+    double c = 0.0;
+    double s = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        c += std::cos(particles[i].getHeading());
+        s += std::sin(particles[i].getHeading());
+    }
+    const double n = static_cast<double>(to - from);
+    return {std::atan2(s, c), std::sqrt(-2.0 * std::log(std::hypot(c, s) / n))};
+}
+
+// Injected particles take the cloud's heading spread when it is wider than their own rotation error: a
+// cloud unsure of its heading must not inject particles that pretend to know it.
+TEST(FusionParticleFilterTest, InjectedRotationsSpreadByTheCloudsHeadingSpreadWhenItIsWider) {
+    // Headings spread by 0.8 rad around 0.5, positions by 3 m around the origin, independently: a sharp
+    // fix at the origin keeps the particles near it whatever their heading, and resamples.
+    __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 3000},
+                                                          {"fusionNumberOfInjectedParticles", 400},
+                                                          {"fusionInitialTranslationError", 3.0},
+                                                          {"fusionDistanceSigma", 1.0},
+                                                          {"fusionInjectedParticleTranslationError", 0.0},
+                                                          {"fusionInjectedParticleRotationError", 0.05}}),
+                                     {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(21u), 0.5, 0.0, 0.8);
+    filter.update(0, 0.0, 0.0);
+    const auto& particles = filter.getParticles();
+    ASSERT_EQ(particles.size(), 3400u); // resampled with injection
+    const auto [cloudHeading, cloudSpread] = headingMeanAndSpread(particles, 0, 3000);
+    ASSERT_GT(cloudSpread, 0.6);
+    const auto [injectedHeading, injectedSpread] = headingMeanAndSpread(particles, 3000, 3400);
+    EXPECT_NEAR(ZLV::angleDifference(injectedHeading, cloudHeading), 0.0, 0.15);
+    // Drawn with the injection's own 0.05 rad, the spread of 400 draws would be below 0.06.
+    EXPECT_NEAR(injectedSpread, cloudSpread, 0.15);
+}
+
+// The mean position of a cloud of 2000 particles spread by 3 m around the origin, after one raw position
+// 40 m east, weighted with `dof` degrees of freedom (0: the normal density).
+double shiftByOneFarFix(double dof, double fixDistance) {
+    __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 2000},
+                                                          {"fusionInitialTranslationError", 3.0},
+                                                          {"fusionDistanceDegreesOfFreedom", dof}}),
+                                     {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(4u), 0.0, 0.0, 0.1);
+    const double before = filter.getAverageParticle().getPosition().getX();
+    filter.update(0, fixDistance, 0.0);
+    return filter.getAverageParticle().getPosition().getX() - before;
+}
+
+// A reading 8 dB off puts a raw position twice as far as it should be: one fix 40 m from a cloud of 3 m
+// moves the heavy-tailed cloud by a fraction of what the normal density of the same sigma does (about
+// 9 / 100 x 40 = 3.6 m), while a fix near the cloud pulls it about as much.
+TEST(FusionParticleFilterTest, OneFarRawPositionMovesTheCloudLessThanANormalWeightWould) {
+    const double normal = shiftByOneFarFix(0.0, 40.0);
+    const double heavy = shiftByOneFarFix(3.0, 40.0);
+    EXPECT_NEAR(normal, 3.6, 0.8);
+    EXPECT_GT(heavy, 0.0);
+    EXPECT_LT(heavy, 0.4 * normal);
+    // Many degrees of freedom give the normal density back.
+    EXPECT_NEAR(shiftByOneFarFix(1e6, 40.0), normal, 0.05);
+    // Near the cloud the two weights agree.
+    EXPECT_NEAR(shiftByOneFarFix(3.0, 4.0), shiftByOneFarFix(0.0, 4.0), 0.1);
+}
+
+// Raw positions 30 m from a cloud of a few metres, one a correction: from the fifth on (the catalogue's
+// count) half of the cloud is drawn anew around the latest, and the next correction settles there; while
+// the positions lie outside, the accuracy reaches halfway to them.
+TEST(FusionParticleFilterTest, RawPositionsOutsideTheCloudForFiveCorrectionsReseedHalfOfIt) {
+    __ZLVFusionParticleFilter filter(
+        filterConfiguration({{"fusionNumberOfParticles", 1000}, {"fusionInitialTranslationError", 2.0}}), {},
+        __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(8u), 0.0, 0.0, 0.1);
+    const __ZLVPoint far(30.0, 0.0);
+    for (int k = 1; k <= 4; ++k) {
+        filter.predict(0.0, 0.0, 0.0, 1.0);
+        filter.update(0, far.getX(), far.getY());
+        const __ZLVPoint mean = filter.getAverageParticle().getPosition();
+        ASSERT_GT(mean.distanceTo(far), 20.0) << k;
+        EXPECT_GE(filter.getAccuracy(), 0.5 * mean.distanceTo(far) - 1e-9) << k;
+    }
+    const auto nearFix = [&far](const __ZLVFusionParticleFilter& f) {
+        int count = 0;
+        for (const auto& p : f.getParticles()) {
+            count += p.getPosition().distanceTo(far) < 20.0;
+        }
+        return count;
+    };
+    const int before = nearFix(filter); // injected on resampling
+    ASSERT_LT(before, 200);
+    filter.predict(0.0, 0.0, 0.0, 1.0);
+    filter.update(0, far.getX(), far.getY());
+    ASSERT_EQ(filter.getParticles().size(), 1000u);
+    EXPECT_GE(nearFix(filter), 500 + before / 2);
+    filter.predict(0.0, 0.0, 0.0, 1.0);
+    filter.update(0, far.getX(), far.getY());
+    EXPECT_LT(filter.getAverageParticle().getPosition().distanceTo(far), 5.0);
+    EXPECT_LT(filter.getAccuracy(), 10.0);
+
+    // A count of 0 never reseeds.
+    __ZLVFusionParticleFilter never(filterConfiguration({{"fusionNumberOfParticles", 1000},
+                                                         {"fusionInitialTranslationError", 2.0},
+                                                         {"fusionNumberOfInjectedParticles", 0},
+                                                         {"fusionReseedCorrectionCount", 0}}),
+                                    {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(8u), 0.0, 0.0, 0.1);
+    for (int k = 1; k <= 6; ++k) {
+        never.predict(0.0, 0.0, 0.0, 1.0);
+        never.update(0, far.getX(), far.getY());
+    }
+    EXPECT_GT(never.getAverageParticle().getPosition().distanceTo(far), 20.0);
 }
 
 TEST(FusionParticleFilterTest, ATimeStepOfZeroOnlyFollowsTheNavigator) {
