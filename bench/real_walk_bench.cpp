@@ -16,8 +16,8 @@
 // ([{"fusionDistanceSigma": 5, "fusionObstacleWeightMultiplier": 0.5}]), replays fusion on once per
 // candidate and prints the leave-one-floor-out figures: for each floor, the candidate (or the
 // catalogue's values) with the lowest mean error where both publish over the other floors' rows, and
-// what it gives on the floor left out. Unset, the candidates are the catalogue's heavy-tailed weight and
-// reseeding switched off (one at a time and both), so every run prints the leave-one-floor-out figures;
+// what it gives on the floor left out. Unset, the candidate is the normal density in place of the
+// catalogue's heavy-tailed weight, so every run prints the leave-one-floor-out figures;
 // "[]" replays no candidate. Each written position carries its published accuracy in a fifth column
 // (the scorer reads the first four). The time per iteration is that of twenty walks on a clock that
 // only moves when told, so it says little; the engines' timer threads may miss a move of that clock on a
@@ -233,12 +233,10 @@ void BM_RealWalks(benchmark::State& state) {
 
 // The candidates of ZELVOR_REAL_WALKS_SWEEP, each a JSON object of one value.
 std::vector<std::string> realWalkCandidates() {
-    // Unset, the sweep asks whether the heavy-tailed weight and the reseeding of a cloud the raw
-    // positions have left are worth keeping: each switched off, and both.
+    // Unset, the sweep asks whether the heavy-tailed weight is worth keeping against the normal density.
     const char* sweep = std::getenv("ZELVOR_REAL_WALKS_SWEEP");
     if (!sweep) {
-        sweep = R"([{"fusionDistanceDegreesOfFreedom": 0, "fusionReseedCorrectionCount": 0},
-                   {"fusionDistanceDegreesOfFreedom": 0}, {"fusionReseedCorrectionCount": 0}])";
+        sweep = R"([{"fusionDistanceDegreesOfFreedom": 0}])";
     }
     std::vector<std::string> candidates;
     const nlohmann::json parsed = nlohmann::json::parse(sweep, nullptr, false);

@@ -64,8 +64,7 @@ __ZLVFusionParticleFilter::__ZLVFusionParticleFilter(std::shared_ptr<__ZLVConfig
       _section(particleFilterSection(_configuration)),
       _distanceSigmaItem(_section->getKey("fusionDistanceSigma", true)),
       _distanceDegreesOfFreedomItem(_section->getKey("fusionDistanceDegreesOfFreedom", true)),
-      _reseedDistanceItem(_section->getKey("fusionReseedDistanceSigmas", true)),
-      _reseedCountItem(_section->getKey("fusionReseedCorrectionCount", true)),
+      _outsideDistanceItem(_section->getKey("fusionOutsideCloudDistanceSigmas", true)),
       _obstacleMultiplierItem(_section->getKey("fusionObstacleWeightMultiplier", true)),
       _portalRadiusItem(_section->getKey("portalRegionRadiusInMeters", true)),
       _portalMultiplierItem(_section->getKey("fusionPortalWeightMultiplier", true)),
@@ -193,7 +192,7 @@ void __ZLVFusionParticleFilter::update(int32_t level, double x, double y) {
         sum += particle.getWeight();
     }
     if (sum > 0.0 && __ZLVPoint(sumX / sum, sumY / sum).distanceTo(measurement) >
-                         _spread + _section->getFloat(_reseedDistanceItem) * sigma) {
+                         _spread + _section->getFloat(_outsideDistanceItem) * sigma) {
         ++_outsideCount;
         _lastOutsidePoint = measurement;
     } else {
@@ -224,12 +223,7 @@ void __ZLVFusionParticleFilter::update(int32_t level, double x, double y) {
         particle.setWeight(weight + kParticleFilterWeightFloor);
     }
     normalizeWeights();
-    const int64_t reseedCount = _section->getInteger(_reseedCountItem);
-    if (reseedCount > 0 && _outsideCount >= reseedCount) {
-        calculateAverageParticle();
-        reseed(measurement);
-        _outsideCount = 0;
-    } else if (getEffectiveSampleSize() < _particleCount / 2) {
+    if (getEffectiveSampleSize() < _particleCount / 2) {
         calculateAverageParticle();
         resample(x, y);
     }
@@ -326,19 +320,6 @@ void __ZLVFusionParticleFilter::resample(double x, double y) {
 void __ZLVFusionParticleFilter::resampleWithoutInjection() {
     drawParticles(1.0 / _particleCount, _particleCount);
     _particles.swap(_resampled);
-}
-
-void __ZLVFusionParticleFilter::reseed(const __ZLVPoint& centre) {
-    const int fresh = _particleCount / 2;
-    const double weight = 1.0 / _particleCount;
-    drawParticles(weight, _particleCount - fresh);
-    _particles.swap(_resampled);
-    const size_t drawn = _particles.size();
-    generateParticles(fresh, centre, _injectionErrors, _averageParticle.getHeading(),
-                      _averageParticle.getTransform().getScale());
-    for (size_t i = drawn; i < _particles.size(); ++i) {
-        _particles[i].setWeight(weight);
-    }
 }
 
 void __ZLVFusionParticleFilter::calculateAverageParticle() {

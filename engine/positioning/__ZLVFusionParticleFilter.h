@@ -35,13 +35,11 @@ class __ZLVConfigurationSection;
 // the mean position (the spread, metres; also the accuracy unless raw positions lie outside, below) and the
 // circular standard deviation of the headings (heading accuracy, radians, never NaN).
 //
-// The cloud must not hold a place the evidence has left: a raw position farther from the predicted mean
-// than the cloud's spread plus fusionReseedDistanceSigmas x sigma is outside the cloud. While raw
-// positions are outside, the accuracy is at least half the distance to the latest; after
-// fusionReseedCorrectionCount of them in a row (more than the few consecutive positions one burst of bad
-// readings spoils, since each averages several seconds of readings) half of the cloud is drawn anew
-// around the latest with the injection errors, about the cloud's heading and scale, and the next
-// positions choose between the two halves. A gap in the positions does not end the run.
+// The cloud must not claim a place the evidence has left: a raw position farther from the predicted mean
+// than the cloud's spread plus fusionOutsideCloudDistanceSigmas x sigma is outside the cloud, and while
+// raw positions are outside, the accuracy is at least half the distance to the latest (a gap in the
+// positions does not end the run). The particles injected at every resampling around the raw position
+// are what lets the cloud follow them there.
 //
 // When the motion source references the navigator's frame to north, the owner sets a rotation prior:
 // the rotation that frame implies and its spread. An update then also weights each particle by how far
@@ -122,9 +120,6 @@ private:
     void resampleWithoutInjection();
     // Copies `count` particles drawn by weight into _resampled, each with `weight`.
     void drawParticles(double weight, int count);
-    // Keeps N - N / 2 particles drawn by weight and draws N / 2 around `centre` with the injection
-    // errors, all of weight 1 / N.
-    void reseed(const __ZLVPoint& centre);
     void calculateAverageParticle();
     const __ZLVBspTree* treeForLevel(int32_t level) const;
     // The weight factor of the rotation prior for a particle (1 within the spread or without a prior).
@@ -136,8 +131,7 @@ private:
     // Item identifiers of the settings read at every update.
     int32_t _distanceSigmaItem;
     int32_t _distanceDegreesOfFreedomItem;
-    int32_t _reseedDistanceItem;
-    int32_t _reseedCountItem;
+    int32_t _outsideDistanceItem;
     int32_t _obstacleMultiplierItem;
     int32_t _portalRadiusItem;
     int32_t _portalMultiplierItem;

@@ -340,9 +340,9 @@ TEST_F(FusionEngineTrackTest, ABeaconGapGrowsThePublishedAccuracy) {
 }
 
 // For ten seconds the beacons say the walker is 30 m north of the track the filter holds (it held a place
-// the walker had left): the published accuracy grows toward them at once, half the cloud is drawn around
-// them at the fifth such fix, and within seconds the output follows them with an accuracy that covers its
-// distance from them.
+// the walker had left): the published accuracy grows toward them at once, and within seconds the output
+// follows them (the particles injected around each raw position take over the cloud) with an accuracy
+// that covers its distance from them.
 TEST_F(FusionEngineTrackTest, ACloudTheBeaconsHaveLeftFollowsThemWithinSeconds) {
     const __ZLVAttitudeReference enu{0.0, ZLV::kUnsetReal};
     startWalking(0.0, enu);
@@ -367,7 +367,7 @@ TEST_F(FusionEngineTrackTest, ACloudTheBeaconsHaveLeftFollowsThemWithinSeconds) 
     // While they lie outside, the published accuracy grows toward them ...
     EXPECT_GT(accuracies[50], 20.0);
     for (size_t i = 65; i < errors.size(); ++i) {
-        // ... and covers the distance from them once half the cloud is drawn there (the fifth fix),
+        // ... and covers the distance from them from the seventh fix on,
         EXPECT_LT(errors[i], accuracies[i]) << "output " << i;
     }
     // and the output comes within a few metres of them in nine seconds.

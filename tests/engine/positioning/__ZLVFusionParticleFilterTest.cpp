@@ -25,8 +25,7 @@ std::shared_ptr<__ZLVConfiguration> filterConfiguration(const Settings& settings
     auto configuration = std::make_shared<__ZLVConfiguration>(true);
     auto section = configuration->getPositionManagerConfiguration();
     for (const auto& [key, value] : settings) {
-        const bool integer = key == "fusionNumberOfParticles" || key == "fusionNumberOfInjectedParticles" ||
-                             key == "fusionReseedCorrectionCount";
+        const bool integer = key == "fusionNumberOfParticles" || key == "fusionNumberOfInjectedParticles";
         const bool set = integer ? section->setInteger(key, static_cast<int32_t>(value), false)
                                  : section->setFloat(key, value, false);
         EXPECT_TRUE(set) << key;
@@ -378,50 +377,40 @@ TEST(FusionParticleFilterTest, OneFarRawPositionMovesTheCloudLessThanANormalWeig
     EXPECT_NEAR(shiftByOneFarFix(3.0, 4.0), shiftByOneFarFix(0.0, 4.0), 0.1);
 }
 
-// Raw positions 30 m from a cloud of a few metres, one a correction: from the fifth on (the catalogue's
-// count) half of the cloud is drawn anew around the latest, and the next correction settles there; while
-// the positions lie outside, the accuracy reaches halfway to them.
-TEST(FusionParticleFilterTest, RawPositionsOutsideTheCloudForFiveCorrectionsReseedHalfOfIt) {
+// Raw positions 30 m from a cloud of a few metres, one a correction: while they lie outside it, the
+// accuracy reaches halfway to them, even before the cloud has moved; the particles injected around them
+// at each resampling bring the cloud there, and the accuracy falls back to its spread. Without injected
+// particles the cloud stays where it was, but its accuracy still says how far the evidence is.
+TEST(FusionParticleFilterTest, RawPositionsOutsideTheCloudRaiseTheAccuracyUntilItFollowsThem) {
+    const __ZLVPoint far(30.0, 0.0);
+    const auto correct = [&far](__ZLVFusionParticleFilter& filter) {
+        filter.predict(0.0, 0.0, 0.0, 1.0);
+        filter.update(0, far.getX(), far.getY());
+        return filter.getAverageParticle().getPosition().distanceTo(far);
+    };
     __ZLVFusionParticleFilter filter(
         filterConfiguration({{"fusionNumberOfParticles", 1000}, {"fusionInitialTranslationError", 2.0}}), {},
         __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(8u), 0.0, 0.0, 0.1);
-    const __ZLVPoint far(30.0, 0.0);
-    for (int k = 1; k <= 4; ++k) {
-        filter.predict(0.0, 0.0, 0.0, 1.0);
-        filter.update(0, far.getX(), far.getY());
-        const __ZLVPoint mean = filter.getAverageParticle().getPosition();
-        ASSERT_GT(mean.distanceTo(far), 20.0) << k;
-        EXPECT_GE(filter.getAccuracy(), 0.5 * mean.distanceTo(far) - 1e-9) << k;
+    const double first = correct(filter);
+    ASSERT_GT(first, 20.0);
+    EXPECT_GE(filter.getAccuracy(), 0.5 * first - 1e-9);
+    double distance = first;
+    for (int k = 2; k <= 8; ++k) {
+        distance = correct(filter);
+        EXPECT_GE(filter.getAccuracy(), std::min(0.5 * distance, 0.5 * first) - 1e-9) << k;
     }
-    const auto nearFix = [&far](const __ZLVFusionParticleFilter& f) {
-        int count = 0;
-        for (const auto& p : f.getParticles()) {
-            count += p.getPosition().distanceTo(far) < 20.0;
-        }
-        return count;
-    };
-    const int before = nearFix(filter); // injected on resampling
-    ASSERT_LT(before, 200);
-    filter.predict(0.0, 0.0, 0.0, 1.0);
-    filter.update(0, far.getX(), far.getY());
-    ASSERT_EQ(filter.getParticles().size(), 1000u);
-    EXPECT_GE(nearFix(filter), 500 + before / 2);
-    filter.predict(0.0, 0.0, 0.0, 1.0);
-    filter.update(0, far.getX(), far.getY());
-    EXPECT_LT(filter.getAverageParticle().getPosition().distanceTo(far), 5.0);
+    EXPECT_LT(distance, 5.0);
     EXPECT_LT(filter.getAccuracy(), 10.0);
 
-    // A count of 0 never reseeds.
-    __ZLVFusionParticleFilter never(filterConfiguration({{"fusionNumberOfParticles", 1000},
+    __ZLVFusionParticleFilter stuck(filterConfiguration({{"fusionNumberOfParticles", 1000},
                                                          {"fusionInitialTranslationError", 2.0},
-                                                         {"fusionNumberOfInjectedParticles", 0},
-                                                         {"fusionReseedCorrectionCount", 0}}),
+                                                         {"fusionNumberOfInjectedParticles", 0}}),
                                     {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(8u), 0.0, 0.0, 0.1);
-    for (int k = 1; k <= 6; ++k) {
-        never.predict(0.0, 0.0, 0.0, 1.0);
-        never.update(0, far.getX(), far.getY());
+    for (int k = 1; k <= 8; ++k) {
+        distance = correct(stuck);
     }
-    EXPECT_GT(never.getAverageParticle().getPosition().distanceTo(far), 20.0);
+    EXPECT_GT(distance, 20.0);
+    EXPECT_GE(stuck.getAccuracy(), 0.5 * distance - 1e-9);
 }
 
 TEST(FusionParticleFilterTest, ATimeStepOfZeroOnlyFollowsTheNavigator) {
