@@ -15,6 +15,9 @@
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVPoi.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/view/ZLVARViewController.h"
@@ -26,12 +29,18 @@
 #include "engine/core/__Zelvor.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/map/ZLVBaseMapView.h"
+#include "platform/map/ZLVMapAttributeValue.h"
+#include "platform/map/ZLVMapFeature.h"
+#include "platform/map/ZLVMapShapeSource.h"
+#include "platform/map/ZLVMapStyle.h"
 #include "platform/network/ZLVReachability.h"
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "support/SampleMallLibraryStart.h"
+#include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -47,6 +56,7 @@
 #include "ui/screens/ZLVRouteSummaryViewController.h"
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
+#include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
@@ -396,6 +406,66 @@ TEST_F(MapWidgetRunningTest, ArButtonAsksForTheCameraAndAGrantOpensTheArScreenFu
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ZLVARViewController>(widget->presentedViewController()));
     ZLVCaptureDevice::resetSystem();
+}
+
+// End to end on the mall: a tap on a shop's symbol opens its details (highlighted on the map, the details
+// drawer sliding from closed to collapsed, the bottom components riding on it); a tap on the map returns
+// to the search.
+TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapReturnsToSearch) {
+    startRunning();
+    make(ZLVMapWidgetConfiguration::defaultConfiguration());
+    show(Shown::presented);
+    ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
+    ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    const auto displayed = widget->mapViewController()->level();
+    ASSERT_TRUE(displayed);
+    const auto shops = sampleMallTileShops(displayed->index(), displayed->building()->internalIdentifier());
+    ASSERT_FALSE(shops.empty());
+    const SampleMallTileShop& shop = shops.front();
+    const auto& mapView = widget->mapViewController()->mapView();
+    const ZLVLocationCoordinate2D at{shop.latitude, shop.longitude};
+    mapView->mapboxView()->setCenterCoordinate(at, 20, 0, false);
+    settle();
+
+    ASSERT_TRUE(mapView->tapGestureRecognizer()->simulateTapAtLocation(
+        mapView->mapboxView()->convertCoordinateToPoint(at)));
+    settle();
+    ASSERT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::poiDetails);
+    EXPECT_EQ(widget->layoutState().poi()->title(), shop.name);
+    const auto selected = std::dynamic_pointer_cast<ZLVMapShapeSource>(
+        mapView->mapboxView()->style()->sourceWithIdentifier("source_selected_zlv"));
+    ASSERT_TRUE(selected && selected->shape());
+    EXPECT_EQ(selected->shape()->attribute("name"), ZLVMapAttributeValue(shop.name));
+
+    const auto details = widget->poiDetailViewController();
+    ASSERT_TRUE(details);
+    auto* drawer = dynamic_cast<ZLVDrawerViewController*>(details->parentViewController());
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::closed) << "before it slides in";
+    loop->advance(ZLVDrawerViewController::kMoveSeconds + 0.1);
+    settle();
+    window->layoutIfNeeded();
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
+    // The bottom corners sit right above the drawer.
+    const auto tracking = widget->mapTrackingModeButton();
+    ASSERT_TRUE(tracking && tracking->superview());
+    const ZLVRect drawerFrame = inWindow(*drawer->view());
+    EXPECT_NEAR(drawerFrame.origin.y,
+                844.0 - (ZLVPoiDetailViewController::kDrawerContentHeight + 34.0 + 20.0), 0.5);
+    EXPECT_LE(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y + 0.5);
+    EXPECT_GT(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y - 40.0);
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-poi-details", scratch)));
+
+    // A tap on the empty map, away from every symbol: back to the search.
+    mapView->mapboxView()->setCenterCoordinate(at, 16, 0, false);
+    settle();
+    ASSERT_TRUE(mapView->tapGestureRecognizer()->simulateTapAtLocation({5.0, 200.0}));
+    settle();
+    loop->advance(ZLVDrawerViewController::kMoveSeconds + 0.1);
+    settle();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    EXPECT_FALSE(widget->poiDetailViewController());
+    EXPECT_FALSE(selected->shape()) << "unhighlighted";
 }
 
 } // namespace
