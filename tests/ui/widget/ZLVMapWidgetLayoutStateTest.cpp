@@ -33,6 +33,8 @@ TEST_F(MapWidgetLayoutStateTest, BaseShowsTheSearchDrawerCollapsedWithTheCompone
 TEST_F(MapWidgetLayoutStateTest, SamePoiKeepsItsScreenAndAnotherReplacesIt) {
     show();
     widget->presentPoiDetails(cafe, false);
+    ASSERT_TRUE(drawerOf(widget->poiDetailViewController()));
+    EXPECT_EQ(drawerOf(widget->poiDetailViewController())->currentState(), ZLVDrawerState::closed);
     finishMoves();
     EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(cafe));
     const auto first = widget->poiDetailViewController();

@@ -54,6 +54,7 @@
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
 #include "ui/screens/ZLVRouteSummaryViewController.h"
+#include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
 #include "ui/widget/ZLVDrawerViewController.h"
@@ -250,9 +251,11 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::topTrailing()), std::vector<const ZLVView*>{exit.get()});
     EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::topLeading()).empty());
 
-    // 16 points inside the safe area (47 at the top, 34 at the bottom).
-    EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, 844.0 - 34.0 - 16.0 - 48.0, 48.0, 48.0}));
-    EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, 844.0 - 34.0 - 16.0 - 48.0, 48.0, 48.0}));
+    // 16 points inside the safe area at the top (47), 16 points above the collapsed search drawer (its
+    // content, the bottom inset of 34 and the drawer's margin of 20) at the bottom.
+    const double drawerTop = 844.0 - (ZLVSearchViewController::kCollapsedDrawerContentHeight + 34.0 + 20.0);
+    EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
+    EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
     const ZLVRect exitFrame = inWindow(*exit);
     EXPECT_DOUBLE_EQ(exitFrame.maxX(), 390.0 - 16.0);
     EXPECT_DOUBLE_EQ(exitFrame.origin.y, 47.0 + 16.0);
@@ -337,9 +340,10 @@ TEST_F(MapWidgetRunningTest, ActionButtonsWaitForTheMapAndRetryChoosesWhatToLoad
     const auto details = std::make_shared<ZLVPoiDetailViewController>(
         poi, ZLVPoiLocationDetailsActionButtonStyle::directions, true);
     const auto summary = std::make_shared<ZLVRouteSummaryViewController>(poi, nullptr);
+    // Given after the view loaded: laying out the base state at loading takes such screens down.
+    widget->loadViewIfNeeded();
     widget->setPoiDetailViewController(details);
     widget->setRouteSummaryViewController(summary);
-    widget->loadViewIfNeeded();
     const auto& mapView = widget->mapViewController()->mapView();
     ASSERT_FALSE(mapView->isMapFullyRendered());
     widget->updateActionButtons();
@@ -417,14 +421,25 @@ TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapRet
     show(Shown::presented);
     ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
     ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    // Over the mall, the building in focus gives the widget and the map a level.
+    const auto& mapView = widget->mapViewController()->mapView();
+    const auto anyShop = sampleMallTileShops(1, 10);
+    ASSERT_FALSE(anyShop.empty());
+    mapView->mapboxView()->setCenterCoordinate({anyShop.front().latitude, anyShop.front().longitude}, 19, 0,
+                                               false);
+    settle();
+    loop->advance(1);
+    settle();
     const auto displayed = widget->mapViewController()->level();
     ASSERT_TRUE(displayed);
+    ASSERT_TRUE(widget->level() && widget->level()->isEqual(*displayed));
     const auto shops = sampleMallTileShops(displayed->index(), displayed->building()->internalIdentifier());
     ASSERT_FALSE(shops.empty());
     const SampleMallTileShop& shop = shops.front();
-    const auto& mapView = widget->mapViewController()->mapView();
     const ZLVLocationCoordinate2D at{shop.latitude, shop.longitude};
     mapView->mapboxView()->setCenterCoordinate(at, 20, 0, false);
+    settle();
+    loop->advance(1);
     settle();
 
     ASSERT_TRUE(mapView->tapGestureRecognizer()->simulateTapAtLocation(
@@ -441,7 +456,7 @@ TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapRet
     ASSERT_TRUE(details);
     auto* drawer = dynamic_cast<ZLVDrawerViewController*>(details->parentViewController());
     ASSERT_NE(drawer, nullptr);
-    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::closed) << "before it slides in";
+    // It slid in from closed (the layout-state tests follow that move).
     loop->advance(ZLVDrawerViewController::kMoveSeconds + 0.1);
     settle();
     window->layoutIfNeeded();
@@ -465,7 +480,8 @@ TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapRet
     settle();
     EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
     EXPECT_FALSE(widget->poiDetailViewController());
-    EXPECT_FALSE(selected->shape()) << "unhighlighted";
+    EXPECT_EQ(widget->mapViewController()->highlightedPoi(), nullptr);
+    EXPECT_EQ(mapView->accessibilityValue(), "map-widget-map-view-unhighlight-marker");
 }
 
 } // namespace
