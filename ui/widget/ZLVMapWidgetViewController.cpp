@@ -654,7 +654,16 @@ template <typename Screen>
 std::shared_ptr<ZLVDrawerViewController>
 ZLVMapWidgetViewController::drawerForScreen(const std::shared_ptr<Screen>& screen) {
     if (auto* present = dynamic_cast<ZLVDrawerViewController*>(screen->parentViewController())) {
-        return std::static_pointer_cast<ZLVDrawerViewController>(present->shared_from_this());
+        // Open, or about to slide in.
+        if (present->parentViewController() == this &&
+            (present->currentState() != ZLVDrawerState::closed || present->shouldAnimateTransition())) {
+            return std::static_pointer_cast<ZLVDrawerViewController>(present->shared_from_this());
+        }
+        // A screen taken down earlier sits in a drawer that closed (or is closing) and leaves the
+        // widget: it would never show again there.
+        screen->willMoveToParentViewController(nullptr);
+        screen->view()->removeFromSuperview();
+        screen->removeFromParentViewController();
     }
     auto drawer = std::make_shared<ZLVDrawerViewController>();
     drawer->embedChild(screen);
@@ -890,7 +899,8 @@ void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathS
 
 // --- Public operations
 
-void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& poi) {
+// Ignored offline; otherwise the body runs on the main operation queue while the widget exists.
+void ZLVMapWidgetViewController::postUnlessOffline(std::function<void(ZLVMapWidgetViewController&)> body) {
     if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
         return;
     }
@@ -898,61 +908,39 @@ void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& p
     if (!loop) {
         return;
     }
-    loop->addOperation([weak = weakSelf(), poi] {
+    loop->addOperation([weak = weakSelf(), body = std::move(body)] {
         if (const auto widget = weak.lock()) {
-            widget->presentPoiDetails(poi, true);
+            body(*widget);
         }
     });
 }
 
+void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& poi) {
+    postUnlessOffline([poi](ZLVMapWidgetViewController& widget) { widget.presentPoiDetails(poi, true); });
+}
+
 void ZLVMapWidgetViewController::showPathFindingWithPathSession(
     const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& destination) {
-    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
-        return;
-    }
-    const auto loop = ZLVMainLoop::installed();
-    if (!loop) {
-        return;
-    }
-    loop->addOperation([weak = weakSelf(), session, destination] {
-        if (const auto widget = weak.lock()) {
-            widget->startPathFinding(session, destination);
-        }
+    postUnlessOffline([session, destination](ZLVMapWidgetViewController& widget) {
+        widget.startPathFinding(session, destination);
     });
 }
 
 void ZLVMapWidgetViewController::showPathFindingWithPathSession(
     const std::shared_ptr<ZLVPathSession>& session,
     const std::shared_ptr<ZLVMapViewMarker>& destinationMarker) {
-    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
-        return;
-    }
-    const auto loop = ZLVMainLoop::installed();
-    if (!loop) {
-        return;
-    }
-    loop->addOperation([weak = weakSelf(), session, destinationMarker] {
-        if (const auto widget = weak.lock()) {
-            widget->enterPathFinding(session, destinationMarker);
-        }
+    postUnlessOffline([session, destinationMarker](ZLVMapWidgetViewController& widget) {
+        widget.enterPathFinding(session, destinationMarker);
     });
 }
 
 void ZLVMapWidgetViewController::showRouteSummaryWithPath(const std::shared_ptr<ZLVPath>& path,
                                                           const std::shared_ptr<ZLVPoi>& destination) {
-    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
-        return;
-    }
-    const auto loop = ZLVMainLoop::installed();
-    if (!loop) {
-        return;
-    }
-    loop->addOperation([weak = weakSelf(), path, destination] {
-        const auto widget = weak.lock();
-        if (!widget || !widget->alignWithLevelOf(destination)) {
+    postUnlessOffline([path, destination](ZLVMapWidgetViewController& widget) {
+        if (!widget.alignWithLevelOf(destination)) {
             return;
         }
-        widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(destination, path));
-        widget->_mapViewController->focusPoi(destination, true);
+        widget.setLayoutState(ZLVMapWidgetLayoutState::routeSummary(destination, path));
+        widget._mapViewController->focusPoi(destination, true);
     });
 }

@@ -285,6 +285,7 @@ private:
     void enterPathFinding(const std::shared_ptr<ZLVPathSession>& session,
                           const std::shared_ptr<ZLVMapViewMarker>& marker);
     std::shared_ptr<ZLVDrawerViewControllerDelegate> delegateSelf();
+    void postUnlessOffline(std::function<void(ZLVMapWidgetViewController&)> body);
 
     const std::shared_ptr<ZLVMapWidgetConfiguration> _configuration;
     ZLVMapWidgetLayoutState _layoutState = ZLVMapWidgetLayoutState::base();

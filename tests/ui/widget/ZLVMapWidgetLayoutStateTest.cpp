@@ -177,6 +177,29 @@ TEST_F(MapWidgetLayoutStateTest, ClosingTheRouteSummaryShowsTheDetailsAndTheSame
     EXPECT_NE(widget->routeSummaryViewController(), summary);
 }
 
+// The details taken down for the route summary are kept; closing the summary brings them back on
+// screen, in a drawer of the widget again.
+TEST_F(MapWidgetLayoutStateTest, DetailsKeptUnderTheRouteSummaryShowAgainWhenItCloses) {
+    show();
+    widget->presentPoiDetails(cafe, false);
+    finishMoves();
+    const auto details = widget->poiDetailViewController();
+    ASSERT_TRUE(details);
+    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, path()));
+    finishMoves();
+    EXPECT_EQ(widget->poiDetailViewController(), details);
+    ASSERT_TRUE(widget->routeSummaryViewController());
+
+    widget->routeSummaryEventsHandler()->routeSummaryDidTapClose(*widget->routeSummaryViewController());
+    finishMoves();
+    EXPECT_EQ(widget->poiDetailViewController(), details);
+    auto* drawer = drawerOf(details);
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->parentViewController(), widget.get());
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
+    EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), drawer->view()->topAnchor()));
+}
+
 TEST_F(MapWidgetLayoutStateTest, DismissingDetailsReturnsToBaseOnlyWhileTheirDrawerIsOpen) {
     show();
     widget->presentPoiDetails(cafe, false);
