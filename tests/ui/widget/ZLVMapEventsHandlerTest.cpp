@@ -22,6 +22,7 @@
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
+#include "ui/widget/ZLVLoadingView.h"
 
 namespace {
 
@@ -105,6 +106,27 @@ TEST_F(MapEventsHandlerTest, OneFailurePopupAtATimeChosenByTheErrorAndItsActionR
     events().mapDidFailToLoadWith(map(), static_cast<ZLVMapLoadingFailure>(42));
     settle();
     EXPECT_EQ(popupTitlesOver(*widget), std::vector<std::string>{"There was a problem loading the map."});
+}
+
+TEST_F(MapEventsHandlerTest, LoadingShowsTheLoadingViewAndItsEndTakesItAndTheFailurePopupAway) {
+    show();
+    events().mapDidStartLoading(map());
+    const auto loading = ZLVLoadingView::loadingView(widget->mapViewController());
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(loading->superview());
+    EXPECT_TRUE(components().isLoadingViewPresent());
+    events().mapDidFailToLoadWith(map(), ZLVMapLoadingFailure::Generic);
+    settle();
+    EXPECT_TRUE(loading->superview()) << "a failure leaves it";
+    ASSERT_EQ(popupsOver(*widget).size(), 1u);
+
+    events().mapDidEndLoading(map());
+    loop->advance(1);
+    settle();
+    EXPECT_FALSE(loading->superview());
+    EXPECT_FALSE(components().isLoadingViewPresent());
+    EXPECT_TRUE(popupsOver(*widget).empty());
+    EXPECT_FALSE(widget->mapFailedToLoadPopup());
 }
 
 TEST_F(MapEventsHandlerTest, TapsShowAndCloseDetailsButNotDuringPathFinding) {

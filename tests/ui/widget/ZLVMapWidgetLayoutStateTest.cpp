@@ -18,7 +18,15 @@ namespace {
 
 using map_widget_test::drawerOf;
 using map_widget_test::sameAnchor;
-using MapWidgetLayoutStateTest = map_widget_test::MapWidgetLayoutFixture;
+class MapWidgetLayoutStateTest : public map_widget_test::MapWidgetLayoutFixture {
+protected:
+    // The route summary to the cafe along `route`, once its drawer settled.
+    std::shared_ptr<ZLVRouteSummaryViewController> summarise(const std::shared_ptr<ZLVPath>& route) {
+        widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
+        finishMoves();
+        return widget->routeSummaryViewController();
+    }
+};
 
 TEST_F(MapWidgetLayoutStateTest, BaseShowsTheSearchDrawerCollapsedWithTheComponentsOnIt) {
     show();
@@ -64,9 +72,7 @@ TEST_F(MapWidgetLayoutStateTest, SamePoiKeepsItsScreenAndAnotherReplacesIt) {
 TEST_F(MapWidgetLayoutStateTest, EqualRouteSummaryAndPathFindingStatesLayOutOnce) {
     show();
     const auto route = path();
-    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
-    finishMoves();
-    const auto summary = widget->routeSummaryViewController();
+    const auto summary = summarise(route);
     ASSERT_TRUE(summary);
     EXPECT_EQ(drawerOf(summary)->currentState(), ZLVDrawerState::collapsed);
     widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
@@ -156,9 +162,7 @@ TEST_F(MapWidgetLayoutStateTest, PathFindingDocksUnderItsHeaderAndLeavingItForBa
 TEST_F(MapWidgetLayoutStateTest, ClosingTheRouteSummaryShowsTheDetailsAndTheSameSummaryOpensAgain) {
     show();
     const auto route = path();
-    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
-    finishMoves();
-    const auto summary = widget->routeSummaryViewController();
+    const auto summary = summarise(route);
     ASSERT_TRUE(summary);
     auto* summaryDrawer = drawerOf(summary);
     ASSERT_NE(summaryDrawer, nullptr);
