@@ -16,6 +16,7 @@
 #include "ARPathLayerFixtures.h"
 #include "ARSampleMallFixtures.h"
 #include "api/Zelvor.h"
+#include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARCameraTransform.h"
 #include "ar/api/ZLVARControllerInterface.h"
 #include "ar/view/ZLVARCameraDirectionController.h"
@@ -127,6 +128,12 @@ bool timerRuns(const std::shared_ptr<ZLVRunLoopTimer>& timer) {
 
 class ARViewControllerTest : public ARPathSceneTest {
 protected:
+    // The entry object reads the camera's status once, when made: made here, before any test sets it
+    // (and before a test's loop is installed).
+    static void SetUpTestSuite() {
+        ZLVCaptureDevice::resetSystem();
+        Zelvor::shared();
+    }
     void SetUp() override {
         ARPathSceneTest::SetUp();
         ZLVCaptureDevice::resetSystem();
@@ -201,9 +208,15 @@ protected:
         }
         ASSERT_EQ(screen->state(), State::displayingPath);
     }
+    // Route objects under the floor node: anything there but the two signs.
     bool routeDrawn() const {
-        return !screen->floorScannerController()->floorNode()->getChildNodes().empty() &&
-               !screen->pathController()->pathLayers().empty();
+        const auto& destination = screen->destinationMarkerController()->marker();
+        const auto& portal = screen->portalMarkerController()->marker();
+        const auto& children = screen->floorScannerController()->floorNode()->getChildNodes();
+        return std::any_of(children.begin(), children.end(), [&](const auto& child) {
+            return child != std::static_pointer_cast<ZLVSceneNode>(destination) &&
+                   child != std::static_pointer_cast<ZLVSceneNode>(portal);
+        });
     }
     // Nothing of the screen runs on the loop: every component's timer is gone or invalid.
     void expectNoTimer() const {
@@ -272,11 +285,11 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
         }
         states.push_back(screen->state());
         if (screen->state() == State::changingPortal) {
-            clearedAtTheCard = screen->pathController()->path() == nullptr &&
-                               screen->pathController()->pathLayers().empty() &&
+            clearedAtTheCard = screen->pathController()->path() == nullptr && !routeDrawn() &&
                                screen->destinationMarkerController()->path() == nullptr &&
-                               screen->portalMarkerController()->path() == nullptr &&
-                               screen->portalChangeController()->path() != nullptr;
+                               screen->portalMarkerController()->path() == nullptr;
+            EXPECT_NE(screen->portalChangeController()->path(), nullptr) << "kept for the change";
+            EXPECT_NE(screen->cameraDirectionController()->path(), nullptr) << "kept for the change";
             screen->view()->layoutIfNeeded();
             const auto frame = screen->dismissButton()->frame();
             closeReachableOverCard = screen->view()->hitTest({frame.origin.x + frame.size.width / 2,
@@ -314,7 +327,8 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
     EXPECT_FALSE(screen->cameraDirectionController()->isRunning());
     EXPECT_TRUE(screen->cameraDirectionController()->cameraDirectionIndicatorViewLeft()->isHidden());
     EXPECT_TRUE(screen->cameraDirectionController()->cameraDirectionIndicatorViewRight()->isHidden());
-    EXPECT_TRUE(screen->pathController()->pathLayers().empty()) << "the route is gone";
+    EXPECT_FALSE(routeDrawn()) << "the route is gone";
+    EXPECT_EQ(screen->pathController()->path(), nullptr);
     loop->advance(5.0);
     EXPECT_EQ(screen->state(), State::destinationReached);
 }
@@ -416,8 +430,6 @@ TEST_F(ARViewControllerTest, WithoutCameraAuthorisationTheScreenDoesNotStartTheC
 // The welcome popup over a screen of the application.
 class ARWelcomeViewControllerTest : public ARViewControllerTest {
 protected:
-    static void SetUpTestSuite() { Zelvor::shared(); }
-
     void presentPopup() {
         popup = std::make_shared<ZLVARWelcomeViewController>();
         EXPECT_EQ(popup->modalPresentationStyle(), ZLVModalPresentationStyle::overCurrentContext);
@@ -449,6 +461,9 @@ protected:
 TEST_F(ARWelcomeViewControllerTest, ActivateClosesThePopupAsksForTheCameraThenPresentsTheARScreen) {
     ZLVCaptureDevice::resetSystem();
     ZLVCaptureDevice::setRequestAnswer(true);
+    // Read when the entry object was made, before any test asked.
+    ASSERT_EQ(Zelvor::shared()->permissionManager()->cameraAuthorizationStatus(),
+              ZLVCaptureDevice::notDetermined);
     presentPopup();
     popup->activate();
     loop->runUntilIdle();
@@ -466,12 +481,20 @@ TEST_F(ARWelcomeViewControllerTest, ActivateClosesThePopupAsksForTheCameraThenPr
 }
 
 TEST_F(ARWelcomeViewControllerTest, CameraRefusedShowsTheNoCameraPopupAndNoARScreen) {
-    ZLVCaptureDevice::setAuthorizationStatus(ZLVCaptureDevice::kMediaTypeVideo, ZLVCaptureDevice::denied);
+    // The user refuses when asked; the permission manager reads the status again when a request ends.
+    ZLVCaptureDevice::resetSystem();
+    ZLVCaptureDevice::setRequestAnswer(false);
+    Zelvor::shared()->permissionManager()->requestCameraAuthorizationPermission();
+    ZLVCaptureDevice::drainCompletions();
+    loop->runUntilIdle();
+    ASSERT_EQ(Zelvor::shared()->permissionManager()->cameraAuthorizationStatus(), ZLVCaptureDevice::denied);
+    const size_t asked = ZLVCaptureDevice::systemCalls().requests;
     presentPopup();
     popup->activate();
     loop->runUntilIdle();
     loop->advance(1.0);
     EXPECT_EQ(arScreen(), nullptr);
+    EXPECT_EQ(ZLVCaptureDevice::systemCalls().requests, asked) << "not asked again";
     EXPECT_EQ(
         popupMessages(),
         std::vector{ZLVPredefinedPopup(ZLVPredefinedPopup::arNoCameraPermission).message().value_or("")});
@@ -486,7 +509,6 @@ TEST_F(ARWelcomeViewControllerTest, TheCloseMarkClosesThePopup) {
     const auto card = button.superview()->frame();
     const ZLVPoint mark{card.origin.x + card.size.width - 24.0, card.origin.y + 24.0};
     EXPECT_EQ(popup->view()->hitTest(mark), &button);
-    popup->view()->hitTest(mark);
     popup->closeButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
     loop->runUntilIdle();
     EXPECT_EQ(host->presentedViewController(), nullptr);
