@@ -27,6 +27,7 @@
 #include "ar/view/ZLVARPathController.h"
 #include "ar/view/ZLVARPortalChangeController.h"
 #include "ar/view/ZLVARPortalMarkerController.h"
+#include "ar/view/ZLVARViewPathLayer.h"
 #include "ar/view/ZLVARWelcomeViewController.h"
 #include "platform/ar/ZLVARConfiguration.h"
 #include "platform/ar/ZLVReplayARSession.h"
@@ -218,6 +219,15 @@ protected:
                    child != std::static_pointer_cast<ZLVSceneNode>(portal);
         });
     }
+    // The path controller holds no route and no layer holds a drawing (objects fading out may still be
+    // in the scene for the length of their fade).
+    bool routeCleared() const {
+        const auto& layers = screen->pathController()->pathLayers();
+        return screen->pathController()->path() == nullptr &&
+               std::all_of(layers.begin(), layers.end(), [](const auto& layer) {
+                   return layer->currentGrid() == nullptr && layer->currentLine() == nullptr;
+               });
+    }
     // Nothing of the screen runs on the loop: every component's timer is gone or invalid.
     void expectNoTimer() const {
         EXPECT_FALSE(timerRuns(screen->pathController()->pathUpdateTimer()));
@@ -285,8 +295,7 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
         }
         states.push_back(screen->state());
         if (screen->state() == State::changingPortal) {
-            clearedAtTheCard = screen->pathController()->path() == nullptr && !routeDrawn() &&
-                               screen->destinationMarkerController()->path() == nullptr &&
+            clearedAtTheCard = routeCleared() && screen->destinationMarkerController()->path() == nullptr &&
                                screen->portalMarkerController()->path() == nullptr;
             EXPECT_NE(screen->portalChangeController()->path(), nullptr) << "kept for the change";
             EXPECT_NE(screen->cameraDirectionController()->path(), nullptr) << "kept for the change";
@@ -327,8 +336,7 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
     EXPECT_FALSE(screen->cameraDirectionController()->isRunning());
     EXPECT_TRUE(screen->cameraDirectionController()->cameraDirectionIndicatorViewLeft()->isHidden());
     EXPECT_TRUE(screen->cameraDirectionController()->cameraDirectionIndicatorViewRight()->isHidden());
-    EXPECT_FALSE(routeDrawn()) << "the route is gone";
-    EXPECT_EQ(screen->pathController()->path(), nullptr);
+    EXPECT_TRUE(routeCleared()) << "the route is gone";
     loop->advance(5.0);
     EXPECT_EQ(screen->state(), State::destinationReached);
 }
