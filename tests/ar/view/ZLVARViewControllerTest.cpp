@@ -36,9 +36,14 @@
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/scene/ZLVARSceneView.h"
 #include "platform/ui/scene/ZLVSceneNode.h"
+#include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "platform/ui/views/ZLVWindow.h"
+#include "support/SnapshotPicture.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 #include "ui/kit/ZLVPopupConfiguration.h"
 #include "ui/kit/ZLVPopupView.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
@@ -112,6 +117,21 @@ ZLVARCameraTransform transformOf(const ZLVARSessionFrame& frame) {
     const auto& m = frame.matrix;
     return ZLVARCameraTransform(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
                                 m[12], m[13], m[14], m[15]);
+}
+
+// For people: the camera view's stand-in picture of the screen and the scene under the floor node seen
+// from above, at one of its states.
+void writeStatePictures(ZLVARViewController& screen, const std::string& name, const TempFolder& scratch) {
+    screen.view()->layoutIfNeeded();
+    const std::string view = testPicturePath("ar-screen-" + name, scratch);
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*screen.view(), view));
+    EXPECT_GT(SnapshotPicture::read(view).width, 0);
+    const auto& floor = *screen.floorScannerController()->floorNode();
+    if (!floor.getChildNodes().empty()) {
+        EXPECT_TRUE(ZLVSnapshotCanvas::snapshotSceneFromAbove(
+            ZLVSceneTopDownLayout::make(floor, 30.0),
+            testPicturePath("ar-screen-" + name + "-above", scratch)));
+    }
 }
 
 // A floor plane 3 m by 3 m at the tracking origin's height.
@@ -270,6 +290,8 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
     EXPECT_EQ(scanner.instructionsLabel()->text(), "Point down your camera to the floor to scan");
     EXPECT_FALSE(scanner.instructionsButton()->isHidden());
     EXPECT_FALSE(scanner.instructionsImageView()->isHidden()) << "the scanning animation";
+    TempFolder scratch;
+    writeStatePictures(*screen, "scanning", scratch);
 
     // A route while scanning is stored, not drawn.
     screen->onARControllerUpdatedPath(route->arPathAhead(0.0));
@@ -283,7 +305,8 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
     EXPECT_TRUE(routeDrawn());
     EXPECT_TRUE(timerRuns(screen->pathController()->pathUpdateTimer()));
     EXPECT_TRUE(screen->cameraDirectionController()->isRunning());
-    EXPECT_EQ(screen->objectCollectorController()->contactNode()->getParent() != nullptr, true);
+    EXPECT_NE(screen->objectCollectorController()->contactNode()->getParent(), nullptr);
+    writeStatePictures(*screen, "path", scratch);
 
     // On through the lift.
     std::vector<State> states{screen->state()};
@@ -301,6 +324,7 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
             EXPECT_NE(screen->cameraDirectionController()->path(), nullptr) << "kept for the change";
             screen->view()->layoutIfNeeded();
             const auto frame = screen->dismissButton()->frame();
+            writeStatePictures(*screen, "portal-card", scratch);
             closeReachableOverCard = screen->view()->hitTest({frame.origin.x + frame.size.width / 2,
                                                               frame.origin.y + frame.size.height / 2}) ==
                                      screen->dismissButton().get();
@@ -325,6 +349,7 @@ TEST_F(ARViewControllerTest, AWalkThroughTheLiftScansThenShowsThePathTheLiftCard
     ASSERT_EQ(screen->state(), State::destinationReached);
     EXPECT_FALSE(screen->destinationView()->isHidden());
     EXPECT_EQ(screen->destinationLabel()->text(), "You have reached your destination");
+    writeStatePictures(*screen, "destination-card", scratch);
     EXPECT_EQ(screen->destinationDismissButton()->titleForState(ZLVControl::State::normal), "OK");
     screen->destinationDismissButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
     EXPECT_TRUE(screen->destinationView()->isHidden());
