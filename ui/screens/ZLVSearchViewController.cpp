@@ -110,10 +110,15 @@ std::shared_ptr<ZLVTableViewCell> makeResultCell(const std::string& identifier, 
     card->addSubview(subtitle2);
     ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*card, {0, 16, 0, 16}, false);
     ZLVViewZelvor::zlv_addContraintsToSuperViewWithTop(*title, 12.0, std::nullopt, 16.0, 16.0, false);
+    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*title, 20.0);
     ZLVViewZelvor::zlv_addTopConstraintToView(*subtitle1, title.get(), ZLVLayoutAttribute::bottom, 4.0);
     ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*subtitle1, 16.0, false);
+    ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*subtitle1, 120.0);
+    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*subtitle1, 18.0);
     ZLVViewZelvor::zlv_addTopConstraintToView(*badge, title.get(), ZLVLayoutAttribute::bottom, 4.0);
-    ZLVViewZelvor::zlv_addLeadingConstraintToView(*badge, subtitle1.get(), ZLVLayoutAttribute::trailing, 8.0);
+    ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*badge, 144.0, false);
+    ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*badge, 72.0);
+    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*badge, 18.0);
     ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*badgeLabel, {2, 6, 2, 6}, false);
     ZLVViewZelvor::zlv_addTopConstraintToView(*subtitle2, subtitle1.get(), ZLVLayoutAttribute::bottom, 4.0);
     ZLVViewZelvor::zlv_addContraintsToSuperViewWithTop(*subtitle2, std::nullopt, 12.0, 16.0, 16.0, false);

@@ -324,6 +324,8 @@ TEST_F(SearchScreenTest, SelectingARowTellsTheListenersThatHearRows) {
     showResult(ZLVPoiContainer::initWithGroups(
         ZLVPoiContainer::GroupList{group({"Solo"}), group({"Cafe 1", "Cafe 2"})}));
     screen->didTapFooterInSection(1);
+    screen->tableView()->setAlpha(1.0); // as the drawer shows it when it opens
+    window->layoutIfNeeded();
     EXPECT_TRUE(screen->tableView()->simulateSelectRowAtIndexPath({1, 1}));
     settle();
     const std::vector<std::string> expected{
