@@ -16,6 +16,7 @@
 #include "api/model/ZLVPoiContainer.h"
 #include "api/model/ZLVPoiGroup.h"
 #include "api/model/ZLVSite.h"
+#include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVCollectionView.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/controls/ZLVTableView.h"
@@ -31,6 +32,7 @@
 #include "ui/screens/ZLVSearchQueue.h"
 #include "ui/screens/ZLVSearchResultTableViewCell.h"
 #include "ui/screens/ZLVSearchTableFooterView.h"
+#include "ui/widget/ZLVDrawerViewController.h"
 
 namespace {
 
@@ -342,6 +344,83 @@ TEST_F(SearchScreenTest, APoiContentChangeRepeatsTheCurrentSearch) {
     EXPECT_TRUE(supplier->calls().empty()) << "posted to the main queue";
     finishSearches();
     EXPECT_EQ(supplier->calls(), (std::vector<std::string>{"'caf' in 12"}));
+}
+
+// The screen as the drawer's child: its answers, the fades, and the field and cancel button moving the
+// drawer.
+class SearchScreenInDrawerTest : public SearchScreenTest {
+protected:
+    void SetUp() override {
+        UIToolkitFixture::SetUp();
+        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
+        ZLVFontRegistration::registerScreenFonts();
+        screen->setSearchResultsSupplier(supplier);
+        window->setRootViewController(host);
+        window->makeKeyAndVisible();
+        screen->loadViewIfNeeded();
+        drawer->embedChild(screen, screen->tableView(), screen->searchTextField());
+        drawer->addToParent(*host, false);
+        window->layoutIfNeeded();
+        screen->setSite(site);
+        finishSearches();
+        supplier->clearCalls();
+    }
+    std::shared_ptr<ZLVViewController> host = std::make_shared<ZLVViewController>();
+    std::shared_ptr<ZLVDrawerViewController> drawer = std::make_shared<ZLVDrawerViewController>();
+};
+
+TEST_F(SearchScreenInDrawerTest, AnswersTheDrawerAndFadesWithIt) {
+    EXPECT_EQ(screen->drawerContentHeight(*drawer, ZLVDrawerState::collapsed),
+              screen->searchBar()->frame().maxY());
+    EXPECT_EQ(screen->drawerContentHeight(*drawer, ZLVDrawerState::expanded), std::nullopt);
+    EXPECT_EQ(screen->visibleComponentTypes(*drawer, ZLVDrawerState::collapsed),
+              (std::set<int64_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(screen->visibleComponentTypes(*drawer, ZLVDrawerState::expanded).empty());
+    EXPECT_EQ(screen->drawerBackgroundColor(*drawer), (ZLVColor{248 / 255.0, 248 / 255.0, 249 / 255.0, 1.0}));
+    EXPECT_EQ(screen->tableView()->alpha(), 0.0);
+
+    screen->drawerTransitionProgress(*drawer, 0.25);
+    EXPECT_EQ(screen->tableView()->alpha(), 0.25);
+    EXPECT_EQ(screen->collectionView()->alpha(), 0.25);
+
+    // Focusing the field opens the drawer fully: results shown and searched, cancel button in.
+    ASSERT_TRUE(screen->searchTextField()->becomeFirstResponder());
+    wait(1.0);
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::expanded);
+    EXPECT_EQ(screen->searchTextField()->accessibilityLabel(), "search-view-text-field-did-begin-editing");
+    EXPECT_EQ(screen->tableView()->alpha(), 1.0);
+    EXPECT_EQ(screen->searchBar()->containerTrailingConstraint()->constant(),
+              -ZLVSearchBar::kTrailingInsetWithCancelButton);
+    EXPECT_EQ(supplier->calls(), (std::vector<std::string>{"(none) in 12"}));
+
+    screen->searchBar()->cancelButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+    wait(1.0);
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
+    EXPECT_EQ(screen->tableView()->alpha(), 0.0);
+    screen->searchTextField()->resignFirstResponder();
+    EXPECT_EQ(screen->searchTextField()->accessibilityLabel(), "search-view-text-field-did-end-editing");
+}
+
+TEST_F(SearchScreenInDrawerTest, ClearAndResetGiveTheDefaultResults) {
+    ASSERT_TRUE(screen->searchTextField()->becomeFirstResponder());
+    screen->searchTextField()->simulateTyping("caf");
+    wait(1.0);
+    supplier->clearCalls();
+    EXPECT_TRUE(screen->searchTextField()->simulateClearButtonTap());
+    finishSearches();
+    EXPECT_EQ(screen->searchTextField()->text(), "");
+    EXPECT_EQ(screen->searchText(), std::nullopt);
+    EXPECT_EQ(supplier->calls(), (std::vector<std::string>{"(none) in 12"}));
+
+    screen->searchTextField()->simulateTyping("x");
+    wait(1.0);
+    supplier->clearCalls();
+    screen->resetSearch();
+    finishSearches();
+    EXPECT_EQ(screen->searchTextField()->text(), "");
+    EXPECT_FALSE(screen->building());
+    EXPECT_EQ(supplier->calls().back(), "(none) in 12");
+    EXPECT_EQ(screen->collectionView()->indexPathsForSelectedItems(), (std::vector<ZLVIndexPath>{{0, 0}}));
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/managers/ZLVSiteManager.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVPoiContainer.h"
+#include "api/model/ZLVSite.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/view/ZLVARViewController.h"
@@ -29,8 +33,13 @@
 #include "platform/network/ZLVReachability.h"
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
+#include "platform/ui/controls/ZLVCollectionView.h"
+#include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/controls/ZLVStackView.h"
+#include "platform/ui/controls/ZLVTableView.h"
+#include "platform/ui/controls/ZLVTextField.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
@@ -45,8 +54,13 @@
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
 #include "ui/screens/ZLVRouteSummaryViewController.h"
+#include "ui/screens/ZLVSearchBar.h"
+#include "ui/screens/ZLVSearchQueue.h"
+#include "ui/screens/ZLVSearchResultTableViewCell.h"
+#include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
+#include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
@@ -396,6 +410,55 @@ TEST_F(MapWidgetRunningTest, ArButtonAsksForTheCameraAndAGrantOpensTheArScreenFu
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ZLVARViewController>(widget->presentedViewController()));
     ZLVCaptureDevice::resetSystem();
+}
+
+// The search screen in a drawer over the running library's POI facade on the sample mall: the first
+// letters of a shop list it first, with its level and building; the mall's one building hides the filter.
+TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
+    startRunning();
+    const auto sites = Zelvor::shared()->siteManager()->sites();
+    ASSERT_FALSE(sites.empty());
+    const auto mall = sites.front();
+    host = std::make_shared<ZLVViewController>();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    const auto search = ZLVSearchViewController::instantiateFromStoryboard();
+    search->loadViewIfNeeded();
+    const auto drawer = std::make_shared<ZLVDrawerViewController>();
+    drawer->embedChild(search, search->tableView(), search->searchTextField());
+    drawer->addToParent(*host, false);
+    search->setSite(mall);
+    window->layoutIfNeeded();
+    settle();
+    drawer->moveToState(ZLVDrawerState::expanded, false);
+    EXPECT_EQ(search->tableView()->alpha(), 1.0);
+    EXPECT_EQ(search->collectionView()->numberOfItemsInSection(0), mall->buildings().size() + 1);
+    if (mall->buildings().size() < 2) {
+        EXPECT_EQ(search->collectionViewContainerHeightConstraint()->constant(), 8.0);
+    }
+
+    ASSERT_TRUE(search->searchTextField()->becomeFirstResponder());
+    for (const char* letter : {"k", "e", "n", "d"}) {
+        search->searchTextField()->simulateTyping(letter);
+    }
+    loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
+    search->searchQueue()->waitUntilAllOperationsAreFinished();
+    settle();
+    window->layoutIfNeeded();
+    EXPECT_EQ(search->searchText(), "kend");
+    const auto table = search->tableView();
+    ASSERT_TRUE(search->searchResults()) << "no content for the mall";
+    ASSERT_GT(table->numberOfSections(), 0u) << search->searchResults()->getPoiList().size();
+    const auto first = std::dynamic_pointer_cast<ZLVSearchResultTableViewCell>(
+        search->tableViewCellForRowAtIndexPath(*table, ZLVIndexPath{0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->titleLabel()->text(), "kendeji");
+    const std::string location = first->subtitleLabel2()->text().value_or("");
+    EXPECT_NE(location.find(mall->buildings().front()->title()), std::string::npos) << location;
+    EXPECT_NE(location.find(mall->title()), std::string::npos) << location;
+    // No position in this run: no walking time and no badge.
+    EXPECT_EQ(first->subtitleLabel1()->text(), "");
+    EXPECT_TRUE(first->nearestBackgroundView()->isHidden());
 }
 
 } // namespace
