@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../MapWidgetTestSupport.h"
@@ -15,6 +17,8 @@
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/managers/ZLVDataManager.h"
+#include "api/managers/ZLVPoiManager.h"
 #include "api/managers/ZLVSiteManager.h"
 #include "api/model/ZLVBuilding.h"
 #include "api/model/ZLVPoiContainer.h"
@@ -419,6 +423,8 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
     const auto sites = Zelvor::shared()->siteManager()->sites();
     ASSERT_FALSE(sites.empty());
     const auto mall = sites.front();
+    // The mall's content, as the widget loads it for the site it shows.
+    Zelvor::shared()->dataManager()->loadDataForSite(mall->internalIdentifier(), true);
     host = std::make_shared<ZLVViewController>();
     window->setRootViewController(host);
     window->makeKeyAndVisible();
@@ -442,12 +448,23 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
         search->searchTextField()->simulateTyping(letter);
     }
     loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
-    search->searchQueue()->waitUntilAllOperationsAreFinished();
-    settle();
+    // The mall's points of interest load in the background after Running; their arrival repeats the
+    // search (the content change reaches the screen on the library's queue).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        search->searchQueue()->waitUntilAllOperationsAreFinished();
+        settle();
+        if (search->searchResults() || std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (true);
     window->layoutIfNeeded();
     EXPECT_EQ(search->searchText(), "kend");
     const auto table = search->tableView();
-    ASSERT_TRUE(search->searchResults()) << "no content for the mall";
+    ASSERT_TRUE(search->searchResults())
+        << "no content for the mall: " << Zelvor::shared()->poiManager()->hasContentForSite(mall) << " "
+        << (search->searchResultsSupplier() != nullptr) << " " << mall->internalIdentifier();
     ASSERT_GT(table->numberOfSections(), 0u) << search->searchResults()->getPoiList().size();
     const auto first = std::dynamic_pointer_cast<ZLVSearchResultTableViewCell>(
         search->tableViewCellForRowAtIndexPath(*table, ZLVIndexPath{0, 0}));
