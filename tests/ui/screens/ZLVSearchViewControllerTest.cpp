@@ -108,14 +108,19 @@ protected:
         ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
         ZLVFontRegistration::registerScreenFonts();
         screen->setSearchResultsSupplier(supplier);
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
+        placeScreen();
         window->layoutIfNeeded();
         screen->setSite(site);
         finishSearches();
         supplier->clearCalls();
-        field()->becomeFirstResponder();
+        afterStart();
     }
+    // The screen as the window's root, its field focused.
+    virtual void placeScreen() {
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
+    virtual void afterStart() { field()->becomeFirstResponder(); }
     void TearDown() override {
         finishSearches();
         window->setRootViewController(nullptr);
@@ -350,21 +355,14 @@ TEST_F(SearchScreenTest, APoiContentChangeRepeatsTheCurrentSearch) {
 // drawer.
 class SearchScreenInDrawerTest : public SearchScreenTest {
 protected:
-    void SetUp() override {
-        UIToolkitFixture::SetUp();
-        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
-        ZLVFontRegistration::registerScreenFonts();
-        screen->setSearchResultsSupplier(supplier);
+    void placeScreen() override {
         window->setRootViewController(host);
         window->makeKeyAndVisible();
         screen->loadViewIfNeeded();
         drawer->embedChild(screen, screen->tableView(), screen->searchTextField());
         drawer->addToParent(*host, false);
-        window->layoutIfNeeded();
-        screen->setSite(site);
-        finishSearches();
-        supplier->clearCalls();
     }
+    void afterStart() override {}
     std::shared_ptr<ZLVViewController> host = std::make_shared<ZLVViewController>();
     std::shared_ptr<ZLVDrawerViewController> drawer = std::make_shared<ZLVDrawerViewController>();
 };
