@@ -9,6 +9,6 @@ void ZLVMapWidgetStoryboard::registerScenes() {
     static std::once_flag once;
     std::call_once(once, [] {
         ZLVStoryboard::registerScene(kName, kSearchScene,
-                                     [] { return std::make_shared<ZLVSearchViewController>(); });
+                                     [] { return std::make_shared<ZLVSearchViewController>(true); });
     });
 }

@@ -1,7 +1,22 @@
 // The map widget with the library Running on the sample mall (the development backend serves its
 // content, style and tiles), in a program of its own: one entry object per process. The first test makes
 // a widget while the library is still Off and starts it; the others find it Running.
+#include "api/managers/ZLVDataManager.h"
+#include "api/managers/ZLVPoiManager.h"
+#include "api/managers/ZLVSiteManager.h"
+#include "api/model/ZLVPoiContainer.h"
+#include "api/model/ZLVSite.h"
+#include "platform/ui/controls/ZLVCollectionView.h"
+#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/controls/ZLVTableView.h"
+#include "platform/ui/controls/ZLVTextField.h"
+#include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "ui/screens/ZLVSearchBar.h"
+#include "ui/screens/ZLVSearchQueue.h"
+#include "ui/screens/ZLVSearchResultTableViewCell.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -253,7 +268,13 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
 
     // 16 points inside the safe area at the top (47), 16 points above the collapsed search drawer (its
     // content, the bottom inset of 34 and the drawer's margin of 20) at the bottom.
-    const double drawerTop = 844.0 - (ZLVSearchViewController::kCollapsedDrawerContentHeight + 34.0 + 20.0);
+    const auto search = widget->searchViewController();
+    ASSERT_TRUE(search);
+    auto* searchDrawer = dynamic_cast<ZLVDrawerViewController*>(search->parentViewController());
+    ASSERT_NE(searchDrawer, nullptr);
+    const auto collapsedContent = search->drawerContentHeight(*searchDrawer, ZLVDrawerState::collapsed);
+    ASSERT_TRUE(collapsedContent);
+    const double drawerTop = 844.0 - (*collapsedContent + 34.0 + 20.0);
     EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
     EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
     const ZLVRect exitFrame = inWindow(*exit);
@@ -482,6 +503,68 @@ TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapRet
     EXPECT_FALSE(widget->poiDetailViewController());
     EXPECT_EQ(widget->mapViewController()->highlightedPoi(), nullptr);
     EXPECT_EQ(mapView->accessibilityValue(), "map-widget-map-view-unhighlight-marker");
+}
+
+// The search screen in a drawer over the running library's POI facade on the sample mall: the first
+// letters of a shop list it first, with its level and building; the mall's one building hides the filter.
+TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
+    startRunning();
+    const auto sites = Zelvor::shared()->siteManager()->sites();
+    ASSERT_FALSE(sites.empty());
+    const auto mall = sites.front();
+    // The mall's content, as the widget loads it for the site it shows.
+    Zelvor::shared()->dataManager()->loadDataForSite(mall->internalIdentifier(), true);
+    host = std::make_shared<ZLVViewController>();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    const auto search = ZLVSearchViewController::instantiateFromStoryboard();
+    search->loadViewIfNeeded();
+    const auto drawer = std::make_shared<ZLVDrawerViewController>();
+    drawer->embedChild(search, search->tableView(), search->searchTextField());
+    drawer->addToParent(*host, false);
+    search->setSite(mall);
+    window->layoutIfNeeded();
+    settle();
+    drawer->moveToState(ZLVDrawerState::expanded, false);
+    EXPECT_EQ(search->tableView()->alpha(), 1.0);
+    EXPECT_EQ(search->collectionView()->numberOfItemsInSection(0), mall->buildings().size() + 1);
+    if (mall->buildings().size() < 2) {
+        EXPECT_EQ(search->collectionViewContainerHeightConstraint()->constant(), 8.0);
+    }
+
+    ASSERT_TRUE(search->searchTextField()->becomeFirstResponder());
+    for (const char* letter : {"k", "e", "n", "d"}) {
+        search->searchTextField()->simulateTyping(letter);
+    }
+    loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
+    // The mall's points of interest load in the background after Running; their arrival repeats the
+    // search (the content change reaches the screen on the library's queue).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        search->searchQueue()->waitUntilAllOperationsAreFinished();
+        settle();
+        if (search->searchResults() || std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(search->searchText(), "kend");
+    const auto table = search->tableView();
+    ASSERT_TRUE(search->searchResults())
+        << "no content for the mall: " << Zelvor::shared()->poiManager()->hasContentForSite(mall) << " "
+        << (search->searchResultsSupplier() != nullptr) << " " << mall->internalIdentifier();
+    ASSERT_GT(table->numberOfSections(), 0u) << search->searchResults()->getPoiList().size();
+    const auto first = std::dynamic_pointer_cast<ZLVSearchResultTableViewCell>(
+        search->tableViewCellForRowAtIndexPath(*table, ZLVIndexPath{0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->titleLabel()->text(), "kendeji");
+    const std::string location = first->subtitleLabel2()->text().value_or("");
+    EXPECT_NE(location.find(mall->buildings().front()->title()), std::string::npos) << location;
+    EXPECT_NE(location.find(mall->title()), std::string::npos) << location;
+    // No position in this run: no walking time and no badge.
+    EXPECT_EQ(first->subtitleLabel1()->text(), "");
+    EXPECT_TRUE(first->nearestBackgroundView()->isHidden());
 }
 
 } // namespace
