@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ constexpr double kSolverCoefficientEpsilon = 1e-9;
 constexpr double kSolverValueEpsilon = 1e-6;
 // Rounds of clamps that weaker rows broke before the solver settles for what it has.
 constexpr int kSolverClampRounds = 64;
+// How many systems one solve may build on trial to let a clamp go (each costs as much as a round).
+constexpr int kSolverReleaseTrials = 16;
 
 using SolverTerms = std::vector<std::pair<size_t, double>>;
 
@@ -223,6 +226,14 @@ public:
         for (const SolverItem& item : _items) {
             if (!item.isGuide && item.firstVariable != kSolverNone) {
                 addIntrinsicSize(item);
+            }
+        }
+        _itemOfVariable.assign(_defaults.size(), kSolverNone);
+        for (size_t index = 0; index < _items.size(); ++index) {
+            if (_items[index].firstVariable != kSolverNone) {
+                for (size_t offset = 0; offset < 4; ++offset) {
+                    _itemOfVariable[_items[index].firstVariable + offset] = index;
+                }
             }
         }
     }
@@ -524,11 +535,28 @@ private:
     // A clamp taken as an equality earlier may be what keeps the clamp just taken from holding, while
     // it would hold with slack once that one is met: a card at least as wide as its spinner's margins
     // and as its label's text takes the wider of the two. The first such clamp is let go.
-    void releaseClampInTheWay(std::vector<char>& taken, size_t blocked) const {
-        for (size_t candidate = 0; candidate < _rows.size(); ++candidate) {
-            if (candidate == blocked || taken[candidate] == 0) {
+    // Only clamps on the blocked row's own items, their superviews or their siblings are tried, within a
+    // budget per solve: a large tree must not pay a system per clamp it holds.
+    void releaseClampInTheWay(std::vector<char>& taken, size_t blocked) {
+        std::unordered_set<size_t> near;
+        for (const auto& [variable, coefficient] : _rows[blocked].expression.terms) {
+            const size_t item = _itemOfVariable[variable];
+            near.insert(item);
+            near.insert(_items[item].parent);
+        }
+        const auto isNear = [&](const SolverRow& row) {
+            return std::any_of(row.expression.terms.begin(), row.expression.terms.end(),
+                               [&](const auto& term) {
+                                   const size_t item = _itemOfVariable[term.first];
+                                   return near.count(item) != 0 || near.count(_items[item].parent) != 0;
+                               });
+        };
+        for (size_t candidate = 0; candidate < _rows.size() && _releaseTrials < kSolverReleaseTrials;
+             ++candidate) {
+            if (candidate == blocked || taken[candidate] == 0 || !isNear(_rows[candidate])) {
                 continue;
             }
+            ++_releaseTrials;
             SolverSystem trial(_defaults.size());
             for (size_t index = 0; index < _rows.size(); ++index) {
                 const SolverRow& row = _rows[index];
@@ -550,6 +578,8 @@ private:
     std::unordered_map<const ZLVLayoutItem*, size_t> _index;
     std::vector<SolverRow> _rows;
     std::vector<double> _defaults;
+    std::vector<size_t> _itemOfVariable; // each variable's item
+    int _releaseTrials = 0;
     SolverSystem _system{0};
 };
 
