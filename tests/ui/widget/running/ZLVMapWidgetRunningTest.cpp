@@ -415,6 +415,7 @@ TEST_F(MapWidgetRunningTest, JoystickPresetLeavesABandOf100PointsAboveTheBottomS
     EXPECT_EQ(inWindow(*joystick->view()), (ZLVRect{0.0, bottom - 100.0, 390.0, 100.0}));
     EXPECT_EQ(inWindow(*widget->containerView()), (ZLVRect{0.0, 0.0, 390.0, bottom - 100.0}));
     EXPECT_EQ(inWindow(*widget->mapViewController()->view()), inWindow(*widget->containerView()));
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-joystick-band", scratch)));
 }
 
 // The stick and the level buttons drive the library's published position (the simulator pushes it as an
