@@ -25,6 +25,7 @@
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVGeofenceManager.h"
+#include "api/managers/ZLVPathSession.h"
 #include "api/managers/ZLVPositionManager.h"
 #include "api/managers/ZLVSiteManager.h"
 #include "api/model/ZLVBuilding.h"
@@ -32,6 +33,7 @@
 #include "api/model/ZLVGeofence.h"
 #include "api/model/ZLVGeofenceEvent.h"
 #include "api/model/ZLVLevel.h"
+#include "api/model/ZLVMappedBeacon.h"
 #include "api/model/ZLVSite.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
@@ -61,6 +63,7 @@
 #include "ui/kit/ZLVGeofenceContentViewModel.h"
 #include "ui/kit/ZLVJoystickView.h"
 #include "ui/kit/ZLVJoystickViewController.h"
+#include "ui/kit/ZLVPathContentViewModel.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapView.h"
@@ -457,6 +460,50 @@ TEST_F(MapWidgetRunningTest, JoystickBandMovesThePublishedPositionAndItsLevelBut
     joystick->controlButtonTapped(ZLVJoystickViewController::down);
     EXPECT_TRUE(publishes(ground, moved));
     simulator->stopExternalLocationProcessing();
+}
+
+TEST_F(MapWidgetRunningTest, APathRowStartsGuidanceToItsLevelFromABeaconTheSimulatorSendsFrom) {
+    const auto joystick = showJoystickBand();
+    ASSERT_TRUE(joystick);
+    joystick->controlButtonTapped(ZLVJoystickViewController::paths);
+    settle();
+    const auto navigation = std::dynamic_pointer_cast<ZLVNavigationController>(
+        widget->mapViewController()->presentedViewController());
+    ASSERT_TRUE(navigation);
+    const auto table =
+        std::dynamic_pointer_cast<ZLVContentTableViewController>(navigation->topViewController());
+    ASSERT_TRUE(table);
+    const auto model = std::dynamic_pointer_cast<ZLVPathContentViewModel>(table->viewModel());
+    ASSERT_TRUE(model);
+    size_t row = 0;
+    while (row < model->levels().size() && model->levels()[row]->index() != 2) {
+        ++row;
+    }
+    ASSERT_LT(row, model->levels().size()) << "a row for level 2";
+
+    table->loadViewIfNeeded();
+    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, row}));
+    settle();
+    const ZLVMapWidgetLayoutState state = widget->layoutState();
+    ASSERT_EQ(state.value(), ZLVMapWidgetLayoutState::Case::pathFinding);
+    ASSERT_TRUE(state.pathSession());
+    // The simulator sends from one of the shown level's beacons.
+    const auto simulator = Zelvor::shared()->zelvorDebug()->positionSimulator();
+    bool fromABeacon = false;
+    for (const auto& beacon : Zelvor::shared()->siteManager()->mappedBeaconsForLevel(mallLevel(1))) {
+        const ZLVCoordinate at = beacon->location()->coordinate();
+        fromABeacon = fromABeacon || (at.latitude == simulator->coordinate().latitude &&
+                                      at.longitude == simulator->coordinate().longitude);
+    }
+    EXPECT_TRUE(fromABeacon);
+    EXPECT_TRUE(simulator->timer()) << "sending";
+    loop->advance(1.0); // the list's dismissal runs its animation
+    settle();
+    EXPECT_FALSE(widget->mapViewController()->presentedViewController()) << "the list closed";
+    // The guidance and the simulated position go, so the next tests find no route running.
+    state.pathSession()->abort();
+    simulator->stopExternalLocationProcessing();
+    EXPECT_TRUE(pumpUntil([] { return !Zelvor::shared()->arController()->isARReady(); }));
 }
 
 // Off: the row's entry reaches the location data supplier, but no geofence event comes out of the
