@@ -3,13 +3,16 @@
 
 "js-analogue-background" is the stick's base (a grey disc with a darker rim), "js-analogue-handle" its
 knob (a light disc), "js-button" and "js-button-pressed" the control buttons' backgrounds (a light and a
-darker rounded square). Standard library only: 8-bit RGBA PNGs with 4 x 4 supersampling. Run from the
-repository root:
+darker rounded square). Standard library and the portal icons' PNG writer only: 8-bit RGBA PNGs with
+4 x 4 supersampling. Run from the repository root:
     python3 tools/joystick-images/draw_joystick_images.py
 """
 import os
-import struct
-import zlib
+import sys
+
+# The PNG writer of the portal icons' generator.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
+from draw_portal_icons import png  # noqa: E402
 
 SAMPLES = 4
 
@@ -63,15 +66,6 @@ def render(size, shape):
     return b"".join(rows)
 
 
-def png(size, pixels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
-            chunk(b"IEND", b""))
-
-
 IMAGES = {
     "js-analogue-background": (160, disc(160, (0x5A, 0x5F, 0x6B), (0x30, 0x33, 0x3A), 8)),
     "js-analogue-handle": (108, disc(108, (0xD9, 0xDC, 0xE3), (0xA0, 0xA5, 0xB0), 4)),
@@ -82,4 +76,4 @@ IMAGES = {
 if __name__ == "__main__":
     for name, (size, shape) in IMAGES.items():
         with open(os.path.join("resources", "images", name + ".png"), "wb") as out:
-            out.write(png(size, render(size, shape)))
+            out.write(png(render(size, shape), size, size))

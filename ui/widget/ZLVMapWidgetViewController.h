@@ -127,7 +127,9 @@ public:
     void setVisibleBuildings(std::vector<std::shared_ptr<ZLVBuilding>> buildings) {
         _visibleBuildings = std::move(buildings);
     }
-    const std::shared_ptr<ZLVMapViewController>& mapViewController() const { return _mapViewController; }
+    const std::shared_ptr<ZLVMapViewController>& mapViewController() const override {
+        return _mapViewController;
+    }
     ZLVMapTrackingMode mapTrackingMode() const;
     void setMapTrackingMode(ZLVMapTrackingMode mode);
     const std::shared_ptr<ZLVView>& containerView() const { return _containerView; }
@@ -186,15 +188,15 @@ public:
         return _routeSummaryViewController;
     }
     void setRouteSummaryViewController(std::shared_ptr<ZLVRouteSummaryViewController> controller);
-    const std::shared_ptr<ZLVRouteSummaryEventsHandler>& routeSummaryEventsHandler() const {
+    const std::shared_ptr<ZLVRouteSummaryEventsHandler>& routeSummaryEventsHandler() const override {
         return _routeSummaryEventsHandler;
     }
     void setRouteSummaryEventsHandler(std::shared_ptr<ZLVRouteSummaryEventsHandler> handler);
-    const std::shared_ptr<ZLVPathFindingViewController>& pathFindingViewController() const {
+    const std::shared_ptr<ZLVPathFindingViewController>& pathFindingViewController() const override {
         return _pathFindingViewController;
     }
     void setPathFindingViewController(std::shared_ptr<ZLVPathFindingViewController> controller);
-    const std::shared_ptr<ZLVPathFindingEventsHandler>& pathFindingEventsHandler() const {
+    const std::shared_ptr<ZLVPathFindingEventsHandler>& pathFindingEventsHandler() const override {
         return _pathFindingEventsHandler;
     }
     void setPathFindingEventsHandler(std::shared_ptr<ZLVPathFindingEventsHandler> handler);

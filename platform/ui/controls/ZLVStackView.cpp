@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -11,16 +12,28 @@ namespace {
 // A view's own size on one axis: its required constant size constraint, else its intrinsic size, else
 // its frame's; then held to its required minimum and maximum size constraints, as the platform's
 // layout holds an arranged view to them.
-double stackOwnSize(const ZLVView& view, bool horizontal) {
+bool isStackOwnSize(const ZLVView& view, bool horizontal, const ZLVLayoutConstraint& constraint) {
     const ZLVLayoutAttribute attribute = horizontal ? ZLVLayoutAttribute::width : ZLVLayoutAttribute::height;
-    const auto isOwnSize = [&](const ZLVLayoutConstraint& constraint) {
-        return constraint.firstItem() == &view && constraint.firstAttribute() == attribute &&
-               constraint.secondItem() == nullptr && constraint.priority() >= ZLVLayoutPriority::required;
-    };
+    return constraint.firstItem() == &view && constraint.firstAttribute() == attribute &&
+           constraint.secondItem() == nullptr && constraint.priority() >= ZLVLayoutPriority::required;
+}
+
+std::optional<double> stackConstantSize(const ZLVView& view, bool horizontal) {
     for (const auto& constraint : view.constraints()) {
-        if (isOwnSize(*constraint) && constraint->relation() == ZLVLayoutRelation::equal) {
+        if (isStackOwnSize(view, horizontal, *constraint) &&
+            constraint->relation() == ZLVLayoutRelation::equal) {
             return constraint->constant();
         }
+    }
+    return std::nullopt;
+}
+
+double stackOwnSize(const ZLVView& view, bool horizontal) {
+    const auto isOwnSize = [&](const ZLVLayoutConstraint& constraint) {
+        return isStackOwnSize(view, horizontal, constraint);
+    };
+    if (const auto constant = stackConstantSize(view, horizontal)) {
+        return *constant;
     }
     const ZLVSize intrinsic = view.intrinsicContentSize();
     double own = horizontal ? intrinsic.width : intrinsic.height;
@@ -38,6 +51,45 @@ double stackOwnSize(const ZLVView& view, bool horizontal) {
         }
     }
     return own;
+}
+
+// The width / height ratio a view holds itself to by a required equality between its own width and
+// height (width = m × height, or height = m × width); none without one.
+std::optional<double> stackOwnAspect(const ZLVView& view) {
+    for (const auto& constraint : view.constraints()) {
+        if (constraint->firstItem() != &view || constraint->secondItem() != &view ||
+            constraint->relation() != ZLVLayoutRelation::equal ||
+            constraint->priority() < ZLVLayoutPriority::required || constraint->constant() != 0.0 ||
+            constraint->multiplier() <= 0.0) {
+            continue;
+        }
+        if (constraint->firstAttribute() == ZLVLayoutAttribute::width &&
+            constraint->secondAttribute() == ZLVLayoutAttribute::height) {
+            return constraint->multiplier();
+        }
+        if (constraint->firstAttribute() == ZLVLayoutAttribute::height &&
+            constraint->secondAttribute() == ZLVLayoutAttribute::width) {
+            return 1.0 / constraint->multiplier();
+        }
+    }
+    return std::nullopt;
+}
+
+// A view's size on one axis that follows from its size on the other: through its aspect, or, for a
+// stack view lined up on the other axis, the breadth its arranged views take at that length. None
+// when a required constant holds it.
+std::optional<double> stackSizeFollowing(const ZLVView& view, bool horizontal, double other) {
+    if (stackConstantSize(view, horizontal)) {
+        return std::nullopt;
+    }
+    if (const auto aspect = stackOwnAspect(view)) {
+        return horizontal ? other * *aspect : other / *aspect;
+    }
+    const auto* stack = dynamic_cast<const ZLVStackView*>(&view);
+    if (stack != nullptr && (stack->axis() == ZLVStackView::Axis::horizontal) != horizontal) {
+        return stack->breadthAtLength(other);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -107,18 +159,53 @@ void ZLVStackView::setAlignment(Alignment alignment) {
     setNeedsLayout();
 }
 
-std::vector<std::pair<ZLVView*, ZLVSize>> ZLVStackView::visibleArranged() const {
+std::vector<std::pair<ZLVView*, ZLVSize>> ZLVStackView::visibleArranged(std::optional<double> breadth) const {
+    const bool horizontal = _axis == Axis::horizontal;
     std::vector<std::pair<ZLVView*, ZLVSize>> visible;
     for (const auto& view : _arranged) {
-        if (!view->isHidden()) {
-            visible.emplace_back(view.get(), ZLVSize{stackOwnSize(*view, true), stackOwnSize(*view, false)});
+        if (view->isHidden()) {
+            continue;
         }
+        ZLVSize own{stackOwnSize(*view, true), stackOwnSize(*view, false)};
+        // Filled across, a view whose size along follows from its breadth takes that size.
+        if (breadth && _alignment == Alignment::fill) {
+            if (const auto along = stackSizeFollowing(*view, horizontal, *breadth)) {
+                (horizontal ? own.width : own.height) = *along;
+                (horizontal ? own.height : own.width) = *breadth;
+            }
+        }
+        visible.emplace_back(view.get(), own);
     }
     return visible;
 }
 
-ZLVSize ZLVStackView::intrinsicContentSize() const {
+std::optional<double> ZLVStackView::filledBreadth() const {
+    const ZLVRect room = _marginsRelative ? bounds().insetBy(layoutMargins()) : bounds();
+    const double breadth = _axis == Axis::horizontal ? room.size.height : room.size.width;
+    return breadth > 0.0 ? std::optional<double>(breadth) : std::nullopt;
+}
+
+double ZLVStackView::breadthAtLength(double length) const {
     const auto visible = visibleArranged();
+    const bool horizontal = _axis == Axis::horizontal;
+    std::vector<double> spacings;
+    const std::vector<double> sizes = alongSizes(visible, length, spacings);
+    double breadth = 0.0;
+    for (size_t index = 0; index < visible.size(); ++index) {
+        const ZLVView& view = *visible[index].first;
+        const ZLVSize own = visible[index].second;
+        breadth = std::max(breadth, stackSizeFollowing(view, !horizontal, sizes[index])
+                                        .value_or(horizontal ? own.height : own.width));
+    }
+    if (_marginsRelative) {
+        const ZLVEdgeInsets margins = layoutMargins();
+        breadth += horizontal ? margins.top + margins.bottom : margins.left + margins.right;
+    }
+    return breadth;
+}
+
+ZLVSize ZLVStackView::intrinsicContentSize() const {
+    const auto visible = visibleArranged(filledBreadth());
     const bool horizontal = _axis == Axis::horizontal;
     double along = visible.empty() ? 0.0 : _spacing * static_cast<double>(visible.size() - 1);
     double across = 0.0;
@@ -135,24 +222,20 @@ ZLVSize ZLVStackView::intrinsicContentSize() const {
     return size;
 }
 
-void ZLVStackView::layoutSubviews() {
-    const auto visible = visibleArranged();
-    if (visible.empty()) {
-        return;
-    }
+std::vector<double> ZLVStackView::alongSizes(const std::vector<std::pair<ZLVView*, ZLVSize>>& visible,
+                                             double length, std::vector<double>& spacings) const {
     const bool horizontal = _axis == Axis::horizontal;
-    const ZLVRect room = _marginsRelative ? bounds().insetBy(layoutMargins()) : bounds();
-    const double length = horizontal ? room.size.width : room.size.height;
-    const double breadth = horizontal ? room.size.height : room.size.width;
     const size_t count = visible.size();
-    const double gaps = _spacing * static_cast<double>(count - 1);
-
+    spacings.assign(count, _spacing);
     std::vector<double> sizes;
+    if (count == 0) {
+        return sizes;
+    }
+    const double gaps = _spacing * static_cast<double>(count - 1);
     for (const auto& [view, own] : visible) {
         sizes.push_back(horizontal ? own.width : own.height);
     }
     const double total = std::accumulate(sizes.begin(), sizes.end(), 0.0);
-    std::vector<double> spacings(count, _spacing);
     const ZLVLayoutAxis layoutAxis = horizontal ? ZLVLayoutAxis::horizontal : ZLVLayoutAxis::vertical;
     switch (_distribution) {
     case Distribution::fill: {
@@ -199,16 +282,36 @@ void ZLVStackView::layoutSubviews() {
         }
         break;
     }
+    return sizes;
+}
+
+void ZLVStackView::layoutSubviews() {
+    const auto breadthGiven = filledBreadth();
+    const auto visible = visibleArranged(breadthGiven);
+    if (visible.empty()) {
+        return;
+    }
+    const bool horizontal = _axis == Axis::horizontal;
+    const ZLVRect room = _marginsRelative ? bounds().insetBy(layoutMargins()) : bounds();
+    const double length = horizontal ? room.size.width : room.size.height;
+    const double breadth = horizontal ? room.size.height : room.size.width;
+    const size_t count = visible.size();
+    std::vector<double> spacings;
+    const std::vector<double> sizes = alongSizes(visible, length, spacings);
 
     double at = horizontal ? room.origin.x : room.origin.y;
     for (size_t index = 0; index < count; ++index) {
         const ZLVSize own = visible[index].second;
-        const double ownBreadth = horizontal ? own.height : own.width;
+        // A view held to its aspect takes the breadth that follows from its size along.
+        const auto aspectBreadth = stackOwnAspect(*visible[index].first)
+                                       ? stackSizeFollowing(*visible[index].first, !horizontal, sizes[index])
+                                       : std::nullopt;
+        const double ownBreadth = aspectBreadth.value_or(horizontal ? own.height : own.width);
         double across = 0.0;
         double size = ownBreadth;
         switch (_alignment) {
         case Alignment::fill:
-            size = breadth;
+            size = aspectBreadth.value_or(breadth);
             break;
         case Alignment::leading:
         case Alignment::firstBaseline:

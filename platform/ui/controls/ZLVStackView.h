@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,10 @@
 // Its layout pass places the arranged views that are not hidden (a hidden one takes no room, and no
 // spacing) in its bounds, or within its layout margins when the arrangement is margins-relative. Each
 // view's own size on an axis is its required constant width or height constraint, else its intrinsic
-// size, else its frame's. Along the axis:
+// size, else its frame's; filled across, a view held to its aspect (a required equality between its
+// own width and height) or a stack view lined up the other way takes the size along that follows from
+// the stack's breadth, and a view held to its aspect is as broad as its size along makes it. Along the
+// axis:
 //   fill                own sizes; room left over (or missing) goes to the view of the lowest hugging
 //                       (compression resistance) priority, the first of equals
 //   fillEqually         the room less the spacings, shared equally
@@ -65,13 +69,22 @@ public:
 
     void layoutSubviews() override;
     ZLVSize intrinsicContentSize() const override;
+    // The size across the axis its arranged views take when it is `length` long along it.
+    double breadthAtLength(double length) const;
 
 protected:
     void willRemoveSubview(ZLVView& subview) override;
 
 private:
-    // The arranged views that take room, with their own sizes.
-    std::vector<std::pair<ZLVView*, ZLVSize>> visibleArranged() const;
+    // The arranged views that take room, with their own sizes; given the breadth across, filled as
+    // the alignment asks, a view whose size along follows from its breadth takes that size.
+    std::vector<std::pair<ZLVView*, ZLVSize>>
+    visibleArranged(std::optional<double> breadth = std::nullopt) const;
+    // The room across, once the stack has some.
+    std::optional<double> filledBreadth() const;
+    // The sizes along the axis and the spacing after each, as the distribution shares `length`.
+    std::vector<double> alongSizes(const std::vector<std::pair<ZLVView*, ZLVSize>>& visible, double length,
+                                   std::vector<double>& spacings) const;
 
     std::vector<std::shared_ptr<ZLVView>> _arranged;
     Axis _axis = Axis::horizontal;

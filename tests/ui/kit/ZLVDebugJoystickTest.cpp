@@ -235,9 +235,7 @@ TEST_F(JoystickScreenTest, WithoutDebugModeOnlyTheSixMovingButtonsExist) {
     EXPECT_EQ(joystick->buttons()[8]->currentTitle(), "PA");
 }
 
-// Off until the buttons' square sides reach the toolkit's stack views, which size an arranged view only
-// from a constant width or its intrinsic size: the buttons get no width yet.
-TEST_F(JoystickScreenTest, DISABLED_TheStickIsASquareAtTheLeftAndTheButtonsSquaresInColumnsOfTwo) {
+TEST_F(JoystickScreenTest, TheStickIsASquareAtTheLeftAndTheButtonsSquaresInColumnsOfTwo) {
     make(true, facades());
     const auto stick = joystick->joystickView();
     EXPECT_EQ(stick->frame(), (ZLVRect{10, 10, 80, 80}));
@@ -246,7 +244,8 @@ TEST_F(JoystickScreenTest, DISABLED_TheStickIsASquareAtTheLeftAndTheButtonsSquar
         frames.push_back(
             button->convertRectToView(button->bounds(), joystick->joystickContainerView().get()));
     }
-    // UP over DW, RL over RR, CB over RE, GF over BE, PA alone; sides of (80 - 10) / 2.
+    // UP over DW, RL over RR, CB over RE, GF over BE, sides of (80 - 10) / 2; PA alone, as tall as its
+    // column and so as wide.
     EXPECT_EQ(frames, (std::vector<ZLVRect>{{100, 10, 35, 35},
                                             {100, 55, 35, 35},
                                             {145, 10, 35, 35},
@@ -255,9 +254,9 @@ TEST_F(JoystickScreenTest, DISABLED_TheStickIsASquareAtTheLeftAndTheButtonsSquar
                                             {190, 55, 35, 35},
                                             {235, 10, 35, 35},
                                             {235, 55, 35, 35},
-                                            {280, 10, 35, 80}}));
-    const ZLVRect container = joystick->joystickContainerView()->frame();
-    EXPECT_DOUBLE_EQ(container.origin.x + container.size.width / 2.0, 195.0);
+                                            {280, 10, 80, 80}}));
+    // Wrapping the stick and the buttons, centred.
+    EXPECT_EQ(joystick->joystickContainerView()->frame(), (ZLVRect{10, 0, 370, 100}));
 }
 
 TEST_F(JoystickScreenTest, TheScreenStartsTheSimulatorAtTheCentreOfTheShownLevel) {

@@ -15,6 +15,7 @@
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/views/ZLVKeyValueObservation.h"
+#include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "support/LogCapture.h"
 #include "support/UIToolkitFixture.h"
 
@@ -280,6 +281,45 @@ TEST_F(TableViewTest, AStackViewKeepsItsArrangedViewsInOrderAndLetsThemGoWithThe
     message->removeFromSuperview();
     EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<ZLVView>>{icon}));
     EXPECT_EQ(ZLVStackView::Alignment::top, ZLVStackView::Alignment::leading);
+}
+
+// Squares (width equal to height) in columns of equal shares: the row's height shares out down each
+// column, each square is as wide as it is tall, and each column, and so the row, as wide as its squares.
+TEST_F(TableViewTest, AStackViewHoldsArrangedViewsToTheirAspectAndSizesAColumnOfThemByItsHeight) {
+    const auto square = [] {
+        auto view = std::make_shared<ZLVView>();
+        view->setTranslatesAutoresizingMaskIntoConstraints(false);
+        view->widthAnchor().constraintEqualToAnchor(view->heightAnchor())->setActive(true);
+        return view;
+    };
+    const auto column = [](std::vector<std::shared_ptr<ZLVView>> views) {
+        auto stack = std::make_shared<ZLVStackView>(std::move(views));
+        stack->setAxis(ZLVStackView::Axis::vertical);
+        stack->setSpacing(10);
+        stack->setDistribution(ZLVStackView::Distribution::fillEqually);
+        return stack;
+    };
+    const auto top = square();
+    const auto bottom = square();
+    const auto alone = square();
+    const auto pair = column({top, bottom});
+    const auto single = column({alone});
+    auto row = std::make_shared<ZLVStackView>(std::vector<std::shared_ptr<ZLVView>>{pair, single});
+    row->setSpacing(10);
+    row->setDistribution(ZLVStackView::Distribution::equalSpacing);
+    window->addSubview(row);
+    row->setTranslatesAutoresizingMaskIntoConstraints(false);
+    ZLVLayoutConstraint::activateConstraints(
+        {row->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor(), 20),
+         row->topAnchor().constraintEqualToAnchor(window->topAnchor(), 100),
+         row->heightAnchor().constraintEqualToConstant(80)});
+    window->layoutIfNeeded();
+    EXPECT_EQ(row->frame(), (ZLVRect{20, 100, 125, 80}));
+    EXPECT_EQ(pair->frame(), (ZLVRect{0, 0, 35, 80}));
+    EXPECT_EQ(top->frame(), (ZLVRect{0, 0, 35, 35}));
+    EXPECT_EQ(bottom->frame(), (ZLVRect{0, 45, 35, 35}));
+    EXPECT_EQ(single->frame(), (ZLVRect{45, 0, 80, 80}));
+    EXPECT_EQ(alone->frame(), (ZLVRect{0, 0, 80, 80}));
 }
 
 } // namespace

@@ -20,19 +20,38 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../MapWidgetTestSupport.h"
 #include "api/ZLVConfiguration.h"
+#include "api/ZLVDebugPositionSimulator.h"
+#include "api/ZLVGeofenceManagerDelegate.h"
 #include "api/ZLVSdkConfiguration.h"
 #include "api/Zelvor.h"
+#include "api/ZelvorDebug.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/managers/ZLVGeofenceManager.h"
+#include "api/managers/ZLVPathSession.h"
+#include "api/managers/ZLVPositionManager.h"
+#include "api/managers/ZLVSiteManager.h"
 #include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVCalculatedLocation.h"
+#include "api/model/ZLVGeofence.h"
+#include "api/model/ZLVGeofenceEvent.h"
 #include "api/model/ZLVLevel.h"
+#include "api/model/ZLVMappedBeacon.h"
 #include "api/model/ZLVPoi.h"
+#include "api/model/ZLVSite.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/view/ZLVARViewController.h"
@@ -52,8 +71,10 @@
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
 #include "platform/ui/controls/ZLVStackView.h"
+#include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
+#include "platform/ui/input/ZLVTouch.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
@@ -61,7 +82,11 @@
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
+#include "ui/kit/ZLVContentTableViewController.h"
+#include "ui/kit/ZLVGeofenceContentViewModel.h"
+#include "ui/kit/ZLVJoystickView.h"
 #include "ui/kit/ZLVJoystickViewController.h"
+#include "ui/kit/ZLVPathContentViewModel.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapView.h"
@@ -102,6 +127,25 @@ public:
 private:
     const std::shared_ptr<__ZLVConfigurationManager> _manager;
     const std::shared_ptr<__ZLVConfiguration> _overrides;
+};
+
+// The geofence events the library hands its listeners, as "title type" lines.
+class GeofenceEvents : public ZLVGeofenceManagerDelegate {
+public:
+    void onGeofenceManagerGeofenceEvent(const std::shared_ptr<ZLVGeofenceEvent>& event) override {
+        std::lock_guard lock(_mutex);
+        if (const auto geofence = event->geofence()) {
+            _seen.push_back(geofence->title() + " " + std::to_string(event->type()));
+        }
+    }
+    std::vector<std::string> seen() const {
+        std::lock_guard lock(_mutex);
+        return _seen;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _seen;
 };
 
 class MapWidgetRunningTest : public UIToolkitFixture {
@@ -205,6 +249,73 @@ protected:
         settle();
         window->layoutIfNeeded();
         settle();
+    }
+
+    // Pumps the main loop until `done` holds, at most 60 s of real time: the library's own queues run on
+    // their threads and hand what they publish to the main loop.
+    bool pumpUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::mutex idle;
+        std::condition_variable wake;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            settle();
+            std::unique_lock lock(idle);
+            wake.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // The mall's building and its level of `index`.
+    static std::shared_ptr<ZLVBuilding> mall() {
+        const auto sites = Zelvor::shared()->siteManager()->sites();
+        return sites.empty() || sites.front()->buildings().empty() ? nullptr
+                                                                   : sites.front()->buildings().front();
+    }
+    static std::shared_ptr<ZLVLevel> mallLevel(int32_t index) {
+        const auto building = mall();
+        for (const auto& level : building ? building->levels() : std::vector<std::shared_ptr<ZLVLevel>>{}) {
+            if (level->index() == index) {
+                return level;
+            }
+        }
+        return nullptr;
+    }
+    // The widget with the joystick band in debug mode, shown on the mall's level 1.
+    std::shared_ptr<ZLVJoystickViewController> showJoystickBand() {
+        startRunning();
+        make(ZLVMapWidgetConfiguration::defaultJoystickConfiguration());
+        widget->setupJoystickForDegubMode();
+        widget->setLevel(mallLevel(1));
+        show(Shown::presented);
+        return widget->joystick();
+    }
+    // The list a joystick button presented over the map (in a navigation controller), and its model.
+    template <typename Model>
+    std::pair<std::shared_ptr<ZLVContentTableViewController>, std::shared_ptr<Model>> presentedList() {
+        settle();
+        const auto navigation = std::dynamic_pointer_cast<ZLVNavigationController>(
+            widget->mapViewController()->presentedViewController());
+        const auto table =
+            navigation
+                ? std::dynamic_pointer_cast<ZLVContentTableViewController>(navigation->topViewController())
+                : nullptr;
+        return {table, table ? std::dynamic_pointer_cast<Model>(table->viewModel()) : nullptr};
+    }
+    // Pumps until the library publishes a location on `level` within 1e-9 degrees of `at` (anywhere on
+    // the level without it).
+    bool publishes(const std::shared_ptr<ZLVLevel>& level, std::optional<ZLVCoordinate> at = std::nullopt) {
+        const auto positions = Zelvor::shared()->positionManager();
+        return pumpUntil([&] {
+            const auto location = positions->currentCalculatedLocation();
+            const auto on = location ? location->level() : nullptr;
+            if (!on || !level || !on->isEqual(*level)) {
+                return false;
+            }
+            return !at || (std::abs(location->coordinate().latitude - at->latitude) < 1e-9 &&
+                           std::abs(location->coordinate().longitude - at->longitude) < 1e-9);
+        });
     }
 
     // The components of a corner, top to bottom.
@@ -352,6 +463,117 @@ TEST_F(MapWidgetRunningTest, JoystickPresetLeavesABandOf100PointsAboveTheBottomS
     EXPECT_EQ(inWindow(*joystick->view()), (ZLVRect{0.0, bottom - 100.0, 390.0, 100.0}));
     EXPECT_EQ(inWindow(*widget->containerView()), (ZLVRect{0.0, 0.0, 390.0, bottom - 100.0}));
     EXPECT_EQ(inWindow(*widget->mapViewController()->view()), inWindow(*widget->containerView()));
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-joystick-band", scratch)));
+}
+
+// The stick and the level buttons drive the library's published position (the simulator pushes it as an
+// external location); the map's puck and the level selector follow that position once the widget's
+// location events reach them.
+TEST_F(MapWidgetRunningTest, JoystickBandMovesThePublishedPositionAndItsLevelButtonsChangeItsLevel) {
+    const auto joystick = showJoystickBand();
+    ASSERT_TRUE(joystick);
+    const auto ground = mallLevel(1);
+    ASSERT_TRUE(ground);
+    const auto simulator = Zelvor::shared()->zelvorDebug()->positionSimulator();
+    joystick->controlButtonTapped(ZLVJoystickViewController::reset);
+    const ZLVCoordinate start = simulator->coordinate();
+    ASSERT_TRUE(publishes(ground, start)) << "the centre of the mall";
+
+    // Held at the top right for a second, then let go; the next push sends where it stopped.
+    const auto stick = joystick->joystickView();
+    auto finger = std::make_shared<ZLVTouch>(*stick, ZLVPoint{1000, -1000});
+    stick->touchesBegan({finger});
+    loop->advance(1.0);
+    finger->setPhase(ZLVTouch::Phase::ended);
+    stick->touchesEnded({finger});
+    loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
+    const ZLVCoordinate moved = simulator->coordinate();
+    EXPECT_GT(moved.latitude, start.latitude) << "north";
+    EXPECT_GT(moved.longitude, start.longitude) << "east";
+    EXPECT_TRUE(publishes(ground, moved));
+
+    // UP takes the next level of the building's order, DW comes back.
+    const auto levels = mall()->levels();
+    size_t at = 0;
+    while (at < levels.size() && !levels[at]->isEqual(*ground)) {
+        ++at;
+    }
+    ASSERT_LT(at, levels.size());
+    const auto up = levels[(at + 1) % levels.size()];
+    joystick->controlButtonTapped(ZLVJoystickViewController::up);
+    EXPECT_TRUE(publishes(up, moved)) << up->index();
+    joystick->controlButtonTapped(ZLVJoystickViewController::down);
+    EXPECT_TRUE(publishes(ground, moved));
+    simulator->stopExternalLocationProcessing();
+}
+
+TEST_F(MapWidgetRunningTest, APathRowStartsGuidanceToItsLevelFromABeaconTheSimulatorSendsFrom) {
+    const auto joystick = showJoystickBand();
+    ASSERT_TRUE(joystick);
+    joystick->controlButtonTapped(ZLVJoystickViewController::paths);
+    const auto [table, model] = presentedList<ZLVPathContentViewModel>();
+    ASSERT_TRUE(table && model);
+    size_t row = 0;
+    while (row < model->levels().size() && model->levels()[row]->index() != 2) {
+        ++row;
+    }
+    ASSERT_LT(row, model->levels().size()) << "a row for level 2";
+
+    table->loadViewIfNeeded();
+    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, row}));
+    settle();
+    const ZLVMapWidgetLayoutState state = widget->layoutState();
+    ASSERT_EQ(state.value(), ZLVMapWidgetLayoutState::Case::pathFinding);
+    ASSERT_TRUE(state.pathSession());
+    // The simulator sends from one of the shown level's beacons.
+    const auto simulator = Zelvor::shared()->zelvorDebug()->positionSimulator();
+    bool fromABeacon = false;
+    for (const auto& beacon : Zelvor::shared()->siteManager()->mappedBeaconsForLevel(mallLevel(1))) {
+        const ZLVCoordinate at = beacon->location()->coordinate();
+        fromABeacon = fromABeacon || (at.latitude == simulator->coordinate().latitude &&
+                                      at.longitude == simulator->coordinate().longitude);
+    }
+    EXPECT_TRUE(fromABeacon);
+    EXPECT_TRUE(simulator->timer()) << "sending";
+    loop->advance(1.0); // the list's dismissal runs its animation
+    settle();
+    EXPECT_FALSE(widget->mapViewController()->presentedViewController()) << "the list closed";
+    // The guidance and the simulated position go, so the next tests find no route running.
+    state.pathSession()->abort();
+    simulator->stopExternalLocationProcessing();
+    EXPECT_TRUE(pumpUntil([] { return !Zelvor::shared()->arController()->isARReady(); }));
+}
+
+// Off: the row's entry reaches the location data supplier, but no geofence event comes out of the
+// library's geofence manager within the wait on the sample mall (its level geofences' locations also
+// carry no level, so their entry rows cannot place the simulator).
+TEST_F(MapWidgetRunningTest, DISABLED_AGeofenceRowsEnterInTheJoystickBandsListReachesAGeofenceListener) {
+    const auto joystick = showJoystickBand();
+    ASSERT_TRUE(joystick);
+    const auto listener = std::make_shared<GeofenceEvents>();
+    Zelvor::shared()->geofenceManager()->addListener(listener);
+    joystick->controlButtonTapped(ZLVJoystickViewController::geofences);
+    const auto [table, model] = presentedList<ZLVGeofenceContentViewModel>();
+    ASSERT_TRUE(table && model);
+    ASSERT_FALSE(model->globalGeofences().empty()) << "the mall has global geofences";
+
+    // The rows: each global geofence's entry and exit, then each level geofence's; row 0 enters the first
+    // global one.
+    const std::string entered =
+        model->globalGeofences().front()->title() + " " + std::to_string(ZLVGeofenceEventTypeEnter);
+    table->loadViewIfNeeded();
+    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, 0}));
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const auto& seen : listener->seen()) {
+            if (seen == entered) {
+                return true;
+            }
+        }
+        return false;
+    })) << entered;
+    EXPECT_TRUE(widget->mapViewController()->presentedViewController()) << "the list stays";
+    Zelvor::shared()->zelvorDebug()->stopAllSimulations();
+    Zelvor::shared()->geofenceManager()->removeListener(listener);
 }
 
 TEST_F(MapWidgetRunningTest, ActionButtonsWaitForTheMapAndRetryChoosesWhatToLoad) {
