@@ -47,6 +47,7 @@
 #include "ui/screens/ZLVRouteSummaryViewController.h"
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
+#include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
@@ -232,17 +233,25 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     const auto ar_ = widget->arButton();
     const auto tracking = widget->mapTrackingModeButton();
     const auto exit = widget->exitButton();
-    ASSERT_TRUE(ar_ && tracking && exit);
+    const auto selector = widget->levelSelectorViewController();
+    ASSERT_TRUE(ar_ && tracking && exit && selector);
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomLeading()),
               std::vector<const ZLVView*>{tracking.get()});
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()),
-              std::vector<const ZLVView*>{ar_.get()});
+              (std::vector<const ZLVView*>{selector->view().get(), ar_.get()}))
+        << "the level selector above the AR button";
+    EXPECT_EQ(selector->parentViewController(), widget.get());
+    EXPECT_EQ(selector->expandableCoordinateSpace(),
+              std::static_pointer_cast<ZLVView>(widget->componentContainerView()));
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::topTrailing()), std::vector<const ZLVView*>{exit.get()});
     EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::topLeading()).empty());
 
     // 16 points inside the safe area (47 at the top, 34 at the bottom).
     EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, 844.0 - 34.0 - 16.0 - 48.0, 48.0, 48.0}));
     EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, 844.0 - 34.0 - 16.0 - 48.0, 48.0, 48.0}));
+    const ZLVRect selectorFrame = inWindow(*selector->view());
+    EXPECT_DOUBLE_EQ(selectorFrame.maxX(), 390.0 - 16.0);
+    EXPECT_LE(selectorFrame.maxY(), 844.0 - 34.0 - 16.0 - 48.0);
     const ZLVRect exitFrame = inWindow(*exit);
     EXPECT_DOUBLE_EQ(exitFrame.maxX(), 390.0 - 16.0);
     EXPECT_DOUBLE_EQ(exitFrame.origin.y, 47.0 + 16.0);
@@ -287,7 +296,10 @@ TEST_F(MapWidgetRunningTest, WithoutLibraryArOrLocationTheirButtonsAreNotPlaced)
         const GlobalArSwitch ar(false);
         make(ZLVMapWidgetConfiguration::defaultConfiguration());
         show(Shown::presented);
-        EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()).empty());
+        ASSERT_TRUE(widget->levelSelectorViewController());
+        EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()),
+                  std::vector<const ZLVView*>{widget->levelSelectorViewController()->view().get()})
+            << "the level selector stands alone without the AR button";
         if (const auto button = widget->arButton()) {
             EXPECT_EQ(button->superview(), nullptr);
         }
@@ -301,7 +313,10 @@ TEST_F(MapWidgetRunningTest, WithoutLibraryArOrLocationTheirButtonsAreNotPlaced)
     ASSERT_TRUE(widget->mapTrackingModeButton()) << "made, as its switch asks";
     EXPECT_EQ(widget->mapTrackingModeButton()->superview(), nullptr);
     EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::bottomLeading()).empty());
-    EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()).empty()) << "no AR without location";
+    ASSERT_TRUE(widget->levelSelectorViewController());
+    EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()),
+              std::vector<const ZLVView*>{widget->levelSelectorViewController()->view().get()})
+        << "no AR without location; the level selector stays";
 }
 
 TEST_F(MapWidgetRunningTest, JoystickPresetLeavesABandOf100PointsAboveTheBottomSafeArea) {
