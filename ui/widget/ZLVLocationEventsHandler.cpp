@@ -1,16 +1,16 @@
 #include "ui/widget/ZLVLocationEventsHandler.h"
 
+#include "api/ZLVConfiguration.h"
 #include "api/ZLVMainQueueDispatch.h"
-#include "api/Zelvor.h"
+#include "api/ZLVPositionManagerConfiguration.h"
 #include "api/ZLVPositionManagerDelegate.h"
+#include "api/Zelvor.h"
 #include "api/ZelvorStateChangeListener.h"
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVPositionManager.h"
 #include "api/model/ZLVBuilding.h"
 #include "api/model/ZLVCalculatedLocation.h"
-#include "api/ZLVConfiguration.h"
 #include "api/model/ZLVLevel.h"
-#include "api/ZLVPositionManagerConfiguration.h"
 #include "api/model/ZLVSite.h"
 #include "platform/location/ZLVLocationFix.h"
 #include "platform/map/ZLVBaseMapView.h"
@@ -48,7 +48,8 @@ bool isOutdoorFacility(const ZLVLevel& level) {
     const auto configuration = manager ? manager->globalConfiguration() : nullptr;
     const auto position = configuration ? configuration->positionManagerConfiguration() : nullptr;
     const auto building = level.building();
-    return position && building && position->outdoorFacilityInternalIdentifier() == building->internalIdentifier();
+    return position && building &&
+           position->outdoorFacilityInternalIdentifier() == building->internalIdentifier();
 }
 
 } // namespace
@@ -57,10 +58,12 @@ bool isOutdoorFacility(const ZLVLevel& level) {
 class ZLVLocationEventsHandler::LibraryListener : public ZelvorStateChangeListener,
                                                   public ZLVPositionManagerDelegate {
 public:
-    explicit LibraryListener(std::weak_ptr<ZLVLocationEventsHandler> handler) : _handler(std::move(handler)) {}
+    explicit LibraryListener(std::weak_ptr<ZLVLocationEventsHandler> handler)
+        : _handler(std::move(handler)) {}
 
     bool respondsTo(Operation operation) const override { return operation == Operation::CalculatedLocation; }
-    void onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& location) override {
+    void
+    onPositionManagerCalculatedLocation(const std::shared_ptr<ZLVCalculatedLocation>& location) override {
         ZLVDispatchAsyncOnMainQueue([handler = _handler, location] {
             if (const auto strong = handler.lock()) {
                 strong->handleLocationUpdate(location);
@@ -168,7 +171,8 @@ void ZLVLocationEventsHandler::outsideStep() {
     }
 }
 
-void ZLVLocationEventsHandler::handleMapTrackingModeWith(const std::shared_ptr<ZLVCalculatedLocation>& location) {
+void ZLVLocationEventsHandler::handleMapTrackingModeWith(
+    const std::shared_ptr<ZLVCalculatedLocation>& location) {
     const auto widget = mapWidget();
     const bool focus = isFocusWanted();
     const auto& previous = _currentUserLocation;
@@ -202,7 +206,8 @@ void ZLVLocationEventsHandler::handleMapTrackingModeWith(const std::shared_ptr<Z
 
 // --- Level step
 
-void ZLVLocationEventsHandler::handleMapLevelChangeWith(const std::shared_ptr<ZLVCalculatedLocation>& location) {
+void ZLVLocationEventsHandler::handleMapLevelChangeWith(
+    const std::shared_ptr<ZLVCalculatedLocation>& location) {
     if (!_levelTrackingEnabled || !location || !location->isValid()) {
         return;
     }
@@ -227,7 +232,8 @@ void ZLVLocationEventsHandler::handleMapLevelChangeWith(const std::shared_ptr<ZL
 
 // --- Pin step
 
-void ZLVLocationEventsHandler::handleUserPinChangeWith(const std::shared_ptr<ZLVCalculatedLocation>& location) {
+void ZLVLocationEventsHandler::handleUserPinChangeWith(
+    const std::shared_ptr<ZLVCalculatedLocation>& location) {
     const auto widget = mapWidget();
     const auto mapView = widget ? widget->mapViewController()->mapView() : nullptr;
     bool shown = false;
@@ -261,8 +267,8 @@ void ZLVLocationEventsHandler::handleUserPinChangeWith(const std::shared_ptr<ZLV
         course = heading * 180.0 / std::numbers::pi;
     }
     const auto coordinate = location->coordinate();
-    const ZLVLocationFix fix{coordinate.latitude, coordinate.longitude, location->accuracy(), location->timestamp(),
-                             course};
+    const ZLVLocationFix fix{coordinate.latitude, coordinate.longitude, location->accuracy(),
+                             location->timestamp(), course};
     const ZLVHeading heading = ZLVCalculatedLocationMap::mapHeading(*location);
     const bool locationChanged = !_currentDisplayingLocation ||
                                  _currentDisplayingLocation->first != coordinate.latitude ||

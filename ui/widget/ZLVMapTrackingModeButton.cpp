@@ -8,7 +8,9 @@
 
 namespace {
 
-size_t indexOf(ZLVMapTrackingModeButtonState state) { return static_cast<size_t>(state); }
+size_t indexOf(ZLVMapTrackingModeButtonState state) {
+    return static_cast<size_t>(state);
+}
 
 } // namespace
 
@@ -38,7 +40,8 @@ ZLVMapTrackingModeButton::imageForTrackingState(ZLVMapTrackingModeButtonState st
     return _images[indexOf(state)];
 }
 
-void ZLVMapTrackingModeButton::setWithImage(std::shared_ptr<ZLVImage> image, ZLVMapTrackingModeButtonState state) {
+void ZLVMapTrackingModeButton::setWithImage(std::shared_ptr<ZLVImage> image,
+                                            ZLVMapTrackingModeButtonState state) {
     _images[indexOf(state)] = std::move(image);
     applyCurrentStateLook();
 }
@@ -56,18 +59,19 @@ void ZLVMapTrackingModeButton::setCurrentState(ZLVMapTrackingModeButtonState sta
     }
     const auto previous = std::exchange(_currentState, state);
     applyCurrentStateLook();
-    ZLVDispatchAsyncOnMainQueue([weakButton = weakSelf(), weakManager = std::weak_ptr(_listenerManager), previous] {
-        const auto button = weakButton.lock();
-        const auto manager = weakManager.lock();
-        if (!button || !manager) {
-            return;
-        }
-        // The state at the time of the call, as a later change may have come first.
-        const auto now = button->currentState();
-        manager->notifyListeners([button, previous, now](ZLVMapTrackingModeButtonListener& listener) {
-            listener.mapTrackingModeButtonDidChangeFromState(*button, previous, now);
+    ZLVDispatchAsyncOnMainQueue(
+        [weakButton = weakSelf(), weakManager = std::weak_ptr(_listenerManager), previous] {
+            const auto button = weakButton.lock();
+            const auto manager = weakManager.lock();
+            if (!button || !manager) {
+                return;
+            }
+            // The state at the time of the call, as a later change may have come first.
+            const auto now = button->currentState();
+            manager->notifyListeners([button, previous, now](ZLVMapTrackingModeButtonListener& listener) {
+                listener.mapTrackingModeButtonDidChangeFromState(*button, previous, now);
+            });
         });
-    });
 }
 
 void ZLVMapTrackingModeButton::addListener(std::shared_ptr<ZLVMapTrackingModeButtonListener> listener) {
@@ -93,7 +97,8 @@ void ZLVMapTrackingModeButton::handleTap() {
         if (!button || !manager) {
             return;
         }
-        manager->notifyListeners(
-            [button](ZLVMapTrackingModeButtonListener& listener) { listener.mapTrackingModeButtonDidTap(*button); });
+        manager->notifyListeners([button](ZLVMapTrackingModeButtonListener& listener) {
+            listener.mapTrackingModeButtonDidTap(*button);
+        });
     });
 }

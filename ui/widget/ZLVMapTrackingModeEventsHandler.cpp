@@ -49,7 +49,8 @@ bool isUITesting() {
 bool toastFits(const ZLVMapWidgetViewController& widget) {
     const auto layout = widget.layoutState().value();
     return widget.mapViewController()->mapView()->isMapFullyRendered() &&
-           (layout == ZLVMapWidgetLayoutState::Case::base || layout == ZLVMapWidgetLayoutState::Case::pathFinding);
+           (layout == ZLVMapWidgetLayoutState::Case::base ||
+            layout == ZLVMapWidgetLayoutState::Case::pathFinding);
 }
 
 void setLevelTrackingEnabled(const ZLVMapWidgetViewController& widget, bool enabled) {
@@ -69,7 +70,9 @@ ZLVMapTrackingModeEventsHandler::~ZLVMapTrackingModeEventsHandler() {
     }
 }
 
-bool ZLVMapTrackingModeEventsHandler::isPathTrackingPaused() const { return _pathFindingTrackingTimer != nullptr; }
+bool ZLVMapTrackingModeEventsHandler::isPathTrackingPaused() const {
+    return _pathFindingTrackingTimer != nullptr;
+}
 
 ZLVMapTrackingMode ZLVMapTrackingModeEventsHandler::currentMapTrackingMode() const {
     const auto widget = mapWidget();
@@ -96,7 +99,8 @@ void ZLVMapTrackingModeEventsHandler::handleUserLocationDetectedOutsideOfBuildin
     setCurrentMapTrackingMode(ZLVMapTrackingMode::noTracking);
     const auto widget = mapWidget();
     if (widget && widget->mapTrackingModeButton()) {
-        widget->mapTrackingModeButton()->setCurrentState(stateForMode(currentMapTrackingMode(), _isLocationAvailable));
+        widget->mapTrackingModeButton()->setCurrentState(
+            stateForMode(currentMapTrackingMode(), _isLocationAvailable));
     }
 }
 
@@ -136,7 +140,9 @@ void ZLVMapTrackingModeEventsHandler::userTookOverMap() {
     }
 }
 
-void ZLVMapTrackingModeEventsHandler::handleMapLevelChangeByUser() { userTookOverMap(); }
+void ZLVMapTrackingModeEventsHandler::handleMapLevelChangeByUser() {
+    userTookOverMap();
+}
 
 void ZLVMapTrackingModeEventsHandler::mapDidReceiveSignificantPanGesture(ZLVMapViewController& map) {
     (void)map;
@@ -215,7 +221,8 @@ void ZLVMapTrackingModeEventsHandler::pausePathTracking() {
     if (_pathFindingTrackingTimer) {
         _pathFindingTrackingTimer->cancel();
     }
-    const auto weak = std::weak_ptr(std::static_pointer_cast<ZLVMapTrackingModeEventsHandler>(shared_from_this()));
+    const auto weak =
+        std::weak_ptr(std::static_pointer_cast<ZLVMapTrackingModeEventsHandler>(shared_from_this()));
     _pathFindingTrackingTimer = ZLVUIClock::after(kPathTrackingPauseSeconds, [weak] {
         if (const auto self = weak.lock()) {
             self->resumePathTracking();

@@ -45,9 +45,9 @@
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
 #include "ui/widget/ZLVExitButtonEventsHandler.h"
-#include "ui/widget/ZLVLoadingView.h"
 #include "ui/widget/ZLVLevelSelectorEventsHandler.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
+#include "ui/widget/ZLVLoadingView.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
 #include "ui/widget/ZLVMapEventsHandler.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
@@ -344,7 +344,8 @@ void ZLVMapWidgetViewController::setLevelSelectorViewController(
 void ZLVMapWidgetViewController::setLevelSelectorEventsHandler(
     std::shared_ptr<ZLVLevelSelectorEventsHandler> handler) {
     const auto previous = std::exchange(_levelSelectorEventsHandler, std::move(handler));
-    moveSourceToHandler(_levelSelectorViewController, std::shared_ptr<ZLVLevelSelectorEventsListener>(previous),
+    moveSourceToHandler(_levelSelectorViewController,
+                        std::shared_ptr<ZLVLevelSelectorEventsListener>(previous),
                         std::shared_ptr<ZLVLevelSelectorEventsListener>(_levelSelectorEventsHandler));
 }
 

@@ -13,11 +13,13 @@
 #include "platform/ui/resources/ZLVImage.h"
 #include "support/UIToolkitFixture.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
+#include "ui/kit/ZLVToastContainerView.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/widget/ZLVLevelSelectorEventsHandler.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
+#include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
@@ -47,7 +49,8 @@ protected:
     }
     void makeWidget() {
         ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateOff);
-        widget = ZLVMapWidgetViewController::initWithConfiguration(ZLVMapWidgetConfiguration::defaultConfiguration());
+        widget = ZLVMapWidgetViewController::initWithConfiguration(
+            ZLVMapWidgetConfiguration::defaultConfiguration());
         window->setRootViewController(widget);
         window->makeKeyAndVisible();
         window->layoutIfNeeded();
@@ -70,9 +73,10 @@ TEST_F(TrackingModeButtonTest, EachStateShowsItsFaceAndTheSameStateAgainTellsNob
     } faces[] = {
         {State::notAvailable, "map-tracking-mode-no-location", "Map tracking mode is not available",
          "location-unavailable-image"},
-        {State::noTracking, "map-tracking-mode-no-tracking", "Map tracking mode is no tracking", "no-tracking-image"},
-        {State::locationTracking, "map-tracking-mode-location-tracking", "Map tracking mode is location tracking",
-         "location-tracking-image"},
+        {State::noTracking, "map-tracking-mode-no-tracking", "Map tracking mode is no tracking",
+         "no-tracking-image"},
+        {State::locationTracking, "map-tracking-mode-location-tracking",
+         "Map tracking mode is location tracking", "location-tracking-image"},
         {State::locationTrackingWithRotation, "map-tracking-mode-rotational-tracking",
          "Map tracking mode is location tracking with rotation", "location-tracking-with-rotation-image"},
         {State::pathTracking, "map-tracking-mode-path-tracking", "Map tracking mode is path tracking",
@@ -88,7 +92,8 @@ TEST_F(TrackingModeButtonTest, EachStateShowsItsFaceAndTheSameStateAgainTellsNob
         EXPECT_EQ(button->accessibilityLabel(), face.label);
         EXPECT_EQ(button->accessibilityValue(), face.value);
         ASSERT_TRUE(button->imageForState(ZLVControl::State::normal));
-        EXPECT_EQ(button->imageForState(ZLVControl::State::normal), button->imageForTrackingState(face.state));
+        EXPECT_EQ(button->imageForState(ZLVControl::State::normal),
+                  button->imageForTrackingState(face.state));
         // The artwork is not among the assets yet: a missing asset gives an empty image.
         const auto asset = button->imageForTrackingState(face.state);
         EXPECT_TRUE(asset->name() == face.image || asset->name().empty()) << asset->name();
@@ -142,6 +147,11 @@ TEST_F(TrackingModeButtonTest, TapsShowThePopupWithoutLocationAndCycleTheModesWi
     tap();
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTrackingWithRotation);
 
+    // The mode change step: the button follows the mode; no toast over a map that is not rendered.
+    tracking->handleMapTrackingModeChange(widget->mapTrackingMode());
+    EXPECT_EQ(widget->mapTrackingModeButton()->currentState(), State::locationTrackingWithRotation);
+    EXPECT_FALSE(widget->componentContainerView()->toastContainerView()->lastShown());
+
     tracking->handleUserLocationLost();
     tracking->handlePathFindingStopped();
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
@@ -155,8 +165,9 @@ TEST_F(TrackingModeButtonTest, APickedLevelEndsTrackingAndReachesTheHandlerThrou
     ASSERT_TRUE(selector && widget->levelSelectorEventsHandler());
     widget->mapTrackingModeEventsHandler()->handleUserLocationDetected();
     ASSERT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
-    selector->listenerManager()->notifyListeners(
-        [&selector](ZLVLevelSelectorEventsListener& listener) { listener.levelSelectorDidSelect(*selector, nullptr); });
+    selector->listenerManager()->notifyListeners([&selector](ZLVLevelSelectorEventsListener& listener) {
+        listener.levelSelectorDidSelect(*selector, nullptr);
+    });
     settle();
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
 
@@ -164,8 +175,9 @@ TEST_F(TrackingModeButtonTest, APickedLevelEndsTrackingAndReachesTheHandlerThrou
     widget->mapTrackingModeEventsHandler()->handleUserLocationDetected();
     widget->setLevelSelectorEventsHandler(nullptr);
     settle();
-    selector->listenerManager()->notifyListeners(
-        [&selector](ZLVLevelSelectorEventsListener& listener) { listener.levelSelectorDidSelect(*selector, nullptr); });
+    selector->listenerManager()->notifyListeners([&selector](ZLVLevelSelectorEventsListener& listener) {
+        listener.levelSelectorDidSelect(*selector, nullptr);
+    });
     settle();
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
 }

@@ -11,6 +11,7 @@
 
 #include "../MapWidgetTestSupport.h"
 #include "api/ZLVConfiguration.h"
+#include "api/ZLVMultiplatformPositioningHelper.h"
 #include "api/ZLVSdkConfiguration.h"
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
@@ -21,7 +22,6 @@
 #include "api/model/ZLVCalculatedLocation.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVSite.h"
-#include "api/ZLVMultiplatformPositioningHelper.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/view/ZLVARViewController.h"
@@ -32,16 +32,16 @@
 #include "engine/core/__ZLVConversionHelper.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
+#include "engine/core/__Zelvor.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
 #include "engine/positioning/__ZLVPositionManager.h"
-#include "engine/core/__Zelvor.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/map/ZLVBaseMapView.h"
 #include "platform/network/ZLVReachability.h"
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
-#include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SnapshotPicture.h"
@@ -52,9 +52,9 @@
 #include "tools/walk-simulator/RouteWalks.h"
 #include "ui/kit/ZLVJoystickViewController.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
-#include "ui/kit/ZLVViewAssets.h"
 #include "ui/kit/ZLVToastContainerView.h"
 #include "ui/kit/ZLVToastView.h"
+#include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLV3DUserAnnotationView.h"
 #include "ui/map/ZLVMapEventsListener.h"
 #include "ui/map/ZLVMapView.h"
@@ -67,8 +67,8 @@
 #include "ui/widget/ZLVArButtonEventsHandler.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
-#include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
+#include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetExitButton.h"
@@ -444,7 +444,8 @@ namespace {
 // widget's map events handler does.
 class ModeAndLevelRelay : public ZLVMapEventsListener {
 public:
-    explicit ModeAndLevelRelay(std::weak_ptr<ZLVMapWidgetViewController> widget) : _widget(std::move(widget)) {}
+    explicit ModeAndLevelRelay(std::weak_ptr<ZLVMapWidgetViewController> widget)
+        : _widget(std::move(widget)) {}
     void mapDidChangeMapTrackingMode(ZLVMapViewController& map, ZLVMapTrackingMode from,
                                      ZLVMapTrackingMode to) override {
         (void)map;
@@ -509,16 +510,19 @@ protected:
         return nullptr;
     }
     // A calculated location of the mall at a point of the walk's planar frame.
-    std::shared_ptr<ZLVCalculatedLocation> at(const __ZLVPoint& point, int32_t levelIndex,
-                                              __ZLVCalculatedLocationState state = __ZLVCalculatedLocationState::Active,
-                                              double heading = 0.5) const {
+    std::shared_ptr<ZLVCalculatedLocation>
+    at(const __ZLVPoint& point, int32_t levelIndex,
+       __ZLVCalculatedLocationState state = __ZLVCalculatedLocationState::Active,
+       double heading = 0.5) const {
         const auto level = levelOf(levelIndex);
-        const __ZLVLocation location(__ZLVConversionHelper::toExternalCoordinates(point, walkingMall().reference()),
-                                     building->site()->cppSite(), building->cppBuilding(), level->cppLevel());
+        const __ZLVLocation location(
+            __ZLVConversionHelper::toExternalCoordinates(point, walkingMall().reference()),
+            building->site()->cppSite(), building->cppBuilding(), level->cppLevel());
         return ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
-            __ZLVCalculatedLocation(location, __ZLVCalculatedLocationType::Indoor, state,
-                                    __ZLVCalculatedLocation::Accuracy(2.0), __ZLVCalculatedLocation::Heading(heading),
-                                    __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High));
+            __ZLVCalculatedLocation(
+                location, __ZLVCalculatedLocationType::Indoor, state, __ZLVCalculatedLocation::Accuracy(2.0),
+                __ZLVCalculatedLocation::Heading(heading), __ZLVCalculatedLocation::HeadingAccuracy(0.1),
+                __ZLVHeadingAccuracyClass::High));
     }
     // Through the position facade, its listeners' queue and the hop to the main thread.
     void push(const std::shared_ptr<ZLVCalculatedLocation>& location) {
@@ -543,7 +547,9 @@ protected:
         const auto level = widget->levelSelectorViewController()->userLevel();
         return level ? std::optional(level->index()) : std::nullopt;
     }
-    ZLVMapTrackingModeButtonState buttonState() const { return widget->mapTrackingModeButton()->currentState(); }
+    ZLVMapTrackingModeButtonState buttonState() const {
+        return widget->mapTrackingModeButton()->currentState();
+    }
     void tapTrackingButton() {
         widget->mapTrackingModeButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
         settle();
@@ -608,11 +614,12 @@ TEST_F(MapWidgetTrackingTest, AWalkUpTheStairsIsTrackedAndTheSelectorFollowsTheU
 
     // Along the walk, a location every 4 s and every second about the climb: before it the user's
     // level, after it the new one.
-    for (double t = 1.0; t <= walk.seconds; t += (t > change.timeIn - 3.0 && t < change.timeOut + 3.0) ? 1.0 : 4.0) {
+    for (double t = 1.0; t <= walk.seconds;
+         t += (t > change.timeIn - 3.0 && t < change.timeOut + 3.0) ? 1.0 : 4.0) {
         push(at(walk.positionAt(t), walk.levelAt(t)));
         const int32_t level = walk.levelAt(t);
-        ASSERT_EQ(userIndex(), level) << t << " s, "
-                                      << widget->locationEventsHandler()->currentUserLocation()->description();
+        ASSERT_EQ(userIndex(), level)
+            << t << " s, " << widget->locationEventsHandler()->currentUserLocation()->description();
         ASSERT_EQ(selectedIndex(), level) << t << " s";
         ASSERT_EQ(widget->mapViewController()->level()->index(), level) << t << " s";
         ASSERT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
@@ -683,8 +690,8 @@ TEST_F(MapWidgetTrackingTest, ThePinShowsEachNewPlaceOnceAndOnlyOnTheDisplayedLe
     // In path tracking the course is the heading in degrees, within 0 to 360.
     widget->setMapTrackingMode(ZLVMapTrackingMode::pathTracking);
     settle();
-    widget->locationEventsHandler()->handleUserPinChangeWith(at(route.walk.positionAt(2.0), level,
-                                                                __ZLVCalculatedLocationState::Active, -0.5));
+    widget->locationEventsHandler()->handleUserPinChangeWith(
+        at(route.walk.positionAt(2.0), level, __ZLVCalculatedLocationState::Active, -0.5));
     EXPECT_NEAR(mapView->lastLocationUpdate()->course, 360.0 - 0.5 * 180.0 / std::numbers::pi, 1e-9);
 }
 
