@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ZLVCalculatedLocation;
 class ZLVPositionManager;

@@ -611,6 +611,8 @@ TEST_F(MapWidgetTrackingTest, AWalkUpTheStairsIsTrackedAndTheSelectorFollowsTheU
     EXPECT_NEAR(centre.latitude, user->coordinate().latitude, 1e-6) << "the map scrolled to the user";
     EXPECT_NEAR(centre.longitude, user->coordinate().longitude, 1e-6);
     EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
+    // Pictures for people along the walk: the puck, the selector and the mode button.
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-tracking-start", scratch)));
 
     // Along the walk, a location every 4 s and every second about the climb: before it the user's
     // level, after it the new one.
@@ -626,6 +628,7 @@ TEST_F(MapWidgetTrackingTest, AWalkUpTheStairsIsTrackedAndTheSelectorFollowsTheU
     }
     EXPECT_EQ(selectedIndex(), change.toLevel);
     EXPECT_EQ(widget->level()->index(), change.toLevel) << "the widget's own level follows the map's";
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-tracking-end", scratch)));
 }
 
 // With focus off the first location is heard as outside the building: no tracking, "Center My Position".
@@ -656,10 +659,19 @@ TEST_F(MapWidgetTrackingTest, ThePinShowsEachNewPlaceOnceAndOnlyOnTheDisplayedLe
     ASSERT_TRUE(first);
     EXPECT_DOUBLE_EQ(first->course, 0.0) << "no course outside path tracking";
 
-    // The same coordinate later: not handed again (the map keeps the first fix's time).
+    const auto firstHeading = mapView->lastHeadingUpdate();
+    ASSERT_TRUE(firstHeading);
+
+    // The same coordinate and heading later: neither handed again (the map keeps the first times).
     loop->advance(1.0);
     push(at(point, level));
     EXPECT_DOUBLE_EQ(mapView->lastLocationUpdate()->timestampSeconds, first->timestampSeconds);
+    EXPECT_DOUBLE_EQ(mapView->lastHeadingUpdate()->timestampSeconds, firstHeading->timestampSeconds);
+    // A new heading at the same place: only the heading.
+    loop->advance(1.0);
+    push(at(point, level, __ZLVCalculatedLocationState::Active, 1.0));
+    EXPECT_DOUBLE_EQ(mapView->lastLocationUpdate()->timestampSeconds, first->timestampSeconds);
+    EXPECT_GT(mapView->lastHeadingUpdate()->timestampSeconds, firstHeading->timestampSeconds);
 
     const struct {
         __ZLVCalculatedLocationState state;
