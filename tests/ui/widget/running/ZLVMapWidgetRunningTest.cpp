@@ -229,10 +229,23 @@ TEST_F(MapWidgetRunningTest, AWidgetMadeOffMovesToBaseWhenTheLibraryRuns) {
     show(Shown::presented);
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::offline);
     EXPECT_EQ(popupMessagesOver(*widget).size(), 1u);
+    // A location handler made while Off: no position manager to join yet.
+    const auto early = ZLVLocationEventsHandler::initWithMapWidget(widget);
 
     startRunning();
     settle();
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
+
+    // Once Running it hears the position facade.
+    Zelvor::shared()->positionManager()->processExternalCalculatedLocation(
+        ZLVCalculatedLocation::initWithCoordinate(
+            {30.2939, 120.0741}, nullptr, ZLVCalculatedLocationTypeSatellite,
+            ZLVCalculatedLocationStateCurrent, 5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone));
+    Zelvor::shared()->cpp()->getPositionManager()->getQueue()->dispatchSync([] {});
+    __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    settle();
+    ASSERT_TRUE(early->currentUserLocation());
+    EXPECT_DOUBLE_EQ(early->currentUserLocation()->coordinate().latitude, 30.2939);
 }
 
 TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInItsCorner) {
