@@ -220,14 +220,19 @@ void ZLVMapTrackingModeEventsHandler::pausePathTracking() {
     }
     if (_pathFindingTrackingTimer) {
         _pathFindingTrackingTimer->cancel();
+        _pathFindingTrackingTimer.reset();
     }
-    const auto weak =
-        std::weak_ptr(std::static_pointer_cast<ZLVMapTrackingModeEventsHandler>(shared_from_this()));
+    const auto weak = std::weak_ptr<ZLVMapTrackingModeEventsHandler>(
+        std::static_pointer_cast<ZLVMapTrackingModeEventsHandler>(weak_from_this().lock()));
     _pathFindingTrackingTimer = ZLVUIClock::after(kPathTrackingPauseSeconds, [weak] {
         if (const auto self = weak.lock()) {
             self->resumePathTracking();
         }
     });
+    if (!_pathFindingTrackingTimer) {
+        // Without a main loop no time passes: no pause.
+        resumeFollowing();
+    }
 }
 
 void ZLVMapTrackingModeEventsHandler::resumePathTracking() {
@@ -236,6 +241,10 @@ void ZLVMapTrackingModeEventsHandler::resumePathTracking() {
     }
     _pathFindingTrackingTimer->cancel();
     _pathFindingTrackingTimer.reset();
+    resumeFollowing();
+}
+
+void ZLVMapTrackingModeEventsHandler::resumeFollowing() {
     const auto widget = mapWidget();
     if (!widget) {
         return;

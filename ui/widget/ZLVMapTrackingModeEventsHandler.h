@@ -69,6 +69,8 @@ private:
     ZLVMapTrackingMode nextMode() const;
     void pausePathTracking();
     void resumePathTracking();
+    // The user's level on the map again, and the camera and the level following back on.
+    void resumeFollowing();
     void userTookOverMap();
 
     std::vector<ZLVMapTrackingMode> _availableTrackingModes;
