@@ -706,6 +706,16 @@ TEST_F(MapWidgetTrackingTest, ThePinShowsEachNewPlaceOnceAndOnlyOnTheDisplayedLe
     EXPECT_DOUBLE_EQ(pinAlpha(), 0.0);
     EXPECT_FALSE(widget->locationEventsHandler()->currentDisplayingLocation());
     EXPECT_FALSE(widget->locationEventsHandler()->currentDisplayingHeading());
+    // A location without a level shows the pin whatever level the map shows.
+    const auto levelless = ZLVCalculatedLocation::initWithCoordinate(
+        at(point, level)->coordinate(), nullptr, ZLVCalculatedLocationTypeSatellite,
+        ZLVCalculatedLocationStateCurrent, 5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone);
+    widget->mapViewController()->setLevel(levelOf(other), false);
+    widget->locationEventsHandler()->handleUserPinChangeWith(levelless);
+    EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
+    widget->mapViewController()->setLevel(levelOf(level), false);
+    widget->locationEventsHandler()->handleUserPinChangeWith(at(point, other));
+    EXPECT_DOUBLE_EQ(pinAlpha(), 0.0);
     loop->advance(1.0);
     widget->locationEventsHandler()->handleUserPinChangeWith(at(point, level));
     EXPECT_GT(mapView->lastLocationUpdate()->timestampSeconds, first->timestampSeconds)
