@@ -50,6 +50,8 @@
 #include "ui/widget/ZLVArButtonEventsHandler.h"
 #include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVExitButtonEventsHandler.h"
+#include "ui/widget/ZLVLevelSelectorEventsHandler.h"
+#include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVLoadingView.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
 #include "ui/widget/ZLVMapEventsHandler.h"
@@ -68,6 +70,7 @@
 //                                                              view controller when the handler changes
 //   searchViewController        searchEventsHandler            the search screen's listeners
 //   arButton                    arButtonEventsHandler          the button's listener set
+//   levelSelectorViewController levelSelectorEventsHandler     the selector's listener set
 //   poiDetailViewController     poiDetailsEventsHandler        the screen's listeners
 //   routeSummaryViewController  routeSummaryEventsHandler      the screen's listener set
 //   pathFindingViewController   pathFindingEventsHandler       the screen's listener set
@@ -219,6 +222,10 @@ void ZLVMapWidgetViewController::setupComponents() {
         setMapTrackingModeButton(std::make_shared<ZLVMapTrackingModeButton>(
             ZLVRect::zero(), ZLVMapTrackingModeButtonState::notAvailable));
     }
+    if (_configuration->isLevelSelectorEnabled()) {
+        setLevelSelectorViewController(std::make_shared<ZLVLevelSelectorViewController>());
+        setLevelSelectorEventsHandler(std::make_shared<ZLVLevelSelectorEventsHandler>(self));
+    }
     if (_configuration->isPoiDetailViewEnabled()) {
         setPoiDetailsEventsHandler(std::make_shared<ZLVPoiDetailsEventsHandler>(self));
     }
@@ -332,6 +339,21 @@ void ZLVMapWidgetViewController::setArButtonEventsHandler(std::shared_ptr<ZLVArB
     _arButtonEventsHandler = std::move(handler);
 }
 
+void ZLVMapWidgetViewController::setLevelSelectorViewController(
+    std::shared_ptr<ZLVLevelSelectorViewController> selector) {
+    const auto previous = std::exchange(_levelSelectorViewController, std::move(selector));
+    moveHandlerToSource(previous, _levelSelectorViewController,
+                        std::shared_ptr<ZLVLevelSelectorEventsListener>(_levelSelectorEventsHandler));
+}
+
+void ZLVMapWidgetViewController::setLevelSelectorEventsHandler(
+    std::shared_ptr<ZLVLevelSelectorEventsHandler> handler) {
+    const auto previous = std::exchange(_levelSelectorEventsHandler, std::move(handler));
+    moveSourceToHandler(_levelSelectorViewController,
+                        std::shared_ptr<ZLVLevelSelectorEventsListener>(previous),
+                        std::shared_ptr<ZLVLevelSelectorEventsListener>(_levelSelectorEventsHandler));
+}
+
 void ZLVMapWidgetViewController::setPoiDetailViewController(
     std::shared_ptr<ZLVPoiDetailViewController> controller) {
     const auto previous = std::exchange(_poiDetailViewController, std::move(controller));
@@ -424,7 +446,7 @@ void ZLVMapWidgetViewController::viewDidAppear(bool animated) {
 
 void ZLVMapWidgetViewController::createSessionHandlers() {
     if (_configuration->isLocationEnabled() && !_locationEventsHandler) {
-        _locationEventsHandler = std::make_shared<ZLVLocationEventsHandler>(weakSelf());
+        _locationEventsHandler = ZLVLocationEventsHandler::initWithMapWidget(weakSelf());
     }
     if (_configuration->isPathFindingEnabled() && !_pathEventsHandler) {
         _pathEventsHandler = std::make_shared<ZLVPathEventsHandler>(weakSelf());
@@ -470,6 +492,14 @@ void ZLVMapWidgetViewController::setupComponentContainer() {
             ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*button, kArButtonSide);
             _componentContainerView->addComponent(button, ZLVMapWidgetComponentPlacement::bottomTrailing());
         }
+    }
+    // Bottom stacks insert at the front: the selector sits above the AR button.
+    if (_configuration->isLevelSelectorEnabled() && _levelSelectorViewController) {
+        addChildViewController(_levelSelectorViewController);
+        _componentContainerView->addComponent(_levelSelectorViewController,
+                                              ZLVMapWidgetComponentPlacement::bottomTrailing());
+        _levelSelectorViewController->didMoveToParentViewController(this);
+        _levelSelectorViewController->setExpandableCoordinateSpace(_componentContainerView);
     }
     if (_configuration->isMapTrackingModeButtonEnabled() && _configuration->isLocationEnabled() &&
         _mapTrackingModeButton) {

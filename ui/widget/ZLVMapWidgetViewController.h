@@ -21,6 +21,8 @@ class ZLVExitButtonEventsHandler;
 class ZLVExitButtonEventsListener;
 class ZLVJoystickViewController;
 class ZLVLevel;
+class ZLVLevelSelectorEventsHandler;
+class ZLVLevelSelectorViewController;
 class ZLVLocationEventsHandler;
 class ZLVMapEventsListener;
 class ZLVMapTrackingModeButton;
@@ -163,6 +165,14 @@ public:
         return _mapTrackingModeEventsHandler;
     }
     void setMapTrackingModeEventsHandler(std::shared_ptr<ZLVMapTrackingModeEventsHandler> handler);
+    const std::shared_ptr<ZLVLevelSelectorViewController>& levelSelectorViewController() const {
+        return _levelSelectorViewController;
+    }
+    void setLevelSelectorViewController(std::shared_ptr<ZLVLevelSelectorViewController> selector);
+    const std::shared_ptr<ZLVLevelSelectorEventsHandler>& levelSelectorEventsHandler() const {
+        return _levelSelectorEventsHandler;
+    }
+    void setLevelSelectorEventsHandler(std::shared_ptr<ZLVLevelSelectorEventsHandler> handler);
     const std::shared_ptr<ZLVSearchViewController>& searchViewController() const {
         return _searchViewController;
     }
@@ -305,6 +315,8 @@ private:
     std::weak_ptr<ZLVPopupView> _mapFailedToLoadPopup;
     std::shared_ptr<ZLVMapTrackingModeButton> _mapTrackingModeButton;
     std::shared_ptr<ZLVMapTrackingModeEventsHandler> _mapTrackingModeEventsHandler;
+    std::shared_ptr<ZLVLevelSelectorViewController> _levelSelectorViewController;
+    std::shared_ptr<ZLVLevelSelectorEventsHandler> _levelSelectorEventsHandler;
     std::shared_ptr<ZLVPoiDetailViewController> _poiDetailViewController;
     std::shared_ptr<ZLVPoiDetailsEventsHandler> _poiDetailsEventsHandler;
     std::shared_ptr<ZLVRouteSummaryViewController> _routeSummaryViewController;

@@ -35,6 +35,7 @@
 #include "api/ZLVConfiguration.h"
 #include "api/ZLVDebugPositionSimulator.h"
 #include "api/ZLVGeofenceManagerDelegate.h"
+#include "api/ZLVMultiplatformPositioningHelper.h"
 #include "api/ZLVSdkConfiguration.h"
 #include "api/Zelvor.h"
 #include "api/ZelvorDebug.h"
@@ -59,8 +60,12 @@
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/configuration/__ZLVConfigurationSection.h"
 #include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__Zelvor.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/positioning/__ZLVPositionManager.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/map/ZLVBaseMapView.h"
 #include "platform/map/ZLVMapAttributeValue.h"
@@ -70,6 +75,7 @@
 #include "platform/network/ZLVReachability.h"
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
+#include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
@@ -82,14 +88,20 @@
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
+#include "tools/walk-simulator/RouteWalks.h"
 #include "ui/kit/ZLVContentTableViewController.h"
 #include "ui/kit/ZLVGeofenceContentViewModel.h"
 #include "ui/kit/ZLVJoystickView.h"
 #include "ui/kit/ZLVJoystickViewController.h"
 #include "ui/kit/ZLVPathContentViewModel.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
+#include "ui/kit/ZLVToastContainerView.h"
+#include "ui/kit/ZLVToastView.h"
 #include "ui/kit/ZLVViewAssets.h"
+#include "ui/map/ZLV3DUserAnnotationView.h"
+#include "ui/map/ZLVMapEventsListener.h"
 #include "ui/map/ZLVMapView.h"
+#include "ui/map/ZLVMapViewCamera.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
@@ -98,7 +110,10 @@
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
 #include "ui/widget/ZLVDrawerViewController.h"
+#include "ui/widget/ZLVLevelSelectorViewController.h"
+#include "ui/widget/ZLVLocationEventsHandler.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
+#include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetExitButton.h"
@@ -345,10 +360,23 @@ TEST_F(MapWidgetRunningTest, AWidgetMadeOffMovesToBaseWhenTheLibraryRuns) {
     show(Shown::presented);
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::offline);
     EXPECT_EQ(popupMessagesOver(*widget).size(), 1u);
+    // A location handler made while Off: no position manager to join yet.
+    const auto early = ZLVLocationEventsHandler::initWithMapWidget(widget);
 
     startRunning();
     settle();
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
+
+    // Once Running it hears the position facade.
+    Zelvor::shared()->positionManager()->processExternalCalculatedLocation(
+        ZLVCalculatedLocation::initWithCoordinate(
+            {30.2939, 120.0741}, nullptr, ZLVCalculatedLocationTypeSatellite,
+            ZLVCalculatedLocationStateCurrent, 5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone));
+    Zelvor::shared()->cpp()->getPositionManager()->getQueue()->dispatchSync([] {});
+    __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    settle();
+    ASSERT_TRUE(early->currentUserLocation());
+    EXPECT_DOUBLE_EQ(early->currentUserLocation()->coordinate().latitude, 30.2939);
 }
 
 TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInItsCorner) {
@@ -369,11 +397,16 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     const auto ar_ = widget->arButton();
     const auto tracking = widget->mapTrackingModeButton();
     const auto exit = widget->exitButton();
-    ASSERT_TRUE(ar_ && tracking && exit);
+    const auto selector = widget->levelSelectorViewController();
+    ASSERT_TRUE(ar_ && tracking && exit && selector);
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomLeading()),
               std::vector<const ZLVView*>{tracking.get()});
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()),
-              std::vector<const ZLVView*>{ar_.get()});
+              (std::vector<const ZLVView*>{selector->view().get(), ar_.get()}))
+        << "the level selector above the AR button";
+    EXPECT_EQ(selector->parentViewController(), widget.get());
+    EXPECT_EQ(selector->expandableCoordinateSpace(),
+              std::static_pointer_cast<ZLVView>(widget->componentContainerView()));
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::topTrailing()), std::vector<const ZLVView*>{exit.get()});
     EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::topLeading()).empty());
 
@@ -388,6 +421,9 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     const double drawerTop = 844.0 - (*collapsedContent + 34.0 + 20.0);
     EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
     EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
+    const ZLVRect selectorFrame = inWindow(*selector->view());
+    EXPECT_DOUBLE_EQ(selectorFrame.maxX(), 390.0 - 16.0);
+    EXPECT_LE(selectorFrame.maxY(), drawerTop - 16.0 - 48.0);
     const ZLVRect exitFrame = inWindow(*exit);
     EXPECT_DOUBLE_EQ(exitFrame.maxX(), 390.0 - 16.0);
     EXPECT_DOUBLE_EQ(exitFrame.origin.y, 47.0 + 16.0);
@@ -432,7 +468,10 @@ TEST_F(MapWidgetRunningTest, WithoutLibraryArOrLocationTheirButtonsAreNotPlaced)
         const GlobalArSwitch ar(false);
         make(ZLVMapWidgetConfiguration::defaultConfiguration());
         show(Shown::presented);
-        EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()).empty());
+        ASSERT_TRUE(widget->levelSelectorViewController());
+        EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()),
+                  std::vector<const ZLVView*>{widget->levelSelectorViewController()->view().get()})
+            << "the level selector stands alone without the AR button";
         if (const auto button = widget->arButton()) {
             EXPECT_EQ(button->superview(), nullptr);
         }
@@ -446,7 +485,10 @@ TEST_F(MapWidgetRunningTest, WithoutLibraryArOrLocationTheirButtonsAreNotPlaced)
     ASSERT_TRUE(widget->mapTrackingModeButton()) << "made, as its switch asks";
     EXPECT_EQ(widget->mapTrackingModeButton()->superview(), nullptr);
     EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::bottomLeading()).empty());
-    EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()).empty()) << "no AR without location";
+    ASSERT_TRUE(widget->levelSelectorViewController());
+    EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::bottomTrailing()),
+              std::vector<const ZLVView*>{widget->levelSelectorViewController()->view().get()})
+        << "no AR without location; the level selector stays";
 }
 
 TEST_F(MapWidgetRunningTest, JoystickPresetLeavesABandOf100PointsAboveTheBottomSafeArea) {
@@ -790,3 +832,371 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
 }
 
 } // namespace
+
+// --- Following the user: a walk along one of the library's own routes, pushed through the position
+// facade as calculated locations.
+
+namespace {
+
+// Brings the map's mode and level changes back to the location and tracking-mode handlers, as the
+// widget's map events handler does.
+class ModeAndLevelRelay : public ZLVMapEventsListener {
+public:
+    explicit ModeAndLevelRelay(std::weak_ptr<ZLVMapWidgetViewController> widget)
+        : _widget(std::move(widget)) {}
+    void mapDidChangeMapTrackingMode(ZLVMapViewController& map, ZLVMapTrackingMode from,
+                                     ZLVMapTrackingMode to) override {
+        (void)map;
+        (void)from;
+        const auto widget = _widget.lock();
+        if (widget && widget->mapTrackingModeEventsHandler()) {
+            widget->mapTrackingModeEventsHandler()->handleMapTrackingModeChange(to);
+        }
+        if (widget && widget->locationEventsHandler()) {
+            widget->locationEventsHandler()->handleMapTrackingModeChange();
+        }
+    }
+    void mapDidChangeLevel(ZLVMapViewController& map, const std::shared_ptr<ZLVLevel>& level) override {
+        (void)map;
+        (void)level;
+        const auto widget = _widget.lock();
+        if (widget && widget->locationEventsHandler()) {
+            widget->locationEventsHandler()->handleMapLevelChange();
+        }
+    }
+
+private:
+    const std::weak_ptr<ZLVMapWidgetViewController> _widget;
+};
+
+const walk_simulator::Mall& walkingMall() {
+    static const walk_simulator::Mall instance;
+    return instance;
+}
+
+} // namespace
+
+class MapWidgetTrackingTest : public MapWidgetRunningTest {
+protected:
+    // A widget showing the mall's building on the walk's first level, its map rendered.
+    void showMall(int32_t levelIndex, bool focus = true) {
+        startRunning();
+        const GlobalArSwitch ar(false);
+        auto configuration = ZLVMapWidgetConfiguration::defaultConfiguration();
+        configuration->setShouldFocusOnFirstUserLocation(focus);
+        make(configuration);
+        relay = std::make_shared<ModeAndLevelRelay>(widget);
+        widget->setMapEventsHandler(relay);
+        building = Zelvor::shared()->siteManager()->buildingWithInternalIdentifier(sample_mall::kBuildingId);
+        ASSERT_TRUE(building);
+        widget->setBuilding(building);
+        widget->setSite(building->site());
+        show(Shown::presented);
+        ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
+        widget->mapViewController()->setLevel(levelOf(levelIndex), false);
+        settle();
+        ASSERT_TRUE(widget->locationEventsHandler());
+        ASSERT_TRUE(widget->levelSelectorViewController());
+    }
+    std::shared_ptr<ZLVLevel> levelOf(int32_t index) const {
+        for (const auto& level : building->levels()) {
+            if (level->index() == index) {
+                return level;
+            }
+        }
+        ADD_FAILURE() << "no level " << index;
+        return nullptr;
+    }
+    // A calculated location of the mall at a point of the walk's planar frame.
+    std::shared_ptr<ZLVCalculatedLocation>
+    at(const __ZLVPoint& point, int32_t levelIndex,
+       __ZLVCalculatedLocationState state = __ZLVCalculatedLocationState::Active,
+       double heading = 0.5) const {
+        const auto level = levelOf(levelIndex);
+        const __ZLVLocation location(
+            __ZLVConversionHelper::toExternalCoordinates(point, walkingMall().reference()),
+            building->site()->cppSite(), building->cppBuilding(), level->cppLevel());
+        return ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
+            __ZLVCalculatedLocation(
+                location, __ZLVCalculatedLocationType::Indoor, state, __ZLVCalculatedLocation::Accuracy(2.0),
+                __ZLVCalculatedLocation::Heading(heading), __ZLVCalculatedLocation::HeadingAccuracy(0.1),
+                __ZLVHeadingAccuracyClass::High));
+    }
+    // Through the position facade, its listeners' queue and the hop to the main thread.
+    void push(const std::shared_ptr<ZLVCalculatedLocation>& location) {
+        Zelvor::shared()->positionManager()->processExternalCalculatedLocation(location);
+        Zelvor::shared()->cpp()->getPositionManager()->getQueue()->dispatchSync([] {});
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+        settle();
+    }
+    std::string lastToast() const {
+        const auto toast = widget->componentContainerView()->toastContainerView()->lastShown();
+        return toast ? toast->label()->text().value_or("") : "";
+    }
+    double pinAlpha() const {
+        const auto pin = widget->mapViewController()->mapView()->userLocationView();
+        return pin ? pin->alpha() : -1.0;
+    }
+    std::optional<int32_t> selectedIndex() const {
+        const auto level = widget->levelSelectorViewController()->selectedLevel();
+        return level ? std::optional(level->index()) : std::nullopt;
+    }
+    std::optional<int32_t> userIndex() const {
+        const auto level = widget->levelSelectorViewController()->userLevel();
+        return level ? std::optional(level->index()) : std::nullopt;
+    }
+    ZLVMapTrackingModeButtonState buttonState() const {
+        return widget->mapTrackingModeButton()->currentState();
+    }
+    void tapTrackingButton() {
+        widget->mapTrackingModeButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+        settle();
+    }
+
+    // A walk between two shops on different levels that climbs the stairs.
+    static const walk_simulator::RouteWalk& stairsWalk() {
+        static const walk_simulator::RouteWalk found = findStairsWalk();
+        return found;
+    }
+    static walk_simulator::RouteWalk findStairsWalk() {
+        walk_simulator::RouteWalks routes(walkingMall());
+        std::vector<__ZLVLocation> shops;
+        for (const __ZLVPoi& poi : routes.routing().pois) {
+            if (poi.getTypeCode() == "shop") {
+                shops.push_back(poi.getLocation());
+            }
+        }
+        for (const auto& from : shops) {
+            for (const auto& to : shops) {
+                if (from.getLevelIndex() == to.getLevelIndex()) {
+                    continue;
+                }
+                auto walk = routes.walk(3, from, to);
+                if (walk.found && walk.walk.levelChanges.size() == 1 &&
+                    walk.walk.levelChanges.front().kind == walk_simulator::PortalKind::Stairs) {
+                    return walk;
+                }
+            }
+        }
+        ADD_FAILURE() << "no walk by the stairs between two shops";
+        return {};
+    }
+
+    std::shared_ptr<ModeAndLevelRelay> relay;
+    std::shared_ptr<ZLVBuilding> building;
+};
+
+// The first counted location focuses the map on the user and starts location tracking; the selector
+// marks and selects the user's level and follows the walk up the stairs, as does the map.
+TEST_F(MapWidgetTrackingTest, AWalkUpTheStairsIsTrackedAndTheSelectorFollowsTheUsersLevel) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    const auto& walk = route.walk;
+    const auto& change = walk.levelChanges.front();
+    showMall(walk.level);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::notAvailable);
+
+    push(at(walk.positionAt(0.0), walk.levelAt(0.0)));
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::locationTracking);
+    EXPECT_EQ(lastToast(), "Location Tracking");
+    EXPECT_EQ(selectedIndex(), walk.level);
+    EXPECT_EQ(userIndex(), walk.level);
+    const auto user = widget->locationEventsHandler()->currentUserLocation();
+    ASSERT_TRUE(user);
+    loop->advance(1.0);
+    const auto centre = widget->mapViewController()->mapView()->mapboxView()->centerCoordinate();
+    EXPECT_NEAR(centre.latitude, user->coordinate().latitude, 1e-6) << "the map scrolled to the user";
+    EXPECT_NEAR(centre.longitude, user->coordinate().longitude, 1e-6);
+    EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
+    // Pictures for people along the walk: the puck, the selector and the mode button.
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-tracking-start", scratch)));
+
+    // Along the walk, a location every 4 s and every second about the climb: before it the user's
+    // level, after it the new one.
+    for (double t = 1.0; t <= walk.seconds;
+         t += (t > change.timeIn - 3.0 && t < change.timeOut + 3.0) ? 1.0 : 4.0) {
+        push(at(walk.positionAt(t), walk.levelAt(t)));
+        const int32_t level = walk.levelAt(t);
+        ASSERT_EQ(userIndex(), level)
+            << t << " s, " << widget->locationEventsHandler()->currentUserLocation()->description();
+        ASSERT_EQ(selectedIndex(), level) << t << " s";
+        ASSERT_EQ(widget->mapViewController()->level()->index(), level) << t << " s";
+        ASSERT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    }
+    EXPECT_EQ(selectedIndex(), change.toLevel);
+    EXPECT_EQ(widget->level()->index(), change.toLevel) << "the widget's own level follows the map's";
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-tracking-end", scratch)));
+}
+
+// With focus off the first location is heard as outside the building: no tracking, "Center My Position".
+TEST_F(MapWidgetTrackingTest, WithFocusOffTheFirstLocationIsHeardAsOutside) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    showMall(route.walk.level, false);
+    push(at(route.walk.positionAt(0.0), route.walk.level));
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::noTracking);
+    EXPECT_TRUE(widget->mapTrackingModeEventsHandler()->isLocationAvailable());
+    EXPECT_EQ(userIndex(), route.walk.level) << "the user's level is marked";
+    EXPECT_EQ(selectedIndex(), std::nullopt) << "without tracking the selection stays";
+}
+
+// The pin: a coordinate and a heading reach the map once; its alpha by the location's state; another
+// level hides it, and the next location on the displayed level reaches the map again though unmoved.
+TEST_F(MapWidgetTrackingTest, ThePinShowsEachNewPlaceOnceAndOnlyOnTheDisplayedLevel) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    const int32_t level = route.walk.level;
+    const int32_t other = route.walk.levelChanges.front().toLevel;
+    showMall(level);
+    const auto mapView = widget->mapViewController()->mapView();
+    const __ZLVPoint point = route.walk.positionAt(0.0);
+    push(at(point, level));
+    const auto first = mapView->lastLocationUpdate();
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->course, 0.0) << "no course outside path tracking";
+
+    const auto firstHeading = mapView->lastHeadingUpdate();
+    ASSERT_TRUE(firstHeading);
+
+    // The same coordinate and heading later: neither handed again (the map keeps the first times).
+    loop->advance(1.0);
+    push(at(point, level));
+    EXPECT_DOUBLE_EQ(mapView->lastLocationUpdate()->timestampSeconds, first->timestampSeconds);
+    EXPECT_DOUBLE_EQ(mapView->lastHeadingUpdate()->timestampSeconds, firstHeading->timestampSeconds);
+    // A new heading at the same place: only the heading.
+    loop->advance(1.0);
+    push(at(point, level, __ZLVCalculatedLocationState::Active, 1.0));
+    EXPECT_DOUBLE_EQ(mapView->lastLocationUpdate()->timestampSeconds, first->timestampSeconds);
+    EXPECT_GT(mapView->lastHeadingUpdate()->timestampSeconds, firstHeading->timestampSeconds);
+
+    const struct {
+        __ZLVCalculatedLocationState state;
+        double alpha;
+    } states[] = {{__ZLVCalculatedLocationState::Faded, 0.5},
+                  {__ZLVCalculatedLocationState::Active, 1.0},
+                  {__ZLVCalculatedLocationState::Unknown, 1.0},
+                  {__ZLVCalculatedLocationState::Lost, 0.0}};
+    for (const auto& each : states) {
+        widget->locationEventsHandler()->handleUserPinChangeWith(at(point, level, each.state));
+        EXPECT_DOUBLE_EQ(pinAlpha(), each.alpha) << static_cast<int>(each.state);
+    }
+    widget->locationEventsHandler()->handleUserPinChangeWith(at(point, level));
+
+    // Another level: hidden, and the memory cleared.
+    widget->setMapTrackingMode(ZLVMapTrackingMode::noTracking);
+    settle();
+    widget->locationEventsHandler()->handleUserPinChangeWith(at(point, other));
+    EXPECT_DOUBLE_EQ(pinAlpha(), 0.0);
+    EXPECT_FALSE(widget->locationEventsHandler()->currentDisplayingLocation());
+    EXPECT_FALSE(widget->locationEventsHandler()->currentDisplayingHeading());
+    // A location without a level shows the pin whatever level the map shows.
+    const auto levelless = ZLVCalculatedLocation::initWithCoordinate(
+        at(point, level)->coordinate(), nullptr, ZLVCalculatedLocationTypeSatellite,
+        ZLVCalculatedLocationStateCurrent, 5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone);
+    widget->mapViewController()->setLevel(levelOf(other), false);
+    widget->locationEventsHandler()->handleUserPinChangeWith(levelless);
+    EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
+    widget->mapViewController()->setLevel(levelOf(level), false);
+    widget->locationEventsHandler()->handleUserPinChangeWith(at(point, other));
+    EXPECT_DOUBLE_EQ(pinAlpha(), 0.0);
+    loop->advance(1.0);
+    widget->locationEventsHandler()->handleUserPinChangeWith(at(point, level));
+    EXPECT_GT(mapView->lastLocationUpdate()->timestampSeconds, first->timestampSeconds)
+        << "handed over again although unmoved";
+    EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
+
+    // In path tracking the course is the heading in degrees, within 0 to 360.
+    widget->setMapTrackingMode(ZLVMapTrackingMode::pathTracking);
+    settle();
+    widget->locationEventsHandler()->handleUserPinChangeWith(
+        at(route.walk.positionAt(2.0), level, __ZLVCalculatedLocationState::Active, -0.5));
+    EXPECT_NEAR(mapView->lastLocationUpdate()->course, 360.0 - 0.5 * 180.0 / std::numbers::pi, 1e-9);
+}
+
+// The tracking button and the take-overs: the tap cycle, path tracking and its pauses on the virtual
+// clock, a level change by the user, and the loss of the location.
+TEST_F(MapWidgetTrackingTest, TheModeFollowsTapsPathFindingTakeOversAndLoss) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    const int32_t level = route.walk.level;
+    const int32_t other = route.walk.levelChanges.front().toLevel;
+    showMall(level);
+    const auto tracking = widget->mapTrackingModeEventsHandler();
+    push(at(route.walk.positionAt(0.0), level));
+    ASSERT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+
+    tapTrackingButton();
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTrackingWithRotation);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::locationTrackingWithRotation);
+    tapTrackingButton();
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+
+    // Path finding: its mode and toast; a level change by the user pauses for 3 s.
+    tracking->handlePathFindingStarted();
+    settle();
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::pathTracking);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::pathTracking);
+    EXPECT_EQ(lastToast(), "Path Tracking");
+    const auto& camera = widget->mapViewController()->camera();
+    widget->mapViewController()->setLevel(levelOf(other), false);
+    tracking->handleMapLevelChangeByUser();
+    EXPECT_TRUE(tracking->isPathTrackingPaused());
+    EXPECT_FALSE(camera->trackingEnabled());
+    EXPECT_FALSE(widget->locationEventsHandler()->levelTrackingEnabled());
+    loop->advance(2.9);
+    EXPECT_TRUE(tracking->isPathTrackingPaused());
+    loop->advance(0.2);
+    EXPECT_FALSE(tracking->isPathTrackingPaused());
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::pathTracking);
+    EXPECT_EQ(widget->mapViewController()->level()->index(), level) << "back on the user's level";
+    EXPECT_TRUE(camera->trackingEnabled());
+    EXPECT_TRUE(widget->locationEventsHandler()->levelTrackingEnabled());
+
+    // Two significant pans 2 s apart: resumed 3 s after the second.
+    tracking->mapDidReceiveSignificantPanGesture(*widget->mapViewController());
+    loop->advance(2.0);
+    tracking->mapDidReceiveSignificantPanGesture(*widget->mapViewController());
+    loop->advance(2.9);
+    EXPECT_TRUE(tracking->isPathTrackingPaused()) << "4.9 s after the first pan";
+    loop->advance(0.2);
+    EXPECT_FALSE(tracking->isPathTrackingPaused());
+    EXPECT_TRUE(camera->trackingEnabled());
+
+    // Path finding stopped with the location known; then a level change by the user ends tracking.
+    tracking->handlePathFindingStopped();
+    settle();
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    tracking->handleMapLevelChangeByUser();
+    settle();
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::noTracking);
+    EXPECT_EQ(lastToast(), "Center My Position");
+
+    // Lost: no modes, the button says so (the mode was already noTracking), a tap shows the popup.
+    push(at(route.walk.positionAt(1.0), level));
+    push(at(route.walk.positionAt(2.0), level, __ZLVCalculatedLocationState::Lost));
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::notAvailable);
+    EXPECT_TRUE(tracking->availableTrackingModes().empty());
+    EXPECT_FALSE(tracking->isLocationAvailable());
+    EXPECT_TRUE(map_widget_test::popupsOver(*widget).empty());
+    tapTrackingButton();
+    EXPECT_EQ(map_widget_test::popupMessagesOver(*widget),
+              std::vector<std::string>{ZLVPredefinedPopup::locationProblemPopup()->message.value_or("")});
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
+}
+
+// Lost while tracking: noTracking and notAvailable at once.
+TEST_F(MapWidgetTrackingTest, LostWhileTrackingStopsTrackingAndTheButtonSaysNotAvailable) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    showMall(route.walk.level);
+    push(at(route.walk.positionAt(0.0), route.walk.level));
+    ASSERT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    push(at(route.walk.positionAt(1.0), route.walk.level, __ZLVCalculatedLocationState::Lost));
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
+    EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::notAvailable);
+    EXPECT_EQ(lastToast(), "Not Available");
+}
