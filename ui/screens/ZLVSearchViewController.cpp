@@ -49,3 +49,11 @@ void ZLVSearchViewController::loadView() {
     _tableView = table;
     setView(root);
 }
+
+void ZLVSearchViewController::resetSearch() {
+    setBuilding(nullptr);
+    if (const auto field = searchTextField()) {
+        field->setText("");
+    }
+    setSearchText(std::nullopt);
+}

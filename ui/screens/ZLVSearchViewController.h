@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<ZLVSearchViewController> instantiateFromStoryboard();
 
     void setSite(std::shared_ptr<ZLVSite> site) override;
+    // Empties the search: no building, an empty field and no text (the whole site's default results).
+    void resetSearch();
 
     std::shared_ptr<ZLVTableView> tableView() const { return _tableView.lock(); }
     // The keyboard responder handed to a drawer.

@@ -25,6 +25,11 @@ public:
     bool shouldShowToastMessageOnModeChange() const { return _shouldShowToastMessageOnModeChange; }
     void setShouldShowToastMessageOnModeChange(bool show) { _shouldShowToastMessageOnModeChange = show; }
 
+    // Guidance began (the session turned active) and ended (arrived, aborted or stopped). The tracking
+    // switch for guidance comes with the handler's state machine.
+    virtual void handlePathFindingStarted() {}
+    virtual void handlePathFindingStopped() {}
+
 private:
     std::vector<ZLVMapTrackingMode> _availableTrackingModes;
     bool _isLocationAvailable = false;

@@ -23,6 +23,7 @@
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVView.h"
 #include "ui/categories/ZLVColorZelvor.h"
+#include "ui/categories/ZLVViewControllerZelvor.h"
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/kit/ZLVFontRegistration.h"
 #include "ui/kit/ZLVJoystickViewController.h"
@@ -34,6 +35,8 @@
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPathEventsHandler.h"
 #include "ui/screens/ZLVPathFindingEventsHandler.h"
+#include "ui/screens/ZLVPathFindingFooterViewController.h"
+#include "ui/screens/ZLVPathFindingHeaderViewController.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiDetailsEventsHandler.h"
@@ -565,6 +568,10 @@ void ZLVMapWidgetViewController::setLayoutState(ZLVMapWidgetLayoutState state) {
 }
 
 void ZLVMapWidgetViewController::applyLayoutState() {
+    // Every other layout takes the guidance screen away, which ends its session.
+    if (_layoutState.value() != ZLVMapWidgetLayoutState::Case::pathFinding && _pathFindingViewController) {
+        removePathFinding();
+    }
     switch (_layoutState.value()) {
     case ZLVMapWidgetLayoutState::Case::base:
         showSearch();
@@ -572,10 +579,64 @@ void ZLVMapWidgetViewController::applyLayoutState() {
     case ZLVMapWidgetLayoutState::Case::offline:
         applyOfflineLayout();
         break;
+    case ZLVMapWidgetLayoutState::Case::pathFinding:
+        presentPathFindingViewController(_layoutState.marker(), _layoutState.pathSession());
+        break;
     case ZLVMapWidgetLayoutState::Case::poiDetails:
     case ZLVMapWidgetLayoutState::Case::routeSummary:
-    case ZLVMapWidgetLayoutState::Case::pathFinding:
         break;
+    }
+}
+
+void ZLVMapWidgetViewController::presentPathFindingViewController(
+    const std::shared_ptr<ZLVMapViewMarker>& marker, const std::shared_ptr<ZLVPathSession>& session) {
+    if (_pathFindingViewController) {
+        removePathFinding();
+    }
+    if (!_configuration->isPathFindingEnabled()) {
+        return;
+    }
+    const auto screen = std::make_shared<ZLVPathFindingViewController>(
+        marker, session, _configuration->isRouteHeaderViewEnabled());
+    setPathFindingViewController(screen);
+    screen->addToMapWidget(*this);
+}
+
+void ZLVMapWidgetViewController::removePathFinding() {
+    const auto screen = _pathFindingViewController;
+    if (!screen) {
+        return;
+    }
+    if (_pathEventsHandler) {
+        _pathEventsHandler->stopHandlingPathSession();
+    }
+    setPathFindingViewController(nullptr);
+    screen->willMoveToParentViewController(nullptr);
+    if (const auto& header = screen->headerViewController()) {
+        header->hide(true);
+    }
+    // The screen leaves once its footer's drawer has closed.
+    ZLVViewControllerZelvor::dismissFromDrawer(screen->footerViewController(),
+                                               [weak = std::weak_ptr(screen)] {
+                                                   if (const auto strong = weak.lock()) {
+                                                       strong->willMoveToParentViewController(nullptr);
+                                                       strong->view()->removeFromSuperview();
+                                                       strong->removeFromParentViewController();
+                                                   }
+                                               });
+}
+
+void ZLVMapWidgetViewController::removeRouteSummary() {
+    if (const auto summary = _routeSummaryViewController) {
+        ZLVViewControllerZelvor::dismissFromDrawer(summary);
+        setRouteSummaryViewController(nullptr);
+    }
+}
+
+void ZLVMapWidgetViewController::dismissPoiDetails() {
+    _mapViewController->unhighlightPoi();
+    if (!_poiDetailViewController) {
+        setLayoutState(ZLVMapWidgetLayoutState::base());
     }
 }
 

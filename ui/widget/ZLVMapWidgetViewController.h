@@ -22,6 +22,7 @@ class ZLVMapEventsListener;
 class ZLVMapTrackingModeButton;
 class ZLVMapTrackingModeEventsHandler;
 class ZLVMapViewController;
+class ZLVMapViewMarker;
 class ZLVMapWidgetComponentContainerView;
 class ZLVMapWidgetConfiguration;
 class ZLVMapWidgetExitButton;
@@ -215,6 +216,13 @@ public:
     void presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom);
     // Path finding towards a point of interest (the session's path events handler starts following it).
     void startPathFinding(const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& poi);
+    // The map forgets the highlighted point of interest and the layout goes back to its base.
+    void dismissPoiDetails();
+    void showSearch();
+    void removeRouteSummary();
+    // Stops the path events handler (which aborts the session), and takes the screen out: its header
+    // slides away, its footer's drawer closes, then the screen leaves the widget.
+    void removePathFinding();
 
     // --- The library's managers (the site and configuration callbacks)
     void onSiteManagerDataChanged() {}
@@ -236,7 +244,8 @@ private:
     void setupContainerView();
     void applyLayoutState();
     void applyOfflineLayout();
-    void showSearch();
+    void presentPathFindingViewController(const std::shared_ptr<ZLVMapViewMarker>& marker,
+                                          const std::shared_ptr<ZLVPathSession>& session);
     void createSessionHandlers();
 
     const std::shared_ptr<ZLVMapWidgetConfiguration> _configuration;
