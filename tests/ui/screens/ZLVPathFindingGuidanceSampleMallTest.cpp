@@ -47,6 +47,7 @@
 #include "ui/screens/ZLVPathFindingHeaderViewController.h"
 #include "ui/screens/ZLVPathFindingProgressView.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
+#include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVDrawerViewController.h"
 
 #include "GuidanceTestSupport.h"

@@ -151,12 +151,16 @@ TEST_F(PathFindingScreenTest, OnlyARouteOfAnotherTravelTimeOrOtherDirectionsRefr
 TEST_F(PathFindingScreenTest, NewAndFadingChangeNothingActiveStartsTrackingAndShowsCancel) {
     screen = enterPathFinding(std::make_shared<Marker>("innisfree"), session);
     ASSERT_TRUE(screen);
-    const auto before = recordedCalls().size();
+    const auto footerLabel = screen->footerViewController()->view()->accessibilityLabel();
+    const auto headerLabel = screen->headerViewController()->view()->accessibilityLabel();
+    const std::string title = buttonTitle();
     state(ZLVPathSessionStateNew);
     state(ZLVPathSessionStateFading);
     EXPECT_FALSE(screen->pathSessionState());
     EXPECT_TRUE(tracking->heard.empty());
-    EXPECT_EQ(recordedCalls().size(), before) << "nothing drawn";
+    EXPECT_EQ(buttonTitle(), title);
+    EXPECT_EQ(screen->footerViewController()->view()->accessibilityLabel(), footerLabel);
+    EXPECT_EQ(screen->headerViewController()->view()->accessibilityLabel(), headerLabel);
 
     state(ZLVPathSessionStateActive);
     EXPECT_EQ(screen->pathSessionState(), ZLVPathSessionStateActive);
