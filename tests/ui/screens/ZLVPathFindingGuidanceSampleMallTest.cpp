@@ -50,6 +50,7 @@
 #include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVDrawerViewController.h"
 
+#include "../widget/MapWidgetTestSupport.h"
 #include "GuidanceTestSupport.h"
 #include "PathFindingWidgetFixture.h"
 
@@ -310,6 +311,18 @@ TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFoote
     ASSERT_TRUE(header);
     ASSERT_TRUE(widget->mapViewController()->currentPath()) << "the first route before any step";
 
+    // Pictures for people (never compared): the widget at the start, at the level change and at arrival.
+    TempFolder scratch;
+    const auto picture = [&](const std::string& name) {
+        settle();
+        EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath(name, scratch)));
+    };
+    // The offline widget's generic popup would cover the screen in the pictures.
+    for (const auto& popup : map_widget_test::popupsOver(*widget)) {
+        popup->hide(false);
+    }
+    picture("widget-guidance-start");
+
     std::vector<float> mapTravelTimes;
     std::set<std::string> titles;
     std::set<std::string> lines;
@@ -335,7 +348,10 @@ TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFoote
         lines.insert(footer->distanceLabel()->text().value_or(""));
         const auto& image = header->directionView()->iconView()->image();
         const std::string icon = image ? image->name() : "";
-        levelChangeIcon |= icon.ends_with("-up") || icon.ends_with("-down");
+        if (!levelChangeIcon && (icon.ends_with("-up") || icon.ends_with("-down"))) {
+            levelChangeIcon = true;
+            picture("widget-guidance-level-change");
+        }
         EXPECT_EQ(footer->closeButton()->titleForState(ZLVControl::State::normal), "Cancel");
     }
     ASSERT_EQ(state, ZLVPathSessionStateArrived) << "arrived within 30 s of the walk's end";
@@ -353,6 +369,7 @@ TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFoote
     loop->advance(3.0);
     deliver();
     EXPECT_EQ(widget->pathFindingViewController(), screen);
+    picture("widget-guidance-arrival");
 
     // Closing returns to an empty search.
     footer->closeButtonTapped();
