@@ -69,16 +69,10 @@ protected:
         pathEvents->onPathSessionUpdatedState(session, value);
         settle();
     }
-    std::shared_ptr<ZLVPoi> poi() const {
-        auto record = PoiFixtures::make({"Cafe Uno", "shop", 41.3805, 2.1705, 10, 1});
-        sample_mall::Buildings buildings(siteRecord);
-        record->populateLocation(buildings);
-        return ZLVPoi::initWithPoi(record);
-    }
+    std::shared_ptr<ZLVPoi> poi() const { return map_widget_test::cafeUno(siteRecord); }
     std::vector<std::string> popupMessages() const { return map_widget_test::popupMessagesOver(*widget); }
 
-    std::shared_ptr<__ZLVSite> siteRecord =
-        hand_made_sites::makeSite(12, {{10, {41.3800, 2.1700, 41.3810, 2.1716}, {0, 1, 2}}});
+    std::shared_ptr<__ZLVSite> siteRecord = map_widget_test::handMadeSite();
     std::shared_ptr<ZLVPathSession> session = guidance_test::idleSession(120.0);
     std::shared_ptr<ZLVPathFindingViewController> screen;
 };
