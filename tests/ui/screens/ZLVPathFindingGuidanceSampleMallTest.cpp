@@ -3,7 +3,9 @@
 // passes each route and state to the header and the footer as the guidance screen does. Until arrival
 // both are refreshed every second; at arrival the header turns green with the flag and the footer says
 // "Done". Pictures for people (never compared): header and footer at the start, at the level change and
-// at arrival.
+// at arrival. The same walk through the map widget, where the path events handler does that passing
+// from the session's queue, ends with "Done" and closes into an empty search; a session already running
+// when guidance opens is not shown twice.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -380,6 +382,35 @@ TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFoote
     EXPECT_FALSE(screen->parentViewController());
     EXPECT_EQ(search->searchText(), std::nullopt);
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
+}
+
+} // namespace
+
+namespace {
+
+// A session already under way replays its state and route to the handler once it listens; the route was
+// shown before, so the replayed equal route is stored and refreshes nothing.
+TEST_F(WidgetGuidanceSampleMallTest, TheReplayOfARunningSessionDoesNotShowItsRouteTwice) {
+    walk_simulator::RouteWalks routes(mall());
+    const auto route = twoLevelsUp(routes);
+    ASSERT_TRUE(route.found) << route.reason;
+    const auto [session, guidance] = mallGuidance(routes, route);
+    session->setSource(walkerAt(route.walk, 0.0));
+    session->recalculatePath(__ZLVTime::now());
+    ASSERT_EQ(guidance->state(), ZLVPathSessionStateActive);
+
+    enterPathFinding(std::make_shared<guidance_test::Marker>("innisfree"), guidance);
+    const auto screen = widget->pathFindingViewController();
+    ASSERT_TRUE(screen);
+    const auto shown = screen->footerViewController()->path();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(widget->mapViewController()->currentPath());
+    deliver();
+    EXPECT_EQ(screen->pathSessionState(), ZLVPathSessionStateActive) << "the replayed state";
+    EXPECT_NE(screen->path(), shown) << "the replayed route is stored";
+    EXPECT_EQ(screen->footerViewController()->path(), shown) << "and not shown again";
+    EXPECT_EQ(screen->headerViewController()->path(), shown);
+    EXPECT_EQ(tracking->heard, std::vector<std::string>{"started"});
 }
 
 } // namespace
