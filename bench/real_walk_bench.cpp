@@ -16,7 +16,10 @@
 // ([{"fusionDistanceSigma": 5, "fusionObstacleWeightMultiplier": 0.5}]), replays fusion on once per
 // candidate and prints the leave-one-floor-out figures: for each floor, the candidate (or the
 // catalogue's values) with the lowest mean error where both publish over the other floors' rows, and
-// what it gives on the floor left out. The time per iteration is that of twenty walks on a clock that
+// what it gives on the floor left out. Unset, the candidate is the normal density in place of the
+// catalogue's heavy-tailed weight, so every run prints the leave-one-floor-out figures;
+// "[]" replays no candidate. Each written position carries its published accuracy in a fifth column
+// (the scorer reads the first four). The time per iteration is that of twenty walks on a clock that
 // only moves when told, so it says little; the engines' timer threads may miss a move of that clock on a
 // loaded machine (missed_clock_moves), so two runs differ by a few tenths of a metre.
 #include "engine/configuration/__ZLVConfigurationSection.h"
@@ -156,15 +159,17 @@ void replayRealWalk(const real_walks::Walk& walk, bool fusion, const RealWalkSet
             }
         }
         rig.settle();
-        out << "t_ms,floor,lat,lon\n";
-        char line[128];
+        // The scorer reads the first four columns; the accuracy is for people comparing it with the error.
+        out << "t_ms,floor,lat,lon,accuracy\n";
+        char line[160];
         for (const __ZLVCalculatedLocation& location : rig.published()) {
             if (location.getType() != __ZLVCalculatedLocationType::Indoor) {
                 continue;
             }
-            std::snprintf(line, sizeof line, "%lld,%d,%.8f,%.8f\n",
+            std::snprintf(line, sizeof line, "%lld,%d,%.8f,%.8f,%.2f\n",
                           static_cast<long long>(location.getTimestamp().time_since_epoch().count() / 1000),
-                          location.getLevelIndex(), location.getLat(), location.getLon());
+                          location.getLevelIndex(), location.getLat(), location.getLon(),
+                          location.getAccuracy());
             out << line;
         }
     }
@@ -228,11 +233,12 @@ void BM_RealWalks(benchmark::State& state) {
 
 // The candidates of ZELVOR_REAL_WALKS_SWEEP, each a JSON object of one value.
 std::vector<std::string> realWalkCandidates() {
+    // Unset, the sweep asks whether the heavy-tailed weight is worth keeping against the normal density.
     const char* sweep = std::getenv("ZELVOR_REAL_WALKS_SWEEP");
-    std::vector<std::string> candidates;
     if (!sweep) {
-        return candidates;
+        sweep = R"([{"fusionDistanceDegreesOfFreedom": 0}])";
     }
+    std::vector<std::string> candidates;
     const nlohmann::json parsed = nlohmann::json::parse(sweep, nullptr, false);
     if (parsed.is_array()) {
         for (const auto& candidate : parsed) {

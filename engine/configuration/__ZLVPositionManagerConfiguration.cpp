@@ -80,6 +80,8 @@ __ZLVPositionManagerConfiguration::__ZLVPositionManagerConfiguration(bool isMuta
     addFloat(  60, "fusionEngineCorrectionPeriod", "Period of the correction of the fusion engine by raw positions (in seconds)", kReadOnly, 1.0, kPrivate);
     addInteger(61, "fusionNumberOfParticles", "Number of fusion particles created at the start", kReadOnly, 3000, kPrivate);
     addFloat(  62, "fusionDistanceSigma", "Gaussian sigma of the penalty for the distance to the raw position (in meters)", kReadOnly, 10.0, kPrivate);
+    addFloat(  95, "fusionDistanceDegreesOfFreedom", "Degrees of freedom of the Student-t weight for the distance to the raw position, of scale fusionDistanceSigma: a reading scattered by about 8 dB puts a beacon twice as near or as far, so raw positions have heavier tails than a normal density; 0 or less gives the normal density", kReadOnly, 3.0, kPrivate);
+    addFloat(  96, "fusionOutsideCloudDistanceSigmas", "Distance beyond the cloud's spread, in units of fusionDistanceSigma, from which a raw position counts as outside the cloud and the fusion accuracy reaches at least halfway to it: readings scattered by about 8 dB rarely put a raw position two sigmas from where the walker is", kReadOnly, 2.0, kPrivate);
     addFloat(  63, "fusionObstacleWeightMultiplier", "Weight factor of particles that intersect obstacles", kReadOnly, 0.1, kPrivate);
     addFloat(  64, "fusionPortalWeightMultiplier", "Weight factor of particles outside the portal region", kReadOnly, 0.1, kPrivate);
     addFloat(  65, "fusionInitialTranslationError", "Initial position error of a particle (in meters)", kReadOnly, 5.0, kPrivate);

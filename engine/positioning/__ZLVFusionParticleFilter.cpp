@@ -28,6 +28,21 @@ particleFilterSection(const std::shared_ptr<__ZLVConfiguration>& configuration) 
     return configuration->getPositionManagerConfiguration();
 }
 
+// The weight for a particle `d` metres from a raw position: a two-dimensional Student-t kernel with
+// `dof` degrees of freedom whose core matches the normal density of sigma (scale sigma x sqrt((dof + 2) /
+// dof)), scaled like that density so the weight floor keeps its place; `dof` 0 or less gives the normal
+// density itself. A reading off by 8 dB puts its beacon twice as near or as far, so raw positions scatter
+// with a mixture of scales: near the cloud the weight is as before, while one far fix pulls the cloud far
+// less than under the normal density.
+double particleFilterDistanceWeight(double d, double sigma, double dof) {
+    if (!(dof > 0.0)) {
+        return ZLV::gaussian(d, 0.0, sigma);
+    }
+    const double exponent = (dof + 2.0) / 2.0;
+    return std::pow(1.0 + d * d / (2.0 * exponent * sigma * sigma), -exponent) /
+           (std::sqrt(ZLV::kTwoPi) * sigma);
+}
+
 int particleFilterCount(const __ZLVConfigurationSection& section, const char* key, int minimum) {
     const int64_t value = section.getInteger(key);
     if (value < minimum) {
@@ -48,6 +63,8 @@ __ZLVFusionParticleFilter::__ZLVFusionParticleFilter(std::shared_ptr<__ZLVConfig
     : _configuration(configuration ? std::move(configuration) : std::make_shared<__ZLVConfiguration>(false)),
       _section(particleFilterSection(_configuration)),
       _distanceSigmaItem(_section->getKey("fusionDistanceSigma", true)),
+      _distanceDegreesOfFreedomItem(_section->getKey("fusionDistanceDegreesOfFreedom", true)),
+      _outsideDistanceItem(_section->getKey("fusionOutsideCloudDistanceSigmas", true)),
       _obstacleMultiplierItem(_section->getKey("fusionObstacleWeightMultiplier", true)),
       _portalRadiusItem(_section->getKey("portalRegionRadiusInMeters", true)),
       _portalMultiplierItem(_section->getKey("fusionPortalWeightMultiplier", true)),
@@ -157,16 +174,36 @@ void __ZLVFusionParticleFilter::update(int32_t level, double x, double y) {
     _correctionsWithoutMeasurement = 0;
     const __ZLVBspTree* tree = treeForLevel(level);
     const double sigma = _section->getFloat(_distanceSigmaItem);
+    const double dof = _section->getFloat(_distanceDegreesOfFreedomItem);
     const double obstacleMultiplier = _section->getFloat(_obstacleMultiplierItem);
     const double portalRadius = _section->getFloat(_portalRadiusItem);
     const double portalMultiplier = _section->getFloat(_portalMultiplierItem);
     const __ZLVPoint measurement(x, y);
     const bool checkPortals = _portalActive && !_nearbyPortals.empty();
 
+    // Where the predicted cloud says the walker is, before this position weighs in: a position farther
+    // from it than the cloud's spread plus what the readings' scatter explains is outside the cloud.
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double sum = 0.0;
+    for (const __ZLVFusionParticle& particle : _particles) {
+        sumX += particle.getWeight() * particle.getPosition().getX();
+        sumY += particle.getWeight() * particle.getPosition().getY();
+        sum += particle.getWeight();
+    }
+    if (sum > 0.0 && __ZLVPoint(sumX / sum, sumY / sum).distanceTo(measurement) >
+                         _spread + _section->getFloat(_outsideDistanceItem) * sigma) {
+        ++_outsideCount;
+        _lastOutsidePoint = measurement;
+    } else {
+        _outsideCount = 0;
+    }
+
     for (__ZLVFusionParticle& particle : _particles) {
-        double weight = particle.getWeight() *
-                        ZLV::gaussian(particle.getPosition().distanceTo(measurement), 0.0, sigma) *
-                        rotationPriorFactor(particle);
+        double weight =
+            particle.getWeight() *
+            particleFilterDistanceWeight(particle.getPosition().distanceTo(measurement), sigma, dof) *
+            rotationPriorFactor(particle);
         if (isLineBlocked(tree, particle.getPreviousPosition(), particle.getPosition())) {
             weight *= obstacleMultiplier;
         }
@@ -234,7 +271,7 @@ int __ZLVFusionParticleFilter::getEffectiveSampleSize() const {
                : 0;
 }
 
-void __ZLVFusionParticleFilter::drawParticles(double weight) {
+void __ZLVFusionParticleFilter::drawParticles(double weight, int count) {
     // The draw of a discrete distribution over the weights: one canonical variate from the engine,
     // then the first index whose running sum of normalised weights reaches it (the last sum is set to
     // exactly 1). The sums live in a member, so a warmed-up filter draws without allocating.
@@ -255,7 +292,7 @@ void __ZLVFusionParticleFilter::drawParticles(double weight) {
     _cumulativeWeights.back() = 1.0;
     const bool single = _particles.size() < 2;
     std::mt19937& engine = _random.engine();
-    for (int i = 0; i < _particleCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         size_t index = 0;
         if (!single) {
             const double u = std::generate_canonical<double, std::numeric_limits<double>::digits>(engine);
@@ -270,7 +307,7 @@ void __ZLVFusionParticleFilter::drawParticles(double weight) {
 
 void __ZLVFusionParticleFilter::resample(double x, double y) {
     const double weight = 1.0 / (_particleCount + _injectedCount);
-    drawParticles(weight);
+    drawParticles(weight, _particleCount);
     _particles.swap(_resampled);
     const size_t drawn = _particles.size();
     generateParticles(_injectedCount, __ZLVPoint(x, y), _injectionErrors, _averageParticle.getHeading(),
@@ -281,7 +318,7 @@ void __ZLVFusionParticleFilter::resample(double x, double y) {
 }
 
 void __ZLVFusionParticleFilter::resampleWithoutInjection() {
-    drawParticles(1.0 / _particleCount);
+    drawParticles(1.0 / _particleCount, _particleCount);
     _particles.swap(_resampled);
 }
 
@@ -315,7 +352,10 @@ void __ZLVFusionParticleFilter::calculateAverageParticle() {
     for (const __ZLVFusionParticle& particle : _particles) {
         spread += particle.getWeight() * particle.getPosition().distanceTo(mean);
     }
-    _accuracy = spread / weightSum;
+    _spread = spread / weightSum;
+    // While raw positions lie outside the cloud, the walker may be anywhere between the two: the
+    // accuracy reaches at least halfway to the latest (the published accuracy is twice this).
+    _accuracy = _outsideCount > 0 ? std::max(_spread, 0.5 * mean.distanceTo(_lastOutsidePoint)) : _spread;
     // Rounding can lift the mean resultant length a hair above 1, where the logarithm turns positive
     // and the root NaN.
     const double resultant = std::clamp(c * c + s * s, 0.0, 1.0);

@@ -23,15 +23,23 @@ class __ZLVConfigurationSection;
 //
 // Per correction the owner calls `predict` (the particles follow the navigator, with noise in proportion
 // to the time step), then `update` with a raw position or `updateWithoutMeasurement`. Weights carry over
-// from update to update: each multiplies them by the distance to the raw position (a normal density of
-// sigma fusionDistanceSigma), by fusionObstacleWeightMultiplier when the particle's last move crossed a
-// wall of the level's BSP tree and, while the portal activity detector reports portal use, by
+// from update to update: each multiplies them by the distance to the raw position (a Student-t kernel of
+// fusionDistanceDegreesOfFreedom whose core is the normal density of sigma fusionDistanceSigma, or that
+// normal density when the degrees are 0 or less: a reading 8 dB off moves its beacon by a factor of two,
+// so one far fix must not drag the cloud), by fusionObstacleWeightMultiplier when the particle's last move
+// crossed a wall of the level's BSP tree and, while the portal activity detector reports portal use, by
 // fusionPortalWeightMultiplier when no listed portal is within portalRegionRadiusInMeters in plain
 // sight. When the effective sample size 1 / sum(w^2) falls below N / 2 the filter resamples N particles,
 // and after an update with a raw position injects I fresh ones around it. The average particle summarises
 // the cloud: the mean position, the circular mean heading, the mean scale, the weighted mean distance to
-// the mean position (accuracy, metres) and the circular standard deviation of the headings (heading
-// accuracy, radians, never NaN).
+// the mean position (the spread, metres; also the accuracy unless raw positions lie outside, below) and the
+// circular standard deviation of the headings (heading accuracy, radians, never NaN).
+//
+// The cloud must not claim a place the evidence has left: a raw position farther from the predicted mean
+// than the cloud's spread plus fusionOutsideCloudDistanceSigmas x sigma is outside the cloud, and while
+// raw positions are outside, the accuracy is at least half the distance to the latest (a gap in the
+// positions does not end the run). The particles injected at every resampling around the raw position
+// are what lets the cloud follow them there.
 //
 // When the motion source references the navigator's frame to north, the owner sets a rotation prior:
 // the rotation that frame implies and its spread. An update then also weights each particle by how far
@@ -84,7 +92,8 @@ public:
     void clearRotationPrior();
 
     __ZLVFusionParticle getAverageParticle() const { return _averageParticle; }
-    // Weighted mean distance of the particles from their mean position (metres).
+    // Weighted mean distance of the particles from their mean position (metres), raised to half the
+    // distance to the latest raw position while raw positions lie outside the cloud.
     double getAccuracy() const { return _accuracy; }
     // Circular standard deviation of the particle headings (radians), 0 to infinity.
     double getHeadingAccuracy() const { return _headingAccuracy; }
@@ -109,8 +118,8 @@ private:
     void normalizeWeights();
     void resample(double x, double y);
     void resampleWithoutInjection();
-    // Copies N particles drawn by weight into _resampled, each with `weight`.
-    void drawParticles(double weight);
+    // Copies `count` particles drawn by weight into _resampled, each with `weight`.
+    void drawParticles(double weight, int count);
     void calculateAverageParticle();
     const __ZLVBspTree* treeForLevel(int32_t level) const;
     // The weight factor of the rotation prior for a particle (1 within the spread or without a prior).
@@ -121,6 +130,8 @@ private:
     std::shared_ptr<__ZLVConfigurationSection> _section;
     // Item identifiers of the settings read at every update.
     int32_t _distanceSigmaItem;
+    int32_t _distanceDegreesOfFreedomItem;
+    int32_t _outsideDistanceItem;
     int32_t _obstacleMultiplierItem;
     int32_t _portalRadiusItem;
     int32_t _portalMultiplierItem;
@@ -142,9 +153,13 @@ private:
     double _priorRotation = ZLV::kUnsetReal;
     double _priorSpread = ZLV::kUnsetReal;
     int _correctionsWithoutMeasurement = 0;
+    // Consecutive raw positions outside the cloud, and the latest of them.
+    int _outsideCount = 0;
+    __ZLVPoint _lastOutsidePoint;
     bool _portalActive = false;
     std::vector<__ZLVInternalPosition> _nearbyPortals;
     __ZLVFusionParticle _averageParticle;
+    double _spread = 0.0; // weighted mean distance of the particles from their mean
     double _accuracy = 0.0;
     double _headingAccuracy = 0.0;
 };

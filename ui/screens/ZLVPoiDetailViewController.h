@@ -4,6 +4,7 @@
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "ui/screens/ZLVPoiDetailsEventsListener.h"
 #include "ui/screens/ZLVPoiLocationDetailsActionButtonStyle.h"
+#include "ui/widget/ZLVDrawerViewControllerChildProtocol.h"
 
 #include <memory>
 
@@ -14,8 +15,11 @@ class ZLVPoiLocationDetailsView;
 // widget relies on: the point of interest, its location details with the action button, and the
 // screen's listeners (held weakly; adding and removing go through the main queue, at once on the main
 // thread). Main thread only.
-class ZLVPoiDetailViewController : public ZLVViewController {
+class ZLVPoiDetailViewController : public ZLVViewController, public ZLVDrawerViewControllerChildProtocol {
 public:
+    // The location details' height, collapsed and expanded alike.
+    static constexpr double kDrawerContentHeight = 150.0;
+
     ZLVPoiDetailViewController(std::shared_ptr<ZLVPoi> poi,
                                ZLVPoiLocationDetailsActionButtonStyle actionButtonStyle,
                                bool isActionButtonVisible);
@@ -36,6 +40,9 @@ public:
     }
 
     void viewDidLoad() override;
+
+    std::optional<double> drawerContentHeight(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
+    std::set<int64_t> visibleComponentTypes(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
 
 private:
     const std::shared_ptr<ZLVPoi> _poi;

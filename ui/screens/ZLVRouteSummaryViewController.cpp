@@ -4,6 +4,7 @@
 #include "api/model/ZLVPoi.h"
 #include "platform/ui/views/ZLVView.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
+#include "ui/widget/ZLVMapWidgetComponent.h"
 
 ZLVRouteSummaryViewController::ZLVRouteSummaryViewController(std::shared_ptr<ZLVPoi> destination,
                                                              std::shared_ptr<ZLVPath> path)
@@ -15,4 +16,19 @@ void ZLVRouteSummaryViewController::viewDidLoad() {
     ZLVViewController::viewDidLoad();
     view()->setBackgroundColor(ZLVColor::white());
     view()->addSubview(_locationDetailsView);
+}
+
+std::optional<double> ZLVRouteSummaryViewController::drawerContentHeight(ZLVDrawerViewController& drawer,
+                                                                         ZLVDrawerState state) {
+    (void)drawer;
+    (void)state;
+    return kDrawerContentHeight;
+}
+
+// The map's controls ride on the drawer in every state.
+std::set<int64_t> ZLVRouteSummaryViewController::visibleComponentTypes(ZLVDrawerViewController& drawer,
+                                                                       ZLVDrawerState state) {
+    (void)drawer;
+    (void)state;
+    return ZLVAllMapWidgetComponentTypeSet();
 }

@@ -3,6 +3,7 @@
 #include "api/ZLVListenerManager.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "ui/screens/ZLVRouteSummaryEventsListener.h"
+#include "ui/widget/ZLVDrawerViewControllerChildProtocol.h"
 
 #include <memory>
 
@@ -13,8 +14,11 @@ class ZLVPoiLocationDetailsView;
 // The summary of a route to a point of interest, shown in a drawer of the map widget. This version holds
 // what the widget relies on: the destination and the route, the location details with the action
 // button ("Navigate"), and the screen's listener set (held weakly). Main thread only.
-class ZLVRouteSummaryViewController : public ZLVViewController {
+class ZLVRouteSummaryViewController : public ZLVViewController, public ZLVDrawerViewControllerChildProtocol {
 public:
+    // The summary's height, collapsed and expanded alike.
+    static constexpr double kDrawerContentHeight = 150.0;
+
     ZLVRouteSummaryViewController(std::shared_ptr<ZLVPoi> destination, std::shared_ptr<ZLVPath> path);
 
     const std::shared_ptr<ZLVPoi>& destination() const { return _destination; }
@@ -33,6 +37,9 @@ public:
     }
 
     void viewDidLoad() override;
+
+    std::optional<double> drawerContentHeight(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
+    std::set<int64_t> visibleComponentTypes(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
 
 private:
     const std::shared_ptr<ZLVPoi> _destination;

@@ -6,6 +6,7 @@
 #include "platform/ui/resources/ZLVStoryboard.h"
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/screens/ZLVMapWidgetStoryboard.h"
+#include "ui/widget/ZLVMapWidgetComponent.h"
 
 std::shared_ptr<ZLVSearchViewController> ZLVSearchViewController::instantiateFromStoryboard() {
     ZLVMapWidgetStoryboard::registerScenes();
@@ -56,4 +57,22 @@ void ZLVSearchViewController::resetSearch() {
         field->setText("");
     }
     setSearchText(std::nullopt);
+}
+
+std::optional<double> ZLVSearchViewController::drawerContentHeight(ZLVDrawerViewController& drawer,
+                                                                   ZLVDrawerState state) {
+    (void)drawer;
+    if (state == ZLVDrawerState::expanded) {
+        return std::nullopt;
+    }
+    return kCollapsedDrawerContentHeight;
+}
+
+std::set<int64_t> ZLVSearchViewController::visibleComponentTypes(ZLVDrawerViewController& drawer,
+                                                                 ZLVDrawerState state) {
+    (void)drawer;
+    if (state == ZLVDrawerState::expanded) {
+        return {};
+    }
+    return ZLVAllMapWidgetComponentTypeSet();
 }

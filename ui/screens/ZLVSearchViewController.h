@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/screens/ZLVBaseSearchViewController.h"
+#include "ui/widget/ZLVDrawerViewControllerChildProtocol.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,12 @@ class ZLVTextField;
 // last one, once the view is loaded, also reselects the building filter and reloads the table), the
 // results table and the search field as outlets (held weakly: the view tree keeps them); the listeners
 // and the search are the base screen's. Main thread only.
-class ZLVSearchViewController : public ZLVBaseSearchViewController {
+class ZLVSearchViewController : public ZLVBaseSearchViewController,
+                                public ZLVDrawerViewControllerChildProtocol {
 public:
+    // Collapsed, only the search field shows; expanded, the results take the whole drawer.
+    static constexpr double kCollapsedDrawerContentHeight = 60.0;
+
     // The scene "ZLVSearchViewController" of the storyboard "MapWidget"; none when it cannot be made.
     static std::shared_ptr<ZLVSearchViewController> instantiateFromStoryboard();
 
@@ -31,6 +36,10 @@ public:
 
     // The scene's views: the search field above the results table.
     void loadView() override;
+
+    std::optional<double> drawerContentHeight(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
+    // The map's controls hide while the results cover the map.
+    std::set<int64_t> visibleComponentTypes(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
 
 private:
     std::weak_ptr<ZLVTableView> _tableView;

@@ -22,11 +22,12 @@ ZLVFont quicksandMedium(double size) {
 
 // The loading view attached to each controller, as the platform keeps an associated object: for the
 // controller's life. The toolkit's controllers have no slot for it, so entries of controllers that are
-// gone are dropped at the next show or lookup.
+// gone are dropped at the next show or lookup. Never destroyed: a view still attached at exit would
+// otherwise leave the notification center after that center is gone.
 std::map<std::weak_ptr<ZLVViewController>, std::shared_ptr<ZLVLoadingView>, std::owner_less<>>& attached() {
-    static std::map<std::weak_ptr<ZLVViewController>, std::shared_ptr<ZLVLoadingView>, std::owner_less<>>
-        views;
-    return views;
+    static auto* const views =
+        new std::map<std::weak_ptr<ZLVViewController>, std::shared_ptr<ZLVLoadingView>, std::owner_less<>>();
+    return *views;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <variant>
 
 class ZLVView;
@@ -16,6 +18,10 @@ enum class ZLVMapWidgetComponentType : int64_t {
     mapTrackingModeButton = 4,
 };
 inline constexpr int64_t kAllMapWidgetComponentTypes[] = {0, 1, 2, 3, 4};
+// The same, as a drawer child answers it.
+inline std::set<int64_t> ZLVAllMapWidgetComponentTypeSet() {
+    return {std::begin(kAllMapWidgetComponentTypes), std::end(kAllMapWidgetComponentTypes)};
+}
 
 // A floating control of the map widget: a view or a view controller that declares its kind.
 class ZLVMapWidgetComponent {

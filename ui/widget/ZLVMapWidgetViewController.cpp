@@ -19,6 +19,8 @@
 #include "platform/ui/controllers/ZLVInterfaceOrientationMask.h"
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVRectEdge.h"
+#include "platform/ui/controls/ZLVTableView.h"
+#include "platform/ui/controls/ZLVTextField.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVView.h"
@@ -47,6 +49,7 @@
 #include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
+#include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVExitButtonEventsHandler.h"
 #include "ui/widget/ZLVLoadingView.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
@@ -557,7 +560,7 @@ void ZLVMapWidgetViewController::setupContainerView() {
          _containerView->trailingAnchor().constraintEqualToAnchor(root->trailingAnchor())});
 }
 
-// --- Layout states (the search and offline layouts; the screens' layouts come with the drawers)
+// --- Layout states
 
 void ZLVMapWidgetViewController::setLayoutState(ZLVMapWidgetLayoutState state) {
     const bool changed = !(state == _layoutState);
@@ -568,88 +571,242 @@ void ZLVMapWidgetViewController::setLayoutState(ZLVMapWidgetLayoutState state) {
 }
 
 void ZLVMapWidgetViewController::applyLayoutState() {
-    // Every other layout takes the guidance screen away, which ends its session.
-    if (_layoutState.value() != ZLVMapWidgetLayoutState::Case::pathFinding && _pathFindingViewController) {
-        removePathFinding();
-    }
-    switch (_layoutState.value()) {
+    const auto state = _layoutState;
+    switch (state.value()) {
+    case ZLVMapWidgetLayoutState::Case::poiDetails:
+        closeRouteSummary(state.poi());
+        break;
+    case ZLVMapWidgetLayoutState::Case::routeSummary:
+        presentRouteScreen([this] { removePathFinding(); }, _configuration->isRouteSummaryEnabled(),
+                           [this, state] { presentRouteSummaryViewController(state.poi(), state.path()); });
+        break;
+    case ZLVMapWidgetLayoutState::Case::pathFinding:
+        presentRouteScreen(
+            [this] { removeRouteSummary(); }, _configuration->isPathFindingEnabled(),
+            [this, state] { presentPathFindingViewController(state.marker(), state.pathSession()); });
+        break;
     case ZLVMapWidgetLayoutState::Case::base:
+        discardPoiDetails();
+        removeRouteSummary();
+        removePathFinding();
         showSearch();
         break;
     case ZLVMapWidgetLayoutState::Case::offline:
         applyOfflineLayout();
         break;
-    case ZLVMapWidgetLayoutState::Case::pathFinding:
-        presentPathFindingViewController(_layoutState.marker(), _layoutState.pathSession());
-        break;
-    case ZLVMapWidgetLayoutState::Case::poiDetails:
-    case ZLVMapWidgetLayoutState::Case::routeSummary:
-        break;
     }
+}
+
+void ZLVMapWidgetViewController::closeSearchDrawer() {
+    if (!_searchViewController) {
+        return;
+    }
+    if (auto* drawer =
+            dynamic_cast<ZLVDrawerViewController*>(_searchViewController->parentViewController())) {
+        drawer->moveToState(ZLVDrawerState::closed, true);
+    }
+}
+
+void ZLVMapWidgetViewController::takePoiDetailsDown() {
+    if (_poiDetailViewController) {
+        ZLVViewControllerZelvor::dismissFromDrawer(_poiDetailViewController);
+    }
+}
+
+void ZLVMapWidgetViewController::discardPoiDetails() {
+    if (!_poiDetailViewController) {
+        return;
+    }
+    takePoiDetailsDown();
+    setPoiDetailViewController(nullptr);
+}
+
+void ZLVMapWidgetViewController::applyOfflineLayout() {
+    closeSearchDrawer();
+    discardPoiDetails();
+    removeRouteSummary();
+    removePathFinding();
+}
+
+void ZLVMapWidgetViewController::closeRouteSummary(const std::shared_ptr<ZLVPoi>& poi) {
+    closeSearchDrawer();
+    removeRouteSummary();
+    removePathFinding();
+    if (_configuration->isPoiDetailViewEnabled()) {
+        presentPoiDetailViewController(poi);
+    }
+}
+
+void ZLVMapWidgetViewController::presentRouteScreen(const std::function<void()>& removal, bool enabled,
+                                                    const std::function<void()>& presenter) {
+    closeSearchDrawer();
+    takePoiDetailsDown();
+    removal();
+    if (enabled) {
+        presenter();
+    }
+}
+
+std::shared_ptr<ZLVDrawerViewControllerDelegate> ZLVMapWidgetViewController::delegateSelf() {
+    return weakSelf().lock();
+}
+
+template <typename Screen>
+std::shared_ptr<ZLVDrawerViewController>
+ZLVMapWidgetViewController::drawerForScreen(const std::shared_ptr<Screen>& screen) {
+    if (auto* present = dynamic_cast<ZLVDrawerViewController*>(screen->parentViewController())) {
+        // Open, or about to slide in.
+        if (present->parentViewController() == this &&
+            (present->currentState() != ZLVDrawerState::closed || present->shouldAnimateTransition())) {
+            return std::static_pointer_cast<ZLVDrawerViewController>(present->shared_from_this());
+        }
+        // A screen taken down earlier sits in a drawer that closed (or is closing) and leaves the
+        // widget: it would never show again there.
+        screen->willMoveToParentViewController(nullptr);
+        screen->view()->removeFromSuperview();
+        screen->removeFromParentViewController();
+    }
+    auto drawer = std::make_shared<ZLVDrawerViewController>();
+    drawer->embedChild(screen);
+    drawer->addToParent(*this, true);
+    return drawer;
+}
+
+void ZLVMapWidgetViewController::presentPoiDetailViewController(const std::shared_ptr<ZLVPoi>& poi) {
+    if (!_poiDetailViewController || !poi || !_poiDetailViewController->poi() ||
+        !_poiDetailViewController->poi()->isEqual(*poi)) {
+        discardPoiDetails();
+        const bool withAction = _configuration->isPoiDetailViewEnabled() &&
+                                _configuration->isLocationEnabled() && _configuration->isPathFindingEnabled();
+        const auto style = withAction && !_configuration->isRouteSummaryEnabled()
+                               ? ZLVPoiLocationDetailsActionButtonStyle::navigate
+                               : ZLVPoiLocationDetailsActionButtonStyle::directions;
+        auto screen = std::make_shared<ZLVPoiDetailViewController>(poi, style, withAction);
+        if (withAction) {
+            const auto& details = screen->locationDetailsView();
+            details->actionButton()->setEnabled(_mapViewController->isMapFullyRendered());
+            details->updateActionButton();
+        }
+        if (_poiDetailsEventsHandler) {
+            screen->addListener(_poiDetailsEventsHandler);
+        }
+        setPoiDetailViewController(std::move(screen));
+    }
+    const auto drawer = drawerForScreen(_poiDetailViewController);
+    drawer->setDelegate(delegateSelf());
+    _componentContainerView->setBottomDockAnchor(drawer->view()->topAnchor());
+}
+
+void ZLVMapWidgetViewController::presentRouteSummaryViewController(const std::shared_ptr<ZLVPoi>& poi,
+                                                                   const std::shared_ptr<ZLVPath>& path) {
+    auto screen = std::make_shared<ZLVRouteSummaryViewController>(poi, path);
+    const auto& details = screen->locationDetailsView();
+    details->actionButton()->setEnabled(_mapViewController->isMapFullyRendered());
+    details->updateActionButton();
+    setRouteSummaryViewController(std::move(screen));
+    if (_routeSummaryEventsHandler) {
+        _routeSummaryViewController->addListener(_routeSummaryEventsHandler);
+    }
+    const auto drawer = drawerForScreen(_routeSummaryViewController);
+    _componentContainerView->setBottomDockAnchor(drawer->view()->topAnchor());
+    drawer->setDelegate(delegateSelf());
 }
 
 void ZLVMapWidgetViewController::presentPathFindingViewController(
     const std::shared_ptr<ZLVMapViewMarker>& marker, const std::shared_ptr<ZLVPathSession>& session) {
-    if (_pathFindingViewController) {
-        removePathFinding();
+    setPathFindingViewController(std::make_shared<ZLVPathFindingViewController>(
+        marker, session, _configuration->isRouteHeaderViewEnabled()));
+    if (_pathFindingEventsHandler) {
+        _pathFindingViewController->addListener(_pathFindingEventsHandler);
     }
-    if (!_configuration->isPathFindingEnabled()) {
-        return;
+    _pathFindingViewController->addToMapWidget(*this);
+    const auto drawer = _pathFindingViewController->footerDrawer();
+    drawer->setDelegate(delegateSelf());
+    const auto& header = _pathFindingViewController->headerViewController();
+    // Without a header the top components stay at the widget's top.
+    if (header) {
+        _componentContainerView->setTopDockAnchor(header->view()->bottomAnchor());
+    } else {
+        _componentContainerView->dockVertically({ZLVMapWidgetComponentVerticalPlacement::top});
     }
-    const auto screen = std::make_shared<ZLVPathFindingViewController>(
-        marker, session, _configuration->isRouteHeaderViewEnabled());
-    setPathFindingViewController(screen);
-    screen->addToMapWidget(*this);
-}
-
-void ZLVMapWidgetViewController::removePathFinding() {
-    const auto screen = _pathFindingViewController;
-    if (!screen) {
-        return;
-    }
-    if (_pathEventsHandler) {
-        _pathEventsHandler->stopHandlingPathSession();
-    }
-    setPathFindingViewController(nullptr);
-    screen->willMoveToParentViewController(nullptr);
-    if (const auto& header = screen->headerViewController()) {
-        header->hide(true);
-    }
-    // The screen leaves once its footer's drawer has closed.
-    ZLVViewControllerZelvor::dismissFromDrawer(screen->footerViewController(),
-                                               [weak = std::weak_ptr(screen)] {
-                                                   if (const auto strong = weak.lock()) {
-                                                       strong->willMoveToParentViewController(nullptr);
-                                                       strong->view()->removeFromSuperview();
-                                                       strong->removeFromParentViewController();
-                                                   }
-                                               });
+    _componentContainerView->setBottomDockAnchor(drawer->view()->topAnchor());
+    setNeedsStatusBarAppearanceUpdate();
 }
 
 void ZLVMapWidgetViewController::removeRouteSummary() {
-    if (const auto summary = _routeSummaryViewController) {
-        ZLVViewControllerZelvor::dismissFromDrawer(summary);
-        setRouteSummaryViewController(nullptr);
+    if (!_routeSummaryViewController) {
+        return;
     }
-}
-
-void ZLVMapWidgetViewController::dismissPoiDetails() {
-    _mapViewController->unhighlightPoi();
-    if (!_poiDetailViewController) {
-        setLayoutState(ZLVMapWidgetLayoutState::base());
+    if (_routeSummaryEventsHandler) {
+        _routeSummaryViewController->removeListener(_routeSummaryEventsHandler);
     }
-}
-
-void ZLVMapWidgetViewController::applyOfflineLayout() {
-    if (_poiDetailViewController) {
-        setPoiDetailViewController(nullptr);
-    }
+    ZLVViewControllerZelvor::dismissFromDrawer(_routeSummaryViewController);
     setRouteSummaryViewController(nullptr);
-    setPathFindingViewController(nullptr);
+}
+
+void ZLVMapWidgetViewController::removePathFinding() {
+    if (const auto screen = _pathFindingViewController) {
+        if (_pathEventsHandler) {
+            _pathEventsHandler->stopHandlingPathSession();
+        }
+        if (_pathFindingEventsHandler) {
+            screen->removeListener(_pathFindingEventsHandler);
+        }
+        screen->willMoveToParentViewController(nullptr);
+        if (const auto& header = screen->headerViewController()) {
+            header->hide(true);
+        }
+        // The screen leaves once its footer's drawer has closed.
+        ZLVViewControllerZelvor::dismissFromDrawer(screen->footerViewController(),
+                                                   [weak = std::weak_ptr(screen)] {
+                                                       if (const auto strong = weak.lock()) {
+                                                           strong->willMoveToParentViewController(nullptr);
+                                                           strong->view()->removeFromSuperview();
+                                                           strong->removeFromParentViewController();
+                                                       }
+                                                   });
+        setPathFindingViewController(nullptr);
+    }
+    _componentContainerView->dockVertically({ZLVMapWidgetComponentVerticalPlacement::top});
+    setNeedsStatusBarAppearanceUpdate();
 }
 
 void ZLVMapWidgetViewController::showSearch() {
-    _componentContainerView->dockVertically({ZLVMapWidgetComponentVerticalPlacement::bottom});
+    if (!_searchViewController) {
+        _componentContainerView->dockVertically({ZLVMapWidgetComponentVerticalPlacement::bottom});
+        return;
+    }
+    std::shared_ptr<ZLVDrawerViewController> drawer;
+    if (auto* present =
+            dynamic_cast<ZLVDrawerViewController*>(_searchViewController->parentViewController())) {
+        drawer = std::static_pointer_cast<ZLVDrawerViewController>(present->shared_from_this());
+        drawer->moveToState(_preferredSearchViewControllerDrawerState, true);
+    } else {
+        drawer = std::make_shared<ZLVDrawerViewController>();
+        drawer->embedChild(_searchViewController, _searchViewController->tableView(),
+                           _searchViewController->searchTextField());
+        drawer->addToParent(*this, false);
+        drawer->setDelegate(delegateSelf());
+    }
+    _componentContainerView->setBottomDockAnchor(drawer->view()->topAnchor());
+}
+
+std::shared_ptr<ZLVView>
+ZLVMapWidgetViewController::drawerParentViewForDrawer(ZLVDrawerViewController& drawer) {
+    (void)drawer;
+    return _containerView;
+}
+
+void ZLVMapWidgetViewController::drawerWillMoveToState(ZLVDrawerViewController& drawer,
+                                                       ZLVDrawerState state) {
+    if (auto* child = drawer.child()) {
+        _componentContainerView->setVisibleComponentTypes(child->visibleComponentTypes(drawer, state));
+    }
+}
+
+void ZLVMapWidgetViewController::drawerDidMoveToState(ZLVDrawerViewController& drawer, ZLVDrawerState state) {
+    (void)drawer;
+    (void)state;
 }
 
 // --- Operations of the handlers and screens
@@ -696,33 +853,57 @@ bool ZLVMapWidgetViewController::retryMapLoading() {
     return true;
 }
 
-void ZLVMapWidgetViewController::presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom) {
+bool ZLVMapWidgetViewController::alignWithLevelOf(const std::shared_ptr<ZLVPoi>& poi) {
     const auto location = poi ? poi->location() : nullptr;
     const auto level = location ? location->level() : nullptr;
     if (!level) {
-        return;
+        return false;
     }
     if (!_level || !_level->isEqual(*level)) {
         _level = level;
         _building = level->building();
         _site = _building ? _building->site() : nullptr;
     }
+    return true;
+}
+
+void ZLVMapWidgetViewController::presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom) {
+    if (!alignWithLevelOf(poi)) {
+        return;
+    }
     setLayoutState(ZLVMapWidgetLayoutState::poiDetails(poi));
     _mapViewController->focusPoi(poi, zoom);
 }
 
-void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathSession>& session,
-                                                  const std::shared_ptr<ZLVPoi>& poi) {
-    setLayoutState(
-        ZLVMapWidgetLayoutState::pathFinding(std::make_shared<ZLVFeatureMapViewMarker>(poi), session));
+void ZLVMapWidgetViewController::dismissPoiDetails() {
+    _mapViewController->unhighlightPoi();
+    if (!_poiDetailViewController) {
+        return;
+    }
+    const auto* drawer =
+        dynamic_cast<ZLVDrawerViewController*>(_poiDetailViewController->parentViewController());
+    if (drawer && drawer->currentState() && *drawer->currentState() != ZLVDrawerState::closed) {
+        setLayoutState(ZLVMapWidgetLayoutState::base());
+    }
+}
+
+void ZLVMapWidgetViewController::enterPathFinding(const std::shared_ptr<ZLVPathSession>& session,
+                                                  const std::shared_ptr<ZLVMapViewMarker>& marker) {
+    setLayoutState(ZLVMapWidgetLayoutState::pathFinding(marker, session));
     if (_pathEventsHandler) {
         _pathEventsHandler->startHandlingPathSession(session);
     }
 }
 
+void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathSession>& session,
+                                                  const std::shared_ptr<ZLVPoi>& poi) {
+    enterPathFinding(session, std::make_shared<ZLVFeatureMapViewMarker>(poi));
+}
+
 // --- Public operations
 
-void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& poi) {
+// Ignored offline; otherwise the body runs on the main operation queue while the widget exists.
+void ZLVMapWidgetViewController::postUnlessOffline(std::function<void(ZLVMapWidgetViewController&)> body) {
     if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
         return;
     }
@@ -730,25 +911,39 @@ void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& p
     if (!loop) {
         return;
     }
-    loop->addOperation([weak = weakSelf(), poi] {
+    loop->addOperation([weak = weakSelf(), body = std::move(body)] {
         if (const auto widget = weak.lock()) {
-            widget->presentPoiDetails(poi, true);
+            body(*widget);
         }
     });
 }
 
+void ZLVMapWidgetViewController::showPoiDetails(const std::shared_ptr<ZLVPoi>& poi) {
+    postUnlessOffline([poi](ZLVMapWidgetViewController& widget) { widget.presentPoiDetails(poi, true); });
+}
+
 void ZLVMapWidgetViewController::showPathFindingWithPathSession(
     const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& destination) {
-    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
-        return;
-    }
-    const auto loop = ZLVMainLoop::installed();
-    if (!loop) {
-        return;
-    }
-    loop->addOperation([weak = weakSelf(), session, destination] {
-        if (const auto widget = weak.lock()) {
-            widget->startPathFinding(session, destination);
+    postUnlessOffline([session, destination](ZLVMapWidgetViewController& widget) {
+        widget.startPathFinding(session, destination);
+    });
+}
+
+void ZLVMapWidgetViewController::showPathFindingWithPathSession(
+    const std::shared_ptr<ZLVPathSession>& session,
+    const std::shared_ptr<ZLVMapViewMarker>& destinationMarker) {
+    postUnlessOffline([session, destinationMarker](ZLVMapWidgetViewController& widget) {
+        widget.enterPathFinding(session, destinationMarker);
+    });
+}
+
+void ZLVMapWidgetViewController::showRouteSummaryWithPath(const std::shared_ptr<ZLVPath>& path,
+                                                          const std::shared_ptr<ZLVPoi>& destination) {
+    postUnlessOffline([path, destination](ZLVMapWidgetViewController& widget) {
+        if (!widget.alignWithLevelOf(destination)) {
+            return;
         }
+        widget.setLayoutState(ZLVMapWidgetLayoutState::routeSummary(destination, path));
+        widget._mapViewController->focusPoi(destination, true);
     });
 }

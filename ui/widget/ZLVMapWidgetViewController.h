@@ -5,14 +5,18 @@
 #include "ui/kit/ZLVJoystickDelegate.h"
 #include "ui/map/ZLVMapTrackingMode.h"
 #include "ui/widget/ZLVDrawerState.h"
+#include "ui/widget/ZLVDrawerViewControllerDelegate.h"
+#include "ui/widget/ZLVDrawerViewControllerParentProtocol.h"
 #include "ui/widget/ZLVMapWidgetLayoutState.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class ZLVArButton;
 class ZLVArButtonEventsHandler;
 class ZLVBuilding;
+class ZLVDrawerViewController;
 class ZLVExitButtonEventsHandler;
 class ZLVExitButtonEventsListener;
 class ZLVJoystickViewController;
@@ -20,9 +24,9 @@ class ZLVLevel;
 class ZLVLocationEventsHandler;
 class ZLVMapEventsListener;
 class ZLVMapTrackingModeButton;
+class ZLVMapViewMarker;
 class ZLVMapTrackingModeEventsHandler;
 class ZLVMapViewController;
-class ZLVMapViewMarker;
 class ZLVMapWidgetComponentContainerView;
 class ZLVMapWidgetConfiguration;
 class ZLVMapWidgetExitButton;
@@ -66,7 +70,9 @@ class ZLVView;
 // holding the widget weakly and so may be called from any thread.
 class ZLVMapWidgetViewController : public ZLVViewController,
                                    public ZLVJoystickDataSource,
-                                   public ZLVJoystickDelegate {
+                                   public ZLVJoystickDelegate,
+                                   public ZLVDrawerViewControllerParentProtocol,
+                                   public ZLVDrawerViewControllerDelegate {
 public:
     // The map view's accessibility identifiers while the map loads and after.
     static constexpr const char* kLoadingMapViewIdentifier = "map-widget-map-view-loading";
@@ -95,6 +101,10 @@ public:
     void showPoiDetails(const std::shared_ptr<ZLVPoi>& poi);
     void showPathFindingWithPathSession(const std::shared_ptr<ZLVPathSession>& session,
                                         const std::shared_ptr<ZLVPoi>& destination);
+    void showPathFindingWithPathSession(const std::shared_ptr<ZLVPathSession>& session,
+                                        const std::shared_ptr<ZLVMapViewMarker>& destinationMarker);
+    void showRouteSummaryWithPath(const std::shared_ptr<ZLVPath>& path,
+                                  const std::shared_ptr<ZLVPoi>& destination);
     // Before the view loads only.
     void setupJoystickForDegubMode() { _joystickDebugModeEnabled = true; }
     bool joystickDebugModeEnabled() const { return _joystickDebugModeEnabled; }
@@ -126,6 +136,9 @@ public:
     }
     const std::shared_ptr<ZLVJoystickViewController>& joystick() const { return _joystick; }
     std::shared_ptr<ZLVPopupView> mapFailedToLoadPopup() const { return _mapFailedToLoadPopup.lock(); }
+    void setMapFailedToLoadPopup(const std::shared_ptr<ZLVPopupView>& popup) {
+        _mapFailedToLoadPopup = popup;
+    }
     // Where the search drawer goes when the widget shows the search again: expanded after a search
     // result was chosen, collapsed in the other flows.
     ZLVDrawerState preferredSearchViewControllerDrawerState() const {
@@ -216,13 +229,22 @@ public:
     void presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom);
     // Path finding towards a point of interest (the session's path events handler starts following it).
     void startPathFinding(const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& poi);
-    // The map forgets the highlighted point of interest and the layout goes back to its base.
+    // The map forgets the highlighted point of interest; the search comes back unless the details'
+    // drawer is closed already.
     void dismissPoiDetails();
+
+    // --- Layout steps (the handlers run some of them without changing layoutState)
+    void applyLayoutState();
+    // Whatever else shows goes; the POI's details show again.
+    void closeRouteSummary(const std::shared_ptr<ZLVPoi>& poi);
     void showSearch();
     void removeRouteSummary();
-    // Stops the path events handler (which aborts the session), and takes the screen out: its header
-    // slides away, its footer's drawer closes, then the screen leaves the widget.
     void removePathFinding();
+
+    // --- The drawers: hosted in containerView; before a move only the child's component kinds show.
+    std::shared_ptr<ZLVView> drawerParentViewForDrawer(ZLVDrawerViewController& drawer) override;
+    void drawerWillMoveToState(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
+    void drawerDidMoveToState(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
 
     // --- The library's managers (the site and configuration callbacks)
     void onSiteManagerDataChanged() {}
@@ -242,11 +264,29 @@ private:
     void updateExitButtonVisibility();
     void addExitButton();
     void setupContainerView();
-    void applyLayoutState();
     void applyOfflineLayout();
+    void createSessionHandlers();
+    // Layout steps shared by several states.
+    void closeSearchDrawer();
+    void takePoiDetailsDown();
+    // Takes the POI detail screen down and forgets it (its handler leaves it).
+    void discardPoiDetails();
+    void presentRouteScreen(const std::function<void()>& removal, bool enabled,
+                            const std::function<void()>& presenter);
+    void presentPoiDetailViewController(const std::shared_ptr<ZLVPoi>& poi);
+    void presentRouteSummaryViewController(const std::shared_ptr<ZLVPoi>& poi,
+                                           const std::shared_ptr<ZLVPath>& path);
     void presentPathFindingViewController(const std::shared_ptr<ZLVMapViewMarker>& marker,
                                           const std::shared_ptr<ZLVPathSession>& session);
-    void createSessionHandlers();
+    // A new drawer for a screen, sliding in from closed, with the widget as its delegate.
+    template <typename Screen>
+    std::shared_ptr<ZLVDrawerViewController> drawerForScreen(const std::shared_ptr<Screen>& screen);
+    // Sets the widget's level, building and site from the level when it differs; false without one.
+    bool alignWithLevelOf(const std::shared_ptr<ZLVPoi>& poi);
+    void enterPathFinding(const std::shared_ptr<ZLVPathSession>& session,
+                          const std::shared_ptr<ZLVMapViewMarker>& marker);
+    std::shared_ptr<ZLVDrawerViewControllerDelegate> delegateSelf();
+    void postUnlessOffline(std::function<void(ZLVMapWidgetViewController&)> body);
 
     const std::shared_ptr<ZLVMapWidgetConfiguration> _configuration;
     ZLVMapWidgetLayoutState _layoutState = ZLVMapWidgetLayoutState::base();

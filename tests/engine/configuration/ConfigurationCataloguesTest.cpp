@@ -42,7 +42,7 @@ const std::vector<Catalogue>& catalogues() {
     static const std::vector<Catalogue> all{
         {"PositionManager",
          maker<__ZLVPositionManagerConfiguration>(),
-         94,
+         96,
          {{"shouldEnablePositioningInBackground", 5},
           {"isGpsTrackingEnabled", 6},
           {"isGpsEnabled", 6},

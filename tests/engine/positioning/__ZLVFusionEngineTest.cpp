@@ -339,6 +339,43 @@ TEST_F(FusionEngineTrackTest, ABeaconGapGrowsThePublishedAccuracy) {
     EXPECT_LT(listener.lastPosition().getAccuracy(), after);
 }
 
+// For ten seconds the beacons say the walker is 30 m north of the track the filter holds (it held a place
+// the walker had left): the published accuracy grows toward them at once, and within seconds the output
+// follows them (the particles injected around each raw position take over the cloud) with an accuracy
+// that covers its distance from them.
+TEST_F(FusionEngineTrackTest, ACloudTheBeaconsHaveLeftFollowsThemWithinSeconds) {
+    const __ZLVAttitudeReference enu{0.0, ZLV::kUnsetReal};
+    startWalking(0.0, enu);
+    walkSeconds(15, 0.0, enu);
+    const __ZLVPoint north(0.0, 30.0);
+    std::vector<double> errors; // one per output, against the beacons' track
+    std::vector<double> accuracies;
+    for (int second = 0; second < 10; ++second) {
+        for (int step = 0; step < 10; ++step) {
+            walk(5, enu);
+            if (step == 9) {
+                const __ZLVPoint beacons = trueTrack(0.0) + north;
+                engine->feedRawPosition(raw(beacons.getX(), beacons.getY(), 1));
+            }
+            tick();
+            const __ZLVFusionPosition last = listener.lastPosition();
+            errors.push_back((trueTrack(0.0) + north).distanceTo(__ZLVPoint(last.getX(), last.getY())));
+            accuracies.push_back(last.getAccuracy());
+        }
+    }
+    EXPECT_GT(errors.front(), 25.0);
+    // While they lie outside, the published accuracy grows toward them ...
+    EXPECT_GT(accuracies[50], 20.0);
+    for (size_t i = 65; i < errors.size(); ++i) {
+        // ... and covers the distance from them from the seventh fix on,
+        EXPECT_LT(errors[i], accuracies[i]) << "output " << i;
+    }
+    // and the output comes within a few metres of them in nine seconds.
+    for (size_t i = 90; i < errors.size(); ++i) {
+        EXPECT_LT(errors[i], 6.0) << "output " << i;
+    }
+}
+
 TEST_F(FusionEngineTest, ResetDropsTheFilterAndMovesTheLastResetTimeOn) {
     makeEngine();
     engine->start();

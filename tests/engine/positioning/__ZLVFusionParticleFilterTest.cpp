@@ -350,6 +350,69 @@ TEST(FusionParticleFilterTest, InjectedRotationsSpreadByTheCloudsHeadingSpreadWh
     EXPECT_NEAR(injectedSpread, cloudSpread, 0.15);
 }
 
+// The mean position of a cloud of 2000 particles spread by 3 m around the origin, after one raw position
+// 40 m east, weighted with `dof` degrees of freedom (0: the normal density).
+double shiftByOneFarFix(double dof, double fixDistance) {
+    __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 2000},
+                                                          {"fusionInitialTranslationError", 3.0},
+                                                          {"fusionDistanceDegreesOfFreedom", dof}}),
+                                     {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(4u), 0.0, 0.0, 0.1);
+    const double before = filter.getAverageParticle().getPosition().getX();
+    filter.update(0, fixDistance, 0.0);
+    return filter.getAverageParticle().getPosition().getX() - before;
+}
+
+// A reading 8 dB off puts a raw position twice as far as it should be: one fix 40 m from a cloud of 3 m
+// moves the heavy-tailed cloud by a fraction of what the normal density of the same sigma does (about
+// 9 / 100 x 40 = 3.6 m), while a fix near the cloud pulls it about as much.
+TEST(FusionParticleFilterTest, OneFarRawPositionMovesTheCloudLessThanANormalWeightWould) {
+    const double normal = shiftByOneFarFix(0.0, 40.0);
+    const double heavy = shiftByOneFarFix(3.0, 40.0);
+    EXPECT_NEAR(normal, 3.6, 0.8);
+    EXPECT_GT(heavy, 0.0);
+    EXPECT_LT(heavy, 0.4 * normal);
+    // Many degrees of freedom give the normal density back.
+    EXPECT_NEAR(shiftByOneFarFix(1e6, 40.0), normal, 0.05);
+    // Near the cloud the two weights agree.
+    EXPECT_NEAR(shiftByOneFarFix(3.0, 4.0), shiftByOneFarFix(0.0, 4.0), 0.1);
+}
+
+// Raw positions 30 m from a cloud of a few metres, one a correction: while they lie outside it, the
+// accuracy reaches halfway to them, even before the cloud has moved; the particles injected around them
+// at each resampling bring the cloud there, and the accuracy falls back to its spread. Without injected
+// particles the cloud stays where it was, but its accuracy still says how far the evidence is.
+TEST(FusionParticleFilterTest, RawPositionsOutsideTheCloudRaiseTheAccuracyUntilItFollowsThem) {
+    const __ZLVPoint far(30.0, 0.0);
+    const auto correct = [&far](__ZLVFusionParticleFilter& filter) {
+        filter.predict(0.0, 0.0, 0.0, 1.0);
+        filter.update(0, far.getX(), far.getY());
+        return filter.getAverageParticle().getPosition().distanceTo(far);
+    };
+    __ZLVFusionParticleFilter filter(
+        filterConfiguration({{"fusionNumberOfParticles", 1000}, {"fusionInitialTranslationError", 2.0}}), {},
+        __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(8u), 0.0, 0.0, 0.1);
+    const double first = correct(filter);
+    ASSERT_GT(first, 20.0);
+    EXPECT_GE(filter.getAccuracy(), 0.5 * first - 1e-9);
+    double distance = first;
+    for (int k = 2; k <= 8; ++k) {
+        distance = correct(filter);
+        EXPECT_GE(filter.getAccuracy(), std::min(0.5 * distance, 0.5 * first) - 1e-9) << k;
+    }
+    EXPECT_LT(distance, 5.0);
+    EXPECT_LT(filter.getAccuracy(), 10.0);
+
+    __ZLVFusionParticleFilter stuck(filterConfiguration({{"fusionNumberOfParticles", 1000},
+                                                         {"fusionInitialTranslationError", 2.0},
+                                                         {"fusionNumberOfInjectedParticles", 0}}),
+                                    {}, __ZLVPoint(0, 0), __ZLVPoint(0, 0), __ZLVRandom(8u), 0.0, 0.0, 0.1);
+    for (int k = 1; k <= 8; ++k) {
+        distance = correct(stuck);
+    }
+    EXPECT_GT(distance, 20.0);
+    EXPECT_GE(stuck.getAccuracy(), 0.5 * distance - 1e-9);
+}
+
 TEST(FusionParticleFilterTest, ATimeStepOfZeroOnlyFollowsTheNavigator) {
     __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 50}}), {},
                                      __ZLVPoint(1, 1), __ZLVPoint(0, 0), __ZLVRandom(5u), ZLV::kUnsetReal,

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +23,7 @@
 #include "engine/routing/__ZLVPathfinder.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/SampleMallMapBackend.h"
+#include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
 #include "support/TestPictures.h"
 #include "ui/map/ZLVFeatureMapViewMarker.h"
@@ -64,23 +62,9 @@ struct TilePoi {
 
 // The tile set's shops on a level of the mall, in file order.
 std::vector<TilePoi> tileShops(int32_t level) {
-    std::ifstream in(ZELVOR_SOURCE_DIR "/resources/sample-site/map/tiles.json", std::ios::binary);
-    const auto tiles = nlohmann::json::parse(in);
     std::vector<TilePoi> shops;
-    for (const auto& layer : tiles["layers"]) {
-        if (layer["id"] != "pois") {
-            continue;
-        }
-        for (const auto& feature : layer["features"]["features"]) {
-            const auto& properties = feature["properties"];
-            if (properties["typeCode"] == "shop" && properties["lvl"] == level &&
-                properties["bid"] == kMallBuilding) {
-                const auto& position = feature["geometry"]["coordinates"];
-                shops.push_back({properties["fid"].get<std::string>(),
-                                 properties["name"].get<std::string>(),
-                                 {position[1].get<double>(), position[0].get<double>()}});
-            }
-        }
+    for (const auto& shop : sampleMallTileShops(level, kMallBuilding)) {
+        shops.push_back({shop.fid, shop.name, {shop.latitude, shop.longitude}});
     }
     return shops;
 }

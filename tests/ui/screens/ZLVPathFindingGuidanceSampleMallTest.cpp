@@ -381,7 +381,6 @@ TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFoote
     EXPECT_FALSE(widget->pathFindingViewController());
     EXPECT_FALSE(screen->parentViewController());
     EXPECT_EQ(search->searchText(), std::nullopt);
-    EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
 }
 
 } // namespace

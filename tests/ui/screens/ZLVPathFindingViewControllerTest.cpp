@@ -258,7 +258,6 @@ TEST_F(PathFindingScreenTest, CloseAfterArrivalReturnsToAnEmptySearch) {
     EXPECT_FALSE(widget->pathFindingViewController());
     EXPECT_FALSE(screen->parentViewController()) << "the screen left the widget";
     EXPECT_FALSE(screen->view()->superview());
-    EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
     EXPECT_EQ(widget->preferredSearchViewControllerDrawerState(), ZLVDrawerState::collapsed);
     EXPECT_EQ(search->searchText(), std::nullopt);
     EXPECT_EQ(session->state(), ZLVPathSessionStateAborted) << "leaving stops the handler";

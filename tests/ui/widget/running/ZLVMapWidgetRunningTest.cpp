@@ -15,6 +15,9 @@
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVPoi.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/view/ZLVARViewController.h"
@@ -26,12 +29,18 @@
 #include "engine/core/__Zelvor.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/map/ZLVBaseMapView.h"
+#include "platform/map/ZLVMapAttributeValue.h"
+#include "platform/map/ZLVMapFeature.h"
+#include "platform/map/ZLVMapShapeSource.h"
+#include "platform/map/ZLVMapStyle.h"
 #include "platform/network/ZLVReachability.h"
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "support/SampleMallLibraryStart.h"
+#include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -45,8 +54,10 @@
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
 #include "ui/screens/ZLVRouteSummaryViewController.h"
+#include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVArButton.h"
 #include "ui/widget/ZLVArButtonEventsHandler.h"
+#include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
@@ -240,9 +251,11 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     EXPECT_EQ(corner(ZLVMapWidgetComponentPlacement::topTrailing()), std::vector<const ZLVView*>{exit.get()});
     EXPECT_TRUE(corner(ZLVMapWidgetComponentPlacement::topLeading()).empty());
 
-    // 16 points inside the safe area (47 at the top, 34 at the bottom).
-    EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, 844.0 - 34.0 - 16.0 - 48.0, 48.0, 48.0}));
-    EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, 844.0 - 34.0 - 16.0 - 48.0, 48.0, 48.0}));
+    // 16 points inside the safe area at the top (47), 16 points above the collapsed search drawer (its
+    // content, the bottom inset of 34 and the drawer's margin of 20) at the bottom.
+    const double drawerTop = 844.0 - (ZLVSearchViewController::kCollapsedDrawerContentHeight + 34.0 + 20.0);
+    EXPECT_EQ(inWindow(*tracking), (ZLVRect{16.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
+    EXPECT_EQ(inWindow(*ar_), (ZLVRect{390.0 - 16.0 - 48.0, drawerTop - 16.0 - 48.0, 48.0, 48.0}));
     const ZLVRect exitFrame = inWindow(*exit);
     EXPECT_DOUBLE_EQ(exitFrame.maxX(), 390.0 - 16.0);
     EXPECT_DOUBLE_EQ(exitFrame.origin.y, 47.0 + 16.0);
@@ -327,9 +340,10 @@ TEST_F(MapWidgetRunningTest, ActionButtonsWaitForTheMapAndRetryChoosesWhatToLoad
     const auto details = std::make_shared<ZLVPoiDetailViewController>(
         poi, ZLVPoiLocationDetailsActionButtonStyle::directions, true);
     const auto summary = std::make_shared<ZLVRouteSummaryViewController>(poi, nullptr);
+    // Given after the view loaded: laying out the base state at loading takes such screens down.
+    widget->loadViewIfNeeded();
     widget->setPoiDetailViewController(details);
     widget->setRouteSummaryViewController(summary);
-    widget->loadViewIfNeeded();
     const auto& mapView = widget->mapViewController()->mapView();
     ASSERT_FALSE(mapView->isMapFullyRendered());
     widget->updateActionButtons();
@@ -396,6 +410,78 @@ TEST_F(MapWidgetRunningTest, ArButtonAsksForTheCameraAndAGrantOpensTheArScreenFu
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ZLVARViewController>(widget->presentedViewController()));
     ZLVCaptureDevice::resetSystem();
+}
+
+// End to end on the mall: a tap on a shop's symbol opens its details (highlighted on the map, the details
+// drawer sliding from closed to collapsed, the bottom components riding on it); a tap on the map returns
+// to the search.
+TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapReturnsToSearch) {
+    startRunning();
+    make(ZLVMapWidgetConfiguration::defaultConfiguration());
+    show(Shown::presented);
+    ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
+    ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    // Over the mall, the building in focus gives the widget and the map a level.
+    const auto& mapView = widget->mapViewController()->mapView();
+    const auto anyShop = sampleMallTileShops(1, 10);
+    ASSERT_FALSE(anyShop.empty());
+    mapView->mapboxView()->setCenterCoordinate({anyShop.front().latitude, anyShop.front().longitude}, 19, 0,
+                                               false);
+    settle();
+    loop->advance(1);
+    settle();
+    const auto displayed = widget->mapViewController()->level();
+    ASSERT_TRUE(displayed);
+    ASSERT_TRUE(widget->level() && widget->level()->isEqual(*displayed));
+    const auto shops = sampleMallTileShops(displayed->index(), displayed->building()->internalIdentifier());
+    ASSERT_FALSE(shops.empty());
+    const SampleMallTileShop& shop = shops.front();
+    const ZLVLocationCoordinate2D at{shop.latitude, shop.longitude};
+    mapView->mapboxView()->setCenterCoordinate(at, 20, 0, false);
+    settle();
+    loop->advance(1);
+    settle();
+
+    ASSERT_TRUE(mapView->tapGestureRecognizer()->simulateTapAtLocation(
+        mapView->mapboxView()->convertCoordinateToPoint(at)));
+    settle();
+    ASSERT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::poiDetails);
+    EXPECT_EQ(widget->layoutState().poi()->title(), shop.name);
+    const auto selected = std::dynamic_pointer_cast<ZLVMapShapeSource>(
+        mapView->mapboxView()->style()->sourceWithIdentifier("source_selected_zlv"));
+    ASSERT_TRUE(selected && selected->shape());
+    EXPECT_EQ(selected->shape()->attribute("name"), ZLVMapAttributeValue(shop.name));
+
+    const auto details = widget->poiDetailViewController();
+    ASSERT_TRUE(details);
+    auto* drawer = dynamic_cast<ZLVDrawerViewController*>(details->parentViewController());
+    ASSERT_NE(drawer, nullptr);
+    // It slid in from closed (the layout-state tests follow that move).
+    loop->advance(ZLVDrawerViewController::kMoveSeconds + 0.1);
+    settle();
+    window->layoutIfNeeded();
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
+    // The bottom corners sit right above the drawer.
+    const auto tracking = widget->mapTrackingModeButton();
+    ASSERT_TRUE(tracking && tracking->superview());
+    const ZLVRect drawerFrame = inWindow(*drawer->view());
+    EXPECT_NEAR(drawerFrame.origin.y,
+                844.0 - (ZLVPoiDetailViewController::kDrawerContentHeight + 34.0 + 20.0), 0.5);
+    EXPECT_LE(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y + 0.5);
+    EXPECT_GT(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y - 40.0);
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-poi-details", scratch)));
+
+    // A tap on the empty map, away from every symbol: back to the search.
+    mapView->mapboxView()->setCenterCoordinate(at, 16, 0, false);
+    settle();
+    ASSERT_TRUE(mapView->tapGestureRecognizer()->simulateTapAtLocation({5.0, 200.0}));
+    settle();
+    loop->advance(ZLVDrawerViewController::kMoveSeconds + 0.1);
+    settle();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    EXPECT_FALSE(widget->poiDetailViewController());
+    EXPECT_EQ(widget->mapViewController()->highlightedPoi(), nullptr);
+    EXPECT_EQ(mapView->accessibilityValue(), "map-widget-map-view-unhighlight-marker");
 }
 
 } // namespace

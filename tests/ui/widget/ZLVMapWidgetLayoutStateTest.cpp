@@ -1,0 +1,226 @@
+// The map widget's layout states on a widget shown with the library Off (the handlers' operations lay
+// out in any state): which screens show, when a state change rebuilds nothing, the drawers the screens
+// sit in and where the components dock.
+#include "ui/widget/ZLVMapWidgetViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "MapWidgetLayoutFixture.h"
+#include "platform/ui/controls/ZLVButton.h"
+#include "ui/map/ZLVFeatureMapViewMarker.h"
+#include "ui/screens/ZLVPathFindingHeaderViewController.h"
+#include "ui/screens/ZLVPathFindingViewController.h"
+#include "ui/screens/ZLVPoiDetailViewController.h"
+#include "ui/screens/ZLVPoiLocationDetailsView.h"
+#include "ui/screens/ZLVRouteSummaryEventsHandler.h"
+#include "ui/screens/ZLVRouteSummaryViewController.h"
+
+namespace {
+
+using map_widget_test::drawerOf;
+using map_widget_test::sameAnchor;
+class MapWidgetLayoutStateTest : public map_widget_test::MapWidgetLayoutFixture {
+protected:
+    // The route summary to the cafe along `route`, once its drawer settled.
+    std::shared_ptr<ZLVRouteSummaryViewController> summarise(const std::shared_ptr<ZLVPath>& route) {
+        widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
+        finishMoves();
+        return widget->routeSummaryViewController();
+    }
+};
+
+TEST_F(MapWidgetLayoutStateTest, BaseShowsTheSearchDrawerCollapsedWithTheComponentsOnIt) {
+    show();
+    auto* drawer = searchDrawer();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
+    EXPECT_EQ(drawer->hostView(), widget->containerView());
+    EXPECT_EQ(drawer->delegate().get(), static_cast<ZLVDrawerViewControllerDelegate*>(widget.get()));
+    EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), drawer->view()->topAnchor()));
+}
+
+TEST_F(MapWidgetLayoutStateTest, SamePoiKeepsItsScreenAndAnotherReplacesIt) {
+    show();
+    widget->presentPoiDetails(cafe, false);
+    ASSERT_TRUE(drawerOf(widget->poiDetailViewController()));
+    EXPECT_EQ(drawerOf(widget->poiDetailViewController())->currentState(), ZLVDrawerState::closed);
+    finishMoves();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(cafe));
+    const auto first = widget->poiDetailViewController();
+    ASSERT_TRUE(first);
+    auto* drawer = drawerOf(first);
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed) << "slid in from closed";
+    EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::closed);
+    EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), drawer->view()->topAnchor()));
+
+    // An equal POI (another object for the same record) counts as unchanged.
+    widget->setLayoutState(ZLVMapWidgetLayoutState::poiDetails(ZLVPoi::initWithPoi(cafe->cppPoi())));
+    finishMoves();
+    EXPECT_EQ(widget->poiDetailViewController(), first);
+    EXPECT_EQ(drawerOf(first), drawer);
+
+    widget->presentPoiDetails(shoes, false);
+    finishMoves();
+    const auto second = widget->poiDetailViewController();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->poi(), shoes);
+    EXPECT_EQ(drawerOf(first), nullptr) << "the first one left its drawer";
+    EXPECT_EQ(drawerOf(second)->currentState(), ZLVDrawerState::collapsed);
+}
+
+TEST_F(MapWidgetLayoutStateTest, EqualRouteSummaryAndPathFindingStatesLayOutOnce) {
+    show();
+    const auto route = path();
+    const auto summary = summarise(route);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(drawerOf(summary)->currentState(), ZLVDrawerState::collapsed);
+    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
+    finishMoves();
+    EXPECT_EQ(widget->routeSummaryViewController(), summary);
+
+    const auto guidance = session();
+    widget->setLayoutState(
+        ZLVMapWidgetLayoutState::pathFinding(std::make_shared<ZLVFeatureMapViewMarker>(cafe), guidance));
+    finishMoves();
+    const auto pathFinding = widget->pathFindingViewController();
+    ASSERT_TRUE(pathFinding);
+    EXPECT_FALSE(widget->routeSummaryViewController()) << "the other route screen went";
+    widget->setLayoutState(
+        ZLVMapWidgetLayoutState::pathFinding(std::make_shared<ZLVFeatureMapViewMarker>(shoes), guidance));
+    finishMoves();
+    EXPECT_EQ(widget->pathFindingViewController(), pathFinding);
+    EXPECT_EQ(widget->layoutState().marker()->identifier(), ZLVFeatureMapViewMarker(shoes).identifier())
+        << "the new value is stored all the same";
+}
+
+TEST_F(MapWidgetLayoutStateTest, ActionButtonFollowsTheRouteSummaryAndPathFindingSwitches) {
+    struct Case {
+        bool routeSummary;
+        bool pathFinding;
+        ZLVPoiLocationDetailsActionButtonStyle style;
+        bool visible;
+    };
+    for (const Case c : {Case{true, true, ZLVPoiLocationDetailsActionButtonStyle::directions, true},
+                         Case{false, true, ZLVPoiLocationDetailsActionButtonStyle::navigate, true},
+                         Case{true, false, ZLVPoiLocationDetailsActionButtonStyle::directions, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "route summary " << c.routeSummary << ", path finding " << c.pathFinding);
+        auto configuration = ZLVMapWidgetConfiguration::defaultConfiguration();
+        configuration->setIsRouteSummaryEnabled(c.routeSummary);
+        configuration->setIsPathFindingEnabled(c.pathFinding);
+        show(configuration);
+        widget->presentPoiDetails(cafe, false);
+        finishMoves();
+        ASSERT_TRUE(widget->poiDetailViewController());
+        const auto& details = widget->poiDetailViewController()->locationDetailsView();
+        EXPECT_EQ(details->actionButtonStyle(), c.style);
+        EXPECT_EQ(!details->actionButton()->isHidden(), c.visible);
+        window->setRootViewController(nullptr);
+        settle();
+    }
+}
+
+TEST_F(MapWidgetLayoutStateTest, PathFindingDocksUnderItsHeaderAndLeavingItForBaseRestoresTheSearch) {
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "with the route header" : "without it");
+        auto configuration = ZLVMapWidgetConfiguration::defaultConfiguration();
+        configuration->setIsRouteHeaderViewEnabled(header);
+        show(configuration);
+        widget->setPreferredSearchViewControllerDrawerState(ZLVDrawerState::expanded);
+        widget->startPathFinding(session(), cafe);
+        finishMoves();
+        const auto screen = widget->pathFindingViewController();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->parentViewController(), widget.get());
+        EXPECT_EQ(screen->view()->superview(), widget->containerView().get());
+        EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::closed);
+        const auto& footerDrawer = screen->footerDrawer();
+        ASSERT_TRUE(footerDrawer);
+        EXPECT_FALSE(footerDrawer->isDraggingEnabled());
+        EXPECT_EQ(footerDrawer->currentState(), ZLVDrawerState::collapsed);
+        EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), footerDrawer->view()->topAnchor()));
+        EXPECT_EQ(static_cast<bool>(screen->headerViewController()), header);
+        EXPECT_TRUE(sameAnchor(components().topDockAnchor(),
+                               header ? screen->headerViewController()->view()->bottomAnchor()
+                                      : widget->containerView()->topAnchor()));
+        EXPECT_EQ(widget->childViewControllerForStatusBarStyle(), screen.get());
+
+        widget->setLayoutState(ZLVMapWidgetLayoutState::base());
+        finishMoves();
+        EXPECT_FALSE(widget->pathFindingViewController());
+        EXPECT_EQ(screen->parentViewController(), nullptr) << "gone once its footer closed";
+        EXPECT_EQ(screen->view()->superview(), nullptr);
+        EXPECT_TRUE(sameAnchor(components().topDockAnchor(), widget->containerView()->topAnchor()));
+        EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::expanded) << "the preferred state";
+        EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), searchDrawer()->view()->topAnchor()));
+        window->setRootViewController(nullptr);
+        settle();
+    }
+}
+
+TEST_F(MapWidgetLayoutStateTest, ClosingTheRouteSummaryShowsTheDetailsAndTheSameSummaryOpensAgain) {
+    show();
+    const auto route = path();
+    const auto summary = summarise(route);
+    ASSERT_TRUE(summary);
+    auto* summaryDrawer = drawerOf(summary);
+    ASSERT_NE(summaryDrawer, nullptr);
+
+    widget->routeSummaryEventsHandler()->routeSummaryDidTapClose(*summary);
+    finishMoves();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(cafe));
+    EXPECT_FALSE(widget->routeSummaryViewController());
+    EXPECT_EQ(drawerOf(summary), nullptr) << "its drawer closed and left";
+    ASSERT_TRUE(widget->poiDetailViewController());
+    EXPECT_EQ(drawerOf(widget->poiDetailViewController())->currentState(), ZLVDrawerState::collapsed);
+
+    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, route));
+    finishMoves();
+    ASSERT_TRUE(widget->routeSummaryViewController());
+    EXPECT_NE(widget->routeSummaryViewController(), summary);
+}
+
+// The details taken down for the route summary are kept; closing the summary brings them back on
+// screen, in a drawer of the widget again.
+TEST_F(MapWidgetLayoutStateTest, DetailsKeptUnderTheRouteSummaryShowAgainWhenItCloses) {
+    show();
+    widget->presentPoiDetails(cafe, false);
+    finishMoves();
+    const auto details = widget->poiDetailViewController();
+    ASSERT_TRUE(details);
+    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, path()));
+    finishMoves();
+    EXPECT_EQ(widget->poiDetailViewController(), details);
+    ASSERT_TRUE(widget->routeSummaryViewController());
+
+    widget->routeSummaryEventsHandler()->routeSummaryDidTapClose(*widget->routeSummaryViewController());
+    finishMoves();
+    EXPECT_EQ(widget->poiDetailViewController(), details);
+    auto* drawer = drawerOf(details);
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->parentViewController(), widget.get());
+    EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
+    EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), drawer->view()->topAnchor()));
+}
+
+TEST_F(MapWidgetLayoutStateTest, DismissingDetailsReturnsToBaseOnlyWhileTheirDrawerIsOpen) {
+    show();
+    widget->presentPoiDetails(cafe, false);
+    finishMoves();
+    auto* drawer = drawerOf(widget->poiDetailViewController());
+    ASSERT_NE(drawer, nullptr);
+    drawer->moveToState(ZLVDrawerState::closed, false);
+    widget->dismissPoiDetails();
+    EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::poiDetails);
+
+    drawer->moveToState(ZLVDrawerState::collapsed, false);
+    widget->dismissPoiDetails();
+    finishMoves();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    EXPECT_FALSE(widget->poiDetailViewController());
+    EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::collapsed);
+}
+
+} // namespace
