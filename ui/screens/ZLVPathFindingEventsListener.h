@@ -1,8 +1,13 @@
 #pragma once
 
-// Hears the path-finding screen, on the main thread. Its operations come with the screen's own actions; a
-// handler adopts it already so that the map widget can keep it registered with the screen.
+class ZLVPathFindingViewController;
+
+// Hears the path-finding screen's button, on the main thread: close once the destination was reached,
+// cancel in every other state (also before the first state arrives). Both default to nothing.
 class ZLVPathFindingEventsListener {
 public:
     virtual ~ZLVPathFindingEventsListener() = default;
+
+    virtual void pathFindingDidTapClose(ZLVPathFindingViewController& screen) { (void)screen; }
+    virtual void pathFindingDidTapCancel(ZLVPathFindingViewController& screen) { (void)screen; }
 };

@@ -38,6 +38,7 @@
 #include "ui/screens/ZLVPathEventsHandler.h"
 #include "ui/screens/ZLVPathFindingEventsHandler.h"
 #include "ui/screens/ZLVPathFindingFooterViewController.h"
+#include "ui/screens/ZLVPathFindingHeaderViewController.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiDetailsEventsHandler.h"
@@ -748,8 +749,8 @@ void ZLVMapWidgetViewController::presentPathFindingViewController(
     if (_pathFindingEventsHandler) {
         _pathFindingViewController->addListener(_pathFindingEventsHandler);
     }
-    _pathFindingViewController->installInParent(*this, *_containerView);
-    const auto& drawer = _pathFindingViewController->footerDrawer();
+    _pathFindingViewController->addToMapWidget(*this);
+    const auto drawer = _pathFindingViewController->footerDrawer();
     drawer->setDelegate(delegateSelf());
     const auto& header = _pathFindingViewController->headerViewController();
     // Without a header the top components stay at the widget's top.
@@ -782,7 +783,9 @@ void ZLVMapWidgetViewController::removePathFinding() {
             screen->removeListener(_pathFindingEventsHandler);
         }
         screen->willMoveToParentViewController(nullptr);
-        screen->removeHeader();
+        if (const auto& header = screen->headerViewController()) {
+            header->hide(true);
+        }
         // The screen leaves once its footer's drawer has closed.
         ZLVViewControllerZelvor::dismissFromDrawer(screen->footerViewController(),
                                                    [weak = std::weak_ptr(screen)] {

@@ -3,12 +3,15 @@
 // passes each route and state to the header and the footer as the guidance screen does. Until arrival
 // both are refreshed every second; at arrival the header turns green with the flag and the footer says
 // "Done". Pictures for people (never compared): header and footer at the start, at the level change and
-// at arrival.
+// at arrival. The same walk through the map widget, where the path events handler does that passing
+// from the session's queue, ends with "Done" and closes into an empty search; a session already running
+// when guidance opens is not shown twice.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,6 +24,7 @@
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPathSessionState.h"
 #include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
 #include "engine/model/__ZLVLocation.h"
 #include "engine/routing/__ZLVInternalGraphHelper.h"
@@ -28,6 +32,8 @@
 #include "engine/routing/__ZLVPathfinder.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/controls/ZLVButton.h"
+#include "platform/ui/controls/ZLVImageView.h"
+#include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "support/ScopedEnvironment.h"
@@ -37,13 +43,18 @@
 #include "support/UIToolkitFixture.h"
 #include "tools/walk-simulator/RouteWalks.h"
 #include "ui/categories/ZLVColorZelvor.h"
+#include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPathFindingDirectionView.h"
 #include "ui/screens/ZLVPathFindingFooterViewController.h"
 #include "ui/screens/ZLVPathFindingHeaderViewController.h"
 #include "ui/screens/ZLVPathFindingProgressView.h"
+#include "ui/screens/ZLVPathFindingViewController.h"
+#include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVDrawerViewController.h"
 
+#include "../widget/MapWidgetTestSupport.h"
 #include "GuidanceTestSupport.h"
+#include "PathFindingWidgetFixture.h"
 
 namespace {
 
@@ -60,6 +71,34 @@ const auto* const guidancePictureCaches = ::testing::AddGlobalTestEnvironment(ne
 const walk_simulator::Mall& mall() {
     static const walk_simulator::Mall instance;
     return instance;
+}
+
+// Where the walker is `t` seconds into the walk, as the session's source.
+std::shared_ptr<__ZLVLocation> walkerAt(const walk_simulator::Walk& walk, double t) {
+    return std::make_shared<__ZLVLocation>(
+        __ZLVConversionHelper::toExternalCoordinates(walk.positionAt(t), mall().reference()), walk.levelAt(t),
+        sample_mall::kSiteId, sample_mall::kBuildingId);
+}
+
+// A real session over the mall's pathfinder along `route`'s walk, from its start to its last node.
+struct MallGuidance {
+    std::shared_ptr<__ZLVPathSession> session;
+    std::shared_ptr<ZLVPathSession> guidance;
+};
+MallGuidance mallGuidance(const walk_simulator::RouteWalks& routes, const walk_simulator::RouteWalk& route) {
+    const sample_mall::Routing& routing = routes.routing();
+    const auto sites = std::make_shared<sample_mall::Buildings>(routing.site);
+    const auto pathfinder = std::make_shared<__ZLVPathfinder>(
+        routing.graph, routing.obstacles, routing.configurations, __ZLVPathfindingMode::All, sites);
+    const auto nodes = route.route->getNodes();
+    const auto destination =
+        std::make_shared<__ZLVLocation>(nodes.back().getPosition().toLocation(routing.centre));
+    const auto session = std::make_shared<__ZLVPathSession>(
+        pathfinder,
+        __ZLVInternalGraphHelper::toPath(route.route, walkerAt(route.walk, 0.0), destination, routing.centre,
+                                         sites),
+        routing.configurations, sites);
+    return {session, ZLVPathSession::initWithCpp(session)};
 }
 
 // What the header and the footer showed at one second of the walk.
@@ -81,12 +120,6 @@ protected:
         ScreenFixture::TearDown();
     }
 
-    // Where the walker is `t` seconds into the walk, as the session's source.
-    std::shared_ptr<__ZLVLocation> walkerAt(const walk_simulator::Walk& walk, double t) const {
-        return std::make_shared<__ZLVLocation>(
-            __ZLVConversionHelper::toExternalCoordinates(walk.positionAt(t), mall().reference()),
-            walk.levelAt(t), sample_mall::kSiteId, sample_mall::kBuildingId);
-    }
     Frame frameAt(double second, ZLVPathSessionState state) const {
         const auto& image = header->directionView()->iconView()->image();
         return {second,
@@ -111,19 +144,7 @@ TEST_F(GuidanceSampleMallTest, AWalkThatChangesLevelRefreshesHeaderAndFooterEver
     ASSERT_TRUE(route.found) << route.reason;
     const walk_simulator::Walk& walk = route.walk;
     ASSERT_FALSE(walk.levelChanges.empty()) << "a walk that changes level";
-    const sample_mall::Routing& routing = routes.routing();
-    const auto sites = std::make_shared<sample_mall::Buildings>(routing.site);
-    const auto pathfinder = std::make_shared<__ZLVPathfinder>(
-        routing.graph, routing.obstacles, routing.configurations, __ZLVPathfindingMode::All, sites);
-    const auto nodes = route.route->getNodes();
-    const auto destination =
-        std::make_shared<__ZLVLocation>(nodes.back().getPosition().toLocation(routing.centre));
-    const auto session = std::make_shared<__ZLVPathSession>(
-        pathfinder,
-        __ZLVInternalGraphHelper::toPath(route.route, walkerAt(walk, 0.0), destination, routing.centre,
-                                         sites),
-        routing.configurations, sites);
-    const auto guidance = ZLVPathSession::initWithCpp(session);
+    const auto [session, guidance] = mallGuidance(routes, route);
 
     // The screen's two children, as it places them: the header at the top, the footer in its drawer.
     root->view()->setBackgroundColor(*ZLVColorZelvor::colorWithHexString("E8ECF2"));
@@ -228,6 +249,167 @@ TEST_F(GuidanceSampleMallTest, AWalkThatChangesLevelRefreshesHeaderAndFooterEver
     EXPECT_FALSE(footer->arrivalTimer());
     loop->advance(3.0);
     EXPECT_EQ(footer->distanceLabel()->text(), "") << "no tick after arrival";
+}
+
+} // namespace
+
+namespace {
+
+// The same guidance through the map widget: the layout installs the screen, the path events handler
+// listens to the session and feeds the map and the screen from the session's queue.
+class WidgetGuidanceSampleMallTest : public guidance_test::PathFindingWidgetFixture {
+protected:
+    // What the session's queue posted, then the main queue.
+    void deliver() {
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+        settle();
+    }
+
+    TestWatchdog watchdog{std::chrono::seconds(600)};
+    ScopedEnvironment language{"LANGUAGE", "en_GB"};
+    ScopedEnvironment zone{"TZ", "UTC"};
+};
+
+// From a shop on the lowest level of the mall to one two levels up.
+walk_simulator::RouteWalk twoLevelsUp(walk_simulator::RouteWalks& routes) {
+    const auto& pois = routes.routing().pois;
+    int32_t lowest = pois.front().getLocation().getLevelIndex();
+    for (const auto& poi : pois) {
+        lowest = std::min(lowest, poi.getLocation().getLevelIndex());
+    }
+    for (const auto& from : pois) {
+        if (from.getLocation().getLevelIndex() != lowest) {
+            continue;
+        }
+        for (const auto& to : pois) {
+            if (to.getLocation().getLevelIndex() == lowest + 2) {
+                auto walk = routes.walk(5, from.getLocation(), to.getLocation());
+                if (walk.found) {
+                    return walk;
+                }
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFooterUntilDoneThenCloses) {
+    walk_simulator::RouteWalks routes(mall());
+    const auto route = twoLevelsUp(routes);
+    ASSERT_TRUE(route.found) << route.reason;
+    const walk_simulator::Walk& walk = route.walk;
+    ASSERT_FALSE(walk.levelChanges.empty());
+    const auto [session, guidance] = mallGuidance(routes, route);
+    const auto search = widget->searchViewController();
+    ASSERT_TRUE(search);
+    search->loadViewIfNeeded();
+    search->setSearchText("innisfree");
+
+    enterPathFinding(std::make_shared<guidance_test::Marker>("innisfree"), guidance);
+    const auto screen = widget->pathFindingViewController();
+    ASSERT_TRUE(screen);
+    const auto header = screen->headerViewController();
+    const auto footer = screen->footerViewController();
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(widget->mapViewController()->currentPath()) << "the first route before any step";
+
+    // Pictures for people (never compared): the widget at the start, at the level change and at arrival.
+    TempFolder scratch;
+    const auto picture = [&](const std::string& name) {
+        settle();
+        EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath(name, scratch)));
+    };
+    // The offline widget's generic popup would cover the screen in the pictures.
+    for (const auto& popup : map_widget_test::popupsOver(*widget)) {
+        popup->hide(false);
+    }
+    picture("widget-guidance-start");
+
+    std::vector<float> mapTravelTimes;
+    std::set<std::string> titles;
+    std::set<std::string> lines;
+    bool levelChangeIcon = false;
+    ZLVPathSessionState state = ZLVPathSessionStateNew;
+    const double lastSecond = walk.seconds + 30.0;
+    for (double t = 0.0; t <= lastSecond; t += 1.0) {
+        session->setSource(walkerAt(walk, t));
+        session->recalculatePath(__ZLVTime::now());
+        deliver();
+        loop->advance(1.0);
+        deliver();
+        state = screen->pathSessionState().value_or(ZLVPathSessionStateNew);
+        if (state == ZLVPathSessionStateArrived) {
+            break;
+        }
+        SCOPED_TRACE(t);
+        EXPECT_EQ(state, ZLVPathSessionStateActive);
+        const auto onMap = widget->mapViewController()->currentPath();
+        ASSERT_TRUE(onMap);
+        mapTravelTimes.push_back(onMap->travelTime());
+        titles.insert(header->directionView()->titleLabel()->text().value_or(""));
+        lines.insert(footer->distanceLabel()->text().value_or(""));
+        const auto& image = header->directionView()->iconView()->image();
+        const std::string icon = image ? image->name() : "";
+        if (!levelChangeIcon && (icon.ends_with("-up") || icon.ends_with("-down"))) {
+            levelChangeIcon = true;
+            picture("widget-guidance-level-change");
+        }
+        EXPECT_EQ(footer->closeButton()->titleForState(ZLVControl::State::normal), "Cancel");
+    }
+    ASSERT_EQ(state, ZLVPathSessionStateArrived) << "arrived within 30 s of the walk's end";
+    EXPECT_EQ(tracking->heard, (std::vector<std::string>{"started", "stopped"}));
+    // The route on the map shortened as the user walked; the texts followed it.
+    ASSERT_GT(mapTravelTimes.size(), 10u);
+    EXPECT_LT(mapTravelTimes.back(), mapTravelTimes.front() / 4);
+    EXPECT_GT(titles.size(), mapTravelTimes.size() / 4);
+    EXPECT_GT(lines.size(), 3u);
+    EXPECT_TRUE(levelChangeIcon) << "the header showed the level change";
+    // Arrival: no route on the map, "Done", the green header; the screen stays.
+    EXPECT_FALSE(widget->mapViewController()->currentPath());
+    EXPECT_EQ(footer->closeButton()->titleForState(ZLVControl::State::normal), "Done");
+    EXPECT_EQ(header->view()->backgroundColor(), ZLVColorZelvor::colorWithHexString("00B46C"));
+    loop->advance(3.0);
+    deliver();
+    EXPECT_EQ(widget->pathFindingViewController(), screen);
+    picture("widget-guidance-arrival");
+
+    // Closing returns to an empty search.
+    footer->closeButtonTapped();
+    deliver();
+    loop->advance(1.0);
+    deliver();
+    EXPECT_FALSE(widget->pathFindingViewController());
+    EXPECT_FALSE(screen->parentViewController());
+    EXPECT_EQ(search->searchText(), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// A session already under way replays its state and route to the handler once it listens; the route was
+// shown before, so the replayed equal route is stored and refreshes nothing.
+TEST_F(WidgetGuidanceSampleMallTest, TheReplayOfARunningSessionDoesNotShowItsRouteTwice) {
+    walk_simulator::RouteWalks routes(mall());
+    const auto route = twoLevelsUp(routes);
+    ASSERT_TRUE(route.found) << route.reason;
+    const auto [session, guidance] = mallGuidance(routes, route);
+    session->setSource(walkerAt(route.walk, 0.0));
+    session->recalculatePath(__ZLVTime::now());
+    ASSERT_EQ(guidance->state(), ZLVPathSessionStateActive);
+
+    enterPathFinding(std::make_shared<guidance_test::Marker>("innisfree"), guidance);
+    const auto screen = widget->pathFindingViewController();
+    ASSERT_TRUE(screen);
+    const auto shown = screen->footerViewController()->path();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(widget->mapViewController()->currentPath());
+    deliver();
+    EXPECT_EQ(screen->pathSessionState(), ZLVPathSessionStateActive) << "the replayed state";
+    EXPECT_NE(screen->path(), shown) << "the replayed route is stored";
+    EXPECT_EQ(screen->footerViewController()->path(), shown) << "and not shown again";
+    EXPECT_EQ(screen->headerViewController()->path(), shown);
+    EXPECT_EQ(tracking->heard, std::vector<std::string>{"started"});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "MapWidgetLayoutFixture.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "ui/map/ZLVFeatureMapViewMarker.h"
+#include "ui/screens/ZLVPathFindingHeaderViewController.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"

@@ -84,15 +84,9 @@ protected:
         settle();
     }
     // A point of interest of a hand-made site on level 1 of building 10.
-    std::shared_ptr<ZLVPoi> poi() const {
-        auto record = PoiFixtures::make({"Cafe Uno", "shop", 41.3805, 2.1705, 10, 1});
-        sample_mall::Buildings buildings(siteRecord);
-        record->populateLocation(buildings);
-        return ZLVPoi::initWithPoi(record);
-    }
+    std::shared_ptr<ZLVPoi> poi() const { return map_widget_test::cafeUno(siteRecord); }
 
-    std::shared_ptr<__ZLVSite> siteRecord =
-        hand_made_sites::makeSite(12, {{10, {41.3800, 2.1700, 41.3810, 2.1716}, {0, 1, 2}}});
+    std::shared_ptr<__ZLVSite> siteRecord = map_widget_test::handMadeSite();
     std::shared_ptr<ZLVMapWidgetViewController> widget;
 };
 

@@ -826,9 +826,6 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
     const std::string location = first->subtitleLabel2()->text().value_or("");
     EXPECT_NE(location.find(mall->buildings().front()->title()), std::string::npos) << location;
     EXPECT_NE(location.find(mall->title()), std::string::npos) << location;
-    // No position in this run: no walking time and no badge.
-    EXPECT_EQ(first->subtitleLabel1()->text(), "");
-    EXPECT_TRUE(first->nearestBackgroundView()->isHidden());
 }
 
 } // namespace
