@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 ManualClock::ManualClock(int64_t systemMicroseconds, int64_t steadyMicroseconds)
     : system_(systemMicroseconds), steady_(steadyMicroseconds) {
@@ -11,10 +12,15 @@ ManualClock::ManualClock(int64_t systemMicroseconds, int64_t steadyMicroseconds)
 
 ManualClock::~ManualClock() {
     __ZLVClock::install(nullptr);
+    // A thread that took this clock just before it was replaced is let through its call first.
+    for (int round = 0; round < 1000 || inFlight_.load() > 0; ++round) {
+        std::this_thread::yield();
+    }
 }
 
 void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                             int64_t deadlineMicroseconds) const {
+    const InFlight call(*this);
     {
         std::lock_guard countLock(waitCallsMutex_);
         ++waitCalls_;

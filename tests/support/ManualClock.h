@@ -16,8 +16,14 @@ public:
                          int64_t steadyMicroseconds = 1'000'000);
     ~ManualClock() override;
 
-    int64_t systemMicroseconds() const override { return system_.load(); }
-    int64_t steadyMicroseconds() const override { return steady_.load(); }
+    int64_t systemMicroseconds() const override {
+        const InFlight call(*this);
+        return system_.load();
+    }
+    int64_t steadyMicroseconds() const override {
+        const InFlight call(*this);
+        return steady_.load();
+    }
     void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                    int64_t deadlineMicroseconds) const override;
 
@@ -33,6 +39,17 @@ public:
     bool awaitWaitCalls(uint64_t calls) const;
 
 private:
+    // Counts the calls under way, so that the clock's end waits for the threads still reading it (a
+    // library thread may still be inside a wait when the test that installed the clock ends).
+    struct InFlight {
+        explicit InFlight(const ManualClock& clock) : clock_(clock) { ++clock_.inFlight_; }
+        ~InFlight() { --clock_.inFlight_; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+        const ManualClock& clock_;
+    };
+    mutable std::atomic<int> inFlight_{0};
+
     mutable std::mutex waitCallsMutex_;
     mutable std::condition_variable waitCallsChanged_;
     mutable uint64_t waitCalls_ = 0;

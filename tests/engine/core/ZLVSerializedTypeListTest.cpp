@@ -402,7 +402,7 @@ std::vector<StoredForm> storedForms() {
                                                   "sdkConfiguration": {"baseUrl": "https://backend.example"}})"),
                     12, 3);
             },
-            "51853 bytes, md5 7e9c689f0385c1c703c16821f4e6ed2c"),
+            "52755 bytes, md5 fe224e7729b94935f7ca67f1173c9f9d"),
         form<__ZLVLocation>(
             "__ZLVLocation", 2, T::Location,
             [] { return std::make_shared<__ZLVLocation>(__ZLVGeoPoint(46.05, 14.5), 2, 12, 3); },
