@@ -11,10 +11,9 @@ import sys
 
 # The PNG writer of the portal icons' generator.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
-from draw_portal_icons import png  # noqa: E402
+from draw_portal_icons import png, render_shape  # noqa: E402
 
 SIZE = 96
-SAMPLES = 4
 RADIUS = 16
 
 
@@ -32,29 +31,12 @@ def in_camera(x, y):
 
 
 def render(background, glyph):
-    rows = []
-    for py in range(SIZE):
-        row = bytearray([0])  # filter: none
-        for px in range(SIZE):
-            totals = [0, 0, 0, 0]
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
-                    if not in_rounded_square(x, y):
-                        continue
-                    colour = glyph if in_camera(x, y) else background
-                    for i in range(3):
-                        totals[i] += colour[i]
-                    totals[3] += 1
-            covered = totals[3]
-            if covered == 0:
-                row += bytes(4)
-            else:
-                row += bytes(round(totals[i] / covered) for i in range(3))
-                row += bytes([round(255 * covered / (SAMPLES * SAMPLES))])
-        rows.append(bytes(row))
-    return b"".join(rows)
+    def shape(x, y):
+        if not in_rounded_square(x, y):
+            return None
+        return glyph if in_camera(x, y) else background
+
+    return render_shape(SIZE, shape)
 
 
 IMAGES = {

@@ -12,9 +12,8 @@ import sys
 
 # The PNG writer of the portal icons' generator.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
-from draw_portal_icons import png  # noqa: E402
+from draw_portal_icons import png, render_shape  # noqa: E402
 
-SAMPLES = 4
 
 
 def disc(size, fill, rim=None, rim_width=0):
@@ -42,30 +41,6 @@ def rounded_square(size, fill, corner):
     return colour
 
 
-def render(size, shape):
-    rows = []
-    for py in range(size):
-        row = bytearray([0])  # filter: none
-        for px in range(size):
-            totals = [0, 0, 0, 0]
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    colour = shape(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
-                    if colour is None:
-                        continue
-                    for i in range(3):
-                        totals[i] += colour[i]
-                    totals[3] += 1
-            covered = totals[3]
-            if covered == 0:
-                row += bytes(4)
-            else:
-                row += bytes(round(totals[i] / covered) for i in range(3))
-                row += bytes([round(255 * covered / (SAMPLES * SAMPLES))])
-        rows.append(bytes(row))
-    return b"".join(rows)
-
-
 IMAGES = {
     "js-analogue-background": (160, disc(160, (0x5A, 0x5F, 0x6B), (0x30, 0x33, 0x3A), 8)),
     "js-analogue-handle": (108, disc(108, (0xD9, 0xDC, 0xE3), (0xA0, 0xA5, 0xB0), 4)),
@@ -76,4 +51,4 @@ IMAGES = {
 if __name__ == "__main__":
     for name, (size, shape) in IMAGES.items():
         with open(os.path.join("resources", "images", name + ".png"), "wb") as out:
-            out.write(png(render(size, shape), size, size))
+            out.write(png(render_shape(size, shape), size, size))

@@ -47,6 +47,32 @@ def render(polygons, width=SIZE, height=SIZE, colour=COLOUR):
     return b"".join(rows)
 
 
+def render_shape(size, shape):
+    """Rows of a `size` x `size` RGBA picture: each pixel the mean colour of the samples `shape(x, y)`
+    colours (None outside the shape), its alpha the share of samples inside."""
+    rows = []
+    for py in range(size):
+        row = bytearray([0])  # filter: none
+        for px in range(size):
+            totals = [0, 0, 0, 0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    colour = shape(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+                    if colour is None:
+                        continue
+                    for i in range(3):
+                        totals[i] += colour[i]
+                    totals[3] += 1
+            covered = totals[3]
+            if covered == 0:
+                row += bytes(4)
+            else:
+                row += bytes(round(totals[i] / covered) for i in range(3))
+                row += bytes([round(255 * covered / (SAMPLES * SAMPLES))])
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
 def png(pixels, width=SIZE, height=None):
     """An 8-bit RGBA PNG of `width` x `height` pixels (square without a height) from rows that each start
     with filter byte 0."""
