@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/managers/ZLVPathManagerInterface.h"
@@ -38,6 +39,7 @@
 #include "support/HandMadeSites.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/PngHeader.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
@@ -162,18 +164,6 @@ public:
     }
     std::vector<int64_t> events;
 };
-
-// The start of a PNG file as far as the toolkit reads it: signature and header chunk.
-std::string pngHeader(uint32_t width, uint32_t height) {
-    std::string bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (const uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes.push_back(static_cast<char>(value >> shift));
-        }
-    }
-    bytes.append({8, 6, 0, 0, 0, 0, 0, 0, 0});
-    return bytes;
-}
 
 class PoiDetailScreenTest : public UIToolkitFixture {
 protected:
@@ -366,7 +356,11 @@ TEST_F(PoiDetailScreenTest, TheImageIsFetchedOffTheMainThreadAndSetOnIt) {
     show(mallShop(imageAddress(), "Toys and games."));
     ASSERT_TRUE(screen->poiImageUrl());
     EXPECT_EQ(screen->poiImageUrl()->scheme(), "https");
-    EXPECT_FALSE(screen->imageView()->image()) << "nothing until the main loop runs";
+    // Loading the view only queues the fetch (a job of the global queue, which the test loop pumps on
+    // this thread; the application's runs it on a worker) and the image comes back through the main
+    // queue.
+    EXPECT_FALSE(screen->imageView()->image());
+    EXPECT_TRUE(server.requests().empty()) << "no fetch while the view loads";
     settle();
     ASSERT_TRUE(screen->imageView()->image());
     EXPECT_EQ(screen->imageView()->image()->size(), (ZLVSize{700, 400}));
@@ -380,17 +374,21 @@ TEST_F(PoiDetailScreenTest, AddressesOfOtherSchemesAreRefusedWithAWarningAndFail
     std::string huge = pngHeader(64, 32);
     huge.resize(ZLVImageViewZelvor::kMaximumBytes + 1, '\0');
     server.respond("GET", "/images/huge.png", 200, huge, "image/png");
-    server.route("GET", "/images/moved.png", [](const httplib::Request&, httplib::Response& response) {
-        response.status = 302;
-        response.set_header("Location", "file:///etc/passwd");
-    });
+    // A redirect to a local image that would show if it were followed.
+    const std::string localImage = scratch.file("local.png");
+    std::ofstream(localImage, std::ios::binary) << pngHeader(16, 16);
+    server.route("GET", "/images/moved.png",
+                 [localImage](const httplib::Request&, httplib::Response& response) {
+                     response.status = 302;
+                     response.set_header("Location", "file://" + localImage);
+                 });
     struct Case {
         std::string address;
         bool warned; // refused before any request
         bool requested;
     };
     for (const Case& c :
-         {Case{"file:///etc/passwd", true, false}, Case{"ftp://127.0.0.1/tworld.png", true, false},
+         {Case{"file://" + localImage, true, false}, Case{"ftp://127.0.0.1/tworld.png", true, false},
           Case{"http://192.0.2.1/tworld.png", true, false},
           Case{imageAddress("/images/huge.png"), false, true},
           Case{imageAddress("/images/moved.png"), false, true}}) {
