@@ -27,6 +27,7 @@
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/kit/ZLVStrings.h"
 #include "ui/screens/ZLVMapWidgetStoryboard.h"
+#include "ui/screens/ZLVPoiWalkingTime.h"
 #include "ui/screens/ZLVSearchBar.h"
 #include "ui/screens/ZLVSearchFilterCollectionViewCell.h"
 #include "ui/screens/ZLVSearchResultTableViewCell.h"
@@ -569,30 +570,7 @@ ZLVSearchViewController::tableViewCellForRowAtIndexPath(ZLVTableView& tableView,
 }
 
 std::optional<double> ZLVSearchViewController::distanceToPoi(const ZLVPoi& poi) const {
-    const auto zelvor = Zelvor::shared();
-    if (!zelvor) {
-        return std::nullopt;
-    }
-    const auto positions = zelvor->positionManager();
-    const auto paths = zelvor->pathManager();
-    const auto target = poi.location();
-    if (!positions || !paths || !target) {
-        return std::nullopt;
-    }
-    const auto current = positions->currentCalculatedLocation();
-    if (!current || !current->isValid()) {
-        return std::nullopt;
-    }
-    const auto from = current->site();
-    const auto to = target->site();
-    if (!from != !to || (from && to && !from->isEqual(*to))) {
-        return std::nullopt;
-    }
-    const float distance = paths->approximateDistanceFrom(current, target);
-    if (distance < 0.0f) {
-        return std::nullopt;
-    }
-    return distance;
+    return ZLVPoiWalkingTime::fromRunningLibrary().metersTo(poi);
 }
 
 void ZLVSearchViewController::fillResultCell(ZLVSearchResultTableViewCell& cell, const ZLVPoi& poi) const {
@@ -602,12 +580,8 @@ void ZLVSearchViewController::fillResultCell(ZLVSearchResultTableViewCell& cell,
     const auto distance = distanceToPoi(poi);
     if (const auto subtitle = cell.subtitleLabel1()) {
         if (distance) {
-            // Metres walked at one metre per second.
-            const auto duration = ZLVWayfindingTexts::durationComponents(*distance);
             subtitle->setHidden(false);
-            subtitle->setText(ZLVWayfindingTexts::localizedFormat(
-                "%@ away",
-                ZLVWayfindingTexts::durationText(duration.hours, duration.minutes, duration.seconds)));
+            subtitle->setText(ZLVPoiWalkingTime::awayText(*distance));
         } else {
             subtitle->setText("");
         }

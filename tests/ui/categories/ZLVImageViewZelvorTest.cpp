@@ -19,24 +19,13 @@
 #include "platform/ui/resources/ZLVImage.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/PngHeader.h"
 #include "support/TempFolder.h"
 #include "support/UIToolkitFixture.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/kit/ZLVViewAssets.h"
 
 namespace {
-
-// The start of a PNG file as far as the toolkit reads it: signature and header chunk.
-std::string pngHeader(uint32_t width, uint32_t height) {
-    std::string bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (const uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes.push_back(static_cast<char>(value >> shift));
-        }
-    }
-    bytes.append({8, 6, 0, 0, 0, 0, 0, 0, 0});
-    return bytes;
-}
 
 class ImageFromAddressTest : public UIToolkitFixture {
 protected:

@@ -23,6 +23,7 @@
 #include "support/PoiFixtures.h"
 #include "support/UIToolkitFixture.h"
 #include "tools/walk-simulator/SampleMall.h"
+#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/kit/ZLVPredefinedPopup.h"
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/map/ZLVMapView.h"
@@ -196,13 +197,13 @@ TEST_F(MapWidgetOffTest, ANewDetailsScreenTakesOverItsHandlerAndActionButtonsWai
     widget->setPoiDetailsEventsHandler(replacement);
     EXPECT_EQ(listenersOf(*second), std::vector<const ZLVPoiDetailsEventsListener*>{replacement.get()});
 
-    // The map has not rendered: both action buttons are disabled, and faded.
+    // The map has not rendered: both action buttons are disabled, in the disabled colours.
     const auto summary = std::make_shared<ZLVRouteSummaryViewController>(poi(), nullptr);
     widget->setRouteSummaryViewController(summary);
     widget->updateActionButtons();
     for (const auto& details : {second->locationDetailsView(), summary->locationDetailsView()}) {
         EXPECT_FALSE(details->actionButton()->isEnabled());
-        EXPECT_DOUBLE_EQ(details->actionButton()->alpha(), ZLVPoiLocationDetailsView::kDisabledAlpha);
+        EXPECT_EQ(details->actionButton()->backgroundColor(), ZLVColorZelvor::colorWithHexString("F1F2F4"));
     }
 }
 

@@ -751,7 +751,8 @@ TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapRet
     ASSERT_TRUE(tracking && tracking->superview());
     const ZLVRect drawerFrame = inWindow(*drawer->view());
     EXPECT_NEAR(drawerFrame.origin.y,
-                844.0 - (ZLVPoiDetailViewController::kDrawerContentHeight + 34.0 + 20.0), 0.5);
+                844.0 - (*details->drawerContentHeight(*drawer, ZLVDrawerState::collapsed) + 34.0 + 20.0),
+                0.5);
     EXPECT_LE(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y + 0.5);
     EXPECT_GT(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y - 40.0);
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-poi-details", scratch)));
