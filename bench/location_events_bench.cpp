@@ -104,6 +104,37 @@ public:
     double accuracySum = 0;
 };
 
+// The position facade's delivery as the position manager makes it: its advertiser calls the facade's
+// listener wrapper, which converts each location to the public model for `delegate`. The wrapper keeps
+// the delegate weakly, as the facade keeps its listeners: held here.
+class FacadeDelivery {
+public:
+    FacadeDelivery(std::shared_ptr<ZLVPositionManagerDelegate> delegate, const ZLVLevel& level)
+        : _delegate(std::move(delegate)),
+          _wrapper(std::make_shared<__ZLVPositionManagerListenerWrapper>(_delegate)),
+          _locations(benchLocations(level)) {
+        _advertiser.addListener(_wrapper, nullptr);
+    }
+
+    // Delivers `count` locations, alternating between the level's two points.
+    void deliver(int64_t count) {
+        for (int64_t i = 0; i < count; ++i) {
+            const __ZLVCalculatedLocation& location = _locations[_next++ % _locations.size()];
+            _advertiser.advertiseToAllListenersDirectly(
+                [&location](const std::shared_ptr<__ZLVPositionManagerListener>& listener) {
+                    listener->onPositionManagerCalculatedLocation(location);
+                });
+        }
+    }
+
+private:
+    const std::shared_ptr<ZLVPositionManagerDelegate> _delegate;
+    const std::shared_ptr<__ZLVPositionManagerListenerWrapper> _wrapper;
+    const std::vector<__ZLVCalculatedLocation> _locations;
+    __ZLVAdvertiser<__ZLVPositionManagerListener> _advertiser;
+    size_t _next = 0;
+};
+
 // The main loop on its own thread with the widget shown on F1 in location tracking, in a phone-sized
 // window; made and released on the main thread.
 class ShownWidget {
@@ -163,10 +194,14 @@ public:
                handler->currentDisplayingLocation() && selected && selected->index() == kLevelIndex;
     }
 
-    // Waits, spinning, until the work posted before it has run on the main thread.
+    // Waits, spinning, until the work posted before it has run on the main thread. The toolkit's
+    // recorder keeps every call: emptied there too, as the steps alone empty it after each batch.
     void drain() {
         std::atomic<bool> ran{false};
-        loop->post([&ran] { ran.store(true, std::memory_order_release); });
+        loop->post([&ran] {
+            ZLVUIRecorder::shared().clear();
+            ran.store(true, std::memory_order_release);
+        });
         while (!ran.load(std::memory_order_acquire)) {
             std::this_thread::yield();
         }
@@ -178,11 +213,6 @@ public:
     std::shared_ptr<ZLVMapWidgetViewController> widget;
     std::shared_ptr<ZLVLocationEventsHandler> handler;
 };
-
-// The recorder keeps every toolkit call: emptied between batches so a long run does not grow it.
-void forgetRecordedCalls(ShownWidget& shown) {
-    shown.loop->runSync([] { ZLVUIRecorder::shared().clear(); });
-}
 
 void reportUnlessTracking(benchmark::State& state, ShownWidget& shown) {
     shown.loop->runSync([&] {
@@ -199,28 +229,10 @@ void BM_LocationEvents_MainHopAndFourSteps(benchmark::State& state) {
         state.SkipWithError("no widget with a location events handler on the sample mall's F1");
         return;
     }
-    __ZLVAdvertiser<__ZLVPositionManagerListener> advertiser;
-    // Held here: the wrapper keeps its delegate weakly, as the facade's listeners are kept.
-    const auto delegate = std::make_shared<HandlerDelegate>(shown.handler);
-    const auto wrapper = std::make_shared<__ZLVPositionManagerListenerWrapper>(delegate);
-    advertiser.addListener(wrapper, nullptr);
-    const auto locations = benchLocations(*shown.level);
-    size_t next = 0;
-    int64_t iteration = 0;
+    FacadeDelivery facade(std::make_shared<HandlerDelegate>(shown.handler), *shown.level);
     for (auto _ : state) {
-        for (int64_t i = 0; i < batch; ++i) {
-            const __ZLVCalculatedLocation& location = locations[next++ % locations.size()];
-            advertiser.advertiseToAllListenersDirectly(
-                [&location](const std::shared_ptr<__ZLVPositionManagerListener>& listener) {
-                    listener->onPositionManagerCalculatedLocation(location);
-                });
-        }
+        facade.deliver(batch);
         shown.drain();
-        if (++iteration % 256 == 0) {
-            state.PauseTiming();
-            forgetRecordedCalls(shown);
-            state.ResumeTiming();
-        }
     }
     state.SetItemsProcessed(state.iterations() * batch);
     reportUnlessTracking(state, shown);
@@ -261,20 +273,10 @@ void BM_Reference_FacadeDeliveryAlone(benchmark::State& state) {
         state.SkipWithError("the sample mall has no level F1");
         return;
     }
-    __ZLVAdvertiser<__ZLVPositionManagerListener> advertiser;
     const auto delegate = std::make_shared<ReadingDelegate>();
-    const auto wrapper = std::make_shared<__ZLVPositionManagerListenerWrapper>(delegate);
-    advertiser.addListener(wrapper, nullptr);
-    const auto locations = benchLocations(*level);
-    size_t next = 0;
+    FacadeDelivery facade(delegate, *level);
     for (auto _ : state) {
-        for (int64_t i = 0; i < batch; ++i) {
-            const __ZLVCalculatedLocation& location = locations[next++ % locations.size()];
-            advertiser.advertiseToAllListenersDirectly(
-                [&location](const std::shared_ptr<__ZLVPositionManagerListener>& listener) {
-                    listener->onPositionManagerCalculatedLocation(location);
-                });
-        }
+        facade.deliver(batch);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * batch);
