@@ -94,9 +94,10 @@ TEST_F(TrackingModeButtonTest, EachStateShowsItsFaceAndTheSameStateAgainTellsNob
         ASSERT_TRUE(button->imageForState(ZLVControl::State::normal));
         EXPECT_EQ(button->imageForState(ZLVControl::State::normal),
                   button->imageForTrackingState(face.state));
-        // The artwork is not among the assets yet: a missing asset gives an empty image.
+        // The state's own asset from the resource bundle (96 x 96 pixels), not the empty stand-in.
         const auto asset = button->imageForTrackingState(face.state);
-        EXPECT_TRUE(asset->name() == face.image || asset->name().empty()) << asset->name();
+        EXPECT_EQ(asset->name(), face.image);
+        EXPECT_EQ(asset->size(), (ZLVSize{96.0, 96.0}));
     }
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"0->1", "1->2", "2->3", "3->4"}))
         << "notAvailable set again at the start told nobody";
@@ -117,6 +118,14 @@ TEST_F(TrackingModeButtonTest, EachStateShowsItsFaceAndTheSameStateAgainTellsNob
     EXPECT_EQ(ZLVMapTrackingModeButtonStates::fromRawValue(4), State::pathTracking);
     EXPECT_EQ(ZLVMapTrackingModeButtonStates::fromRawValue(5), std::nullopt);
     EXPECT_EQ(ZLVMapTrackingModeButtonStates::localizedDescription(State::noTracking), "Center My Position");
+
+    // Without the assets each face is an empty image, never a missing one.
+    ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/no-such-bundle");
+    const auto bare = std::make_shared<ZLVMapTrackingModeButton>(ZLVRect::zero(), State::noTracking);
+    for (const auto& face : faces) {
+        ASSERT_TRUE(bare->imageForTrackingState(face.state));
+        EXPECT_EQ(bare->imageForTrackingState(face.state)->name(), "");
+    }
 }
 
 // Without a location a tap shows the location problem popup and changes nothing; with one, taps cycle

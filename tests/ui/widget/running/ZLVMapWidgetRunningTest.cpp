@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "../MapWidgetTestSupport.h"
+#include "PictureStrip.h"
 #include "api/ZLVConfiguration.h"
 #include "api/ZLVDebugPositionSimulator.h"
 #include "api/ZLVGeofenceManagerDelegate.h"
@@ -81,6 +83,7 @@
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "platform/ui/input/ZLVTouch.h"
+#include "platform/ui/resources/ZLVImage.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
@@ -1197,4 +1200,92 @@ TEST_F(MapWidgetTrackingTest, LostWhileTrackingStopsTrackingAndTheButtonSaysNotA
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
     EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::notAvailable);
     EXPECT_EQ(lastToast(), "Not Available");
+}
+
+// The configured outdoor facility has no levels to match the displayed one, and a location without a
+// level has none either: both show the pin whatever level the map shows, where a location on another
+// level of an ordinary building hides it.
+TEST_F(MapWidgetTrackingTest, TheOutdoorFacilityAndLevelLessLocationsAlwaysShowThePin) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    const int32_t level = route.walk.level;
+    const int32_t other = route.walk.levelChanges.front().toLevel;
+    const __ZLVPoint point = route.walk.positionAt(0.0);
+    showMall(level);
+    push(at(point, level));
+    ASSERT_DOUBLE_EQ(pinAlpha(), 1.0);
+    widget->setMapTrackingMode(ZLVMapTrackingMode::noTracking);
+    settle();
+    const auto handler = widget->locationEventsHandler();
+    const auto levelless = ZLVCalculatedLocation::initWithCoordinate(
+        at(point, level)->coordinate(), nullptr, ZLVCalculatedLocationTypeSatellite,
+        ZLVCalculatedLocationStateCurrent, 5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone);
+    const auto onOther = at(point, other);
+
+    // The mall made the outdoor facility for a while, by a run-time value as an application's would be.
+    const auto configurations = Zelvor::shared()->cpp()->getConfigurationManager();
+    const auto outdoor = std::make_shared<__ZLVConfiguration>(true);
+    ASSERT_TRUE(outdoor->getPositionManagerConfiguration()->setInteger(
+        "outdoorFacilityInternalIdentifier", building->internalIdentifier(), false));
+    const auto shownOnEveryLevel = [&](const std::shared_ptr<ZLVCalculatedLocation>& location) {
+        for (const auto& displayed : building->levels()) {
+            widget->mapViewController()->setLevel(displayed, false);
+            handler->handleUserPinChangeWith(location);
+            if (pinAlpha() != 1.0 || !handler->currentDisplayingLocation()) {
+                ADD_FAILURE() << "hidden on level " << displayed->index() << ": " << location->description();
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(shownOnEveryLevel(levelless));
+    configurations->updateRuntimeConfiguration(outdoor);
+    EXPECT_TRUE(shownOnEveryLevel(onOther));
+    configurations->withdrawRuntimeConfiguration(outdoor);
+
+    // The mall an ordinary building again: the same location shows only with its own level displayed.
+    for (const auto& displayed : building->levels()) {
+        widget->mapViewController()->setLevel(displayed, false);
+        handler->handleUserPinChangeWith(onOther);
+        EXPECT_DOUBLE_EQ(pinAlpha(), displayed->index() == other ? 1.0 : 0.0) << displayed->index();
+    }
+}
+
+// Pictures for people: a strip of snapshots along the walk up the stairs (the puck, the selector marking
+// and selecting the user's level, the tracking button), with the state each shows checked as data. The
+// canvas leaves the puck's layers undrawn: the strip marks the user-location view where the map put it.
+TEST_F(MapWidgetTrackingTest, AStripOfSnapshotsFollowsTheWalkUpTheStairs) {
+    const auto& route = stairsWalk();
+    ASSERT_TRUE(route.found);
+    const auto& walk = route.walk;
+    const auto& change = walk.levelChanges.front();
+    showMall(walk.level);
+    const std::vector<double> moments = {0.0, change.timeIn - 2.0, (change.timeIn + change.timeOut) / 2.0,
+                                         change.timeOut + 2.0, walk.seconds};
+    std::vector<PictureStripFrame> frames;
+    double t = 0.0;
+    for (const double moment : moments) {
+        // A location every 2 s up to the moment, as the library would publish them.
+        for (; t < moment; t += 2.0) {
+            push(at(walk.positionAt(t), walk.levelAt(t)));
+        }
+        push(at(walk.positionAt(moment), walk.levelAt(moment)));
+        t = moment + 2.0;
+        loop->advance(1.0);
+        const int32_t level = walk.levelAt(moment);
+        EXPECT_EQ(userIndex(), level) << moment << " s";
+        EXPECT_EQ(selectedIndex(), level) << moment << " s";
+        EXPECT_DOUBLE_EQ(pinAlpha(), 1.0) << moment << " s";
+        EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::locationTracking) << moment << " s";
+        EXPECT_EQ(widget->mapTrackingModeButton()->imageForState(ZLVControl::State::normal)->name(),
+                  "map-tracking-mode-location-tracking");
+        const std::string frame = scratch.file("strip-" + std::to_string(frames.size()) + ".png");
+        ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*window, frame));
+        char caption[64];
+        std::snprintf(caption, sizeof caption, "%.0f s, %s", moment, levelOf(level)->shortTitle().c_str());
+        const auto pin = widget->mapViewController()->mapView()->userLocationView();
+        ASSERT_TRUE(pin);
+        frames.push_back({frame, caption, {{inWindow(*pin), pin->alpha()}}});
+    }
+    EXPECT_TRUE(writePictureStrip(frames, 0.5, testPicturePath("map-widget-tracking-strip", scratch)));
 }
