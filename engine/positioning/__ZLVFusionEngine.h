@@ -44,11 +44,13 @@ class __ZLVTimerDispatchQueue;
 //
 // A young filter is drawn anew around each raw position instead of being
 // weighted by it, until requiredDurationBeforeInitialRawPosition has passed
-// since it was made. The raw engine's first position rests on the readings of
-// that span alone and each later one on the same readings and more, so in that
-// time a raw position supersedes the one before rather than adding to it:
-// weighting by both would count the first readings twice and hold the cloud
-// near the least informed position, with no walk yet to link them.
+// since it was made. The raw engine waits that long after its first reading
+// before its first position, which so rests on those first readings alone,
+// and each later one rests on the same readings and more (they weigh in for
+// measurementHistoryTimespan): in that time a raw position supersedes the one
+// before rather than adding to it. Weighting by both would count the first
+// readings twice and hold the cloud near the least informed position, with no
+// walk yet to link them.
 //
 // Queue: everything runs on the engine's timer queue "FusionEngineQueue" (a
 // tick every fusionEngineProcessPeriod while started). reset, start, stop and
