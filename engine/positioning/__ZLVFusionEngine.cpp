@@ -71,6 +71,13 @@ std::pair<double, double> fusionEngineRotationPrior(const __ZLVInertialNavigator
                 : kFusionDefaultReferencedHeadingAccuracy};
 }
 
+// The site-frame heading a new cloud starts from: the navigator's through the prior rotation, or any
+// (unset) without a prior.
+double fusionEngineSeedHeading(double navigatorHeading, double priorRotation) {
+    return priorRotation != ZLV::kUnsetReal ? ZLV::normalizeAngle(navigatorHeading + priorRotation)
+                                            : ZLV::kUnsetReal;
+}
+
 } // namespace
 
 __ZLVFusionEngine::__ZLVFusionEngine(std::shared_ptr<__ZLVConfiguration> configuration,
@@ -215,7 +222,14 @@ void __ZLVFusionEngine::processMeasurements(__ZLVTime::TimePoint now) {
         _particleFilter->predict(_inertialNavigator->getX(), _inertialNavigator->getY(),
                                  _inertialNavigator->getHeading(), dt);
         _lastCorrectionTime = now;
-        if (_pendingRawPosition) {
+        if (_pendingRawPosition && isFilterYoung(now)) {
+            const double navigatorHeading = _inertialNavigator->getHeading();
+            _particleFilter->reseed(__ZLVPoint(_pendingRawPosition->getX(), _pendingRawPosition->getY()),
+                                    __ZLVPoint(_inertialNavigator->getX(), _inertialNavigator->getY()),
+                                    fusionEngineSeedHeading(navigatorHeading, priorRotation),
+                                    navigatorHeading, priorSpread);
+            _pendingRawPosition.reset();
+        } else if (_pendingRawPosition) {
             _particleFilter->update(_pendingRawPosition->getLevel(), _pendingRawPosition->getX(),
                                     _pendingRawPosition->getY());
             _pendingRawPosition.reset();
@@ -231,13 +245,10 @@ void __ZLVFusionEngine::processMeasurements(__ZLVTime::TimePoint now) {
         // otherwise it may be anything.
         const double navigatorHeading = _inertialNavigator->getHeading();
         const auto [priorRotation, priorSpread] = fusionEngineRotationPrior(*_inertialNavigator);
-        const double heading = priorRotation != ZLV::kUnsetReal
-                                   ? ZLV::normalizeAngle(navigatorHeading + priorRotation)
-                                   : ZLV::kUnsetReal;
         _particleFilter = std::make_shared<__ZLVFusionParticleFilter>(
             _configuration, _bspTrees, __ZLVPoint(_pendingRawPosition->getX(), _pendingRawPosition->getY()),
-            __ZLVPoint(_inertialNavigator->getX(), _inertialNavigator->getY()), _random, heading,
-            navigatorHeading, priorSpread);
+            __ZLVPoint(_inertialNavigator->getX(), _inertialNavigator->getY()), _random,
+            fusionEngineSeedHeading(navigatorHeading, priorRotation), navigatorHeading, priorSpread);
         if (priorRotation != ZLV::kUnsetReal) {
             _particleFilter->setRotationPrior(priorRotation, priorSpread);
         }
@@ -246,6 +257,7 @@ void __ZLVFusionEngine::processMeasurements(__ZLVTime::TimePoint now) {
                 _configuration, _portalNodes, std::weak_ptr<__ZLVPortalDetectorListener>(_particleFilter));
         }
         _lastCorrectionTime = now;
+        _filterStartTime = now;
         _pendingRawPosition.reset();
     }
     if (_listener) {
@@ -254,6 +266,12 @@ void __ZLVFusionEngine::processMeasurements(__ZLVTime::TimePoint now) {
     if (_tickCount % _outputRatio == 0) {
         calculateFusionPosition();
     }
+}
+
+bool __ZLVFusionEngine::isFilterYoung(__ZLVTime::TimePoint now) const {
+    return __ZLVTime::toSeconds(now - _filterStartTime) <
+           _configuration->getPositionManagerConfiguration()->getFloat(
+               "requiredDurationBeforeInitialRawPosition");
 }
 
 void __ZLVFusionEngine::calculateFusionPosition() {

@@ -42,6 +42,16 @@ class __ZLVTimerDispatchQueue;
 // enabled, a portal activity detector made with the filter feeds it portal
 // usage from barometer samples and raw positions.
 //
+// A young filter is drawn anew around each raw position instead of being
+// weighted by it, until requiredDurationBeforeInitialRawPosition has passed
+// since it was made. The raw engine waits that long after its first reading
+// before its first position, which so rests on those first readings alone,
+// and each later one rests on the same readings and more (they weigh in for
+// measurementHistoryTimespan): in that time a raw position supersedes the one
+// before rather than adding to it. Weighting by both would count the first
+// readings twice and hold the cloud near the least informed position, with no
+// walk yet to link them.
+//
 // Queue: everything runs on the engine's timer queue "FusionEngineQueue" (a
 // tick every fusionEngineProcessPeriod while started). reset, start, stop and
 // restart wait until they have run there; updates and feeds post copies and
@@ -85,6 +95,8 @@ public:
 
 private:
     void processMeasurements(__ZLVTime::TimePoint now);
+    // Whether the filter was made less than requiredDurationBeforeInitialRawPosition before `now`.
+    bool isFilterYoung(__ZLVTime::TimePoint now) const;
     void calculateFusionPosition();
     void resetOnQueue();
     void computeRatios();
@@ -110,6 +122,7 @@ private:
     double _accuracy;
     int32_t _level;
     __ZLVTime::TimePoint _lastCorrectionTime{};
+    __ZLVTime::TimePoint _filterStartTime{}; // when the filter was made
     std::shared_ptr<__ZLVRawPosition> _pendingRawPosition;
     std::shared_ptr<__ZLVTimerDispatchQueue> _queue;
 };

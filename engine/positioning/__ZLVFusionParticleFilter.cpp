@@ -85,6 +85,21 @@ __ZLVFusionParticleFilter::__ZLVFusionParticleFilter(std::shared_ptr<__ZLVConfig
     _particles.reserve(total);
     _resampled.reserve(total);
     _cumulativeWeights.reserve(total);
+    seed(rawPoint, heading, headingSpread);
+}
+
+void __ZLVFusionParticleFilter::reseed(const __ZLVPoint& rawPoint, const __ZLVPoint& navigatorPoint,
+                                       double heading, double navigatorHeading, double headingSpread) {
+    _navigatorPoint = navigatorPoint;
+    _navigatorHeading = navigatorHeading;
+    _particles.clear();
+    _correctionsWithoutMeasurement = 0;
+    _outsideCount = 0;
+    _headingAccuracy = 0.0;
+    seed(rawPoint, heading, headingSpread);
+}
+
+void __ZLVFusionParticleFilter::seed(const __ZLVPoint& rawPoint, double heading, double headingSpread) {
     __ZLVFusionParticleErrors initialErrors = _initialErrors;
     if (heading != ZLV::kUnsetReal && headingSpread != ZLV::kUnsetReal && headingSpread >= 0.0) {
         initialErrors.rotation = headingSpread;

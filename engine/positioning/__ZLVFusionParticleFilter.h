@@ -76,6 +76,10 @@ public:
     __ZLVFusionParticleFilter(const __ZLVFusionParticleFilter&) = delete;
     __ZLVFusionParticleFilter& operator=(const __ZLVFusionParticleFilter&) = delete;
 
+    // Draws the cloud anew as the constructor does, around `rawPoint` mapping `navigatorPoint` onto it;
+    // the weights and the runs of corrections start over.
+    void reseed(const __ZLVPoint& rawPoint, const __ZLVPoint& navigatorPoint, double heading,
+                double navigatorHeading, double headingSpread = ZLV::kUnsetReal);
     // Moves every particle with the navigator to (navigatorX, navigatorY) and navigatorHeading; `dt`
     // seconds since the last prediction scale the noise (0: no noise).
     void predict(double navigatorX, double navigatorY, double navigatorHeading, double dt);
@@ -115,6 +119,8 @@ private:
     // scale centre, each with the weight 1 / n.
     void generateParticles(int n, const __ZLVPoint& centre, const __ZLVFusionParticleErrors& errors,
                            double heading, double scaleCentre);
+    // The constructor's cloud: N particles around `rawPoint`.
+    void seed(const __ZLVPoint& rawPoint, double heading, double headingSpread);
     void normalizeWeights();
     void resample(double x, double y);
     void resampleWithoutInjection();

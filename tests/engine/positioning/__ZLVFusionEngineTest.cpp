@@ -187,7 +187,8 @@ TEST_F(FusionEngineTest, BetweenCorrectionsTheOutputFollowsTheNavigator) {
 // Two raw positions between corrections: the tenth tick predicts with the time since the filter was made
 // and updates with the later position only, exactly as a filter from the same seed does.
 TEST_F(FusionEngineTest, ACorrectionUsesTheNewestRawPositionAndTheTimeSinceTheLast) {
-    makeEngine();
+    // No young filter: the first correction already weighs the raw position in.
+    makeEngine({{"requiredDurationBeforeInitialRawPosition", 0.0}});
     engine->start();
     walk(2);
     engine->feedRawPosition(raw(2.0, 1.0, 0));
@@ -225,6 +226,41 @@ TEST_F(FusionEngineTest, ACorrectionUsesTheNewestRawPositionAndTheTimeSinceTheLa
     expected.updateWithoutMeasurement();
     EXPECT_NEAR(listener.lastState().getRotation(),
                 expected.getAverageParticle().getTransform().getRotation(), 1e-12);
+}
+
+// The raw engine's first positions rest on the readings of requiredDurationBeforeInitialRawPosition
+// (2 s) and each later one on the same readings and more: until 2 s after the filter was made, a raw
+// position draws the cloud anew around it (no translation error here: exactly onto it), however far it
+// lies from the last; from then on it weighs in, and one far position moves the cloud little.
+TEST_F(FusionEngineTest, AYoungFilterIsDrawnAnewAroundEachRawPositionThenWeighted) {
+    makeEngine({{"fusionInitialTranslationError", 0.0}});
+    engine->start();
+    walk(2); // the navigator is ready and stands still from now on
+    engine->feedRawPosition(raw(0.0, 0.0, 0));
+    tick(); // tick 1 makes the filter
+    const __ZLVPoint navigator(twin->getX(), twin->getY());
+    const auto cloudAt = [&] { return listener.lastState().apply(navigator); };
+    const std::vector<std::pair<int, __ZLVPoint>> rawPositions = {
+        {5, {20.0, 0.0}},  // used at tick 10, 0.9 s after the start: young
+        {15, {20.0, 5.0}}, // at tick 20, 1.9 s: young
+        {25, {50.0, 5.0}}, // at tick 30, 2.9 s: weighed in
+    };
+    for (int tickCount = 2; tickCount <= 30; ++tickCount) {
+        for (const auto& [at, point] : rawPositions) {
+            if (tickCount == at) {
+                engine->feedRawPosition(raw(point.getX(), point.getY(), 0));
+            }
+        }
+        tick();
+        if (tickCount == 10 || tickCount == 20) {
+            SCOPED_TRACE(tickCount);
+            const __ZLVPoint want = tickCount == 10 ? __ZLVPoint(20.0, 0.0) : __ZLVPoint(20.0, 5.0);
+            EXPECT_NEAR(cloudAt().distanceTo(want), 0.0, 1e-6);
+        }
+    }
+    ASSERT_EQ(listener.stateCount(), 4u);
+    EXPECT_LT(cloudAt().distanceTo({20.0, 5.0}), 5.0);
+    EXPECT_GT(cloudAt().distanceTo({50.0, 5.0}), 25.0);
 }
 
 // The smoothing damps corrections, not the walk: the last output is first moved as the navigator moved,

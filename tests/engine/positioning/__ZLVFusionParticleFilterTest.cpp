@@ -121,6 +121,37 @@ TEST(FusionParticleFilterTest, NewParticlesMapTheNavigatorPointOntoTheRawPoint) 
     EXPECT_NEAR(filter.getAccuracy(), 0.0, 1e-9);
 }
 
+// A cloud that has walked a ring around its start (rotations anywhere) and been resampled toward raw
+// positions, with particles injected around them: drawn anew it is the constructor's cloud around the
+// new raw position, its rotations spread by the given spread alone, its weights equal.
+TEST(FusionParticleFilterTest, AReseededCloudIsDrawnAsANewOneWould) {
+    __ZLVFusionParticleFilter filter(
+        filterConfiguration({{"fusionInitialTranslationError", 0.0}, {"fusionNumberOfParticles", 500}}), {},
+        __ZLVPoint(0.0, 0.0), __ZLVPoint(0.0, 0.0), __ZLVRandom(5u), ZLV::kUnsetReal, 0.0);
+    for (int k = 1; k <= 3; ++k) {
+        filter.predict(10.0 * k, 0.0, 0.0, 1.0);
+        filter.update(0, 40.0, 0.0);
+    }
+    ASSERT_GT(filter.getParticles().size(), 500u) << "injected particles";
+    ASSERT_GT(filter.getAccuracy(), 5.0);
+    ASSERT_GT(filter.getHeadingAccuracy(), 0.3);
+
+    filter.reseed(__ZLVPoint(12.0, -4.0), __ZLVPoint(3.0, 1.0), 0.5, 0.2, 0.1);
+    ASSERT_EQ(filter.getParticles().size(), 500u);
+    for (const auto& p : filter.getParticles()) {
+        EXPECT_NEAR(p.getPosition().distanceTo({12.0, -4.0}), 0.0, 1e-9);
+        EXPECT_EQ(p.getPosition(), p.getPreviousPosition());
+        EXPECT_DOUBLE_EQ(p.getWeight(), 1.0 / 500);
+        EXPECT_NEAR(ZLV::angleDifference(p.getHeading(), 0.2 + p.getTransform().getRotation()), 0.0, 1e-12);
+        EXPECT_LT(std::abs(ZLV::angleDifference(p.getHeading(), 0.5)), 0.5); // five spreads
+    }
+    EXPECT_NEAR(filter.getHeadingAccuracy(), 0.1, 0.02);
+    EXPECT_NEAR(filter.getAccuracy(), 0.0, 1e-9);
+    // The navigator point given is the one the next prediction moves from.
+    filter.predict(3.0, 1.0, 0.2, 0.0);
+    EXPECT_NEAR(filter.getAverageParticle().getPosition().distanceTo({12.0, -4.0}), 0.0, 1e-9);
+}
+
 TEST(FusionParticleFilterTest, TheSameSeedGivesTheSameCloud) {
     auto run = [](uint32_t seed) {
         __ZLVFusionParticleFilter filter(filterConfiguration({{"fusionNumberOfParticles", 300}}), {},
