@@ -6,6 +6,8 @@
 
 #include "ARPathLayerFixtures.h"
 #include "ar/view/ZLVARDebugControllerDelegate.h"
+#include "ar/view/ZLVARPathConfiguration.h"
+#include "ar/view/ZLVARPathConfigurationManager.h"
 #include "ar/view/ZLVARViewNode.h"
 #include "ar/view/ZLVARViewPath.h"
 
@@ -53,6 +55,32 @@ public:
     std::vector<Shown> paths;
     std::vector<ZLVARViewControllerState> states;
     std::vector<std::string> calls;
+};
+
+// The shared path configuration manager is the process's: a test that changes it holds one of these,
+// which starts it at debug mode none and gives back the mode, the current configuration and that
+// configuration's settings as it found them.
+class SharedPathConfigurationScope {
+public:
+    SharedPathConfigurationScope()
+        : _mode(manager().debugPathMode()), _configuration(manager().currentConfiguration()),
+          _settings(_configuration->settings()) {
+        manager().setDebugPathMode(ZLVARViewDebugPathMode::none);
+    }
+    ~SharedPathConfigurationScope() {
+        manager().setDebugPathMode(_mode);
+        manager().setCurrentConfiguration(_configuration);
+        _configuration->settings() = _settings;
+    }
+    SharedPathConfigurationScope(const SharedPathConfigurationScope&) = delete;
+    SharedPathConfigurationScope& operator=(const SharedPathConfigurationScope&) = delete;
+
+    static ZLVARPathConfigurationManager& manager() { return ZLVARPathConfigurationManager::shared(); }
+
+private:
+    const ZLVARViewDebugPathMode _mode;
+    const std::shared_ptr<ZLVARPathConfiguration> _configuration;
+    const ZLVARPathConfiguration::Settings _settings;
 };
 
 } // namespace arfixtures

@@ -43,23 +43,17 @@ namespace {
 using namespace arfixtures;
 using Mode = ZLVARViewDebugPathMode;
 
-// The shared manager is the process's: each test leaves its mode and configuration as it found them.
 class ARDebugControllerTest : public ARPathSceneTest {
 protected:
     void SetUp() override {
         ARPathSceneTest::SetUp();
-        auto& manager = ZLVARPathConfigurationManager::shared();
-        savedMode = manager.debugPathMode();
-        savedConfiguration = manager.currentConfiguration();
-        manager.setDebugPathMode(Mode::none);
+        shared = std::make_unique<SharedPathConfigurationScope>();
         floor = std::make_shared<ZLVSceneNode>();
         screen = std::make_shared<RecordingDebugScreen>();
     }
     void TearDown() override {
         debug.reset();
-        auto& manager = ZLVARPathConfigurationManager::shared();
-        manager.setDebugPathMode(savedMode);
-        manager.setCurrentConfiguration(savedConfiguration);
+        shared.reset();
         ARPathSceneTest::TearDown();
     }
     void makeDebugController() {
@@ -73,8 +67,7 @@ protected:
             [](const auto& child) { return std::dynamic_pointer_cast<ZLVARDebugGrid>(child) != nullptr; }));
     }
 
-    Mode savedMode = Mode::none;
-    std::shared_ptr<ZLVARPathConfiguration> savedConfiguration;
+    std::unique_ptr<SharedPathConfigurationScope> shared;
     std::shared_ptr<ZLVSceneNode> floor;
     std::shared_ptr<RecordingDebugScreen> screen;
     std::shared_ptr<ZLVARDebugController> debug;

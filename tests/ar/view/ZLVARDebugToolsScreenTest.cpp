@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ARPathLayerFixtures.h"
+#include "ARDebugToolsFixtures.h"
 #include "ar/view/ZLVARAutoPathController.h"
 #include "ar/view/ZLVARDebugController.h"
 #include "ar/view/ZLVARFloorScannerController.h"
@@ -47,7 +47,7 @@ class ARDebugToolsScreenTest : public ARPathSceneTest {
 protected:
     void SetUp() override {
         ARPathSceneTest::SetUp();
-        ZLVARPathConfigurationManager::shared().setDebugPathMode(ZLVARViewDebugPathMode::none);
+        shared = std::make_unique<SharedPathConfigurationScope>();
         window = std::make_shared<ZLVWindow>(ZLVRect{0.0, 0.0, 390.0, 844.0});
         host = std::make_shared<ZLVViewController>();
         window->setRootViewController(host);
@@ -62,9 +62,11 @@ protected:
         screen.reset();
         host.reset();
         window.reset();
+        shared.reset();
         ARPathSceneTest::TearDown();
     }
 
+    std::unique_ptr<SharedPathConfigurationScope> shared;
     std::shared_ptr<ZLVWindow> window;
     std::shared_ptr<ZLVViewController> host;
     std::shared_ptr<StateRecordingScreen> screen;

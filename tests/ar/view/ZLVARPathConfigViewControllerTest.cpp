@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ARPathLayerFixtures.h"
+#include "ARDebugToolsFixtures.h"
 #include "ar/view/ZLVARConfigTableViewCell.h"
 #include "ar/view/ZLVARPathConfiguration.h"
 #include "ar/view/ZLVARPathConfigurationManager.h"
@@ -24,6 +24,7 @@
 
 namespace {
 
+using namespace arfixtures;
 using Mode = ZLVARViewDebugPathMode;
 using Accessory = ZLVTableViewCell::AccessoryType;
 
@@ -31,11 +32,7 @@ class ARPathConfigViewControllerTest : public ARPathSceneTest {
 protected:
     void SetUp() override {
         ARPathSceneTest::SetUp();
-        auto& manager = ZLVARPathConfigurationManager::shared();
-        savedMode = manager.debugPathMode();
-        savedConfiguration = manager.currentConfiguration();
-        savedSettings = savedConfiguration->settings();
-        manager.setDebugPathMode(Mode::none);
+        shared = std::make_unique<SharedPathConfigurationScope>();
         window = std::make_shared<ZLVWindow>(ZLVRect{0, 0, 390, 844});
         host = std::make_shared<ZLVViewController>();
         window->setRootViewController(host);
@@ -57,10 +54,7 @@ protected:
         editor.reset();
         host.reset();
         window.reset();
-        auto& manager = ZLVARPathConfigurationManager::shared();
-        manager.setDebugPathMode(savedMode);
-        manager.setCurrentConfiguration(savedConfiguration);
-        savedConfiguration->settings() = savedSettings;
+        shared.reset();
         ARPathSceneTest::TearDown();
     }
 
@@ -94,9 +88,7 @@ protected:
             editor->tableViewCellForRowAtIndexPath(table(), {3, row}));
     }
 
-    Mode savedMode = Mode::none;
-    std::shared_ptr<ZLVARPathConfiguration> savedConfiguration;
-    ZLVARPathConfiguration::Settings savedSettings;
+    std::unique_ptr<SharedPathConfigurationScope> shared;
     std::shared_ptr<ZLVWindow> window;
     std::shared_ptr<ZLVViewController> host;
     std::shared_ptr<ZLVARPathConfigViewController> editor;
