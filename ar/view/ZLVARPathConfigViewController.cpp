@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "ar/view/ZLVARConfigTableViewCell.h"
 #include "ar/view/ZLVARObjectConfiguration.h"
@@ -313,22 +314,23 @@ std::shared_ptr<ZLVTableViewCell> ZLVARPathConfigViewController::valueCell(ZLVTa
     field.setTag(static_cast<int64_t>(indexPath.row));
     const auto weakSelf =
         std::weak_ptr(std::dynamic_pointer_cast<ZLVARPathConfigViewController>(shared_from_this()));
-    field.addTarget(
-        this,
-        [weakSelf](ZLVControl& sender) {
-            if (const auto screen = weakSelf.lock()) {
-                screen->keyboardDone(static_cast<ZLVTextField&>(sender));
-            }
-        },
-        ZLVControl::Events::editingDidEndOnExit);
-    field.addTarget(
-        this,
-        [weakSelf](ZLVControl& sender) {
-            if (const auto screen = weakSelf.lock()) {
-                screen->editingChanged(static_cast<ZLVTextField&>(sender));
-            }
-        },
-        ZLVControl::Events::editingChanged);
+    // A reused cell keeps the actions of its last row: one pair per field.
+    field.removeTarget(this, ZLVControl::Events::editingDidEndOnExit | ZLVControl::Events::editingChanged);
+    using Action = void (ZLVARPathConfigViewController::*)(ZLVTextField&);
+    for (const auto& [events, action] :
+         {std::pair<uint64_t, Action>{ZLVControl::Events::editingDidEndOnExit,
+                                      &ZLVARPathConfigViewController::keyboardDone},
+          std::pair<uint64_t, Action>{ZLVControl::Events::editingChanged,
+                                      &ZLVARPathConfigViewController::editingChanged}}) {
+        field.addTarget(
+            this,
+            [weakSelf, action](ZLVControl& sender) {
+                if (const auto screen = weakSelf.lock()) {
+                    ((*screen).*action)(static_cast<ZLVTextField&>(sender));
+                }
+            },
+            events);
+    }
     return cell;
 }
 
