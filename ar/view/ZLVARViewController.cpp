@@ -7,7 +7,9 @@
 #include "ar/api/ZLVARCameraTransform.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/api/ZLVARControllerInterface.h"
+#include "ar/api/ZLVARPath.h"
 #include "ar/view/ZLVARCameraDirectionController.h"
+#include "ar/view/ZLVARDebugController.h"
 #include "ar/view/ZLVARDestinationMarkerController.h"
 #include "ar/view/ZLVARFloorScannerController.h"
 #include "ar/view/ZLVARObjectCollectorController.h"
@@ -31,6 +33,8 @@
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/kit/ZLVFontRegistration.h"
 #include "ui/kit/ZLVStrings.h"
+#include "ui/map/ZLVMapViewController.h"
+#include "ui/widget/ZLVMapWidgetViewController.h"
 
 namespace {
 
@@ -69,6 +73,8 @@ ZLVARViewController::ZLVARViewController(std::shared_ptr<ZLVARControllerInterfac
     _portalMarkerController = std::make_shared<ZLVARPortalMarkerController>();
     _objectCollectorController = ZLVARObjectCollectorController::make(_arSceneView);
     _cameraDirectionController = std::make_shared<ZLVARCameraDirectionController>(_arSceneView);
+    _debugController =
+        std::make_shared<ZLVARDebugController>(_arSceneView, _floorScannerController->floorNode());
     setModalPresentationStyle(ZLVModalPresentationStyle::fullScreen);
 }
 
@@ -180,6 +186,7 @@ void ZLVARViewController::wireDelegates() {
     _portalChangeController->setDelegate(screen);
     _portalMarkerController->setDelegate(screen);
     _destinationMarkerController->setDelegate(screen);
+    _debugController->setDelegate(screen);
 }
 
 void ZLVARViewController::viewDidAppear(bool animated) {
@@ -308,6 +315,12 @@ void ZLVARViewController::onARControllerUpdatedPath(const std::shared_ptr<ZLVARP
         }
         const std::shared_ptr<const ZLVARViewPath> viewPath = path ? ZLVARPathViewPath::make(path) : nullptr;
         screen->useDebugPath(viewPath);
+        // A map widget the debug tools hold mirrors the route.
+        if (const auto& widget = screen->_debugController->mapWidgetViewController()) {
+            const auto& map = widget->mapViewController();
+            map->setCurrentPath(path ? path->originalPath() : nullptr);
+            map->updatePathOnMap(map->currentPath());
+        }
     });
 }
 
@@ -353,6 +366,10 @@ void ZLVARViewController::useDebugPath(const std::shared_ptr<const ZLVARViewPath
     _cameraDirectionController->setPath(path);
     _destinationMarkerController->setPath(path);
     _portalMarkerController->setPath(path);
+}
+
+void ZLVARViewController::runAppearanceSteps() {
+    viewDidAppear(false);
 }
 
 void ZLVARViewController::dismissButtonTapped() {

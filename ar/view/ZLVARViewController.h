@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ar/api/ZLVARControllerDelegate.h"
+#include "ar/view/ZLVARDebugControllerDelegate.h"
 #include "ar/view/ZLVARFloorScannerDelegate.h"
 #include "ar/view/ZLVARMarkerControllerDelegate.h"
 #include "ar/view/ZLVARPortalChangeDelegate.h"
@@ -12,6 +13,7 @@
 
 class ZLVARCameraDirectionController;
 class ZLVARControllerInterface;
+class ZLVARDebugController;
 class ZLVARDestinationMarkerController;
 class ZLVARFloorScannerController;
 class ZLVARObjectCollectorController;
@@ -51,7 +53,8 @@ class ZLVARViewController : public ZLVViewController,
                             public ZLVARControllerDelegate,
                             public ZLVARFloorScannerDelegate,
                             public ZLVARPortalChangeDelegate,
-                            public ZLVARMarkerControllerDelegate {
+                            public ZLVARMarkerControllerDelegate,
+                            public ZLVARDebugControllerDelegate {
 public:
     static constexpr const char* kDismissButtonIdentifier = "map-widget-path-finding-ar-cancel-button";
     static constexpr double kDismissButtonSize = 60.0;  // points
@@ -83,14 +86,16 @@ public:
     void markerControllerReachedDestination(ZLVARMarkerController& controller) override;
 
     // The given route in every component at once, on the calling (main) thread.
-    void useDebugPath(const std::shared_ptr<const ZLVARViewPath>& path);
+    void useDebugPath(const std::shared_ptr<const ZLVARViewPath>& path) override;
     // The close button's action: the presenter dismisses the screen (animated), which tears it down.
     void dismissButtonTapped();
     // The destination card's OK: hides the card; the state stays.
     void dismissDestinationButton();
     // Stops the session and every component (see the class comment); a second call does nothing until
     // the screen is shown again.
-    void tearDown();
+    void tearDown() override;
+    // The appearance steps again (the debug tools' restart after a change of configuration).
+    void runAppearanceSteps() override;
 
     const std::shared_ptr<ZLVARSceneView>& arSceneView() const { return _arSceneView; }
     const std::shared_ptr<ZLVButton>& dismissButton() const { return _dismissButton; }
@@ -119,6 +124,7 @@ public:
     const std::shared_ptr<ZLVARCameraDirectionController>& cameraDirectionController() const {
         return _cameraDirectionController;
     }
+    const std::shared_ptr<ZLVARDebugController>& debugController() const { return _debugController; }
 
 private:
     void setUpSceneView();
@@ -146,6 +152,7 @@ private:
     std::shared_ptr<ZLVARPortalMarkerController> _portalMarkerController;
     std::shared_ptr<ZLVARObjectCollectorController> _objectCollectorController;
     std::shared_ptr<ZLVARCameraDirectionController> _cameraDirectionController;
+    std::shared_ptr<ZLVARDebugController> _debugController;
     // The AR controller the screen registered with and started at its last showing; none once torn down.
     std::shared_ptr<ZLVARControllerInterface> _runningARController;
 };
