@@ -586,25 +586,36 @@ TEST_F(MapWidgetRunningTest, APathRowStartsGuidanceToItsLevelFromABeaconTheSimul
     EXPECT_TRUE(pumpUntil([] { return !Zelvor::shared()->arController()->isARReady(); }));
 }
 
-// Off: the row's entry reaches the location data supplier, but no geofence event comes out of the
-// library's geofence manager within the wait on the sample mall (its level geofences' locations also
-// carry no level, so their entry rows cannot place the simulator).
-TEST_F(MapWidgetRunningTest, DISABLED_AGeofenceRowsEnterInTheJoystickBandsListReachesAGeofenceListener) {
+// A level geofence's Enter row places the simulator inside it on its level; the library's geofence checker
+// sees the simulated positions and tells its listeners. (The mall's configuration switches global
+// geofencing off, so a global row's region crossing is dropped by the library, as configured.)
+TEST_F(MapWidgetRunningTest, AGeofenceRowsEnterInTheJoystickBandsListReachesAGeofenceListener) {
     const auto joystick = showJoystickBand();
     ASSERT_TRUE(joystick);
     const auto listener = std::make_shared<GeofenceEvents>();
     Zelvor::shared()->geofenceManager()->addListener(listener);
+    // The list shows the site's geofences as stored when it is first drawn: the site's content first.
+    const int32_t site = mall()->site()->internalIdentifier();
+    Zelvor::shared()->dataManager()->loadDataForSite(site, true);
+    ASSERT_TRUE(
+        pumpUntil([&] { return !Zelvor::shared()->geofenceManager()->getLevelGeofences(site).empty(); }));
     joystick->controlButtonTapped(ZLVJoystickViewController::geofences);
     const auto [table, model] = presentedList<ZLVGeofenceContentViewModel>();
     ASSERT_TRUE(table && model);
-    ASSERT_FALSE(model->globalGeofences().empty()) << "the mall has global geofences";
 
-    // The rows: each global geofence's entry and exit, then each level geofence's; row 0 enters the first
-    // global one.
-    const std::string entered =
-        model->globalGeofences().front()->title() + " " + std::to_string(ZLVGeofenceEventTypeEnter);
+    // The rows: each global geofence's entry and exit, then each level geofence's. The first level
+    // geofence of level 1 is entered.
+    const auto& global = model->globalGeofences();
+    const auto& level = model->levelGeofences();
+    size_t at = 0;
+    while (at < level.size() && !(level[at]->location() && level[at]->location()->level() &&
+                                  level[at]->location()->level()->index() == 1)) {
+        ++at;
+    }
+    ASSERT_LT(at, level.size()) << "a geofence on level 1 whose location names its level";
+    const std::string entered = level[at]->title() + " " + std::to_string(ZLVGeofenceEventTypeEnter);
     table->loadViewIfNeeded();
-    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, 2 * (global.size() + at)}));
     EXPECT_TRUE(pumpUntil([&] {
         for (const auto& seen : listener->seen()) {
             if (seen == entered) {
