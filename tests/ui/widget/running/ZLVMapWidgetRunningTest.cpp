@@ -549,6 +549,85 @@ TEST_F(MapWidgetRunningTest, JoystickBandMovesThePublishedPositionAndItsLevelBut
     simulator->stopExternalLocationProcessing();
 }
 
+// What the user sees of the stick and the level buttons: the map's puck goes where the stick moved the
+// simulated position, and a level button takes the map and the level selector to the new level.
+TEST_F(MapWidgetRunningTest, TheJoystickMovesThePuckAndItsLevelButtonsTakeTheSelectorAlong) {
+    startRunning();
+    make(ZLVMapWidgetConfiguration::defaultJoystickConfiguration());
+    widget->setupJoystickForDegubMode();
+    const auto building = mall();
+    const auto ground = mallLevel(1);
+    ASSERT_TRUE(building && ground);
+    widget->setBuilding(building);
+    widget->setSite(building->site());
+    widget->setLevel(ground);
+    show(Shown::presented);
+    const auto map = widget->mapViewController();
+    ASSERT_TRUE(map->isMapFullyRendered());
+    map->setLevel(ground, false);
+    settle();
+    const auto joystick = widget->joystick();
+    const auto selector = widget->levelSelectorViewController();
+    ASSERT_TRUE(joystick && selector);
+    const auto mapView = map->mapView();
+    const auto puckAt = [&](const ZLVCoordinate& at) {
+        const auto fix = mapView->lastLocationUpdate();
+        const auto puck = mapView->userLocationView();
+        return fix && puck && puck->alpha() == 1.0 && std::abs(fix->latitude - at.latitude) < 1e-9 &&
+               std::abs(fix->longitude - at.longitude) < 1e-9;
+    };
+    const auto index = [](const std::shared_ptr<ZLVLevel>& level) {
+        return level ? std::optional(level->index()) : std::nullopt;
+    };
+
+    // The first simulated position, at the centre of the mall, is the user found: the map tracks it.
+    const auto simulator = Zelvor::shared()->zelvorDebug()->positionSimulator();
+    joystick->controlButtonTapped(ZLVJoystickViewController::reset);
+    const ZLVCoordinate start = simulator->coordinate();
+    ASSERT_TRUE(publishes(ground, start));
+    settle();
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    EXPECT_TRUE(puckAt(start));
+
+    // Held to the left and down for a second: the puck follows to the south-west.
+    const auto stick = joystick->joystickView();
+    auto finger = std::make_shared<ZLVTouch>(*stick, ZLVPoint{-1000, 1000});
+    stick->touchesBegan({finger});
+    loop->advance(1.0);
+    finger->setPhase(ZLVTouch::Phase::ended);
+    stick->touchesEnded({finger});
+    loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
+    const ZLVCoordinate moved = simulator->coordinate();
+    ASSERT_LT(moved.latitude, start.latitude) << "south";
+    ASSERT_LT(moved.longitude, start.longitude) << "west";
+    ASSERT_TRUE(publishes(ground, moved));
+    settle();
+    EXPECT_TRUE(puckAt(moved));
+
+    // UP: the map shows the next level, the selector selects and marks it, and the puck stays in view
+    // there; DW brings all three back.
+    const auto levels = building->levels();
+    size_t at = 0;
+    while (at < levels.size() && !levels[at]->isEqual(*ground)) {
+        ++at;
+    }
+    ASSERT_LT(at, levels.size());
+    const auto up = levels[(at + 1) % levels.size()];
+    for (const auto& [button, level] :
+         {std::pair{ZLVJoystickViewController::up, up}, std::pair{ZLVJoystickViewController::down, ground}}) {
+        SCOPED_TRACE(level->index());
+        joystick->controlButtonTapped(button);
+        ASSERT_TRUE(publishes(level, moved));
+        settle();
+        EXPECT_EQ(index(map->level()), level->index());
+        EXPECT_EQ(index(selector->selectedLevel()), level->index());
+        EXPECT_EQ(index(selector->userLevel()), level->index());
+        EXPECT_TRUE(puckAt(moved));
+    }
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-joystick-puck", scratch)));
+    simulator->stopExternalLocationProcessing();
+}
+
 TEST_F(MapWidgetRunningTest, APathRowStartsGuidanceToItsLevelFromABeaconTheSimulatorSendsFrom) {
     const auto joystick = showJoystickBand();
     ASSERT_TRUE(joystick);
