@@ -916,6 +916,33 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
     const std::string location = first->subtitleLabel2()->text().value_or("");
     EXPECT_NE(location.find(mall->buildings().front()->title()), std::string::npos) << location;
     EXPECT_NE(location.find(mall->title()), std::string::npos) << location;
+
+    // Pictures for people: the drawer with a result of several groups, one group expanded, and the
+    // empty state. The content is in now: each search ends on the screen's queue.
+    const auto searchFor = [&](const std::string& text) {
+        const auto field = search->searchTextField();
+        field->simulateReplaceCharactersInRange({0, field->text().size()}, text);
+        loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
+        search->searchQueue()->waitUntilAllOperationsAreFinished();
+        settle();
+        window->layoutIfNeeded();
+    };
+    searchFor("star");
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-results", scratch)));
+    size_t group = 0;
+    while (group < table->numberOfSections() &&
+           search->tableViewHeightForFooterInSection(*table, group).value_or(0.0) == 0.0) {
+        ++group;
+    }
+    ASSERT_LT(group, table->numberOfSections()) << "a group of several points of interest";
+    search->didTapFooterInSection(static_cast<int64_t>(group));
+    window->layoutIfNeeded();
+    EXPECT_GT(table->numberOfRowsInSection(group), 1u);
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-group-expanded", scratch)));
+    searchFor("qqqq");
+    EXPECT_EQ(table->numberOfSections(), 0u);
+    EXPECT_FALSE(search->noResultsLabel()->isHidden()) << "\"No results found\"";
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-empty", scratch)));
 }
 
 } // namespace
