@@ -306,6 +306,29 @@ protected:
         show(Shown::presented);
         return widget->joystick();
     }
+    // The stick held at `at` (points in the stick's frame) for a second, then let go; returns the
+    // simulator's coordinate once the next push has sent where it stopped.
+    ZLVCoordinate holdStick(ZLVJoystickViewController& joystick, ZLVPoint at) {
+        const auto stick = joystick.joystickView();
+        auto finger = std::make_shared<ZLVTouch>(*stick, at);
+        stick->touchesBegan({finger});
+        loop->advance(1.0);
+        finger->setPhase(ZLVTouch::Phase::ended);
+        stick->touchesEnded({finger});
+        loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
+        return Zelvor::shared()->zelvorDebug()->positionSimulator()->coordinate();
+    }
+    // The level after `level` in its building's order (the first after the last): where UP goes.
+    static std::shared_ptr<ZLVLevel> levelAbove(const ZLVLevel& level) {
+        const auto levels =
+            level.building() ? level.building()->levels() : std::vector<std::shared_ptr<ZLVLevel>>{};
+        for (size_t at = 0; at < levels.size(); ++at) {
+            if (levels[at]->isEqual(level)) {
+                return levels[(at + 1) % levels.size()];
+            }
+        }
+        return nullptr;
+    }
     // The list a joystick button presented over the map (in a navigation controller), and its model.
     template <typename Model>
     std::pair<std::shared_ptr<ZLVContentTableViewController>, std::shared_ptr<Model>> presentedList() {
@@ -522,26 +545,14 @@ TEST_F(MapWidgetRunningTest, JoystickBandMovesThePublishedPositionAndItsLevelBut
     ASSERT_TRUE(publishes(ground, start)) << "the centre of the mall";
 
     // Held at the top right for a second, then let go; the next push sends where it stopped.
-    const auto stick = joystick->joystickView();
-    auto finger = std::make_shared<ZLVTouch>(*stick, ZLVPoint{1000, -1000});
-    stick->touchesBegan({finger});
-    loop->advance(1.0);
-    finger->setPhase(ZLVTouch::Phase::ended);
-    stick->touchesEnded({finger});
-    loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
-    const ZLVCoordinate moved = simulator->coordinate();
+    const ZLVCoordinate moved = holdStick(*joystick, {1000, -1000});
     EXPECT_GT(moved.latitude, start.latitude) << "north";
     EXPECT_GT(moved.longitude, start.longitude) << "east";
     EXPECT_TRUE(publishes(ground, moved));
 
     // UP takes the next level of the building's order, DW comes back.
-    const auto levels = mall()->levels();
-    size_t at = 0;
-    while (at < levels.size() && !levels[at]->isEqual(*ground)) {
-        ++at;
-    }
-    ASSERT_LT(at, levels.size());
-    const auto up = levels[(at + 1) % levels.size()];
+    const auto up = levelAbove(*ground);
+    ASSERT_TRUE(up);
     joystick->controlButtonTapped(ZLVJoystickViewController::up);
     EXPECT_TRUE(publishes(up, moved)) << up->index();
     joystick->controlButtonTapped(ZLVJoystickViewController::down);
@@ -585,40 +596,30 @@ TEST_F(MapWidgetRunningTest, TheJoystickMovesThePuckAndItsLevelButtonsTakeTheSel
     joystick->controlButtonTapped(ZLVJoystickViewController::reset);
     const ZLVCoordinate start = simulator->coordinate();
     ASSERT_TRUE(publishes(ground, start));
-    settle();
+    // The position reaches the widget on the library's queue, after the facade has it.
+    EXPECT_TRUE(pumpUntil([&] { return puckAt(start); }));
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
-    EXPECT_TRUE(puckAt(start));
 
     // Held to the left and down for a second: the puck follows to the south-west.
-    const auto stick = joystick->joystickView();
-    auto finger = std::make_shared<ZLVTouch>(*stick, ZLVPoint{-1000, 1000});
-    stick->touchesBegan({finger});
-    loop->advance(1.0);
-    finger->setPhase(ZLVTouch::Phase::ended);
-    stick->touchesEnded({finger});
-    loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
-    const ZLVCoordinate moved = simulator->coordinate();
+    const ZLVCoordinate moved = holdStick(*joystick, {-1000, 1000});
     ASSERT_LT(moved.latitude, start.latitude) << "south";
     ASSERT_LT(moved.longitude, start.longitude) << "west";
     ASSERT_TRUE(publishes(ground, moved));
-    settle();
-    EXPECT_TRUE(puckAt(moved));
+    EXPECT_TRUE(pumpUntil([&] { return puckAt(moved); }));
 
     // UP: the map shows the next level, the selector selects and marks it, and the puck stays in view
     // there; DW brings all three back.
-    const auto levels = building->levels();
-    size_t at = 0;
-    while (at < levels.size() && !levels[at]->isEqual(*ground)) {
-        ++at;
-    }
-    ASSERT_LT(at, levels.size());
-    const auto up = levels[(at + 1) % levels.size()];
+    const auto up = levelAbove(*ground);
+    ASSERT_TRUE(up);
     for (const auto& [button, level] :
          {std::pair{ZLVJoystickViewController::up, up}, std::pair{ZLVJoystickViewController::down, ground}}) {
         SCOPED_TRACE(level->index());
         joystick->controlButtonTapped(button);
         ASSERT_TRUE(publishes(level, moved));
-        settle();
+        pumpUntil([&] {
+            return index(map->level()) == level->index() &&
+                   index(selector->selectedLevel()) == level->index() && puckAt(moved);
+        });
         EXPECT_EQ(index(map->level()), level->index());
         EXPECT_EQ(index(selector->selectedLevel()), level->index());
         EXPECT_EQ(index(selector->userLevel()), level->index());
