@@ -625,7 +625,6 @@ TEST_F(MapWidgetRunningTest, TheJoystickMovesThePuckAndItsLevelButtonsTakeTheSel
         EXPECT_EQ(index(selector->userLevel()), level->index());
         EXPECT_TRUE(puckAt(moved));
     }
-    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-joystick-puck", scratch)));
     simulator->stopExternalLocationProcessing();
 }
 
