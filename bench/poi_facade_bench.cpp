@@ -7,23 +7,18 @@
 #include "api/model/ZLVPoiContainer.h"
 #include "api/model/ZLVPoiConverter.h"
 #include "api/model/ZLVSite.h"
-#include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/JsonReader.h"
-#include "engine/core/__ZLVLogger.h"
-#include "engine/model/__ZLVSite.h"
 #include "engine/poi/__ZLVPoi.h"
 #include "engine/poi/__ZLVPoiContainer.h"
 #include "engine/poi/__ZLVPoiGroup.h"
 #include "engine/poi/__ZLVPoiManager.h"
-#include "engine/routing/__ZLVPathManager.h"
+
+#include "SampleMallPoiFacade.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,7 +27,6 @@ namespace {
 
 using PoiList = std::vector<std::shared_ptr<__ZLVPoi>>;
 
-constexpr int32_t kPoiFacadeBenchMallSite = 1;
 constexpr int kPoiFacadeBenchPois = 5000;
 constexpr int kPoiFacadeBenchGroups = 1500;
 
@@ -62,60 +56,8 @@ std::shared_ptr<__ZLVPoiContainer> poiFacadeBenchContainer() {
     return container;
 }
 
-PoiList poiFacadeBenchMall() {
-    std::ifstream file(std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site/content/1/pois.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonDocument document(text.str());
-    PoiList pois;
-    for (const JsonEntry* member = document.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) == "features") {
-            for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-                pois.push_back(std::make_shared<__ZLVPoi>(feature->value));
-            }
-        }
-    }
-    if (pois.empty()) {
-        throw std::runtime_error("cannot read the sample mall");
-    }
-    return pois;
-}
-
-// The mall in an enciphered cache database, one engine POI manager over it (loaded once), the facade.
-struct PoiFacadeBenchMall {
-    PoiFacadeBenchMall() {
-        __ZLVLogger::setMinimumLevel(__ZLVLogger::kError);
-        std::filesystem::create_directories(folder);
-        storage->init((folder / "zelvor-data-storage-facade-bench.sqlite3").string(),
-                      std::string("poi-facade-bench-key-of-32-bytes", 32));
-        storage->setPois(kPoiFacadeBenchMallSite, poiFacadeBenchMall());
-        manager = std::make_shared<__ZLVPoiManager>(storage, std::weak_ptr<__ZLVDataManager>(),
-                                                    std::weak_ptr<__ZLVUserManager>(), nullptr, nullptr,
-                                                    std::weak_ptr<__ZLVPositionManager>(), pathManager);
-        facade = ZLVPoiManager::initWithCpp(manager);
-        site = ZLVSite::initWithSite(std::make_shared<__ZLVSite>(kPoiFacadeBenchMallSite, "", "Mall"));
-        if (!manager->hasContentForSite(kPoiFacadeBenchMallSite)) {
-            throw std::runtime_error("the mall did not load");
-        }
-    }
-    ~PoiFacadeBenchMall() {
-        facade.reset();
-        manager.reset();
-        storage->closeDB();
-        std::filesystem::remove_all(folder);
-    }
-
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelvor-poi-facade-bench";
-    std::shared_ptr<__ZLVDataStorage> storage = std::make_shared<__ZLVDataStorage>();
-    std::shared_ptr<__ZLVPathManager> pathManager = std::make_shared<__ZLVPathManager>(
-        nullptr, nullptr, nullptr, nullptr, std::weak_ptr<__ZLVPositionManager>());
-    std::shared_ptr<__ZLVPoiManager> manager;
-    std::shared_ptr<ZLVPoiManager> facade;
-    std::shared_ptr<ZLVSite> site;
-};
-
-PoiFacadeBenchMall& poiFacadeBenchMallInstance() {
-    static PoiFacadeBenchMall mall;
+SampleMallPoiFacade& poiFacadeBenchMallInstance() {
+    static SampleMallPoiFacade mall("zelvor-poi-facade-bench");
     return mall;
 }
 
@@ -148,18 +90,12 @@ void BM_ReadEngineContainerMembers(benchmark::State& state) {
 }
 
 void BM_FacadeSearch(benchmark::State& state) {
-    PoiFacadeBenchMall& mall = poiFacadeBenchMallInstance();
-    const std::string& text = kPoiFacadeBenchKeystrokes[static_cast<size_t>(state.range(0))];
-    size_t pois = 0;
-    for (auto _ : state) {
-        pois = mall.facade->searchPoisInSite(mall.site, text)->pois().size();
-        benchmark::DoNotOptimize(pois);
-    }
-    state.SetLabel(text + " (" + std::to_string(pois) + " pois)");
+    poiFacadeBenchMallInstance().searchEachIteration(
+        state, kPoiFacadeBenchKeystrokes[static_cast<size_t>(state.range(0))]);
 }
 
 void BM_EngineSearch(benchmark::State& state) {
-    PoiFacadeBenchMall& mall = poiFacadeBenchMallInstance();
+    SampleMallPoiFacade& mall = poiFacadeBenchMallInstance();
     const std::string& text = kPoiFacadeBenchKeystrokes[static_cast<size_t>(state.range(0))];
     const auto site = mall.site->cppSite();
     size_t groups = 0;

@@ -113,7 +113,15 @@ std::vector<std::shared_ptr<__ZLVGeofence>> __ZLVGeofenceManager::getGlobalGeofe
 }
 
 std::vector<std::shared_ptr<__ZLVGeofence>> __ZLVGeofenceManager::getLevelGeofences(int32_t siteId) const {
-    return _checker->getLevelGeofences(siteId);
+    // Stored rows name their level by identifiers only; a caller placing a position on the geofence (the
+    // debug entry) needs the level itself. The records are fresh copies, so filling them races no one.
+    std::vector<std::shared_ptr<__ZLVGeofence>> geofences = _checker->getLevelGeofences(siteId);
+    for (const auto& geofence : geofences) {
+        if (geofence) {
+            geofence->populateLocation(_siteBuildingManager);
+        }
+    }
+    return geofences;
 }
 
 void __ZLVGeofenceManager::advertiseGeofenceEvent(const __ZLVGeofenceEvent& event) {

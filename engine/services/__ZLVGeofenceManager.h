@@ -59,6 +59,8 @@ public:
     std::vector<std::shared_ptr<__ZLVGeofence>> getInsideGeofences() const;
     // Fresh stored records (not entered).
     std::vector<std::shared_ptr<__ZLVGeofence>> getGlobalGeofences() const;
+    // As above, each location's site, building and level objects filled from the site-building manager
+    // (left empty without one, or for an identifier it does not know).
     std::vector<std::shared_ptr<__ZLVGeofence>> getLevelGeofences(int32_t siteId) const;
 
     void advertiseGeofenceEvent(const __ZLVGeofenceEvent& event);

@@ -323,6 +323,7 @@ void ZLVSearchViewController::viewDidLoad() {
     if (const auto bar = searchBar()) {
         bar->setAccessibilityIdentifier(kSearchBarIdentifier);
         const std::weak_ptr<ZLVSearchViewController> weak = self;
+        bar->textField()->setReturnKeyType(ZLVTextField::ReturnKeyType::search);
         bar->textField()->setDelegate(std::weak_ptr<ZLVTextFieldDelegate>(self));
         bar->textField()->addTarget(
             this,

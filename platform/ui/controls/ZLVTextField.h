@@ -18,6 +18,8 @@
 class ZLVTextField : public ZLVControl {
 public:
     enum class ViewMode { never, whileEditing, unlessEditing, always };
+    // The title the keyboard gives its return key; what the key does is the delegate's and the targets'.
+    enum class ReturnKeyType { defaultKey, go, next, search, send, done };
 
     ZLVTextField();
     explicit ZLVTextField(ZLVRect frame);
@@ -38,6 +40,8 @@ public:
     void setLeftView(std::shared_ptr<ZLVView> view) { _leftView = std::move(view); }
     ViewMode leftViewMode() const { return _leftViewMode; }
     void setLeftViewMode(ViewMode mode) { _leftViewMode = mode; }
+    ReturnKeyType returnKeyType() const { return _returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { _returnKeyType = type; }
 
     std::shared_ptr<ZLVTextFieldDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<ZLVTextFieldDelegate> delegate) { _delegate = std::move(delegate); }
@@ -71,6 +75,7 @@ private:
     ViewMode _clearButtonMode = ViewMode::never;
     std::shared_ptr<ZLVView> _leftView;
     ViewMode _leftViewMode = ViewMode::never;
+    ReturnKeyType _returnKeyType = ReturnKeyType::defaultKey;
     std::weak_ptr<ZLVTextFieldDelegate> _delegate;
     bool _editing = false;
 };

@@ -14,12 +14,17 @@
 
 #include "api/model/ZLVGeofence.h"
 #include "api/model/ZLVGeofenceEvent.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVLocation.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/content/__ZLVDataStorage.h"
 #include "engine/core/ZLVUnset.h"
 #include "engine/core/__ZLVGlobalDispatchQueue.h"
 #include "engine/core/__ZLVTime.h"
+#include "engine/model/__ZLVBuilding.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVSite.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "engine/services/__ZLVAppStateManager.h"
 #include "engine/services/__ZLVGeofenceManager.h"
@@ -205,6 +210,45 @@ TEST_F(ZLVGeofenceManagerTest, TheStoredListsAreTheArchivesAndDelegatesFollowThe
     EXPECT_EQ(journal->entries(), std::vector<std::string>{"Atrium F1 0"});
     EXPECT_EQ(deaf->calls, 0);
     EXPECT_TRUE(removed->events().empty());
+}
+
+// A level geofence's location names its level, so a caller can place a position on it (the debug entry
+// does); the stored rows carry identifiers only.
+TEST_F(ZLVGeofenceManagerTest, LevelGeofencesComeWithTheLevelsTheSiteManagerKnows) {
+    const auto sites = std::make_shared<FakeSiteBuildingManager>();
+    const auto building =
+        sites->addSite(sample_mall::kSiteId, {sample_mall::kBuildingId})->getBuildings().front();
+    for (const int32_t index : {1, 2}) {
+        building->addLevel(
+            std::make_shared<__ZLVLevel>(index, "L" + std::to_string(index), "", building, ""));
+    }
+    const auto withSites = ZLVGeofenceManager::initWithCpp(std::make_shared<__ZLVGeofenceManager>(
+        storage, dataManager, configurationManager, positionManager, std::weak_ptr<__ZLVAppStateManager>(),
+        sites, std::weak_ptr<__ZLVLocationDataSupplier>()));
+
+    const auto archive = sample_mall::siteGeofences();
+    const auto level = withSites->getLevelGeofences(sample_mall::kSiteId);
+    ASSERT_EQ(level.size(), archive.size());
+    size_t known = 0;
+    for (size_t i = 0; i < level.size(); ++i) {
+        const int32_t index = archive[i]->getLocation().getLevelIndex();
+        const auto on = level[i]->location()->level();
+        SCOPED_TRACE(level[i]->title());
+        if (index == 1 || index == 2) {
+            ++known;
+            ASSERT_TRUE(on);
+            EXPECT_EQ(on->index(), index);
+            EXPECT_TRUE(level[i]->location()->building());
+        } else {
+            EXPECT_FALSE(on) << "a level the site manager does not know";
+        }
+        EXPECT_TRUE(*level[i] == *ZLVGeofence::initWithGeofence(archive[i])) << "the same geofence";
+    }
+    EXPECT_EQ(known, 3u) << "Atrium F1, Atrium F2 and UNIQLO";
+    // Without a site manager the identifiers stay alone.
+    for (const auto& geofence : facade->getLevelGeofences(sample_mall::kSiteId)) {
+        EXPECT_FALSE(geofence->location()->level());
+    }
 }
 
 } // namespace

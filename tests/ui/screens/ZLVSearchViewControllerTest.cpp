@@ -207,6 +207,19 @@ TEST_F(SearchScreenTest, TypingIsNormalisedAndSearchedOnceAfterTheQuietPeriod) {
     EXPECT_EQ(supplier->calls(), (std::vector<std::string>{"'foo bar ' in 12"}));
 }
 
+// The keyboard's key reads "Search", yet it only closes the keyboard: the quiet period alone searches.
+TEST_F(SearchScreenTest, TheReturnKeyIsTheSearchKeyAndOnlyClosesTheKeyboard) {
+    EXPECT_EQ(field()->returnKeyType(), ZLVTextField::ReturnKeyType::search);
+    EXPECT_EQ(ZLVTextField().returnKeyType(), ZLVTextField::ReturnKeyType::defaultKey) << "set by the screen";
+    field()->simulateTyping("caf");
+    ASSERT_TRUE(field()->simulateReturnKey());
+    EXPECT_FALSE(field()->isEditing()) << "the keyboard closed";
+    finishSearches();
+    EXPECT_TRUE(supplier->calls().empty()) << "no search on return";
+    wait(1.0);
+    EXPECT_EQ(supplier->calls(), (std::vector<std::string>{"'caf' in 12"}));
+}
+
 TEST_F(SearchScreenTest, ThreeCharactersWithinASecondStartOneSearchAfterTheLast) {
     field()->simulateTyping("c");
     wait(0.4);

@@ -309,6 +309,29 @@ protected:
         show(Shown::presented);
         return widget->joystick();
     }
+    // The stick held at `at` (points in the stick's frame) for a second, then let go; returns the
+    // simulator's coordinate once the next push has sent where it stopped.
+    ZLVCoordinate holdStick(ZLVJoystickViewController& joystick, ZLVPoint at) {
+        const auto stick = joystick.joystickView();
+        auto finger = std::make_shared<ZLVTouch>(*stick, at);
+        stick->touchesBegan({finger});
+        loop->advance(1.0);
+        finger->setPhase(ZLVTouch::Phase::ended);
+        stick->touchesEnded({finger});
+        loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
+        return Zelvor::shared()->zelvorDebug()->positionSimulator()->coordinate();
+    }
+    // The level after `level` in its building's order (the first after the last): where UP goes.
+    static std::shared_ptr<ZLVLevel> levelAbove(const ZLVLevel& level) {
+        const auto levels =
+            level.building() ? level.building()->levels() : std::vector<std::shared_ptr<ZLVLevel>>{};
+        for (size_t at = 0; at < levels.size(); ++at) {
+            if (levels[at]->isEqual(level)) {
+                return levels[(at + 1) % levels.size()];
+            }
+        }
+        return nullptr;
+    }
     // The list a joystick button presented over the map (in a navigation controller), and its model.
     template <typename Model>
     std::pair<std::shared_ptr<ZLVContentTableViewController>, std::shared_ptr<Model>> presentedList() {
@@ -525,30 +548,86 @@ TEST_F(MapWidgetRunningTest, JoystickBandMovesThePublishedPositionAndItsLevelBut
     ASSERT_TRUE(publishes(ground, start)) << "the centre of the mall";
 
     // Held at the top right for a second, then let go; the next push sends where it stopped.
-    const auto stick = joystick->joystickView();
-    auto finger = std::make_shared<ZLVTouch>(*stick, ZLVPoint{1000, -1000});
-    stick->touchesBegan({finger});
-    loop->advance(1.0);
-    finger->setPhase(ZLVTouch::Phase::ended);
-    stick->touchesEnded({finger});
-    loop->advance(ZLVDebugPositionSimulator::kDefaultSendingIntervalSeconds);
-    const ZLVCoordinate moved = simulator->coordinate();
+    const ZLVCoordinate moved = holdStick(*joystick, {1000, -1000});
     EXPECT_GT(moved.latitude, start.latitude) << "north";
     EXPECT_GT(moved.longitude, start.longitude) << "east";
     EXPECT_TRUE(publishes(ground, moved));
 
     // UP takes the next level of the building's order, DW comes back.
-    const auto levels = mall()->levels();
-    size_t at = 0;
-    while (at < levels.size() && !levels[at]->isEqual(*ground)) {
-        ++at;
-    }
-    ASSERT_LT(at, levels.size());
-    const auto up = levels[(at + 1) % levels.size()];
+    const auto up = levelAbove(*ground);
+    ASSERT_TRUE(up);
     joystick->controlButtonTapped(ZLVJoystickViewController::up);
     EXPECT_TRUE(publishes(up, moved)) << up->index();
     joystick->controlButtonTapped(ZLVJoystickViewController::down);
     EXPECT_TRUE(publishes(ground, moved));
+    simulator->stopExternalLocationProcessing();
+}
+
+// What the user sees of the stick and the level buttons: the map's puck goes where the stick moved the
+// simulated position, and a level button takes the map and the level selector to the new level.
+TEST_F(MapWidgetRunningTest, TheJoystickMovesThePuckAndItsLevelButtonsTakeTheSelectorAlong) {
+    startRunning();
+    make(ZLVMapWidgetConfiguration::defaultJoystickConfiguration());
+    widget->setupJoystickForDegubMode();
+    const auto building = mall();
+    const auto ground = mallLevel(1);
+    ASSERT_TRUE(building && ground);
+    widget->setBuilding(building);
+    widget->setSite(building->site());
+    widget->setLevel(ground);
+    show(Shown::presented);
+    const auto map = widget->mapViewController();
+    ASSERT_TRUE(map->isMapFullyRendered());
+    map->setLevel(ground, false);
+    settle();
+    const auto joystick = widget->joystick();
+    const auto selector = widget->levelSelectorViewController();
+    ASSERT_TRUE(joystick && selector);
+    const auto mapView = map->mapView();
+    const auto puckAt = [&](const ZLVCoordinate& at) {
+        const auto fix = mapView->lastLocationUpdate();
+        const auto puck = mapView->userLocationView();
+        return fix && puck && puck->alpha() == 1.0 && std::abs(fix->latitude - at.latitude) < 1e-9 &&
+               std::abs(fix->longitude - at.longitude) < 1e-9;
+    };
+    const auto index = [](const std::shared_ptr<ZLVLevel>& level) {
+        return level ? std::optional(level->index()) : std::nullopt;
+    };
+
+    // The first simulated position, at the centre of the mall, is the user found: the map tracks it.
+    const auto simulator = Zelvor::shared()->zelvorDebug()->positionSimulator();
+    joystick->controlButtonTapped(ZLVJoystickViewController::reset);
+    const ZLVCoordinate start = simulator->coordinate();
+    ASSERT_TRUE(publishes(ground, start));
+    // The position reaches the widget on the library's queue, after the facade has it.
+    EXPECT_TRUE(pumpUntil([&] { return puckAt(start); }));
+    EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+
+    // Held to the left and down for a second: the puck follows to the south-west.
+    const ZLVCoordinate moved = holdStick(*joystick, {-1000, 1000});
+    ASSERT_LT(moved.latitude, start.latitude) << "south";
+    ASSERT_LT(moved.longitude, start.longitude) << "west";
+    ASSERT_TRUE(publishes(ground, moved));
+    EXPECT_TRUE(pumpUntil([&] { return puckAt(moved); }));
+
+    // UP: the map shows the next level, the selector selects and marks it, and the puck stays in view
+    // there; DW brings all three back.
+    const auto up = levelAbove(*ground);
+    ASSERT_TRUE(up);
+    for (const auto& [button, level] :
+         {std::pair{ZLVJoystickViewController::up, up}, std::pair{ZLVJoystickViewController::down, ground}}) {
+        SCOPED_TRACE(level->index());
+        joystick->controlButtonTapped(button);
+        ASSERT_TRUE(publishes(level, moved));
+        pumpUntil([&] {
+            return index(map->level()) == level->index() &&
+                   index(selector->selectedLevel()) == level->index() && puckAt(moved);
+        });
+        EXPECT_EQ(index(map->level()), level->index());
+        EXPECT_EQ(index(selector->selectedLevel()), level->index());
+        EXPECT_EQ(index(selector->userLevel()), level->index());
+        EXPECT_TRUE(puckAt(moved));
+    }
     simulator->stopExternalLocationProcessing();
 }
 
@@ -589,25 +668,36 @@ TEST_F(MapWidgetRunningTest, APathRowStartsGuidanceToItsLevelFromABeaconTheSimul
     EXPECT_TRUE(pumpUntil([] { return !Zelvor::shared()->arController()->isARReady(); }));
 }
 
-// Off: the row's entry reaches the location data supplier, but no geofence event comes out of the
-// library's geofence manager within the wait on the sample mall (its level geofences' locations also
-// carry no level, so their entry rows cannot place the simulator).
-TEST_F(MapWidgetRunningTest, DISABLED_AGeofenceRowsEnterInTheJoystickBandsListReachesAGeofenceListener) {
+// A level geofence's Enter row places the simulator inside it on its level; the library's geofence checker
+// sees the simulated positions and tells its listeners. (The mall's configuration switches global
+// geofencing off, so a global row's region crossing is dropped by the library, as configured.)
+TEST_F(MapWidgetRunningTest, AGeofenceRowsEnterInTheJoystickBandsListReachesAGeofenceListener) {
     const auto joystick = showJoystickBand();
     ASSERT_TRUE(joystick);
     const auto listener = std::make_shared<GeofenceEvents>();
     Zelvor::shared()->geofenceManager()->addListener(listener);
+    // The list shows the site's geofences as stored when it is first drawn: the site's content first.
+    const int32_t site = mall()->site()->internalIdentifier();
+    Zelvor::shared()->dataManager()->loadDataForSite(site, true);
+    ASSERT_TRUE(
+        pumpUntil([&] { return !Zelvor::shared()->geofenceManager()->getLevelGeofences(site).empty(); }));
     joystick->controlButtonTapped(ZLVJoystickViewController::geofences);
     const auto [table, model] = presentedList<ZLVGeofenceContentViewModel>();
     ASSERT_TRUE(table && model);
-    ASSERT_FALSE(model->globalGeofences().empty()) << "the mall has global geofences";
 
-    // The rows: each global geofence's entry and exit, then each level geofence's; row 0 enters the first
-    // global one.
-    const std::string entered =
-        model->globalGeofences().front()->title() + " " + std::to_string(ZLVGeofenceEventTypeEnter);
+    // The rows: each global geofence's entry and exit, then each level geofence's. The first level
+    // geofence of level 1 is entered.
+    const auto& global = model->globalGeofences();
+    const auto& level = model->levelGeofences();
+    size_t at = 0;
+    while (at < level.size() && !(level[at]->location() && level[at]->location()->level() &&
+                                  level[at]->location()->level()->index() == 1)) {
+        ++at;
+    }
+    ASSERT_LT(at, level.size()) << "a geofence on level 1 whose location names its level";
+    const std::string entered = level[at]->title() + " " + std::to_string(ZLVGeofenceEventTypeEnter);
     table->loadViewIfNeeded();
-    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(table->tableView()->simulateSelectRowAtIndexPath({0, 2 * (global.size() + at)}));
     EXPECT_TRUE(pumpUntil([&] {
         for (const auto& seen : listener->seen()) {
             if (seen == entered) {
@@ -830,6 +920,33 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
     const std::string location = first->subtitleLabel2()->text().value_or("");
     EXPECT_NE(location.find(mall->buildings().front()->title()), std::string::npos) << location;
     EXPECT_NE(location.find(mall->title()), std::string::npos) << location;
+
+    // Pictures for people: the drawer with a result of several groups, one group expanded, and the
+    // empty state. The content is in now: each search ends on the screen's queue.
+    const auto searchFor = [&](const std::string& text) {
+        const auto field = search->searchTextField();
+        field->simulateReplaceCharactersInRange({0, field->text().size()}, text);
+        loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
+        search->searchQueue()->waitUntilAllOperationsAreFinished();
+        settle();
+        window->layoutIfNeeded();
+    };
+    searchFor("star");
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-results", scratch)));
+    size_t group = 0;
+    while (group < table->numberOfSections() &&
+           search->tableViewHeightForFooterInSection(*table, group).value_or(0.0) == 0.0) {
+        ++group;
+    }
+    ASSERT_LT(group, table->numberOfSections()) << "a group of several points of interest";
+    search->didTapFooterInSection(static_cast<int64_t>(group));
+    window->layoutIfNeeded();
+    EXPECT_GT(table->numberOfRowsInSection(group), 1u);
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-group-expanded", scratch)));
+    searchFor("qqqq");
+    EXPECT_EQ(table->numberOfSections(), 0u);
+    EXPECT_FALSE(search->noResultsLabel()->isHidden()) << "\"No results found\"";
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-empty", scratch)));
 }
 
 } // namespace
