@@ -6,22 +6,16 @@
 // PICTURES_FOLDER receives a PNG of the window after each step; --no-dumps leaves out the view tree and
 // the map's layers after each step.
 #include "examples/sample/SampleOutput.h"
+#include "examples/sample/SampleSignals.h"
 #include "examples/widget_demo/WidgetDemoRun.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 namespace {
-
-volatile std::sig_atomic_t gWidgetDemoSignalled = 0;
-
-void widgetDemoOnSignal(int) {
-    gWidgetDemoSignalled = 1;
-}
 
 constexpr const char* kWidgetDemoUsage = "usage: zelvor_widget_demo [PICTURES_FOLDER] [--no-dumps]\n";
 
@@ -45,14 +39,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // A second Ctrl-C ends the program at once.
-    struct sigaction action {};
-    action.sa_handler = &widgetDemoOnSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    options.sample.interrupted = [] { return gWidgetDemoSignalled != 0; };
+    options.sample.interrupted = sampleStopOnSignals();
     SampleConsole console;
     const int status = runWidgetDemo(options, console);
     // The pictures' renderer and its fonts keep caches for the program's life: freed here, so that a

@@ -55,7 +55,8 @@ bool isOnLevel(const std::shared_ptr<ZLVLevel>& level, int32_t index) {
     return level && level->index() == index;
 }
 
-// The sample mall's shops on `index`, by title; the walk's own start left out, so the tap opens another.
+// The first by title of the sample mall's shops on `index`, the walk's own start left out (the tap opens
+// another); none when the level has no shop.
 std::shared_ptr<ZLVPoi> shopToTap(WidgetDemoScript& script, int32_t index) {
     const auto site = sampleMall(script.zelvor());
     const auto poiManager = script.zelvor().poiManager();
@@ -149,6 +150,9 @@ bool overAShop(WidgetDemoScript& script) {
 
 bool tapOnAShopsSymbol(WidgetDemoScript& script) {
     const auto shop = shopToTap(script, kFirstLevel);
+    if (!shop) {
+        return false;
+    }
     const ZLVCoordinate at = shop->location()->coordinate();
     script.say("  tap: the symbol of " + shop->title());
     script.onMain([at](WidgetDemoScreen& screen) {

@@ -14,28 +14,9 @@
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 
+#include "../RecordedSampleOutput.h"
+
 namespace {
-
-struct RecordedLine {
-    SampleLineKind kind;
-    std::string text;
-};
-
-class RecordedOutput final : public SampleOutput {
-public:
-    void line(SampleLineKind kind, const std::string& text) override {
-        std::lock_guard lock(_mutex);
-        _lines.push_back({kind, text});
-    }
-    std::vector<RecordedLine> lines() const {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<RecordedLine> _lines;
-};
 
 // The steps and what the widget showed after each, as the script's run gives them on the sample mall.
 // The puck's moves are counted elsewhere: how many there are depends on the pace of the walk.
