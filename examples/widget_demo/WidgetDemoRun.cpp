@@ -114,6 +114,9 @@ int runWidgetDemo(const WidgetDemoOptions& options, SampleOutput& output) {
         walk_simulator::ProgramClock clock(walk_simulator::ProgramClock::Pace::Virtual);
         const auto zelvor = Zelvor::shared();
         status = widgetDemoScript(*zelvor, *start, site, clock, run, output);
+        if (run.sample.interrupted && run.sample.interrupted()) {
+            output.line(SampleLineKind::Note, "Zelvor widget demo: stopping on signal");
+        }
         zelvor->stop();
         start->detach();
     }

@@ -60,7 +60,9 @@ bool WidgetDemoScript::waitUntil(const std::string& what,
         }
         std::this_thread::sleep_for(kLookMilliseconds);
     }
-    say("zelvor_widget_demo: gave up waiting for " + what);
+    if (!shouldStop()) {
+        say("zelvor_widget_demo: gave up waiting for " + what);
+    }
     return false;
 }
 
