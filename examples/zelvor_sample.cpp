@@ -13,21 +13,11 @@
 #include "examples/sample/SampleOptions.h"
 #include "examples/sample/SampleOutput.h"
 #include "examples/sample/SampleRun.h"
+#include "examples/sample/SampleSignals.h"
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-volatile std::sig_atomic_t gSampleSignalled = 0;
-
-void sampleOnSignal(int) {
-    gSampleSignalled = 1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const SampleCommand command = parseSampleCommand(std::vector<std::string>(argv + 1, argv + argc));
@@ -39,16 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", command.error.c_str(), sampleUsage().c_str());
         return 2;
     }
-    // A second Ctrl-C ends the program at once.
-    struct sigaction action {};
-    action.sa_handler = &sampleOnSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-
     SampleOptions options = *command.options;
-    options.interrupted = [] { return gSampleSignalled != 0; };
+    options.interrupted = sampleStopOnSignals();
     SampleConsole console;
     return runSample(options, console);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root), configures and builds, then runs what was asked:
 #   scripts/setup.sh sample   build (release) and run the sample program
+#   scripts/setup.sh widget-demo   build (release) and run the widget demo, its pictures in build/widget-demo
 #   scripts/setup.sh test     build with AddressSanitizer + UndefinedBehaviorSanitizer and run every test
 #   scripts/setup.sh tsan     build with ThreadSanitizer and run every test
 #   scripts/setup.sh bench    build (release) and run the benchmark programs
@@ -74,6 +75,10 @@ sample)
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=OFF -DZELVOR_BUILD_BENCH=OFF
     ./build/release/examples/zelvor_sample
     ;;
+widget-demo)
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=OFF -DZELVOR_BUILD_BENCH=OFF
+    ./build/release/examples/zelvor_widget_demo build/widget-demo
+    ;;
 test)
     # The libraries' includes first: a library reaching a folder it does not link fails at once.
     python3 scripts/check-includes.py
@@ -113,7 +118,7 @@ format)
     echo "Every source matches .clang-format"
     ;;
 *)
-    echo "usage: $0 sample|test|tsan|bench|fuzz|fuzz-build|format" >&2
+    echo "usage: $0 sample|widget-demo|test|tsan|bench|fuzz|fuzz-build|format" >&2
     exit 2
     ;;
 esac

@@ -15,6 +15,9 @@ struct SampleOptions {
     std::string files;
     // The folder holding the offline content archive; by default the repository's sample site.
     std::string resources;
+    // Whether the library starts from the sample site's offline archive (in `resources`); without it every
+    // piece of content, the configuration too, comes from the backend.
+    bool offlineArchive = true;
     // A backend of one's own; none: the development backend serves the sample site in-process.
     std::optional<std::string> baseUrl;
     std::string client = "zelvor-sample";

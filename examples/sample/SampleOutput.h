@@ -21,6 +21,10 @@ enum class SampleLineKind {
     Arrival,     // the path session arrived
     Summary,     // the figures after the walk
     Answer,      // the answer of --search or --route
+    WidgetStep,  // a step of the widget demo's script: its title
+    WidgetEvent, // a change on the widget demo's screen, or an event of its map
+    WidgetDump,  // the widget demo's view tree and map layers after a step
+    Picture,     // where the widget demo wrote a step's picture
     Note,        // anything else
 };
 

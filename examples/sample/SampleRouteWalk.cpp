@@ -280,6 +280,19 @@ constexpr std::chrono::seconds kRouteWalkArrivalWait{3};
 
 } // namespace
 
+std::vector<walk_simulator::MallPoint> sampleRoutePoints(const ZLVPath& path) {
+    std::vector<walk_simulator::MallPoint> points;
+    for (const auto& node : path.nodes()) {
+        const auto location = node ? node->location() : nullptr;
+        if (location) {
+            const ZLVCoordinate coordinate = location->coordinate();
+            points.push_back({coordinate.latitude, coordinate.longitude, routeWalkLevel(location),
+                              routeWalkIsLift(node->type())});
+        }
+    }
+    return points;
+}
+
 bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const SampleOptions& options,
                      const std::shared_ptr<ZLVPoi>& from, const std::shared_ptr<ZLVPoi>& to,
                      const std::string& contentFolder, const std::function<bool()>& shouldStop,
@@ -293,16 +306,7 @@ bool sampleRouteWalk(Zelvor& zelvor, walk_simulator::ProgramClock& clock, const 
                                               to->title() + "\" to walk");
         return false;
     }
-    // The walker follows the route's points; a lift's door makes the level change a ride.
-    std::vector<walk_simulator::MallPoint> points;
-    for (const auto& node : path->nodes()) {
-        const auto location = node ? node->location() : nullptr;
-        if (location) {
-            const ZLVCoordinate coordinate = location->coordinate();
-            points.push_back({coordinate.latitude, coordinate.longitude, routeWalkLevel(location),
-                              routeWalkIsLift(node->type())});
-        }
-    }
+    const std::vector<walk_simulator::MallPoint> points = sampleRoutePoints(*path);
     std::string reason;
     const auto walk =
         walk_simulator::SampleWalk::alongRoute(clock, points, options.walkSeed, contentFolder, reason);

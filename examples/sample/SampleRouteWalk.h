@@ -16,16 +16,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "examples/sample/SampleOptions.h"
 #include "examples/sample/SampleOutput.h"
+#include "tools/walk-simulator/MallPoint.h"
 
 class Zelvor;
+class ZLVPath;
 class ZLVPoi;
 
 namespace walk_simulator {
 class ProgramClock;
 }
+
+// The walker's points along a route of the path facade: its nodes' places, in order, a lift's door
+// marked so that the level change there is a ride.
+std::vector<walk_simulator::MallPoint> sampleRoutePoints(const ZLVPath& path);
 
 // Walks from `from` to `to` (places of the mall) on `clock`, which the library runs on. True when the walk
 // played to its end.

@@ -17,7 +17,20 @@
 // Zelvor::shared() is one object per process: one run at a time, and each run stops the library before
 // it returns. Returns the program's exit status.
 
+#include <memory>
+#include <string>
+
 #include "examples/sample/SampleOptions.h"
 #include "examples/sample/SampleOutput.h"
 
+class Zelvor;
+class ZLVPoi;
+class ZLVSite;
+
 int runSample(const SampleOptions& options, SampleOutput& output);
+
+// The sample mall (site 1 of resources/sample-site); none before its content is stored.
+std::shared_ptr<ZLVSite> sampleMall(Zelvor& zelvor);
+// The sample mall's first place titled `title`, the case of its letters aside, as a search ignores it:
+// the one titled exactly so when there is one. None when there is none.
+std::shared_ptr<ZLVPoi> samplePlace(Zelvor& zelvor, const std::string& title);

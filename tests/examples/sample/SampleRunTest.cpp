@@ -20,30 +20,11 @@
 #include "support/TempFolder.h"
 #include "tools/walk-simulator/WalkSimulator.h"
 
+#include "../RecordedSampleOutput.h"
+
 namespace {
 
 const std::string kSampleRunSite = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
-
-struct RecordedLine {
-    SampleLineKind kind;
-    std::string text;
-};
-
-class RecordedOutput final : public SampleOutput {
-public:
-    void line(SampleLineKind kind, const std::string& text) override {
-        std::lock_guard lock(_mutex);
-        _lines.push_back({kind, text});
-    }
-    std::vector<RecordedLine> lines() const {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<RecordedLine> _lines;
-};
 
 std::vector<RecordedLine> ofKind(const std::vector<RecordedLine>& lines, SampleLineKind kind) {
     std::vector<RecordedLine> found;

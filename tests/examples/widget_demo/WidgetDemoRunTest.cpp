@@ -1,0 +1,119 @@
+// The widget demo's script, run in-process as the program runs it, on the virtual clock, shortened (the
+// walk stops once the walker is on the new level): its step and widget-event lines against the list a
+// run gives, each step's picture, and the view tree and map layers printed after the steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "examples/sample/SampleOutput.h"
+#include "examples/widget_demo/WidgetDemoRun.h"
+#include "examples/widget_demo/WidgetDemoSteps.h"
+#include "support/SnapshotPicture.h"
+#include "support/TempFolder.h"
+
+#include "../RecordedSampleOutput.h"
+
+namespace {
+
+// The steps and what the widget showed after each, as the script's run gives them on the sample mall.
+// The puck's moves are counted elsewhere: how many there are depends on the pace of the walk.
+const std::vector<std::string> kWidgetDemoGolden = {
+    "Step 1: The library starts; the mall's content comes from the backend",
+    "Step 2: The widget comes up while the map has no style address",
+    "  widget: loading view shown",
+    "  widget: layout state base",
+    "  widget: levels: map none, selector none, user none",
+    "  widget: tracking mode noTracking",
+    "  widget: the map failed to load: no usable style address",
+    "  widget: popup \"Map not available.\"",
+    "Step 3: The backend publishes the style address",
+    "Step 4: Try again: the map loads",
+    "  widget: popup closed",
+    "  widget: loading view gone",
+    "Step 5: The map over a shop on level 1",
+    "  widget: levels: map B1, selector none, user none",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to B1",
+    "  widget: levels: map F1, selector none, user none",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
+    "Step 6: A tap on the shop's symbol opens its details",
+    "  widget: the map heard a tap on the symbol of BOYLONDON",
+    "  widget: layout state poiDetails (BOYLONDON)",
+    "  widget: highlighted on the map: BOYLONDON",
+    "Step 7: A tap on the map returns to the search",
+    "  widget: the map heard a tap away from every symbol",
+    "  widget: layout state base",
+    "  widget: no shop highlighted",
+    "Step 8: The walk starts: the first counted location",
+    "  widget: levels: map F1, selector F1, user F1",
+    "  widget: tracking mode locationTracking",
+    "  widget: puck shown at alpha 1.0",
+    "Step 9: A pan stops tracking",
+    "  widget: tracking mode noTracking",
+    "Step 10: The tracking button resumes it",
+    "  widget: tracking mode locationTracking",
+    "Step 11: The lift to level 2",
+    "  widget: levels: map F2, selector F2, user F2",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
+    "Step 12: The position fades",
+    "  widget: puck shown at alpha 0.5",
+};
+
+TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
+    const TempFolder folder;
+    WidgetDemoOptions options;
+    options.shortened = true;
+    options.pictures = folder.file("pictures");
+    RecordedOutput output;
+    ASSERT_EQ(runWidgetDemo(options, output), 0);
+    const auto lines = output.lines();
+
+    std::vector<std::string> events;
+    for (const auto& line : lines) {
+        if (line.kind == SampleLineKind::WidgetStep || line.kind == SampleLineKind::WidgetEvent) {
+            events.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(events, kWidgetDemoGolden);
+
+    // One picture per step from the one that shows the widget on (the library starts before it), of the
+    // whole window.
+    std::vector<std::string> pictures;
+    for (const auto& line : lines) {
+        if (line.kind == SampleLineKind::Picture) {
+            pictures.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(pictures.size(), widgetDemoSteps().size() - 1);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i]);
+        const std::string prefix = "  picture: ";
+        ASSERT_EQ(pictures[i].rfind(prefix, 0), 0u);
+        const auto picture = SnapshotPicture::read(pictures[i].substr(prefix.size()));
+        EXPECT_EQ(picture.width, 390);
+        EXPECT_EQ(picture.height, 844);
+    }
+
+    // After each step the view tree and the map's layers: the widget's map view, and once the style
+    // loaded the library's layers with their level predicates.
+    const auto dumped = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&part](const RecordedLine& line) {
+            return line.kind == SampleLineKind::WidgetDump && line.text.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(dumped("map-widget-map-view"));
+    EXPECT_TRUE(dumped("_zlv"));
+    EXPECT_TRUE(dumped("lvl == 2"));
+
+    // The one line about what is not finished yet, and the end.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const RecordedLine& line) {
+                                return line.text.find("first versions") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(lines.back().text, "Zelvor widget demo: finished in state Off");
+}
+
+} // namespace
