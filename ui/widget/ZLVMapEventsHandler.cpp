@@ -18,6 +18,9 @@
 #include "ui/map/ZLVMapViewCamera.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVSearchViewController.h"
+#include "ui/widget/ZLVLevelSelectorViewController.h"
+#include "ui/widget/ZLVLocationEventsHandler.h"
+#include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
 #include <algorithm>
@@ -52,6 +55,19 @@ std::shared_ptr<ZLVLevel> defaultLevel(const ZLVBuilding& building) {
         return *zero;
     }
     return levels.empty() ? nullptr : levels.front();
+}
+
+// The selector redraws only when its selection really changes (none counts as a level of its own).
+void selectLevel(ZLVMapWidgetViewController& widget, const std::shared_ptr<ZLVLevel>& level) {
+    const auto& selector = widget.levelSelectorViewController();
+    if (!selector) {
+        return;
+    }
+    const auto& selected = selector->selectedLevel();
+    const bool same = (!selected && !level) || (selected && level && selected->isEqual(*level));
+    if (!same) {
+        selector->setSelectedLevel(level);
+    }
 }
 
 std::shared_ptr<ZLVCalculatedLocation> currentUserLocation() {
@@ -173,8 +189,13 @@ void ZLVMapEventsHandler::applyLevel(ZLVMapWidgetViewController& widget,
     widget.setBuilding(building);
     widget.setSite(site);
     widget.mapViewController()->setLevel(level);
+    selectLevel(widget, level);
     if (const auto& search = widget.searchViewController()) {
         search->setSite(site);
+    }
+    // The user's pin is shown or hidden with the displayed level.
+    if (const auto& location = widget.locationEventsHandler()) {
+        location->handleMapLevelChange();
     }
 }
 
@@ -184,6 +205,7 @@ void ZLVMapEventsHandler::keepLevel(ZLVMapWidgetViewController& widget) {
         return;
     }
     widget.mapViewController()->setLevel(level);
+    selectLevel(widget, level);
     if (const auto& search = widget.searchViewController()) {
         const auto building = level->building();
         search->setSite(building ? building->site() : nullptr);
@@ -197,6 +219,7 @@ void ZLVMapEventsHandler::showSite(ZLVMapWidgetViewController& widget, const std
     widget.setLevel(nullptr);
     widget.setBuilding(nullptr);
     widget.setSite(site);
+    selectLevel(widget, nullptr);
     if (const auto& search = widget.searchViewController()) {
         search->setSite(site);
     }
@@ -206,6 +229,17 @@ void ZLVMapEventsHandler::clearSite(ZLVMapWidgetViewController& widget) {
     widget.setLevel(nullptr);
     widget.setBuilding(nullptr);
     widget.setSite(nullptr);
+    selectLevel(widget, nullptr);
+}
+
+void ZLVMapEventsHandler::mapDidChangeMapTrackingMode(ZLVMapViewController& map, ZLVMapTrackingMode from,
+                                                      ZLVMapTrackingMode to) {
+    (void)map;
+    (void)from;
+    const auto widget = mapWidget();
+    if (widget && widget->mapTrackingModeEventsHandler()) {
+        widget->mapTrackingModeEventsHandler()->handleMapTrackingModeChange(to);
+    }
 }
 
 void ZLVMapEventsHandler::mapDidDetectSitesOnFocus(

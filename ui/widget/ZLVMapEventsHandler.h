@@ -9,9 +9,10 @@
 class ZLVMapWidgetViewController;
 
 // Answers the map's events for the widget: the loading view and the one failure popup at a time, the
-// POI details on a tap (nothing while path finding shows), the widget's site, building and level as
-// the map changes level or brings buildings and sites into its focus area, and content loading for a
-// site newly shown. Holds no state of its own. Main thread only.
+// POI details on a tap (nothing while path finding shows), the widget's site, building and level (with
+// the level selector and the user's pin) as the map changes level or brings buildings and sites into its
+// focus area, content loading for a site newly shown, and the map's tracking-mode changes handed back to
+// the tracking-mode handler. Holds no state of its own. Main thread only.
 class ZLVMapEventsHandler : public ZLVBaseEventsHandler, public ZLVMapEventsListener {
 public:
     using ZLVBaseEventsHandler::ZLVBaseEventsHandler;
@@ -23,6 +24,8 @@ public:
                                   const std::shared_ptr<ZLVMapViewMarker>& marker) override;
     void mapDidReceiveTap(ZLVMapViewController& map) override;
     void mapDidChangeLevel(ZLVMapViewController& map, const std::shared_ptr<ZLVLevel>& level) override;
+    void mapDidChangeMapTrackingMode(ZLVMapViewController& map, ZLVMapTrackingMode from,
+                                     ZLVMapTrackingMode to) override;
     void mapDidDetectSitesOnFocus(ZLVMapViewController& map,
                                   const std::vector<std::shared_ptr<ZLVSite>>& sites,
                                   const std::vector<std::shared_ptr<ZLVBuilding>>& buildings) override;

@@ -956,37 +956,6 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
 
 namespace {
 
-// Brings the map's mode and level changes back to the location and tracking-mode handlers, as the
-// widget's map events handler does.
-class ModeAndLevelRelay : public ZLVMapEventsListener {
-public:
-    explicit ModeAndLevelRelay(std::weak_ptr<ZLVMapWidgetViewController> widget)
-        : _widget(std::move(widget)) {}
-    void mapDidChangeMapTrackingMode(ZLVMapViewController& map, ZLVMapTrackingMode from,
-                                     ZLVMapTrackingMode to) override {
-        (void)map;
-        (void)from;
-        const auto widget = _widget.lock();
-        if (widget && widget->mapTrackingModeEventsHandler()) {
-            widget->mapTrackingModeEventsHandler()->handleMapTrackingModeChange(to);
-        }
-        if (widget && widget->locationEventsHandler()) {
-            widget->locationEventsHandler()->handleMapTrackingModeChange();
-        }
-    }
-    void mapDidChangeLevel(ZLVMapViewController& map, const std::shared_ptr<ZLVLevel>& level) override {
-        (void)map;
-        (void)level;
-        const auto widget = _widget.lock();
-        if (widget && widget->locationEventsHandler()) {
-            widget->locationEventsHandler()->handleMapLevelChange();
-        }
-    }
-
-private:
-    const std::weak_ptr<ZLVMapWidgetViewController> _widget;
-};
-
 const walk_simulator::Mall& walkingMall() {
     static const walk_simulator::Mall instance;
     return instance;
@@ -1003,8 +972,6 @@ protected:
         auto configuration = ZLVMapWidgetConfiguration::defaultConfiguration();
         configuration->setShouldFocusOnFirstUserLocation(focus);
         make(configuration);
-        relay = std::make_shared<ModeAndLevelRelay>(widget);
-        widget->setMapEventsHandler(relay);
         building = Zelvor::shared()->siteManager()->buildingWithInternalIdentifier(sample_mall::kBuildingId);
         ASSERT_TRUE(building);
         widget->setBuilding(building);
@@ -1100,7 +1067,6 @@ protected:
         return {};
     }
 
-    std::shared_ptr<ModeAndLevelRelay> relay;
     std::shared_ptr<ZLVBuilding> building;
 };
 
