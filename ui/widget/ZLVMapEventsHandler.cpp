@@ -57,19 +57,6 @@ std::shared_ptr<ZLVLevel> defaultLevel(const ZLVBuilding& building) {
     return levels.empty() ? nullptr : levels.front();
 }
 
-// The selector redraws only when its selection really changes (none counts as a level of its own).
-void selectLevel(ZLVMapWidgetViewController& widget, const std::shared_ptr<ZLVLevel>& level) {
-    const auto& selector = widget.levelSelectorViewController();
-    if (!selector) {
-        return;
-    }
-    const auto& selected = selector->selectedLevel();
-    const bool same = (!selected && !level) || (selected && level && selected->isEqual(*level));
-    if (!same) {
-        selector->setSelectedLevel(level);
-    }
-}
-
 std::shared_ptr<ZLVCalculatedLocation> currentUserLocation() {
     const auto positionManager = Zelvor::shared()->positionManager();
     return positionManager ? positionManager->currentCalculatedLocation() : nullptr;
@@ -189,10 +176,7 @@ void ZLVMapEventsHandler::applyLevel(ZLVMapWidgetViewController& widget,
     widget.setBuilding(building);
     widget.setSite(site);
     widget.mapViewController()->setLevel(level);
-    selectLevel(widget, level);
-    if (const auto& search = widget.searchViewController()) {
-        search->setSite(site);
-    }
+    widget.syncComponentsWithLevel(); // the selector and the search screen's site
     // The user's pin is shown or hidden with the displayed level.
     if (const auto& location = widget.locationEventsHandler()) {
         location->handleMapLevelChange();
@@ -205,11 +189,7 @@ void ZLVMapEventsHandler::keepLevel(ZLVMapWidgetViewController& widget) {
         return;
     }
     widget.mapViewController()->setLevel(level);
-    selectLevel(widget, level);
-    if (const auto& search = widget.searchViewController()) {
-        const auto building = level->building();
-        search->setSite(building ? building->site() : nullptr);
-    }
+    widget.syncComponentsWithLevel();
 }
 
 void ZLVMapEventsHandler::showSite(ZLVMapWidgetViewController& widget, const std::shared_ptr<ZLVSite>& site) {
@@ -219,17 +199,17 @@ void ZLVMapEventsHandler::showSite(ZLVMapWidgetViewController& widget, const std
     widget.setLevel(nullptr);
     widget.setBuilding(nullptr);
     widget.setSite(site);
-    selectLevel(widget, nullptr);
-    if (const auto& search = widget.searchViewController()) {
-        search->setSite(site);
-    }
+    widget.syncComponentsWithLevel(); // no selection, the search screen on the site
 }
 
 void ZLVMapEventsHandler::clearSite(ZLVMapWidgetViewController& widget) {
     widget.setLevel(nullptr);
     widget.setBuilding(nullptr);
     widget.setSite(nullptr);
-    selectLevel(widget, nullptr);
+    // The search screen keeps its site.
+    if (const auto& selector = widget.levelSelectorViewController()) {
+        selector->setSelectedLevel(nullptr);
+    }
 }
 
 void ZLVMapEventsHandler::mapDidChangeMapTrackingMode(ZLVMapViewController& map, ZLVMapTrackingMode from,

@@ -8,8 +8,11 @@
 #include "api/ZelvorDebug.h"
 #include "api/ZelvorStateChangeListener.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/managers/ZLVDataManager.h"
+#include "api/managers/ZLVPositionManager.h"
 #include "api/managers/ZLVSiteManager.h"
 #include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVCalculatedLocation.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
 #include "api/model/ZLVPoi.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVView.h"
+#include "ui/categories/ZLVBuildingZelvor.h"
 #include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVViewControllerZelvor.h"
 #include "ui/categories/ZLVViewZelvor.h"
@@ -34,6 +38,7 @@
 #include "ui/kit/ZLVViewControllerPopup.h"
 #include "ui/map/ZLVFeatureMapViewMarker.h"
 #include "ui/map/ZLVMapView.h"
+#include "ui/map/ZLVMapViewCamera.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPathEventsHandler.h"
 #include "ui/screens/ZLVPathFindingEventsHandler.h"
@@ -62,6 +67,8 @@
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetExitButton.h"
 #include "ui/widget/ZLVMapwidgetExitButtonConfiguration.h"
+
+#include <algorithm>
 
 // Handler wiring: each events handler is registered with the object whose events it hears.
 //
@@ -129,25 +136,18 @@ class ZLVMapWidgetViewController::ManagerListener : public ZelvorStateChangeList
 public:
     explicit ManagerListener(std::weak_ptr<ZLVMapWidgetViewController> widget) : _widget(std::move(widget)) {}
 
-    // On a global queue, perhaps out of order with another change: only the hop to the main thread,
-    // where the widget reads the state itself.
+    // Each on a global queue, the state perhaps out of order with another change: only the hop to the
+    // main thread, where the widget reads the state and its own fields itself. The widget is not even
+    // taken here, so that it is never released on this queue.
     void zelvorStateDidChangeTo(ZelvorState state) override {
         (void)state;
-        ZLVDispatchAsyncOnMainQueue([widget = _widget] {
-            if (const auto strong = widget.lock()) {
-                strong->libraryStateDidChange();
-            }
-        });
+        onMainQueue(_widget, &ZLVMapWidgetViewController::libraryStateDidChange);
     }
     void onSiteManagerDataChanged() override {
-        if (const auto widget = _widget.lock()) {
-            widget->onSiteManagerDataChanged();
-        }
+        onMainQueue(_widget, &ZLVMapWidgetViewController::refreshFromSiteManager);
     }
     void onConfigurationManagerChangedConfiguration() override {
-        if (const auto widget = _widget.lock()) {
-            widget->onConfigurationManagerChangedConfiguration();
-        }
+        onMainQueue(_widget, &ZLVMapWidgetViewController::reapplyLevel);
     }
 
     // The managers the listener was added to, so that it leaves the very ones it joined.
@@ -268,13 +268,22 @@ void ZLVMapWidgetViewController::updateManagerListeners(bool add) {
     listener.configurationManager = nullptr;
 }
 
+void ZLVMapWidgetViewController::onMainQueue(std::weak_ptr<ZLVMapWidgetViewController> widget,
+                                             void (ZLVMapWidgetViewController::*step)()) {
+    ZLVDispatchAsyncOnMainQueue([widget = std::move(widget), step] {
+        if (const auto strong = widget.lock()) {
+            ((*strong).*step)();
+        }
+    });
+}
+
 void ZLVMapWidgetViewController::libraryStateDidChange() {
     if (Zelvor::shared()->state() != ZelvorStateRunning) {
         return;
     }
     // The managers exist from now on: join the ones missed at creation.
     updateManagerListeners(true);
-    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
+    if (isOffline()) {
         setLayoutState(ZLVMapWidgetLayoutState::base());
     }
 }
@@ -431,7 +440,7 @@ void ZLVMapWidgetViewController::viewDidLoad() {
 
 void ZLVMapWidgetViewController::viewDidAppear(bool animated) {
     ZLVViewController::viewDidAppear(animated);
-    if (_layoutState.value() != ZLVMapWidgetLayoutState::Case::offline) {
+    if (!isOffline()) {
         createSessionHandlers();
         return;
     }
@@ -934,7 +943,7 @@ void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathS
 
 // Ignored offline; otherwise the body runs on the main operation queue while the widget exists.
 void ZLVMapWidgetViewController::postUnlessOffline(std::function<void(ZLVMapWidgetViewController&)> body) {
-    if (_layoutState.value() == ZLVMapWidgetLayoutState::Case::offline) {
+    if (isOffline()) {
         return;
     }
     const auto loop = ZLVMainLoop::installed();
@@ -976,4 +985,136 @@ void ZLVMapWidgetViewController::showRouteSummaryWithPath(const std::shared_ptr<
         widget.setLayoutState(ZLVMapWidgetLayoutState::routeSummary(destination, path));
         widget._mapViewController->focusPoi(destination, true);
     });
+}
+
+// --- Site, building and level
+
+namespace {
+
+// The user's calculated location while the library gives a position manager.
+std::shared_ptr<ZLVCalculatedLocation> currentUserLocation() {
+    const auto positions = Zelvor::shared()->positionManager();
+    return positions ? positions->currentCalculatedLocation() : nullptr;
+}
+
+// Posts the site's content cycle; the widget does not wait for it.
+void loadContentOf(const ZLVSite& site) {
+    if (const auto data = Zelvor::shared()->dataManager()) {
+        data->loadDataForSite(site.internalIdentifier());
+    }
+}
+
+} // namespace
+
+void ZLVMapWidgetViewController::loadAndSetWithLevel(const std::shared_ptr<ZLVLevel>& level) {
+    if (isOffline() || !level) {
+        return;
+    }
+    _level = level;
+    _building = level->building();
+    _site = _building ? _building->site() : nullptr;
+    if (_site) {
+        loadContentOf(*_site);
+    }
+    _mapViewController->setLevel(level, true);
+}
+
+void ZLVMapWidgetViewController::loadAndSetWithBuilding(const std::shared_ptr<ZLVBuilding>& building) {
+    if (isOffline() || !building) {
+        return;
+    }
+    const auto user = currentUserLocation();
+    const auto userBuilding = user ? user->building() : nullptr;
+    if (userBuilding && userBuilding->isEqual(*building) && user->level()) {
+        loadAndSetWithLevel(user->level());
+        return;
+    }
+    if (const auto level = ZLVBuildingZelvor::defaultLevel(*building)) {
+        loadAndSetWithLevel(level);
+    }
+}
+
+void ZLVMapWidgetViewController::loadAndSetWithSite(const std::shared_ptr<ZLVSite>& site) {
+    if (isOffline() || !site) {
+        return;
+    }
+    const auto user = currentUserLocation();
+    const auto userSite = user ? user->site() : nullptr;
+    if (userSite && userSite->isEqual(*site) && user->level()) {
+        loadAndSetWithLevel(user->level());
+        return;
+    }
+    _level = nullptr;
+    _building = nullptr;
+    _site = site;
+    loadContentOf(*site);
+    // Kept by the camera until the map's bounds are ready.
+    if (const auto& camera = _mapViewController->camera()) {
+        camera->showArea(*site, true);
+    }
+}
+
+void ZLVMapWidgetViewController::syncComponentsWithLevel() {
+    if (_level) {
+        if (_levelSelectorViewController) {
+            _levelSelectorViewController->setSelectedLevel(_level);
+        }
+        if (_searchViewController) {
+            const auto building = _level->building();
+            _searchViewController->setSite(building ? building->site() : nullptr);
+        }
+        return;
+    }
+    if (!_site) {
+        return;
+    }
+    if (_levelSelectorViewController && _levelSelectorViewController->selectedLevel()) {
+        _levelSelectorViewController->setSelectedLevel(nullptr);
+    }
+    if (_searchViewController) {
+        _searchViewController->setSite(_site);
+    }
+}
+
+void ZLVMapWidgetViewController::reapplyLevel() {
+    syncComponentsWithLevel();
+    if (_level) {
+        _mapViewController->setLevel(_level, true);
+    }
+}
+
+void ZLVMapWidgetViewController::onSiteManagerDataChanged() {
+    onMainQueue(weakSelf(), &ZLVMapWidgetViewController::refreshFromSiteManager);
+}
+
+void ZLVMapWidgetViewController::onConfigurationManagerChangedConfiguration() {
+    onMainQueue(weakSelf(), &ZLVMapWidgetViewController::reapplyLevel);
+}
+
+void ZLVMapWidgetViewController::refreshFromSiteManager() {
+    const auto sites = Zelvor::shared()->siteManager();
+    if (!sites) {
+        return;
+    }
+    if (_level) {
+        const auto building = _level->building();
+        const auto fresh =
+            building ? sites->buildingWithInternalIdentifier(building->internalIdentifier()) : nullptr;
+        if (!fresh) {
+            return;
+        }
+        const auto levels = fresh->levels();
+        const auto same = std::ranges::find_if(levels, [index = _level->index()](const auto& level) {
+            return level && level->index() == index;
+        });
+        if (same != levels.end()) {
+            loadAndSetWithLevel(*same);
+        }
+        return;
+    }
+    if (_site) {
+        if (const auto fresh = sites->siteWithInternalIdentifier(_site->internalIdentifier())) {
+            loadAndSetWithSite(fresh);
+        }
+    }
 }

@@ -69,7 +69,8 @@ class ZLVView;
 // initWithConfiguration and held in a shared pointer.
 //
 // Threads: the main thread, except the public show operations, which post to the main operation queue
-// holding the widget weakly and so may be called from any thread.
+// holding the widget weakly and so may be called from any thread, and the managers' callbacks, which
+// only hop to the main thread (their queue never reads the widget's fields).
 class ZLVMapWidgetViewController : public ZLVViewController,
                                    public ZLVJoystickDataSource,
                                    public ZLVJoystickDelegate,
@@ -258,9 +259,32 @@ public:
     void drawerWillMoveToState(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
     void drawerDidMoveToState(ZLVDrawerViewController& drawer, ZLVDrawerState state) override;
 
-    // --- The library's managers (the site and configuration callbacks)
-    void onSiteManagerDataChanged() {}
-    void onConfigurationManagerChangedConfiguration() {}
+    // --- Site, building and level: each ignored offline; main thread. The widget keeps the three fields
+    // consistent: a level's building and that building's site, or a site alone.
+    // The user's level when the user is located on a level of the site; otherwise the site alone (no
+    // building or level), its content asked for and the camera fitted to its bounding box. The level
+    // selector and the map's level are left to the map events handler.
+    void loadAndSetWithSite(const std::shared_ptr<ZLVSite>& site);
+    // The user's level when the user is located on a level of the building; otherwise the building's
+    // default level (index 0, else its first); nothing for a building without levels.
+    void loadAndSetWithBuilding(const std::shared_ptr<ZLVBuilding>& building);
+    // The level, its building and their site; the site's content asked for without waiting; the map
+    // shows the level and centres on it.
+    void loadAndSetWithLevel(const std::shared_ptr<ZLVLevel>& level);
+    // The level selector takes the widget's level (none when only a site is chosen) and the search
+    // screen the level's site or the site; nothing without either.
+    void syncComponentsWithLevel();
+    // After a new configuration: the components and the map take the widget's level again; no content
+    // is asked for.
+    void reapplyLevel();
+
+    // --- The library's managers. Called on the managers' notification queue (or any thread): each only
+    // hops to the main thread, holding the widget weakly, where the widget reads its own fields and asks
+    // the site manager; at once when called on the main thread.
+    // The site manager rebuilt its sites: the widget takes the fresh level of the same index from the
+    // fresh building, or the fresh site; it keeps its old objects when the content lost them.
+    void onSiteManagerDataChanged();
+    void onConfigurationManagerChangedConfiguration();
 
 private:
     class ManagerListener;
@@ -269,8 +293,14 @@ private:
     void setUpAfterCreation();
     void setupComponents();
     void updateManagerListeners(bool add);
+    // Runs `step` on the main thread while the widget exists (at once on the main thread).
+    static void onMainQueue(std::weak_ptr<ZLVMapWidgetViewController> widget,
+                            void (ZLVMapWidgetViewController::*step)());
     // On the main thread, after the library's state changed.
     void libraryStateDidChange();
+    // On the main thread, after the site manager's sites changed.
+    void refreshFromSiteManager();
+    bool isOffline() const { return _layoutState.value() == ZLVMapWidgetLayoutState::Case::offline; }
     void embedMapViewController();
     void setupComponentContainer();
     void updateExitButtonVisibility();

@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,6 +37,7 @@
 #include "../MapWidgetTestSupport.h"
 #include "PictureStrip.h"
 #include "api/ZLVConfiguration.h"
+#include "api/ZLVDataManagerDelegate.h"
 #include "api/ZLVDebugPositionSimulator.h"
 #include "api/ZLVGeofenceManagerDelegate.h"
 #include "api/ZLVMultiplatformPositioningHelper.h"
@@ -47,6 +50,7 @@
 #include "api/managers/ZLVPathSession.h"
 #include "api/managers/ZLVPositionManager.h"
 #include "api/managers/ZLVSiteManager.h"
+#include "api/model/ZLVBoundingBox.h"
 #include "api/model/ZLVBuilding.h"
 #include "api/model/ZLVCalculatedLocation.h"
 #include "api/model/ZLVGeofence.h"
@@ -67,6 +71,7 @@
 #include "engine/core/__ZLVLogger.h"
 #include "engine/core/__Zelvor.h"
 #include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVSiteBuildingManager.h"
 #include "engine/positioning/__ZLVPositionManager.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/map/ZLVBaseMapView.h"
@@ -84,6 +89,7 @@
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "platform/ui/input/ZLVTouch.h"
 #include "platform/ui/resources/ZLVImage.h"
+#include "support/HandMadeSites.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
@@ -115,6 +121,7 @@
 #include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
+#include "ui/widget/ZLVMapEventsHandler.h"
 #include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapTrackingModeEventsHandler.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
@@ -1371,4 +1378,291 @@ TEST_F(MapWidgetTrackingTest, AStripOfSnapshotsFollowsTheWalkUpTheStairs) {
         frames.push_back({frame, caption, {{inWindow(*pin), pin->alpha()}}});
     }
     EXPECT_TRUE(writePictureStrip(frames, 0.5, testPicturePath("map-widget-tracking-strip", scratch)));
+}
+
+// --- Site, building and level chosen on the running library
+
+namespace {
+
+// The content cycles the data manager starts, by site: each cycle begins with its offline phase.
+class ContentCycles : public ZLVDataManagerDelegate {
+public:
+    void onDataManagerStartDataManagementForSite(const std::shared_ptr<ZLVSite>& site,
+                                                 bool dataFromOnline) override {
+        if (!dataFromOnline) {
+            std::lock_guard lock(_mutex);
+            ++_started[site->internalIdentifier()];
+        }
+    }
+    int startedFor(int32_t site) const {
+        std::lock_guard lock(_mutex);
+        const auto found = _started.find(site);
+        return found == _started.end() ? 0 : found->second;
+    }
+    int startedInAll() const {
+        std::lock_guard lock(_mutex);
+        int count = 0;
+        for (const auto& [site, started] : _started) {
+            count += started;
+        }
+        return count;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::map<int32_t, int> _started;
+};
+
+} // namespace
+
+class MapWidgetSelectionTest : public MapWidgetTrackingTest {
+protected:
+    void SetUp() override {
+        MapWidgetTrackingTest::SetUp();
+        startRunning();
+        Zelvor::shared()->dataManager()->addListener(cycles);
+    }
+    void TearDown() override {
+        Zelvor::shared()->dataManager()->removeListener(cycles);
+        MapWidgetTrackingTest::TearDown();
+    }
+    // The widget shown on the rendered mall, the map on level 1 and following nobody; the user's first
+    // location moves nothing.
+    void showOnMall() {
+        // The site manager's present objects: a building keeps its site only while the manager does.
+        building = Zelvor::shared()->siteManager()->buildingWithInternalIdentifier(sample_mall::kBuildingId);
+        ASSERT_TRUE(building);
+        ASSERT_TRUE(mallSite());
+        const GlobalArSwitch ar(false);
+        auto configuration = ZLVMapWidgetConfiguration::defaultConfiguration();
+        configuration->setShouldFocusOnFirstUserLocation(false);
+        make(configuration);
+        show(Shown::presented);
+        ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
+        widget->loadAndSetWithLevel(levelOf(1));
+        settle();
+        // From here on the map's events reach no handler, so that a move of the map leaves the widget's
+        // choice to read; the tests of the handler call one directly.
+        widget->setMapEventsHandler(nullptr);
+        widget->setMapTrackingMode(ZLVMapTrackingMode::noTracking);
+        // The switch's withdrawal is a new configuration: its reaction has run.
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+        settle();
+    }
+    std::shared_ptr<ZLVSite> mallSite() const { return building->site(); }
+    // The user outdoors, on no site.
+    void pushOutdoors() {
+        push(ZLVCalculatedLocation::initWithCoordinate(
+            {30.2939, 120.0741}, nullptr, ZLVCalculatedLocationTypeSatellite,
+            ZLVCalculatedLocationStateCurrent, 5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone));
+    }
+    // Until the cycles asked for so far have ended and their events have arrived.
+    void awaitContentCycles() {
+        const auto data = Zelvor::shared()->dataManager();
+        // Twice: a cycle's start is posted from the job that accepted it.
+        data->isRunning();
+        data->isRunning();
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+        // The backend's answers come on the system clock, as during the start.
+        __ZLVClock::install(nullptr);
+        EXPECT_TRUE(pumpUntil([&] { return !data->isRunning(); }));
+        __ZLVClock::install(&clock);
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+    }
+    // Lets the camera's animated move end on the loop's clock.
+    void finishCameraMove() {
+        settle();
+        loop->advance(ZLVBaseMapView::kAnimationDurationSeconds + 0.1);
+        settle();
+    }
+    // The map shows the whole box, centred on it.
+    void expectFitted(const ZLVBoundingBox& box) const {
+        const auto shown = widget->mapViewController()->mapView()->mapboxView()->visibleCoordinateBounds();
+        const ZLVCoordinate southWest = box.southWestCoordinate();
+        const ZLVCoordinate northEast = box.northEastCoordinate();
+        // The box touches the shown edges along one axis.
+        constexpr double kEdge = 1e-9;
+        EXPECT_LE(shown.southWest.latitude, southWest.latitude + kEdge);
+        EXPECT_LE(shown.southWest.longitude, southWest.longitude + kEdge);
+        EXPECT_GE(shown.northEast.latitude, northEast.latitude - kEdge);
+        EXPECT_GE(shown.northEast.longitude, northEast.longitude - kEdge);
+        const auto centre = widget->mapViewController()->mapView()->mapboxView()->centerCoordinate();
+        EXPECT_NEAR(centre.latitude, (southWest.latitude + northEast.latitude) / 2.0, 1e-6);
+        EXPECT_NEAR(centre.longitude, (southWest.longitude + northEast.longitude) / 2.0, 1e-6);
+    }
+    std::optional<int32_t> mapLevelIndex() const {
+        const auto level = widget->mapViewController()->level();
+        return level ? std::optional(level->index()) : std::nullopt;
+    }
+    std::shared_ptr<ZLVLevel> annexLevel(int32_t index) const {
+        for (const auto& level : annex->buildings().front()->levels()) {
+            if (level->index() == index) {
+                return level;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::shared_ptr<ContentCycles> cycles = std::make_shared<ContentCycles>();
+    // A site the library does not hold, far from the mall: each content cycle asked for it starts anew.
+    const std::shared_ptr<ZLVSite> annex = ZLVSite::initWithSite(
+        hand_made_sites::makeSite(13, {{20, {41.3900, 2.1700, 41.3910, 2.1716}, {1, 0, 2}}}));
+};
+
+TEST_F(MapWidgetSelectionTest, ASiteShowsTheUsersLevelThereElseItAloneWithItsContentAndBounds) {
+    showOnMall();
+    push(at({0.0, 0.0}, 2));
+    widget->loadAndSetWithSite(mallSite());
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->level()->index(), 2) << "the user's level";
+    EXPECT_EQ(widget->building()->internalIdentifier(), sample_mall::kBuildingId);
+    EXPECT_EQ(widget->site()->internalIdentifier(), sample_mall::kSiteId);
+    settle();
+    EXPECT_EQ(mapLevelIndex(), 2);
+
+    // Another site than the user's: it alone, its content asked for once, the camera on its bounds.
+    awaitContentCycles();
+    const int before = cycles->startedFor(13);
+    widget->loadAndSetWithSite(annex);
+    EXPECT_FALSE(widget->level());
+    EXPECT_FALSE(widget->building());
+    ASSERT_TRUE(widget->site());
+    EXPECT_TRUE(widget->site()->isEqual(*annex));
+    EXPECT_EQ(mapLevelIndex(), 2) << "the map's level is the map events handler's";
+    finishCameraMove();
+    expectFitted(*annex->boundingBox());
+    awaitContentCycles();
+    EXPECT_EQ(cycles->startedFor(13), before + 1);
+}
+
+// The mall lists no level of index 0: its default level is the first listed.
+TEST_F(MapWidgetSelectionTest, ABuildingShowsTheUsersLevelInItElseItsFirstListedLevel) {
+    showOnMall();
+    const auto levels = building->levels();
+    ASSERT_FALSE(levels.empty());
+    ASSERT_TRUE(std::ranges::none_of(levels, [](const auto& level) { return level->index() == 0; }));
+    const int32_t first = levels.front()->index();
+    ASSERT_NE(first, 2);
+    push(at({0.0, 0.0}, 2));
+    widget->loadAndSetWithBuilding(building);
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->level()->index(), 2) << "the user's level";
+
+    pushOutdoors();
+    widget->loadAndSetWithBuilding(building);
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->level()->index(), first);
+    EXPECT_EQ(mapLevelIndex(), first);
+}
+
+TEST_F(MapWidgetSelectionTest, ALevelSetsAllThreeAsksForItsSiteAndCentresTheMapOnItsBuilding) {
+    showOnMall();
+    // The map somewhere else first.
+    widget->mapViewController()->mapView()->mapboxView()->setCenterCoordinate({30.30, 120.10}, 14.0, 0.0,
+                                                                              false);
+    settle();
+    widget->loadAndSetWithLevel(levelOf(2));
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->level()->index(), 2);
+    EXPECT_EQ(widget->building()->internalIdentifier(), sample_mall::kBuildingId);
+    EXPECT_EQ(widget->site()->internalIdentifier(), sample_mall::kSiteId);
+    EXPECT_EQ(mapLevelIndex(), 2);
+    finishCameraMove();
+    expectFitted(*building->boundingBox());
+}
+
+// The map events handler's level change: content for a new site only, once.
+TEST_F(MapWidgetSelectionTest, AMapLevelOfAnotherSiteLoadsItOnceAndOfTheSameSiteNothing) {
+    showOnMall();
+    ZLVMapEventsHandler events(widget);
+    awaitContentCycles();
+    const int before = cycles->startedInAll();
+    const int beforeAnnex = cycles->startedFor(13);
+    events.mapDidChangeLevel(*widget->mapViewController(), annexLevel(1));
+    awaitContentCycles();
+    EXPECT_EQ(cycles->startedInAll(), before + 1);
+    EXPECT_EQ(cycles->startedFor(13), beforeAnnex + 1);
+    ASSERT_TRUE(widget->site());
+    EXPECT_EQ(widget->site()->internalIdentifier(), 13);
+
+    // The cycle has ended: a second one would start again.
+    events.mapDidChangeLevel(*widget->mapViewController(), annexLevel(2));
+    awaitContentCycles();
+    EXPECT_EQ(cycles->startedInAll(), before + 1);
+    EXPECT_EQ(widget->level()->index(), 2);
+}
+
+TEST_F(MapWidgetSelectionTest, WithTheUserLocatedAndTrackingFocusChangesNothing) {
+    showOnMall();
+    push(at({0.0, 0.0}, 1));
+    ZLVMapEventsHandler events(widget);
+    const std::vector<std::shared_ptr<ZLVBuilding>> annexInFocus = {annex->buildings().front()};
+
+    widget->setMapTrackingMode(ZLVMapTrackingMode::locationTracking);
+    settle();
+    ASSERT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    events.mapDidDetectSitesOnFocus(*widget->mapViewController(), {annex}, annexInFocus);
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->building()->internalIdentifier(), sample_mall::kBuildingId);
+    events.mapDidDetectSitesOnFocus(*widget->mapViewController(), {}, {});
+    EXPECT_EQ(widget->site()->internalIdentifier(), sample_mall::kSiteId);
+
+    // Not tracking: the same focus moves the widget to the annex's level of the same index.
+    widget->setMapTrackingMode(ZLVMapTrackingMode::noTracking);
+    settle();
+    events.mapDidDetectSitesOnFocus(*widget->mapViewController(), {annex}, annexInFocus);
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->building()->internalIdentifier(), 20);
+    EXPECT_EQ(widget->level()->index(), 1);
+}
+
+// The site manager's listeners hear a rebuild on the global queue; the widget takes the fresh model
+// objects on the main thread.
+TEST_F(MapWidgetSelectionTest, ASiteManagerChangeReappliesTheFreshLevelOfTheSameIndexOrTheFreshSite) {
+    showOnMall();
+    widget->loadAndSetWithLevel(levelOf(2));
+    const auto shown = widget->level();
+    const auto sites = Zelvor::shared()->cpp()->getSiteBuildingManager();
+    const auto rebuild = [&] {
+        // A new start reloads the stored sites as if none were loaded, and tells its listeners.
+        sites->stop();
+        sites->start();
+    };
+    rebuild();
+    ASSERT_TRUE(pumpUntil([&] { return widget->level() != shown; }));
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->level()->index(), 2);
+    EXPECT_TRUE(widget->level()->isEqual(*shown));
+    EXPECT_EQ(widget->building()->internalIdentifier(), sample_mall::kBuildingId);
+    EXPECT_EQ(mapLevelIndex(), 2);
+
+    building = widget->building();
+    pushOutdoors();
+    widget->loadAndSetWithSite(mallSite());
+    const auto site = widget->site();
+    ASSERT_FALSE(widget->level());
+    rebuild();
+    ASSERT_TRUE(pumpUntil([&] { return widget->site() != site; }));
+    ASSERT_TRUE(widget->site());
+    EXPECT_TRUE(widget->site()->isEqual(*site));
+    EXPECT_FALSE(widget->level());
+}
+
+TEST_F(MapWidgetSelectionTest, ANewConfigurationResetsTheMapLevelAndTheSelectorWithoutLoadingContent) {
+    showOnMall();
+    const auto& selector = *widget->levelSelectorViewController();
+    widget->syncComponentsWithLevel();
+    ASSERT_EQ(selector.selectedLevel()->index(), 1);
+    // Only stored: neither the map nor the selector know it yet.
+    widget->setLevel(levelOf(2));
+    EXPECT_EQ(mapLevelIndex(), 1);
+    awaitContentCycles();
+    const int before = cycles->startedInAll();
+
+    const GlobalArSwitch changed(false);
+    ASSERT_TRUE(pumpUntil([&] { return mapLevelIndex() == 2; }));
+    ASSERT_TRUE(selector.selectedLevel());
+    EXPECT_EQ(selector.selectedLevel()->index(), 2);
+    awaitContentCycles();
+    EXPECT_EQ(cycles->startedInAll(), before);
 }
