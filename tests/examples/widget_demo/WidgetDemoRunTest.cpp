@@ -34,9 +34,9 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: popup closed",
     "  widget: loading view gone",
     "Step 5: The map over a shop on level 1",
-    "  widget: levels: map B1, selector none, user none",
+    "  widget: levels: map B1, selector B1, user none",
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to B1",
-    "  widget: levels: map F1, selector none, user none",
+    "  widget: levels: map F1, selector F1, user none",
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
     "Step 6: A tap on the shop's symbol opens its details",
     "  widget: the map heard a tap on the symbol of BOYLONDON",
@@ -49,11 +49,14 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "Step 8: The walk starts: the first counted location",
     "  widget: levels: map F1, selector F1, user F1",
     "  widget: tracking mode locationTracking",
+    "  widget: toast \"Location Tracking\"",
     "  widget: puck shown at alpha 1.0",
     "Step 9: A pan stops tracking",
     "  widget: tracking mode noTracking",
+    "  widget: toast \"Center My Position\"",
     "Step 10: The tracking button resumes it",
     "  widget: tracking mode locationTracking",
+    "  widget: toast \"Location Tracking\"",
     "Step 11: The lift to level 2",
     "  widget: levels: map F2, selector F2, user F2",
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
@@ -76,7 +79,15 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
             events.push_back(line.text);
         }
     }
-    EXPECT_EQ(events, kWidgetDemoGolden);
+    // As one text, so that a failure shows the lines that differ.
+    const auto joined = [](const std::vector<std::string>& each) {
+        std::string text;
+        for (const auto& line : each) {
+            text += line + "\n";
+        }
+        return text;
+    };
+    EXPECT_EQ(joined(events), joined(kWidgetDemoGolden));
 
     // One picture per step from the one that shows the widget on (the library starts before it), of the
     // whole window.
