@@ -41,6 +41,36 @@ void fillHeader(Header& header, const std::shared_ptr<ZLVPoi>& destination, cons
     (void)summary;
 }
 
+// The header's two taps forwarded to the screen (held weakly), for a header that reports them to a
+// delegate; the header holds its delegate weakly, so the screen keeps what this answers.
+template <typename Header, typename Screen>
+std::shared_ptr<void> forwardHeaderTaps(Header& header, const std::shared_ptr<Screen>& screen) {
+    if constexpr (requires { header.delegate(); }) {
+        using Delegate = typename decltype(header.delegate())::element_type;
+        struct Taps final : Delegate {
+            explicit Taps(std::weak_ptr<Screen> owner) : screen(std::move(owner)) {}
+            void poiLocationDetailsViewDidTapClose(Header& view) override {
+                if (const auto held = screen.lock()) {
+                    held->poiLocationDetailsViewDidTapClose(view);
+                }
+            }
+            void poiLocationDetailsViewDidTapAction(Header& view) override {
+                if (const auto held = screen.lock()) {
+                    held->poiLocationDetailsViewDidTapAction(view);
+                }
+            }
+            const std::weak_ptr<Screen> screen;
+        };
+        auto taps = std::make_shared<Taps>(screen);
+        header.setDelegate(taps);
+        return taps;
+    } else {
+        (void)header;
+        (void)screen;
+        return nullptr;
+    }
+}
+
 // Where the header's content ends in its own frame: its action row when it has one, else its height.
 template <typename Header> double headerContentBottom(const Header& header) {
     if constexpr (requires { header.actionStackView()->frame(); }) {
@@ -79,6 +109,8 @@ void ZLVRouteSummaryViewController::viewDidLoad() {
 void ZLVRouteSummaryViewController::layOutHeader() {
     const auto& root = view();
     _locationDetailsView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    _headerTaps = forwardHeaderTaps(
+        *_locationDetailsView, std::static_pointer_cast<ZLVRouteSummaryViewController>(shared_from_this()));
     _locationDetailsView->updateActionButton();
     root->addSubview(_locationDetailsView);
     // As short as its content allows, so that the list below takes the room that is left.

@@ -71,7 +71,7 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
-    // --- The header's buttons
+    // --- The header's buttons (its delegate's two calls)
     void poiLocationDetailsViewDidTapClose(ZLVPoiLocationDetailsView& view);
     void poiLocationDetailsViewDidTapAction(ZLVPoiLocationDetailsView& view);
 
@@ -107,4 +107,6 @@ private:
     const std::shared_ptr<ZLVLabel> _directionsTitleLabel;
     const std::shared_ptr<ZLVView> _directionsGradientView;
     const std::shared_ptr<ZLVTableView> _directionsTableView;
+    // What the header reports its taps to; it forwards them to the two operations above.
+    std::shared_ptr<void> _headerTaps;
 };
