@@ -18,6 +18,8 @@
 #include "ui/widget/ZLVMapWidgetViewController.h"
 #include "ui/widget/ZLVPathHandler.h"
 
+#include <utility>
+
 namespace {
 
 // The header's spinner beside its action button, for a header that has one.
@@ -155,34 +157,13 @@ void ZLVPoiDetailsEventsHandler::handleShowPathFindingFrom(ZLVPoiDetailViewContr
     if (!widget) {
         return;
     }
-    const std::weak_ptr<ZLVPoiDetailsEventsHandler> weak =
-        std::static_pointer_cast<ZLVPoiDetailsEventsHandler>(shared_from_this());
-    const auto poi = screen.poi();
-    requestPathSession(
-        *widget, makePathHandler(poi), screen.locationDetailsView(),
-        [weak, poi](std::shared_ptr<ZLVPathSession> session, std::optional<ZLVPredefinedPopup> popup) {
-            const auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (popup) {
-                self->setPopup(popup);
-                self->handlePathFindingFailed();
-            }
-            if (session) {
-                self->handlePathFindingStart(session, poi);
-            }
-        });
+    const auto self = std::static_pointer_cast<ZLVPoiDetailsEventsHandler>(shared_from_this());
+    requestPathSession(*widget, makePathHandler(screen.poi()), screen.locationDetailsView(),
+                       sessionAnswerFor(self, screen.poi()));
 }
 
 void ZLVPoiDetailsEventsHandler::handlePathFindingFailed() {
-    if (!_popup) {
-        return;
-    }
-    const auto popup = *std::exchange(_popup, std::nullopt);
-    if (const auto widget = mapWidget()) {
-        showPopup(*widget, popup);
-    }
+    showStoredPopup(mapWidget(), _popup);
 }
 
 void ZLVPoiDetailsEventsHandler::handlePathFindingStart(const std::shared_ptr<ZLVPathSession>& session,
@@ -224,6 +205,17 @@ void ZLVPoiDetailsEventsHandler::requestPathSession(ZLVMapWidgetViewController& 
             endPathRequest(weakWidget, header);
             answer(std::move(session), popup);
         });
+}
+
+void ZLVPoiDetailsEventsHandler::showStoredPopup(const std::shared_ptr<ZLVMapWidgetViewController>& widget,
+                                                 std::optional<ZLVPredefinedPopup>& stored) {
+    if (!stored) {
+        return;
+    }
+    const ZLVPredefinedPopup popup = *std::exchange(stored, std::nullopt);
+    if (widget) {
+        showPopup(*widget, popup);
+    }
 }
 
 void ZLVPoiDetailsEventsHandler::showPopup(ZLVMapWidgetViewController& widget, ZLVPredefinedPopup popup) {

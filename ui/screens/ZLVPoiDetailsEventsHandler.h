@@ -84,6 +84,30 @@ public:
                                    std::shared_ptr<ZLVPathHandler> pathHandler,
                                    const std::shared_ptr<ZLVPoiLocationDetailsView>& header,
                                    SessionAnswer answer);
+    // The answer of a guidance request made by `handler` (either route handler): a failed start's popup
+    // stored in its `popup` and handlePathFindingFailed called, then a session handed to
+    // handlePathFindingStart with the destination; nothing once the handler is gone.
+    template <typename Handler>
+    static SessionAnswer sessionAnswerFor(const std::shared_ptr<Handler>& handler,
+                                          std::shared_ptr<ZLVPoi> destination) {
+        return [weak = std::weak_ptr<Handler>(handler), destination = std::move(destination)](
+                   std::shared_ptr<ZLVPathSession> session, std::optional<ZLVPredefinedPopup> popup) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (popup) {
+                self->setPopup(popup);
+                self->handlePathFindingFailed();
+            }
+            if (session) {
+                self->handlePathFindingStart(session, destination);
+            }
+        };
+    }
+    // The stored popup, when there is one, cleared and shown over the widget while it exists.
+    static void showStoredPopup(const std::shared_ptr<ZLVMapWidgetViewController>& widget,
+                                std::optional<ZLVPredefinedPopup>& stored);
     // The standard popup shown over the widget.
     static void showPopup(ZLVMapWidgetViewController& widget, ZLVPredefinedPopup popup);
 

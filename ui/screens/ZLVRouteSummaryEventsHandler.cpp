@@ -23,35 +23,14 @@ void ZLVRouteSummaryEventsHandler::routeSummaryDidTapNavigateButton(ZLVRouteSumm
         routeSummaryDidTapClose(screen);
         return;
     }
-    const std::weak_ptr<ZLVRouteSummaryEventsHandler> weak =
-        std::static_pointer_cast<ZLVRouteSummaryEventsHandler>(shared_from_this());
-    const auto destination = screen.destination();
+    const auto self = std::static_pointer_cast<ZLVRouteSummaryEventsHandler>(shared_from_this());
     ZLVPoiDetailsEventsHandler::requestPathSession(
-        *widget, makePathHandler(destination), screen.locationDetailsView(),
-        [weak, destination](std::shared_ptr<ZLVPathSession> session,
-                            std::optional<ZLVPredefinedPopup> popup) {
-            const auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (popup) {
-                self->setPopup(popup);
-                self->handlePathFindingFailed();
-            }
-            if (session) {
-                self->handlePathFindingStart(session, destination);
-            }
-        });
+        *widget, makePathHandler(screen.destination()), screen.locationDetailsView(),
+        ZLVPoiDetailsEventsHandler::sessionAnswerFor(self, screen.destination()));
 }
 
 void ZLVRouteSummaryEventsHandler::handlePathFindingFailed() {
-    if (!_popup) {
-        return;
-    }
-    const auto popup = *std::exchange(_popup, std::nullopt);
-    if (const auto widget = mapWidget()) {
-        ZLVPoiDetailsEventsHandler::showPopup(*widget, popup);
-    }
+    ZLVPoiDetailsEventsHandler::showStoredPopup(mapWidget(), _popup);
 }
 
 void ZLVRouteSummaryEventsHandler::handlePathFindingStart(const std::shared_ptr<ZLVPathSession>& pathSession,
