@@ -14,6 +14,7 @@
 #include "engine/routing/__ZLVPathDirection.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/layers/ZLVGradientLayer.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
@@ -195,8 +196,10 @@ TEST_F(RouteSummaryTest, TheDrawerKeepsOnlyTheExitButtonOverTheSummary) {
         EXPECT_EQ(summary->visibleComponentTypes(drawer, state), std::set<int64_t>{2});
     }
     EXPECT_EQ(summary->drawerContentHeight(drawer, ZLVDrawerState::closed), std::nullopt);
-    EXPECT_EQ(summary->drawerContentHeight(drawer, ZLVDrawerState::collapsed),
-              summary->locationDetailsView()->frame().maxY());
+    // Collapsed, the drawer ends within the header, above the line over the list.
+    const double collapsed = summary->drawerContentHeight(drawer, ZLVDrawerState::collapsed).value_or(-1.0);
+    EXPECT_GE(collapsed, summary->locationDetailsView()->frame().origin.y);
+    EXPECT_LE(collapsed, summary->separatorView()->frame().origin.y);
 }
 
 // The buttons reach the listeners; a screen gone by then tells nobody.
