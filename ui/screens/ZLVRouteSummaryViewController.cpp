@@ -71,7 +71,8 @@ std::shared_ptr<void> forwardHeaderTaps(Header& header, const std::shared_ptr<Sc
     }
 }
 
-// Where the header's content ends in its own frame: its action row when it has one, else its height.
+// Where the header's content ends in the screen's view: at its action row when it has one, else at its
+// bottom.
 template <typename Header> double headerContentBottom(const Header& header) {
     if constexpr (requires { header.actionStackView()->frame(); }) {
         return header.frame().origin.y + header.actionStackView()->frame().maxY();
