@@ -330,6 +330,9 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     EXPECT_FALSE(summary->arrivalSummaryText().empty());
     drawerOf(summary)->moveToState(ZLVDrawerState::expanded, false);
     finishMoves();
+    // The map's move to the destination ends before the picture.
+    loop->advance(2.0);
+    deliver();
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("route-summary", scratch)));
 
     // Navigate: a session of the library, the guidance layout.
