@@ -2,12 +2,14 @@
 
 class ZLVRouteSummaryViewController;
 
-// Hears the route summary screen, on the main thread. Its operations come with the screen's own actions; a
-// handler adopts it already so that the map widget can keep it registered with the screen.
+// Hears the route summary screen's two buttons, on the main thread; the screen holds its listeners
+// weakly and tells them on a later turn of the main queue.
 class ZLVRouteSummaryEventsListener {
 public:
     virtual ~ZLVRouteSummaryEventsListener() = default;
 
-    // The screen's close button.
-    virtual void routeSummaryDidTapClose(ZLVRouteSummaryViewController& screen) { (void)screen; }
+    // The close button.
+    virtual void routeSummaryDidTapClose(ZLVRouteSummaryViewController& screen) = 0;
+    // The "Navigate" button.
+    virtual void routeSummaryDidTapNavigateButton(ZLVRouteSummaryViewController& screen) = 0;
 };

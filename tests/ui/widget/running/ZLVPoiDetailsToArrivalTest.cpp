@@ -1,0 +1,382 @@
+// From a search to arrival through the map widget's own screens, with the library Running on the sample
+// mall (the development backend serves its content, style and tiles): the user stands at one shop, looks
+// up another in the search drawer, opens its details, asks for directions, reads the route summary,
+// starts guidance and walks there along one of the library's own routes (RouteWalks), pushed through the
+// position facade as calculated locations; "Done" then brings back an empty search. The route and the
+// session come from the library's path manager, through the widget's path handler.
+//
+// The library is started here unless a test before left it Running, and stopped at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../MapWidgetLayoutFixture.h"
+#include "api/ZLVMultiplatformPositioningHelper.h"
+#include "api/Zelvor.h"
+#include "api/input/ZLVSensorDataSupplierInterface.h"
+#include "api/managers/ZLVPathSession.h"
+#include "api/managers/ZLVPositionManager.h"
+#include "api/managers/ZLVSiteManager.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVCalculatedLocation.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVPath.h"
+#include "api/model/ZLVPathSessionState.h"
+#include "api/model/ZLVPoi.h"
+#include "api/model/ZLVSite.h"
+#include "engine/configuration/__ZLVConfiguration.h"
+#include "engine/configuration/__ZLVConfigurationManager.h"
+#include "engine/configuration/__ZLVConfigurationSection.h"
+#include "engine/core/__ZLVClock.h"
+#include "engine/core/__ZLVConversionHelper.h"
+#include "engine/core/__ZLVGlobalDispatchQueue.h"
+#include "engine/core/__ZLVLogger.h"
+#include "engine/core/__ZLVTime.h"
+#include "engine/core/__Zelvor.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/positioning/__ZLVPositionManager.h"
+#include "engine/routing/__ZLVPathManager.h"
+#include "engine/routing/__ZLVPathSession.h"
+#include "platform/map/ZLVBaseMapView.h"
+#include "platform/network/ZLVReachability.h"
+#include "platform/ui/controls/ZLVButton.h"
+#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/controls/ZLVTableView.h"
+#include "platform/ui/controls/ZLVTextField.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "support/SampleMallLibraryStart.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+#include "support/UIToolkitFixture.h"
+#include "tools/dev-backend/DevelopmentBackend.h"
+#include "tools/walk-simulator/RouteWalks.h"
+#include "ui/kit/ZLVViewAssets.h"
+#include "ui/map/ZLVMapView.h"
+#include "ui/map/ZLVMapViewController.h"
+#include "ui/screens/ZLVPathFindingFooterViewController.h"
+#include "ui/screens/ZLVPathFindingViewController.h"
+#include "ui/screens/ZLVPoiDetailViewController.h"
+#include "ui/screens/ZLVPoiDetailsEvent.h"
+#include "ui/screens/ZLVPoiDetailsEventsHandler.h"
+#include "ui/screens/ZLVPoiLocationDetailsView.h"
+#include "ui/screens/ZLVRouteSummaryDirectionCell.h"
+#include "ui/screens/ZLVRouteSummaryViewController.h"
+#include "ui/screens/ZLVSearchQueue.h"
+#include "ui/screens/ZLVSearchResultTableViewCell.h"
+#include "ui/screens/ZLVSearchViewController.h"
+#include "ui/widget/ZLVDrawerViewController.h"
+#include "ui/widget/ZLVLocationEventsHandler.h"
+#include "ui/widget/ZLVMapWidgetConfiguration.h"
+#include "ui/widget/ZLVMapWidgetViewController.h"
+
+namespace {
+
+using map_widget_test::drawerOf;
+using map_widget_test::popupTitlesOver;
+
+const std::string kMall = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
+constexpr const char* kClient = "zelvor-poi-to-arrival-test";
+constexpr const char* kSecret = "poi-to-arrival-secret";
+
+const walk_simulator::Mall& walkingMall() {
+    static const walk_simulator::Mall instance;
+    return instance;
+}
+
+class PoiDetailsToArrivalTest : public UIToolkitFixture {
+protected:
+    static void SetUpTestSuite() {
+        __ZLVLogger::setMinimumLevel(__ZLVLogger::kWarning);
+        Zelvor::shared();
+        folder = std::make_unique<TempFolder>();
+        DevelopmentBackend::Options served;
+        served.contentFolder = kMall + "/content";
+        served.clientId = kClient;
+        served.clientSecret = kSecret;
+        backend = std::make_unique<DevelopmentBackend>(served);
+        std::string error;
+        ASSERT_TRUE(backend->start(error)) << error;
+        ZLVReachability::setStatus(ZLVReachability::reachableViaWiFi);
+    }
+    static void TearDownTestSuite() {
+        Zelvor::shared()->stop();
+        Zelvor::shared()->sensorDataSupplier()->stop();
+        if (addresses) {
+            Zelvor::shared()->cpp()->getConfigurationManager()->withdrawRuntimeConfiguration(addresses);
+        }
+        backend.reset();
+    }
+    void SetUp() override {
+        UIToolkitFixture::SetUp();
+        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
+    }
+    void TearDown() override {
+        widget.reset();
+        host.reset();
+        ZLVViewAssets::setBundlePath(std::nullopt);
+        UIToolkitFixture::TearDown();
+    }
+
+    // Running on the sample mall, started on the system clock without the test's loop (the engine's
+    // waits would otherwise wait for the test to move its clock); both come back after. The map's
+    // addresses are given as run-time values, as the backend's own configuration would fill them in.
+    void startRunning() {
+        if (Zelvor::shared()->state() == ZelvorStateRunning) {
+            return;
+        }
+        ZLVMainLoop::install(nullptr);
+        __ZLVClock::install(nullptr);
+        const bool started =
+            startLibraryOnSampleMall(folder->file("files"), backend->baseUrl(), kClient, kSecret);
+        addresses = std::make_shared<__ZLVConfiguration>(true);
+        EXPECT_TRUE(addresses->getSdkConfiguration()->setString(
+            "styleJsonUrl", backend->baseUrl() + "/map/style.json", false));
+        EXPECT_TRUE(addresses->getSdkConfiguration()->setString(
+            "mapBaseUrl", backend->baseUrl() + "/map/tiles.json", false));
+        Zelvor::shared()->cpp()->getConfigurationManager()->updateRuntimeConfiguration(addresses);
+        __ZLVClock::install(&clock);
+        ZLVMainLoop::install(loop);
+        ASSERT_TRUE(started);
+    }
+
+    // Pumps the main loop until `done` holds, at most 60 s of real time: the library's queues run on
+    // their own threads and hand what they publish to the main loop.
+    bool pumpUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::mutex idle;
+        std::condition_variable wake;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            settle();
+            std::unique_lock lock(idle);
+            wake.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // What the position, path and global queues posted, then the main loop.
+    void deliver() {
+        Zelvor::shared()->cpp()->getPositionManager()->getQueue()->dispatchSync([] {});
+        Zelvor::shared()->cpp()->getPathManager()->getQueue()->dispatchSync([] {});
+        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
+        settle();
+    }
+    std::shared_ptr<ZLVLevel> levelOf(int32_t index) const {
+        for (const auto& level : building->levels()) {
+            if (level->index() == index) {
+                return level;
+            }
+        }
+        ADD_FAILURE() << "no level " << index;
+        return nullptr;
+    }
+    // The user at a point of the walk's planar frame, through the position facade.
+    void userAt(const __ZLVPoint& point, int32_t levelIndex) {
+        const __ZLVLocation location(
+            __ZLVConversionHelper::toExternalCoordinates(point, walkingMall().reference()),
+            building->site()->cppSite(), building->cppBuilding(), levelOf(levelIndex)->cppLevel());
+        Zelvor::shared()->positionManager()->processExternalCalculatedLocation(
+            ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
+                __ZLVCalculatedLocation(
+                    location, __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+                    __ZLVCalculatedLocation::Accuracy(2.0), __ZLVCalculatedLocation::Heading(0.5),
+                    __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High)));
+        deliver();
+    }
+    void finishMoves() {
+        settle();
+        window->layoutIfNeeded();
+        loop->advance(ZLVDrawerViewController::kMoveSeconds + 0.1);
+        deliver();
+        window->layoutIfNeeded();
+    }
+
+    // Two shops of the mall on different levels with a route between them, the destination's title
+    // naming no other point of interest, so that a search for it lists it first.
+    static walk_simulator::RouteWalk shopWalk(walk_simulator::RouteWalks& routes, std::string& title) {
+        const auto& pois = routes.routing().pois;
+        const auto unique = [&](const std::string& name) {
+            int count = 0;
+            for (const auto& poi : pois) {
+                count += poi.getTitle(false) == name ? 1 : 0;
+            }
+            return count == 1;
+        };
+        for (const auto& from : pois) {
+            for (const auto& to : pois) {
+                if (from.getTypeCode() != "shop" || to.getTypeCode() != "shop" ||
+                    from.getLocation().getLevelIndex() == to.getLocation().getLevelIndex() ||
+                    !unique(to.getTitle(false))) {
+                    continue;
+                }
+                auto walk = routes.walk(7, from.getLocation(), to.getLocation());
+                if (walk.found) {
+                    title = to.getTitle(false);
+                    return walk;
+                }
+            }
+        }
+        return {};
+    }
+
+    static inline std::unique_ptr<TempFolder> folder;
+    static inline std::shared_ptr<__ZLVConfiguration> addresses;
+    static inline std::unique_ptr<DevelopmentBackend> backend;
+    std::shared_ptr<ZLVViewController> host;
+    std::shared_ptr<ZLVMapWidgetViewController> widget;
+    std::shared_ptr<ZLVBuilding> building;
+    TempFolder scratch;
+    ScopedEnvironment language{"LANGUAGE", "en_GB"};
+    ScopedEnvironment zone{"TZ", "UTC"};
+};
+
+TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackToAnEmptySearch) {
+    walk_simulator::RouteWalks routes(walkingMall());
+    std::string title;
+    const auto route = shopWalk(routes, title);
+    ASSERT_TRUE(route.found) << "no walk between two shops on different levels";
+    const walk_simulator::Walk& walk = route.walk;
+
+    startRunning();
+    building = Zelvor::shared()->siteManager()->buildingWithInternalIdentifier(sample_mall::kBuildingId);
+    ASSERT_TRUE(building);
+    widget =
+        ZLVMapWidgetViewController::initWithConfiguration(ZLVMapWidgetConfiguration::defaultConfiguration());
+    widget->mapViewController()->mapView()->mapboxView()->setFollowsLoading(true);
+    widget->setBuilding(building);
+    widget->setSite(building->site());
+    host = std::make_shared<ZLVViewController>();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    widget->setModalPresentationStyle(ZLVModalPresentationStyle::fullScreen);
+    host->presentViewController(widget, false);
+    settle();
+    window->layoutIfNeeded();
+    ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    ASSERT_TRUE(pumpUntil([&] { return widget->mapViewController()->isMapFullyRendered(); }));
+
+    // The user at the first shop.
+    userAt(walk.positionAt(0.0), walk.levelAt(0.0));
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto& handler = widget->locationEventsHandler();
+        return handler && handler->currentUserLocation();
+    }));
+
+    // Search: typing the destination's title into the expanded drawer lists it; its row opens its
+    // details.
+    const auto search = widget->searchViewController();
+    ASSERT_TRUE(search);
+    drawerOf(search)->moveToState(ZLVDrawerState::expanded, false);
+    finishMoves();
+    ASSERT_TRUE(search->searchTextField()->becomeFirstResponder());
+    search->searchTextField()->simulateTyping(title);
+    loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
+    const auto rowTitled = [&]() -> std::optional<ZLVIndexPath> {
+        auto& table = *search->tableView();
+        for (size_t section = 0; section < table.numberOfSections(); ++section) {
+            for (size_t index = 0; index < table.numberOfRowsInSection(section); ++index) {
+                const auto cell = std::dynamic_pointer_cast<ZLVSearchResultTableViewCell>(
+                    table.cellForRowAtIndexPath({section, index}));
+                if (cell && cell->titleLabel() && cell->titleLabel()->text() == title) {
+                    return ZLVIndexPath{section, index};
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        search->searchQueue()->waitUntilAllOperationsAreFinished();
+        window->layoutIfNeeded();
+        return rowTitled().has_value();
+    })) << "no result row for "
+        << title;
+    EXPECT_EQ(search->searchText(), title);
+    ASSERT_TRUE(search->tableView()->simulateSelectRowAtIndexPath(*rowTitled()));
+    finishMoves();
+    const auto details = widget->poiDetailViewController();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(details->poi()));
+    EXPECT_EQ(details->poi()->title(), title);
+    EXPECT_EQ(details->locationDetailsView()->actionButtonStyle(),
+              ZLVPoiLocationDetailsActionButtonStyle::directions);
+    EXPECT_TRUE(details->locationDetailsView()->actionButton()->isEnabled()) << "the map is rendered";
+
+    // Directions, as the details' action button reports it: the library's route, then its summary.
+    widget->poiDetailsEventsHandler()->poiDetailsOnEvent(*details,
+                                                         static_cast<int64_t>(ZLVPoiDetailsEvent::action));
+    ASSERT_TRUE(pumpUntil([&] { return widget->routeSummaryViewController() != nullptr; }));
+    finishMoves();
+    EXPECT_FALSE(widget->pathHandler());
+    const auto summary = widget->routeSummaryViewController();
+    ASSERT_TRUE(summary && summary->path());
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::routeSummary(details->poi(), summary->path()));
+    const auto directions = summary->path()->directions();
+    ASSERT_GE(directions.size(), 2u);
+    const auto& list = *summary->directionsTableView();
+    ASSERT_EQ(list.numberOfRowsInSection(0), directions.size());
+    const auto last = std::dynamic_pointer_cast<ZLVRouteSummaryDirectionCell>(
+        list.cellForRowAtIndexPath({0, directions.size() - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->titleLabel()->text(), directions.back()->message());
+    EXPECT_FALSE(summary->arrivalSummaryText().empty());
+    drawerOf(summary)->moveToState(ZLVDrawerState::expanded, false);
+    finishMoves();
+    // The map's move to the destination ends before the picture.
+    loop->advance(2.0);
+    deliver();
+    EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("route-summary", scratch)));
+
+    // Navigate: a session of the library, the guidance layout.
+    summary->poiLocationDetailsViewDidTapAction(*summary->locationDetailsView());
+    ASSERT_TRUE(pumpUntil([&] { return widget->pathFindingViewController() != nullptr; }));
+    finishMoves();
+    EXPECT_FALSE(widget->pathHandler());
+    EXPECT_TRUE(popupTitlesOver(*widget).empty());
+    const auto guidance = widget->pathFindingViewController();
+    const auto session = widget->layoutState().pathSession();
+    ASSERT_TRUE(session);
+    EXPECT_FALSE(widget->routeSummaryViewController());
+    ASSERT_TRUE(widget->level());
+    EXPECT_EQ(widget->level()->index(), walk.levelAt(0.0)) << "the user's level";
+
+    // The walk, a second at a time, as the path manager steps the session.
+    std::optional<ZLVPathSessionState> state;
+    for (double t = 0.0; t <= walk.seconds + 30.0; t += 1.0) {
+        userAt(walk.positionAt(t), walk.levelAt(t));
+        Zelvor::shared()->cpp()->getPathManager()->getQueue()->dispatchSync(
+            [cpp = session->cppPathSession()] { cpp->recalculatePath(__ZLVTime::now()); });
+        loop->advance(1.0);
+        deliver();
+        state = guidance->pathSessionState();
+        if (state == ZLVPathSessionStateArrived) {
+            break;
+        }
+    }
+    ASSERT_EQ(state, ZLVPathSessionStateArrived) << "arrived within 30 s of the walk's end";
+    const auto footer = guidance->footerViewController();
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->closeButton()->titleForState(ZLVControl::State::normal), "Done");
+
+    // Done: the search again, emptied, in its drawer.
+    footer->closeButtonTapped();
+    deliver();
+    finishMoves();
+    EXPECT_FALSE(widget->pathFindingViewController());
+    EXPECT_FALSE(widget->poiDetailViewController());
+    EXPECT_EQ(search->searchText(), std::nullopt);
+    auto* searchDrawer = drawerOf(search);
+    ASSERT_NE(searchDrawer, nullptr);
+    EXPECT_EQ(searchDrawer->currentState(), ZLVDrawerState::collapsed);
+    EXPECT_EQ(searchDrawer->parentViewController(), widget.get());
+}
+
+} // namespace
