@@ -22,16 +22,6 @@
 
 namespace {
 
-// The header's spinner beside its action button, for a header that has one.
-template <typename Header> void setHeaderLoading(Header& header, bool loading) {
-    if constexpr (requires { header.setLoading(loading); }) {
-        header.setLoading(loading);
-    } else {
-        (void)header;
-        (void)loading;
-    }
-}
-
 // The request's visible state: the widget keeps its path handler and the header spins; false (after the
 // popup generic) without a handler.
 bool beginPathRequest(ZLVMapWidgetViewController& widget, const std::shared_ptr<ZLVPathHandler>& pathHandler,
@@ -42,7 +32,7 @@ bool beginPathRequest(ZLVMapWidgetViewController& widget, const std::shared_ptr<
     }
     widget.setPathHandler(pathHandler);
     if (header) {
-        setHeaderLoading(*header, true);
+        header->setLoading(true);
     }
     return true;
 }
@@ -54,7 +44,7 @@ void endPathRequest(const std::weak_ptr<ZLVMapWidgetViewController>& widget,
         held->setPathHandler(nullptr);
     }
     if (header) {
-        setHeaderLoading(*header, false);
+        header->setLoading(false);
     }
 }
 

@@ -23,64 +23,6 @@ ZLVColor hex(const char* digits) {
     return *ZLVColorZelvor::colorWithHexString(digits);
 }
 
-// The header's title and place, and its second line, for a header that shows them.
-template <typename Header>
-void fillHeader(Header& header, const std::shared_ptr<ZLVPoi>& destination, const std::string& summary) {
-    if constexpr (requires { header.configure(destination); }) {
-        header.configure(destination);
-    } else if constexpr (requires { header.configure(*destination); }) {
-        if (destination) {
-            header.configure(*destination);
-        }
-    }
-    if constexpr (requires { header.distanceLabel()->setText(summary); }) {
-        header.distanceLabel()->setText(summary);
-    }
-    (void)header;
-    (void)destination;
-    (void)summary;
-}
-
-// The header's two taps forwarded to the screen (held weakly), for a header that reports them to a
-// delegate; the header holds its delegate weakly, so the screen keeps what this answers.
-template <typename Header, typename Screen>
-std::shared_ptr<void> forwardHeaderTaps(Header& header, const std::shared_ptr<Screen>& screen) {
-    if constexpr (requires { header.delegate(); }) {
-        using Delegate = typename decltype(header.delegate())::element_type;
-        struct Taps final : Delegate {
-            explicit Taps(std::weak_ptr<Screen> owner) : screen(std::move(owner)) {}
-            void poiLocationDetailsViewDidTapClose(Header& view) override {
-                if (const auto held = screen.lock()) {
-                    held->poiLocationDetailsViewDidTapClose(view);
-                }
-            }
-            void poiLocationDetailsViewDidTapAction(Header& view) override {
-                if (const auto held = screen.lock()) {
-                    held->poiLocationDetailsViewDidTapAction(view);
-                }
-            }
-            const std::weak_ptr<Screen> screen;
-        };
-        auto taps = std::make_shared<Taps>(screen);
-        header.setDelegate(taps);
-        return taps;
-    } else {
-        (void)header;
-        (void)screen;
-        return nullptr;
-    }
-}
-
-// Where the header's content ends in the screen's view: at its action row when it has one, else at its
-// bottom.
-template <typename Header> double headerContentBottom(const Header& header) {
-    if constexpr (requires { header.actionStackView()->frame(); }) {
-        return header.frame().origin.y + header.actionStackView()->frame().maxY();
-    } else {
-        return header.frame().maxY();
-    }
-}
-
 } // namespace
 
 ZLVRouteSummaryViewController::ZLVRouteSummaryViewController(std::shared_ptr<ZLVPoi> destination,
@@ -104,14 +46,15 @@ void ZLVRouteSummaryViewController::viewDidLoad() {
     layOutSeparatorAndTitle();
     layOutTable();
     layOutGradient();
-    fillHeader(*_locationDetailsView, _destination, arrivalSummaryText());
+    _locationDetailsView->configure(_destination);
+    _locationDetailsView->distanceLabel()->setText(arrivalSummaryText());
 }
 
 void ZLVRouteSummaryViewController::layOutHeader() {
     const auto& root = view();
     _locationDetailsView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _headerTaps = forwardHeaderTaps(
-        *_locationDetailsView, std::static_pointer_cast<ZLVRouteSummaryViewController>(shared_from_this()));
+    _locationDetailsView->setDelegate(
+        std::static_pointer_cast<ZLVRouteSummaryViewController>(shared_from_this()));
     _locationDetailsView->updateActionButton();
     root->addSubview(_locationDetailsView);
     // As short as its content allows, so that the list below takes the room that is left.
@@ -252,7 +195,8 @@ void ZLVRouteSummaryViewController::scrollViewDidScroll(ZLVScrollView& scrollVie
 }
 
 double ZLVRouteSummaryViewController::headerBottom() const {
-    return headerContentBottom(*_locationDetailsView);
+    // At the header's action row: below it the header has only its margin.
+    return _locationDetailsView->frame().origin.y + _locationDetailsView->actionStackView()->frame().maxY();
 }
 
 std::optional<double> ZLVRouteSummaryViewController::drawerContentHeight(ZLVDrawerViewController& drawer,

@@ -5,6 +5,7 @@
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/controls/ZLVTableViewDataSource.h"
 #include "platform/ui/controls/ZLVTableViewDelegate.h"
+#include "ui/screens/ZLVPoiLocationDetailsViewDelegate.h"
 #include "ui/screens/ZLVRouteSummaryEventsListener.h"
 #include "ui/widget/ZLVDrawerViewControllerChildProtocol.h"
 
@@ -34,7 +35,8 @@ class ZLVView;
 class ZLVRouteSummaryViewController : public ZLVViewController,
                                       public ZLVTableViewDataSource,
                                       public ZLVTableViewDelegate,
-                                      public ZLVDrawerViewControllerChildProtocol {
+                                      public ZLVDrawerViewControllerChildProtocol,
+                                      public ZLVPoiLocationDetailsViewDelegate {
 public:
     static constexpr double kSideInset = 16.0;
     static constexpr double kEstimatedRowHeight = 64.0;
@@ -72,8 +74,8 @@ public:
     void viewDidLayoutSubviews() override;
 
     // --- The header's buttons (its delegate's two calls)
-    void poiLocationDetailsViewDidTapClose(ZLVPoiLocationDetailsView& view);
-    void poiLocationDetailsViewDidTapAction(ZLVPoiLocationDetailsView& view);
+    void poiLocationDetailsViewDidTapClose(ZLVPoiLocationDetailsView& view) override;
+    void poiLocationDetailsViewDidTapAction(ZLVPoiLocationDetailsView& view) override;
 
     // --- The list
     size_t tableViewNumberOfRowsInSection(ZLVTableView& tableView, size_t section) override;
@@ -107,6 +109,4 @@ private:
     const std::shared_ptr<ZLVLabel> _directionsTitleLabel;
     const std::shared_ptr<ZLVView> _directionsGradientView;
     const std::shared_ptr<ZLVTableView> _directionsTableView;
-    // What the header reports its taps to; it forwards them to the two operations above.
-    std::shared_ptr<void> _headerTaps;
 };

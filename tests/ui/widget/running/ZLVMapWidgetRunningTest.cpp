@@ -1125,12 +1125,14 @@ TEST_F(MapWidgetTrackingTest, WithFocusOffTheFirstLocationIsHeardAsOutside) {
     const auto& route = stairsWalk();
     ASSERT_TRUE(route.found);
     showMall(route.walk.level, false);
+    const auto selected = selectedIndex();
+    EXPECT_EQ(selected, route.walk.level) << "the map's level change selects it";
     push(at(route.walk.positionAt(0.0), route.walk.level));
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::noTracking);
     EXPECT_EQ(buttonState(), ZLVMapTrackingModeButtonState::noTracking);
     EXPECT_TRUE(widget->mapTrackingModeEventsHandler()->isLocationAvailable());
     EXPECT_EQ(userIndex(), route.walk.level) << "the user's level is marked";
-    EXPECT_EQ(selectedIndex(), std::nullopt) << "without tracking the selection stays";
+    EXPECT_EQ(selectedIndex(), selected) << "without tracking the selection stays";
 }
 
 // The pin: a coordinate and a heading reach the map once; its alpha by the location's state; another
