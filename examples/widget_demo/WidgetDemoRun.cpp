@@ -17,11 +17,6 @@
 
 namespace {
 
-// What the demo shows that is not finished yet, said once at its start.
-constexpr const char* kFirstVersions =
-    "Zelvor widget demo: the point-of-interest details and the route summary are first versions (what "
-    "the widget relies on; their screens are not complete yet)";
-
 // The view tree and the map's layers after a step.
 void widgetDemoDumps(WidgetDemoScript& script) {
     SampleOutput& output = script.output();
@@ -96,7 +91,6 @@ int runWidgetDemo(const WidgetDemoOptions& options, SampleOutput& output) {
     }
     output.line(SampleLineKind::Note, "Zelvor widget demo: the map widget (default configuration) in a "
                                       "390 x 844 window on the sample mall, on the virtual clock");
-    output.line(SampleLineKind::Note, kFirstVersions);
     WidgetDemoSite site;
     std::string error;
     if (!site.prepare(sampleResources(options.sample), (folder / "site").string(), error)) {

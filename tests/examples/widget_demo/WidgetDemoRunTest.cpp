@@ -118,12 +118,12 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     EXPECT_TRUE(dumped("_zlv"));
     EXPECT_TRUE(dumped("lvl == 2"));
 
-    // The one line about what is not finished yet, and the end.
+    // Every screen it shows is complete: no line names one as a first version.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const RecordedLine& line) {
-                                return line.text.find("first versions") != std::string::npos;
+                                return line.text.find("first version") != std::string::npos;
                             }),
-              1);
+              0);
     EXPECT_EQ(lines.back().text, "Zelvor widget demo: finished in state Off");
 }
 
