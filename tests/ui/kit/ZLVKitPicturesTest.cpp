@@ -4,9 +4,6 @@
 // drawn: every popup laid out in its screen, without a layout conflict.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -17,6 +14,7 @@
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/views/ZLVWindow.h"
+#include "support/SnapshotPicture.h" // frees the snapshot caches at the end
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
@@ -28,17 +26,6 @@
 #include "ui/kit/ZLVViewControllerPopup.h"
 
 namespace {
-
-// Cairo's and the font configuration's caches live as long as the program: freed at its end, so that
-// the leak checker sees only what the drawing leaves.
-class KitPictureCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-const auto* const kitPictureCaches = ::testing::AddGlobalTestEnvironment(new KitPictureCaches);
 
 // The height the platform's text layout gives a message: its words in lines of the width at the
 // toolkit's fixed advance, plus the text view's insets.

@@ -8,9 +8,6 @@
 // when guidance opens is not shown twice.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -37,6 +34,7 @@
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SnapshotPicture.h" // frees the snapshot caches at the end
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/TestWatchdog.h"
@@ -57,16 +55,6 @@
 #include "PathFindingWidgetFixture.h"
 
 namespace {
-
-// Cairo's and the font configuration's caches live as long as the program: freed at its end.
-class GuidancePictureCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-const auto* const guidancePictureCaches = ::testing::AddGlobalTestEnvironment(new GuidancePictureCaches);
 
 const walk_simulator::Mall& mall() {
     static const walk_simulator::Mall instance;

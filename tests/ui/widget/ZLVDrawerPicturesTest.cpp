@@ -2,30 +2,18 @@
 // a child that shows a search bar and a few rows.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 #include <string>
 
 #include "DrawerFixture.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/layers/ZLVLayer.h"
+#include "support/SnapshotPicture.h" // frees the snapshot caches at the end
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "ui/categories/ZLVColorZelvor.h"
 
 namespace {
-
-// Cairo's and the font configuration's caches live as long as the program: freed at its end.
-class DrawerPictureCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-const auto* const drawerPictureCaches = ::testing::AddGlobalTestEnvironment(new DrawerPictureCaches);
 
 class DrawerPicturesTest : public DrawerFixture {};
 

@@ -2,9 +2,6 @@
 // and with the loading view.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -13,6 +10,7 @@
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "support/SnapshotPicture.h" // frees the snapshot caches at the end
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
@@ -22,16 +20,6 @@
 #include "ui/widget/ZLVMapWidgetExitButton.h"
 
 namespace {
-
-// Cairo's and the font configuration's caches live as long as the program: freed at its end.
-class WidgetPictureCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-const auto* const widgetPictureCaches = ::testing::AddGlobalTestEnvironment(new WidgetPictureCaches);
 
 // A round floating control of a kind, in a colour of its own.
 class RoundControl : public ZLVView, public ZLVMapWidgetComponent {

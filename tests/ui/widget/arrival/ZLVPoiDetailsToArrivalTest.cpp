@@ -5,7 +5,9 @@
 // position facade as calculated locations; "Done" then brings back an empty search. The route and the
 // session come from the library's path manager, through the widget's path handler.
 //
-// The library is started here unless a test before left it Running, and stopped at the end.
+// A program of its own (one library per process): the walk is long under the sanitizers, and the other
+// tests of the widget on a Running library fill their program already. The library is started here, and
+// stopped at the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,6 +55,7 @@
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SnapshotPicture.h" // frees the snapshot caches at the end
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
