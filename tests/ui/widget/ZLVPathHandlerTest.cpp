@@ -177,6 +177,13 @@ protected:
             sessionAnswers.push_back({session, popup});
         };
     }
+    // The graph present, the user on the destination's site, a route and a session to give.
+    void answerEverything() {
+        graph->sitesWithContent = {7};
+        paths->path = path;
+        paths->session = session;
+        positions->current = userOn(mall);
+    }
     // Asks `handler` for `request`; `answered` gets the kind of each answer.
     void ask(ZLVPathHandler& handler, Request request) {
         if (request == Request::route) {
@@ -209,49 +216,45 @@ TEST_F(PathHandlerTest, ConstructionNeedsAllManagersAndTheDestinationsSite) {
         ZLVPathHandler::make(ZLVLocation::initWithCoordinate({41.0, 29.0}), positions, graph, paths));
 }
 
-TEST_F(PathHandlerTest, WithTheGraphPresentTheRouteComesOnceOnALaterTurn) {
-    graph->sitesWithContent = {7};
-    paths->path = path;
-    positions->current = userOn(mall);
-    const auto handler = makeHandler();
-    handler->calculatePath(recordRoute());
-    EXPECT_TRUE(routeAnswers.empty()); // never inside the call
-    EXPECT_FALSE(handler->isWaiting());
-    loop->runUntilIdle();
-    ASSERT_EQ(routeAnswers.size(), 1u);
-    EXPECT_EQ(routeAnswers[0].path, path);
-    EXPECT_EQ(routeAnswers[0].popupTitle, std::nullopt);
-    ASSERT_EQ(paths->lastDestinations.size(), 1u);
-    EXPECT_EQ(paths->lastDestinations[0], destination);
-    // Nothing is left: no timer, no listener.
-    EXPECT_FALSE(handler->timer() && handler->timer()->isValid());
-    EXPECT_TRUE(graph->listeners.empty());
-    loop->advance(60);
-    EXPECT_EQ(routeAnswers.size(), 1u);
-}
-
-// The session start blocks like a route search, so it too answers on a later turn.
-TEST_F(PathHandlerTest, WithTheGraphPresentTheSessionComesOnceOnALaterTurn) {
-    graph->sitesWithContent = {7};
-    paths->session = session;
-    positions->current = userOn(mall);
-    const auto handler = makeHandler();
-    handler->preparePathSession(recordSession());
-    EXPECT_TRUE(sessionAnswers.empty()); // never inside the call
-    EXPECT_EQ(paths->sessionStarts, 0);
-    EXPECT_FALSE(handler->isWaiting());
-    loop->runUntilIdle();
-    ASSERT_EQ(sessionAnswers.size(), 1u);
-    EXPECT_EQ(sessionAnswers[0].session, session);
-    EXPECT_EQ(sessionAnswers[0].popup, std::nullopt);
+// Either request with its graph present answers once, never inside the call (both path manager calls
+// block, so both run off the main thread), and leaves no timer and no listener behind.
+TEST_F(PathHandlerTest, WithTheGraphPresentEitherRequestAnswersOnceOnALaterTurn) {
+    answerEverything();
+    for (const Request request : {Request::route, Request::session}) {
+        SCOPED_TRACE(nameOf(request));
+        paths->lastDestinations.clear();
+        const auto handler = makeHandler();
+        if (request == Request::route) {
+            handler->calculatePath(recordRoute());
+        } else {
+            handler->preparePathSession(recordSession());
+        }
+        const auto answers = [&] { return routeAnswers.size() + sessionAnswers.size(); };
+        EXPECT_EQ(answers(), 0u);
+        EXPECT_FALSE(handler->isWaiting());
+        loop->runUntilIdle();
+        ASSERT_EQ(answers(), 1u);
+        if (request == Request::route) {
+            ASSERT_EQ(routeAnswers.size(), 1u);
+            EXPECT_EQ(routeAnswers[0].path, path);
+            EXPECT_EQ(routeAnswers[0].popupTitle, std::nullopt);
+        } else {
+            ASSERT_EQ(sessionAnswers.size(), 1u);
+            EXPECT_EQ(sessionAnswers[0].session, session);
+            EXPECT_EQ(sessionAnswers[0].popup, std::nullopt);
+        }
+        ASSERT_EQ(paths->lastDestinations.size(), 1u);
+        EXPECT_EQ(paths->lastDestinations[0], destination);
+        EXPECT_FALSE(handler->timer() && handler->timer()->isValid());
+        EXPECT_TRUE(graph->listeners.empty());
+        loop->advance(60);
+        EXPECT_EQ(answers(), 1u);
+        routeAnswers.clear();
+        sessionAnswers.clear();
+    }
+    // Each request asked its own call only.
+    EXPECT_EQ(paths->routeSearches, 1);
     EXPECT_EQ(paths->sessionStarts, 1);
-    EXPECT_EQ(paths->routeSearches, 0);
-    ASSERT_EQ(paths->lastDestinations.size(), 1u);
-    EXPECT_EQ(paths->lastDestinations[0], destination);
-    EXPECT_FALSE(handler->timer() && handler->timer()->isValid());
-    EXPECT_TRUE(graph->listeners.empty());
-    loop->advance(60);
-    EXPECT_EQ(sessionAnswers.size(), 1u);
 }
 
 TEST_F(PathHandlerTest, ARouteFailureIsExplainedByWhereTheUserIs) {
@@ -389,10 +392,7 @@ TEST_F(PathHandlerTest, ReleasingAWaitingHandlerRemovesItAndCallsNothing) {
 
 // The blocking call is skipped once the handler is gone, and nothing answers.
 TEST_F(PathHandlerTest, AHandlerReleasedBeforeItsAnswerCallsNothing) {
-    graph->sitesWithContent = {7};
-    paths->path = path;
-    paths->session = session;
-    positions->current = userOn(mall);
+    answerEverything();
     for (const Request request : {Request::route, Request::session}) {
         SCOPED_TRACE(nameOf(request));
         auto handler = makeHandler();
@@ -408,10 +408,7 @@ TEST_F(PathHandlerTest, AHandlerReleasedBeforeItsAnswerCallsNothing) {
 // A request asked while the answer of the one before is on its way: only the newer one answers, whichever
 // the two kinds.
 TEST_F(PathHandlerTest, ANewerRequestDropsTheAnswerOfTheOneBefore) {
-    graph->sitesWithContent = {7};
-    paths->path = path;
-    paths->session = session;
-    positions->current = userOn(mall);
+    answerEverything();
     for (const Request first : {Request::route, Request::session}) {
         for (const Request second : {Request::route, Request::session}) {
             SCOPED_TRACE(std::string(nameOf(first)) + " then " + nameOf(second));
@@ -490,9 +487,12 @@ TEST(PathHandlerThreadsTest, EveryRouteSearchAndSessionStartRunsOffTheMainThread
         }));
         return future;
     };
-    const auto answered = [](std::future<Answer>& future) {
-        return future.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? future.get()
-                                                                                      : Answer{};
+    // A result came, its completion on the main thread.
+    const auto expectAnsweredOnMainThread = [](std::future<Answer>& future) {
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        const Answer answer = future.get();
+        EXPECT_TRUE(answer.result);
+        EXPECT_TRUE(answer.onMainThread);
     };
 
     for (const Request request : {Request::route, Request::session}) {
@@ -501,9 +501,7 @@ TEST(PathHandlerThreadsTest, EveryRouteSearchAndSessionStartRunsOffTheMainThread
         graph->sitesWithContent = {7};
         std::shared_ptr<ZLVPathHandler> present;
         auto first = ask(present, request);
-        const Answer firstAnswer = answered(first);
-        EXPECT_TRUE(firstAnswer.result);
-        EXPECT_TRUE(firstAnswer.onMainThread);
+        expectAnsweredOnMainThread(first);
 
         // The graph arriving while the request waits.
         graph->sitesWithContent.clear();
@@ -511,18 +509,14 @@ TEST(PathHandlerThreadsTest, EveryRouteSearchAndSessionStartRunsOffTheMainThread
         auto second = ask(waiting, request);
         graph->sitesWithContent = {7};
         graph->notify(ZLVSite::initWithSite(site));
-        const Answer secondAnswer = answered(second);
-        EXPECT_TRUE(secondAnswer.result);
-        EXPECT_TRUE(secondAnswer.onMainThread);
+        expectAnsweredOnMainThread(second);
 
         // The graph never coming: the call at the time-out.
         graph->sitesWithContent.clear();
         std::shared_ptr<ZLVPathHandler> timedOut;
         auto third = ask(timedOut, request);
         clock.advance(static_cast<int64_t>(ZLVPathHandler::kTimeoutSeconds * 1e6));
-        const Answer thirdAnswer = answered(third);
-        EXPECT_TRUE(thirdAnswer.result);
-        EXPECT_TRUE(thirdAnswer.onMainThread);
+        expectAnsweredOnMainThread(third);
 
         EXPECT_TRUE(loop->runSync([&] {
             present.reset();
