@@ -1,19 +1,13 @@
 #include "ui/screens/ZLVPoiDetailsEventsHandler.h"
 
-#include "api/model/ZLVBuilding.h"
-#include "api/model/ZLVCalculatedLocation.h"
-#include "api/model/ZLVLevel.h"
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPoi.h"
-#include "api/model/ZLVSite.h"
 #include "ui/kit/ZLVPopupConfiguration.h"
 #include "ui/kit/ZLVPopupView.h"
 #include "ui/kit/ZLVViewControllerPopup.h"
-#include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiDetailsEvent.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
-#include "ui/widget/ZLVLocationEventsHandler.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 #include "ui/widget/ZLVPathHandler.h"
@@ -46,10 +40,6 @@ void endPathRequest(const std::weak_ptr<ZLVMapWidgetViewController>& widget,
     if (header) {
         header->setLoading(false);
     }
-}
-
-bool sameLevel(const std::shared_ptr<ZLVLevel>& a, const std::shared_ptr<ZLVLevel>& b) {
-    return a && b ? a->isEqual(*b) : a == b;
 }
 
 } // namespace
@@ -166,15 +156,7 @@ void ZLVPoiDetailsEventsHandler::handlePathFindingStart(const std::shared_ptr<ZL
 void ZLVPoiDetailsEventsHandler::startPathFinding(ZLVMapWidgetViewController& widget,
                                                   const std::shared_ptr<ZLVPathSession>& session,
                                                   const std::shared_ptr<ZLVPoi>& destination) {
-    const auto& locations = widget.locationEventsHandler();
-    if (const auto user = locations ? locations->currentUserLocation() : nullptr) {
-        if (!sameLevel(user->level(), widget.level())) {
-            widget.setLevel(user->level());
-            widget.setBuilding(user->building());
-            widget.setSite(user->site());
-        }
-        widget.mapViewController()->scrollToLocation(user, true);
-    }
+    // The widget's entry follows the user's level and centres the map first.
     widget.startPathFinding(session, destination);
 }
 

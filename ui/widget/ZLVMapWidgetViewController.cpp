@@ -57,6 +57,7 @@
 #include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVExitButtonEventsHandler.h"
 #include "ui/widget/ZLVLevelSelectorEventsHandler.h"
+#include "ui/widget/ZLVLevelSelectorLevelControl.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVLoadingView.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
@@ -928,6 +929,15 @@ void ZLVMapWidgetViewController::dismissPoiDetails() {
 
 void ZLVMapWidgetViewController::enterPathFinding(const std::shared_ptr<ZLVPathSession>& session,
                                                   const std::shared_ptr<ZLVMapViewMarker>& marker) {
+    // Guidance starts where the user is: the widget shows the user's level and the map centres on them.
+    if (const auto user = _locationEventsHandler ? _locationEventsHandler->currentUserLocation() : nullptr) {
+        if (!ZLVLevelSelectorLevelControl::isSameLevel(user->level(), _level)) {
+            _level = user->level();
+            _building = user->building();
+            _site = user->site();
+        }
+        _mapViewController->scrollToLocation(user, true);
+    }
     setLayoutState(ZLVMapWidgetLayoutState::pathFinding(marker, session));
     if (_pathEventsHandler) {
         _pathEventsHandler->startHandlingPathSession(session);

@@ -240,7 +240,10 @@ public:
     // The point of interest's level, building and site become the widget's when they differ; then the
     // POI details state, and the map focuses the point of interest.
     void presentPoiDetails(const std::shared_ptr<ZLVPoi>& poi, bool zoom);
-    // Path finding towards a point of interest (the session's path events handler starts following it).
+    // Path finding towards a point of interest, the path-finding entry with the point of interest as
+    // marker: the widget follows the user's level, building and site when its level differs (both absent
+    // count as equal) and the map centres on the user; then the layout, and the session's path events
+    // handler starts following it.
     void startPathFinding(const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& poi);
     // The map forgets the highlighted point of interest; the search comes back unless the details'
     // drawer is closed already.

@@ -98,6 +98,7 @@ ZLVPathHandler::~ZLVPathHandler() {
 }
 
 void ZLVPathHandler::calculatePath(PathCompletion completion) {
+    ++_request;
     invalidateTimer();
     setPathCalculationHandler(completion);
     if (!graphIsPresent()) {
@@ -109,6 +110,7 @@ void ZLVPathHandler::calculatePath(PathCompletion completion) {
 }
 
 void ZLVPathHandler::preparePathSession(SessionCompletion completion) {
+    ++_request;
     const auto current = _positionManager->currentCalculatedLocation();
     if (!current || !current->isValid()) {
         completion(nullptr, ZLVPredefinedPopup::noLocationError);
@@ -121,12 +123,7 @@ void ZLVPathHandler::preparePathSession(SessionCompletion completion) {
     }
     invalidateTimer();
     setPathSessionPreparationHandler(nullptr);
-    auto session = _pathManager->startPathSessionWithDestinations({_destination});
-    if (session) {
-        completion(std::move(session), std::nullopt);
-    } else {
-        completion(nullptr, ZLVPredefinedPopup::noPathError);
-    }
+    startSession(std::move(completion));
 }
 
 void ZLVPathHandler::onGraphManagerChangedGraphForSite(const std::shared_ptr<ZLVSite>& site) {
@@ -208,31 +205,57 @@ bool ZLVPathHandler::graphIsPresent() const {
     return _graphManager->hasContentForSite(_destinationSite->internalIdentifier());
 }
 
-void ZLVPathHandler::searchPath(PathCompletion completion, bool checkLocation) {
+template <typename Result>
+void ZLVPathHandler::offMainThread(std::function<Result(ZLVPathManagerInterface&)> work,
+                                   std::function<void(ZLVPathHandler&, Result)> answer) {
     const auto loop = ZLVMainLoop::installed();
     if (!loop) {
         return;
     }
-    // The job holds the handler weakly: a handler released before the result calls nothing.
-    loop->globalQueue()->dispatch([weak = weak_from_this(), completion = std::move(completion), checkLocation,
-                                   pathManager = _pathManager, destination = _destination, loop] {
-        const std::shared_ptr<ZLVPath> path =
-            weak.expired() ? nullptr : pathManager->calculatePathToNearestLocationInArray({destination});
-        loop->addOperation([weak, completion, checkLocation, path] {
+    // The job holds the handler weakly and skips the call once it is gone. The answer always goes back to
+    // the main thread, so the caller's completion is released there too.
+    loop->globalQueue()->dispatch([weak = weak_from_this(), request = _request, pathManager = _pathManager,
+                                   work = std::move(work), answer = std::move(answer), loop]() mutable {
+        Result result = weak.expired() ? Result() : work(*pathManager);
+        loop->addOperation([weak, request, answer = std::move(answer), result = std::move(result)] {
             const auto handler = weak.lock();
-            if (!handler) {
-                return;
-            }
-            if (path) {
-                completion(path, nullptr);
-            } else {
-                completion(nullptr,
-                           checkLocation
-                               ? handler->noPathPopup()
-                               : ZLVPredefinedPopup(ZLVPredefinedPopup::noPathError).configuration());
+            if (handler && handler->_request == request) {
+                answer(*handler, result);
             }
         });
     });
+}
+
+void ZLVPathHandler::searchPath(PathCompletion completion, bool checkLocation) {
+    offMainThread<std::shared_ptr<ZLVPath>>(
+        [destination = _destination](ZLVPathManagerInterface& paths) {
+            return paths.calculatePathToNearestLocationInArray({destination});
+        },
+        [completion = std::move(completion), checkLocation](ZLVPathHandler& handler,
+                                                            std::shared_ptr<ZLVPath> path) {
+            if (path) {
+                completion(std::move(path), nullptr);
+            } else {
+                completion(nullptr,
+                           checkLocation
+                               ? handler.noPathPopup()
+                               : ZLVPredefinedPopup(ZLVPredefinedPopup::noPathError).configuration());
+            }
+        });
+}
+
+void ZLVPathHandler::startSession(SessionCompletion completion) {
+    offMainThread<std::shared_ptr<ZLVPathSession>>(
+        [destination = _destination](ZLVPathManagerInterface& paths) {
+            return paths.startPathSessionWithDestinations({destination});
+        },
+        [completion = std::move(completion)](ZLVPathHandler&, std::shared_ptr<ZLVPathSession> session) {
+            if (session) {
+                completion(std::move(session), std::nullopt);
+            } else {
+                completion(nullptr, ZLVPredefinedPopup::noPathError);
+            }
+        });
 }
 
 void ZLVPathHandler::routeStep() {
@@ -248,14 +271,8 @@ void ZLVPathHandler::sessionStep() {
     SessionCompletion completion = std::move(_pathSessionPreparationHandler);
     invalidateTimer();
     setPathSessionPreparationHandler(nullptr);
-    if (!completion) {
-        return;
-    }
-    auto session = _pathManager->startPathSessionWithDestinations({_destination});
-    if (session) {
-        completion(std::move(session), std::nullopt);
-    } else {
-        completion(nullptr, ZLVPredefinedPopup::noPathError);
+    if (completion) {
+        startSession(std::move(completion));
     }
 }
 

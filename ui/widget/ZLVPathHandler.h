@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,11 +27,11 @@ struct ZLVPopupConfiguration;
 // ran. While a request waits the handler listens to the graph manager and a one-shot timer runs; when
 // it is answered both end. Only the step of the pending request runs on a graph arrival.
 //
-// THE PATH MANAGER BLOCKS ITS CALLER: every route search runs on the main loop's global queue and its
-// result comes back through the main operation queue; a handler released meanwhile calls nothing.
-// Starting a session runs on the main thread, as the engine wants it. Everything else happens on the
-// main thread of the installed main loop (ZLVMainLoop); the graph manager's notification may come on
-// any thread and is moved there first.
+// THE PATH MANAGER BLOCKS ITS CALLER: every route search and every session start runs on the main
+// loop's global queue and its result comes back through the main operation queue; a handler released
+// meanwhile calls nothing, and the answer of a request that a newer one replaced is dropped. Everything
+// else happens on the main thread of the installed main loop (ZLVMainLoop); the graph manager's
+// notification may come on any thread and is moved there first.
 class ZLVPathHandler : public std::enable_shared_from_this<ZLVPathHandler> {
 public:
     static constexpr double kTimeoutSeconds = 30.0;
@@ -59,8 +60,8 @@ public:
     // The route from the user's position to the destination. `completion` runs later on the main
     // thread, never inside this call.
     void calculatePath(PathCompletion completion);
-    // A guidance session to the destination. `completion` runs inside this call when the answer is
-    // known at once (no valid position, or the graph present), else later on the main thread.
+    // A guidance session to the destination. `completion` runs inside this call when there is no valid
+    // position, else later on the main thread.
     void preparePathSession(SessionCompletion completion);
     // The graph of `site` changed (any thread).
     void onGraphManagerChangedGraphForSite(const std::shared_ptr<ZLVSite>& site);
@@ -93,6 +94,13 @@ private:
     // completion taken, so the answer never waits on the time-out. `checkLocation` chooses the popup for
     // no path by the user's position (the first request); the later steps answer noPathError.
     void searchPath(PathCompletion completion, bool checkLocation);
+    // The session of the pending guidance request, started off the main thread.
+    void startSession(SessionCompletion completion);
+    // Runs `work` (a blocking path manager call) on the global queue and `answer` with its result on the
+    // main thread, unless the handler is gone or a newer request began meanwhile.
+    template <typename Result>
+    void offMainThread(std::function<Result(ZLVPathManagerInterface&)> work,
+                       std::function<void(ZLVPathHandler&, Result)> answer);
     void routeStep();
     void sessionStep();
     std::shared_ptr<ZLVPopupConfiguration> noPathPopup() const;
@@ -107,6 +115,7 @@ private:
     bool _listening = false;
 
     // Main thread only.
+    uint64_t _request = 0; // counts the requests; an off-thread answer carries the number it belongs to
     std::shared_ptr<ZLVRunLoopTimer> _timer;
     PathCompletion _pathCalculationHandler;
     SessionCompletion _pathSessionPreparationHandler;

@@ -103,16 +103,6 @@ private:
 using RoutedPoiDetailsHandler = RoutedHandler<ZLVPoiDetailsEventsHandler>;
 using RoutedRouteSummaryHandler = RoutedHandler<ZLVRouteSummaryEventsHandler>;
 
-// Knows the user's location as the test sets it and does nothing else with it.
-class KnownUserLocation : public ZLVLocationEventsHandler {
-public:
-    using ZLVLocationEventsHandler::ZLVLocationEventsHandler;
-    void handleMapTrackingModeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
-    void handleMapLevelChangeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
-    void handleUserPinChangeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
-    void handleLevelSelectorLevelChangeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
-};
-
 class RoutedWidgetFixture : public map_widget_test::MapWidgetLayoutFixture {
 protected:
     // Everything that may hold screens goes while the main loop still runs their listener changes.
@@ -136,35 +126,6 @@ protected:
         doubles->positions->current = userOnLevel(1);
         doubles->paths->path = path();
         doubles->paths->session = session();
-    }
-    std::shared_ptr<ZLVLevel> cafeLevel(int32_t index) const {
-        for (const auto& level : cafe->location()->level()->building()->levels()) {
-            if (level->index() == index) {
-                return level;
-            }
-        }
-        ADD_FAILURE() << "no level " << index;
-        return nullptr;
-    }
-    // Beside the cafe on the level of `index`, the records attached (the library being Off resolves no
-    // identifiers).
-    std::shared_ptr<ZLVCalculatedLocation> userOnLevel(int32_t index) const {
-        const auto level = cafeLevel(index)->cppLevel();
-        const auto building = level->getBuilding();
-        const __ZLVLocation place(__ZLVGeoPoint(41.3804, 2.1704), building->getSite(), building, level);
-        return ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
-            __ZLVCalculatedLocation(
-                place, __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
-                __ZLVCalculatedLocation::Accuracy(3.0), __ZLVCalculatedLocation::Heading(0.0),
-                __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High));
-    }
-    // The widget hears the user at `location` (none: it knows no user location).
-    void widgetKnowsUserAt(const std::shared_ptr<ZLVCalculatedLocation>& location) {
-        const auto handler = std::make_shared<KnownUserLocation>(widget);
-        if (location) {
-            handler->handleLocationUpdate(location);
-        }
-        widget->setLocationEventsHandler(handler);
     }
     // The cafe's details on screen, their drawer settled.
     std::shared_ptr<ZLVPoiDetailViewController> showCafeDetails() {

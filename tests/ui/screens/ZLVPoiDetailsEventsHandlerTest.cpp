@@ -108,8 +108,9 @@ TEST_F(PoiDetailsEventsHandlerTest, AFailedRouteShowsThePathHandlersPopupAfterTh
     EXPECT_EQ(widget->poiDetailViewController(), details);
 }
 
-// Route summary off, path finding on: guidance starts at once. The widget follows a user on another
-// level before the path-finding layout shows; without a known user its level stays.
+// Route summary off, path finding on: guidance starts, its session started off the main thread. The
+// widget follows a user on another level before the path-finding layout shows; without a known user its
+// level stays.
 TEST_F(PoiDetailsEventsHandlerTest, WithOnlyPathFindingOnTheActionStartsGuidanceFollowingTheUsersLevel) {
     struct Case {
         const char* name;
@@ -130,8 +131,9 @@ TEST_F(PoiDetailsEventsHandlerTest, WithOnlyPathFindingOnTheActionStartsGuidance
         widget->setSite(nullptr);
 
         poiHandler->poiDetailsOnEvent(*details, kAction);
-        EXPECT_FALSE(widget->pathHandler());
+        EXPECT_TRUE(widget->pathHandler()) << "kept while the session starts off the main thread";
         finishMoves();
+        EXPECT_FALSE(widget->pathHandler());
         EXPECT_EQ(doubles->paths->sessionStarts, 1);
         EXPECT_TRUE(doubles->paths->searchedInsideATap.empty()) << "no route for a summary";
         const auto& state = widget->layoutState();

@@ -12,10 +12,20 @@
 #include <vector>
 
 #include "MapWidgetTestSupport.h"
+#include "api/ZLVMultiplatformPositioningHelper.h"
 #include "api/Zelvor.h"
 #include "api/managers/ZLVPathSession.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVCalculatedLocation.h"
+#include "api/model/ZLVLevel.h"
+#include "api/model/ZLVLocation.h"
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPoi.h"
+#include "api/model/ZLVSite.h"
+#include "engine/model/__ZLVBuilding.h"
+#include "engine/model/__ZLVCalculatedLocation.h"
+#include "engine/model/__ZLVLevel.h"
+#include "engine/model/__ZLVLocation.h"
 #include "engine/routing/__ZLVInternalPath.h"
 #include "engine/routing/__ZLVPath.h"
 #include "engine/routing/__ZLVPathSession.h"
@@ -28,11 +38,22 @@
 #include "ui/kit/ZLVViewAssets.h"
 #include "ui/screens/ZLVSearchViewController.h"
 #include "ui/widget/ZLVDrawerViewController.h"
+#include "ui/widget/ZLVLocationEventsHandler.h"
 #include "ui/widget/ZLVMapWidgetComponentContainerView.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
 namespace map_widget_test {
+
+// Knows the user's location as the test sets it and does nothing else with it.
+class KnownUserLocation : public ZLVLocationEventsHandler {
+public:
+    using ZLVLocationEventsHandler::ZLVLocationEventsHandler;
+    void handleMapTrackingModeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
+    void handleMapLevelChangeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
+    void handleUserPinChangeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
+    void handleLevelSelectorLevelChangeWith(const std::shared_ptr<ZLVCalculatedLocation>&) override {}
+};
 
 inline bool sameAnchor(const std::optional<ZLVLayoutAnchor>& a, const ZLVLayoutAnchor& b) {
     return a && a->item && b.item && *a->item == *b.item && a->attribute == b.attribute;
@@ -101,6 +122,35 @@ protected:
         const auto internal = std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>());
         return ZLVPathSession::initWithCpp(std::make_shared<__ZLVPathSession>(
             nullptr, internal, __ZLVPathSession::Configurations{}, nullptr));
+    }
+    std::shared_ptr<ZLVLevel> cafeLevel(int32_t index) const {
+        for (const auto& level : cafe->location()->level()->building()->levels()) {
+            if (level->index() == index) {
+                return level;
+            }
+        }
+        ADD_FAILURE() << "no level " << index;
+        return nullptr;
+    }
+    // Beside the cafe on the level of `index`, the records attached (the library being Off resolves no
+    // identifiers).
+    std::shared_ptr<ZLVCalculatedLocation> userOnLevel(int32_t index) const {
+        const auto level = cafeLevel(index)->cppLevel();
+        const auto building = level->getBuilding();
+        const __ZLVLocation place(__ZLVGeoPoint(41.3804, 2.1704), building->getSite(), building, level);
+        return ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
+            __ZLVCalculatedLocation(
+                place, __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
+                __ZLVCalculatedLocation::Accuracy(3.0), __ZLVCalculatedLocation::Heading(0.0),
+                __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High));
+    }
+    // The widget hears the user at `location` (none: it knows no user location).
+    void widgetKnowsUserAt(const std::shared_ptr<ZLVCalculatedLocation>& location) {
+        const auto handler = std::make_shared<KnownUserLocation>(widget);
+        if (location) {
+            handler->handleLocationUpdate(location);
+        }
+        widget->setLocationEventsHandler(handler);
     }
     ZLVDrawerViewController* searchDrawer() const { return drawerOf(widget->searchViewController()); }
     const ZLVMapWidgetComponentContainerView& components() const { return *widget->componentContainerView(); }

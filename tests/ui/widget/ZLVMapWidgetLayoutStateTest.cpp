@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "MapWidgetLayoutFixture.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "ui/map/ZLVFeatureMapViewMarker.h"
+#include "ui/map/ZLVMapViewController.h"
+#include "ui/screens/ZLVPathEventsHandler.h"
 #include "ui/screens/ZLVPathFindingHeaderViewController.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
@@ -157,6 +162,63 @@ TEST_F(MapWidgetLayoutStateTest, PathFindingDocksUnderItsHeaderAndLeavingItForBa
         EXPECT_TRUE(sameAnchor(components().bottomDockAnchor(), searchDrawer()->view()->topAnchor()));
         window->setRootViewController(nullptr);
         settle();
+    }
+}
+
+// Both public path-finding entries start guidance where the user is: a user on another level moves the
+// widget to their level, building and site; a user on the shown level leaves them; either way the map is
+// asked to centre on the user (the map is not rendered here, so the request waits as its pending action).
+// Without a known user nothing moves.
+TEST_F(MapWidgetLayoutStateTest, ThePublicPathFindingEntriesFollowTheUsersLevelAndCentreOnThem) {
+    struct Case {
+        const char* name;
+        std::optional<int32_t> userLevel;
+        int32_t shownLevel;
+        bool followed; // the widget's building and site became the user's
+    };
+    const Case cases[] = {
+        {"the user on level 2", 2, 2, true},
+        {"the user on the shown level", 1, 1, false},
+        {"no user location known", std::nullopt, 1, false},
+    };
+    for (const bool withMarker : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withMarker ? ", destination marker" : ", point of interest"));
+            show();
+            widget->setLevel(cafeLevel(1));
+            widget->setBuilding(nullptr);
+            widget->setSite(nullptr);
+            widget->setPathEventsHandler(std::make_shared<ZLVPathEventsHandler>(widget));
+            widgetKnowsUserAt(c.userLevel ? userOnLevel(*c.userLevel) : nullptr);
+            ASSERT_FALSE(widget->mapViewController()->hasPendingMapAction());
+
+            const auto guidance = session();
+            if (withMarker) {
+                widget->showPathFindingWithPathSession(guidance,
+                                                       std::make_shared<ZLVFeatureMapViewMarker>(cafe));
+            } else {
+                widget->showPathFindingWithPathSession(guidance, cafe);
+            }
+            EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base) << "posted";
+            finishMoves();
+
+            const auto& state = widget->layoutState();
+            ASSERT_EQ(state.value(), ZLVMapWidgetLayoutState::Case::pathFinding);
+            EXPECT_EQ(state.pathSession(), guidance);
+            EXPECT_EQ(widget->pathEventsHandler()->pathSession(), guidance);
+            ASSERT_TRUE(widget->level());
+            EXPECT_EQ(widget->level()->index(), c.shownLevel);
+            if (c.followed) {
+                ASSERT_TRUE(widget->building() && widget->site());
+                EXPECT_EQ(widget->building()->internalIdentifier(), 10);
+                EXPECT_EQ(widget->site()->internalIdentifier(), 12);
+            } else {
+                EXPECT_FALSE(widget->building() || widget->site()) << "left alone";
+            }
+            EXPECT_EQ(widget->mapViewController()->hasPendingMapAction(), c.userLevel.has_value());
+            window->setRootViewController(nullptr);
+            settle();
+        }
     }
 }
 

@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "api/TestModeMainLoop.h"
 #include "api/managers/ZLVGraphManagerInterface.h"
 #include "api/managers/ZLVPathManagerInterface.h"
+#include "api/managers/ZLVPathSession.h"
 #include "api/managers/ZLVPositionManagerInterface.h"
 #include "api/model/ZLVBuilding.h"
 #include "api/model/ZLVCalculatedLocation.h"
@@ -28,6 +30,7 @@
 #include "engine/model/__ZLVSite.h"
 #include "engine/routing/__ZLVInternalPath.h"
 #include "engine/routing/__ZLVPath.h"
+#include "engine/routing/__ZLVPathSession.h"
 #include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
 #include "support/ManualClock.h"
@@ -61,9 +64,13 @@ public:
 
 class FakePathManager final : public ZLVPathManagerInterface {
 public:
-    std::shared_ptr<ZLVPathSession> startPathSessionWithDestinations(const LocationList&) override {
+    std::shared_ptr<ZLVPathSession>
+    startPathSessionWithDestinations(const LocationList& destinations) override {
         ++sessionStarts;
-        return nullptr;
+        lastDestinations = destinations;
+        const auto loop = ZLVMainLoop::installed();
+        startedOnMainThread.push_back(loop && loop->isMainThread());
+        return session;
     }
     void setCurrentMode(ZLVPathfindingMode) override {}
     std::shared_ptr<ZLVPath>
@@ -83,9 +90,11 @@ public:
         return 0;
     }
 
-    std::shared_ptr<ZLVPath> path; // what a route search finds
+    std::shared_ptr<ZLVPath> path;           // what a route search finds
+    std::shared_ptr<ZLVPathSession> session; // what a session start gives
     LocationList lastDestinations;
     std::vector<bool> searchedOnMainThread; // one entry per route search
+    std::vector<bool> startedOnMainThread;  // one entry per session start
     int routeSearches = 0;
     int sessionStarts = 0;
 };
@@ -100,6 +109,21 @@ public:
 
     std::shared_ptr<ZLVCalculatedLocation> current;
 };
+
+std::shared_ptr<ZLVPath> anyPath() {
+    return ZLVPath::initWithPath(std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>()));
+}
+std::shared_ptr<ZLVPathSession> anySession() {
+    return ZLVPathSession::initWithCpp(std::make_shared<__ZLVPathSession>(
+        nullptr, std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>()),
+        __ZLVPathSession::Configurations{}, nullptr));
+}
+
+// The handler's two requests, for the rules they share.
+enum class Request { route, session };
+const char* nameOf(Request request) {
+    return request == Request::route ? "route" : "session";
+}
 
 // Two sites of one level each; the destination on the first.
 class PathHandlerTest : public TestModeMainLoop {
@@ -143,6 +167,31 @@ protected:
     static std::optional<std::string> titleOf(ZLVPredefinedPopup popup) {
         return popup.configuration()->title;
     }
+    // The guidance request's answers, in order.
+    struct SessionAnswer {
+        std::shared_ptr<ZLVPathSession> session;
+        std::optional<ZLVPredefinedPopup> popup;
+    };
+    ZLVPathHandler::SessionCompletion recordSession() {
+        return [this](std::shared_ptr<ZLVPathSession> session, std::optional<ZLVPredefinedPopup> popup) {
+            sessionAnswers.push_back({session, popup});
+        };
+    }
+    // The graph present, the user on the destination's site, a route and a session to give.
+    void answerEverything() {
+        graph->sitesWithContent = {7};
+        paths->path = path;
+        paths->session = session;
+        positions->current = userOn(mall);
+    }
+    // Asks `handler` for `request`; `answered` gets the kind of each answer.
+    void ask(ZLVPathHandler& handler, Request request) {
+        if (request == Request::route) {
+            handler.calculatePath([this](auto, auto) { answered.push_back(Request::route); });
+        } else {
+            handler.preparePathSession([this](auto, auto) { answered.push_back(Request::session); });
+        }
+    }
 
     Place mall = place(7);
     Place elsewhere = place(8);
@@ -151,9 +200,11 @@ protected:
     std::shared_ptr<FakeGraphManager> graph = std::make_shared<FakeGraphManager>();
     std::shared_ptr<FakePathManager> paths = std::make_shared<FakePathManager>();
     std::shared_ptr<FakePositionManager> positions = std::make_shared<FakePositionManager>();
-    std::shared_ptr<ZLVPath> path =
-        ZLVPath::initWithPath(std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>()));
+    std::shared_ptr<ZLVPath> path = anyPath();
+    std::shared_ptr<ZLVPathSession> session = anySession();
     std::vector<RouteAnswer> routeAnswers;
+    std::vector<SessionAnswer> sessionAnswers;
+    std::vector<Request> answered;
 };
 
 TEST_F(PathHandlerTest, ConstructionNeedsAllManagersAndTheDestinationsSite) {
@@ -165,25 +216,45 @@ TEST_F(PathHandlerTest, ConstructionNeedsAllManagersAndTheDestinationsSite) {
         ZLVPathHandler::make(ZLVLocation::initWithCoordinate({41.0, 29.0}), positions, graph, paths));
 }
 
-TEST_F(PathHandlerTest, WithTheGraphPresentTheRouteComesOnceOnALaterTurn) {
-    graph->sitesWithContent = {7};
-    paths->path = path;
-    positions->current = userOn(mall);
-    const auto handler = makeHandler();
-    handler->calculatePath(recordRoute());
-    EXPECT_TRUE(routeAnswers.empty()); // never inside the call
-    EXPECT_FALSE(handler->isWaiting());
-    loop->runUntilIdle();
-    ASSERT_EQ(routeAnswers.size(), 1u);
-    EXPECT_EQ(routeAnswers[0].path, path);
-    EXPECT_EQ(routeAnswers[0].popupTitle, std::nullopt);
-    ASSERT_EQ(paths->lastDestinations.size(), 1u);
-    EXPECT_EQ(paths->lastDestinations[0], destination);
-    // Nothing is left: no timer, no listener.
-    EXPECT_FALSE(handler->timer() && handler->timer()->isValid());
-    EXPECT_TRUE(graph->listeners.empty());
-    loop->advance(60);
-    EXPECT_EQ(routeAnswers.size(), 1u);
+// Either request with its graph present answers once, never inside the call (both path manager calls
+// block, so both run off the main thread), and leaves no timer and no listener behind.
+TEST_F(PathHandlerTest, WithTheGraphPresentEitherRequestAnswersOnceOnALaterTurn) {
+    answerEverything();
+    for (const Request request : {Request::route, Request::session}) {
+        SCOPED_TRACE(nameOf(request));
+        paths->lastDestinations.clear();
+        const auto handler = makeHandler();
+        if (request == Request::route) {
+            handler->calculatePath(recordRoute());
+        } else {
+            handler->preparePathSession(recordSession());
+        }
+        const auto answers = [&] { return routeAnswers.size() + sessionAnswers.size(); };
+        EXPECT_EQ(answers(), 0u);
+        EXPECT_FALSE(handler->isWaiting());
+        loop->runUntilIdle();
+        ASSERT_EQ(answers(), 1u);
+        if (request == Request::route) {
+            ASSERT_EQ(routeAnswers.size(), 1u);
+            EXPECT_EQ(routeAnswers[0].path, path);
+            EXPECT_EQ(routeAnswers[0].popupTitle, std::nullopt);
+        } else {
+            ASSERT_EQ(sessionAnswers.size(), 1u);
+            EXPECT_EQ(sessionAnswers[0].session, session);
+            EXPECT_EQ(sessionAnswers[0].popup, std::nullopt);
+        }
+        ASSERT_EQ(paths->lastDestinations.size(), 1u);
+        EXPECT_EQ(paths->lastDestinations[0], destination);
+        EXPECT_FALSE(handler->timer() && handler->timer()->isValid());
+        EXPECT_TRUE(graph->listeners.empty());
+        loop->advance(60);
+        EXPECT_EQ(answers(), 1u);
+        routeAnswers.clear();
+        sessionAnswers.clear();
+    }
+    // Each request asked its own call only.
+    EXPECT_EQ(paths->routeSearches, 1);
+    EXPECT_EQ(paths->sessionStarts, 1);
 }
 
 TEST_F(PathHandlerTest, ARouteFailureIsExplainedByWhereTheUserIs) {
@@ -319,14 +390,36 @@ TEST_F(PathHandlerTest, ReleasingAWaitingHandlerRemovesItAndCallsNothing) {
     EXPECT_EQ(paths->routeSearches, 0);
 }
 
-TEST_F(PathHandlerTest, AHandlerReleasedBeforeTheRouteResultCallsNothing) {
-    graph->sitesWithContent = {7};
-    paths->path = path;
-    auto handler = makeHandler();
-    handler->calculatePath(recordRoute());
-    handler.reset();
-    loop->runUntilIdle();
-    EXPECT_TRUE(routeAnswers.empty());
+// The blocking call is skipped once the handler is gone, and nothing answers.
+TEST_F(PathHandlerTest, AHandlerReleasedBeforeItsAnswerCallsNothing) {
+    answerEverything();
+    for (const Request request : {Request::route, Request::session}) {
+        SCOPED_TRACE(nameOf(request));
+        auto handler = makeHandler();
+        ask(*handler, request);
+        handler.reset();
+        loop->runUntilIdle();
+        EXPECT_TRUE(answered.empty());
+        EXPECT_EQ(paths->routeSearches, 0);
+        EXPECT_EQ(paths->sessionStarts, 0);
+    }
+}
+
+// A request asked while the answer of the one before is on its way: only the newer one answers, whichever
+// the two kinds.
+TEST_F(PathHandlerTest, ANewerRequestDropsTheAnswerOfTheOneBefore) {
+    answerEverything();
+    for (const Request first : {Request::route, Request::session}) {
+        for (const Request second : {Request::route, Request::session}) {
+            SCOPED_TRACE(std::string(nameOf(first)) + " then " + nameOf(second));
+            answered.clear();
+            const auto handler = makeHandler();
+            ask(*handler, first);
+            ask(*handler, second);
+            loop->runUntilIdle();
+            EXPECT_EQ(answered, std::vector<Request>{second});
+        }
+    }
 }
 
 TEST_F(PathHandlerTest, ASecondRequestReplacesTheFirstRequestsTimer) {
@@ -343,12 +436,13 @@ TEST_F(PathHandlerTest, ASecondRequestReplacesTheFirstRequestsTimer) {
     EXPECT_EQ(routeAnswers.size(), 1u);
 }
 
-// The three route steps with a real main thread: the loop in program mode on a thread of its own, its
-// global queue the engine's workers, the time still the test's clock. The path manager blocks its
-// caller, so no search may run on the main thread: not the first request's, not the one after a graph
-// arrival, not the one at the time-out.
-TEST(PathHandlerThreadsTest, EveryRouteSearchRunsOffTheMainThread) {
-    TestWatchdog watchdog(std::chrono::seconds(60));
+// Both requests' three steps with a real main thread: the loop in program mode on a thread of its own,
+// its global queue the engine's workers, the time still the test's clock. The path manager blocks its
+// caller, so no route search and no session start may run on the main thread: not the first request's,
+// not the one after a graph arrival, not the one at the time-out; every completion runs on the main
+// thread.
+TEST(PathHandlerThreadsTest, EveryRouteSearchAndSessionStartRunsOffTheMainThread) {
+    TestWatchdog watchdog(std::chrono::seconds(120));
     ManualClock clock;
     const auto loop = ZLVMainLoop::makeForProgram();
     ZLVMainLoop::install(loop);
@@ -364,51 +458,74 @@ TEST(PathHandlerThreadsTest, EveryRouteSearchRunsOffTheMainThread) {
     const auto graph = std::make_shared<FakeGraphManager>();
     const auto paths = std::make_shared<FakePathManager>();
     const auto positions = std::make_shared<FakePositionManager>();
-    paths->path = ZLVPath::initWithPath(std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>()));
+    paths->path = anyPath();
+    paths->session = anySession();
+    positions->current = ZLVCalculatedLocation::initWithCoordinate(
+        {41.0, 29.0}, ZLVLevel::initWithLevel(level), ZLVCalculatedLocationTypeBeacons,
+        ZLVCalculatedLocationStateCurrent, 3, 0, 0, ZLVHeadingAccuracyClassNone);
 
-    // Asks for the route on the main thread; the future holds the path the completion received.
-    const auto request = [&](std::shared_ptr<ZLVPathHandler>& handler) {
-        auto answer = std::make_shared<std::promise<std::shared_ptr<ZLVPath>>>();
+    // What a completion received and where it ran.
+    struct Answer {
+        bool result = false;
+        bool onMainThread = false;
+    };
+    // Asks on the main thread; the future holds the answer.
+    const auto ask = [&](std::shared_ptr<ZLVPathHandler>& handler, Request request) {
+        auto answer = std::make_shared<std::promise<Answer>>();
         auto future = answer->get_future();
         EXPECT_TRUE(loop->runSync([&] {
             handler = ZLVPathHandler::make(destination, positions, graph, paths);
-            handler->calculatePath(
-                [answer](std::shared_ptr<ZLVPath> path, auto) { answer->set_value(std::move(path)); });
+            if (request == Request::route) {
+                handler->calculatePath([answer, loop](std::shared_ptr<ZLVPath> path, auto) {
+                    answer->set_value({path != nullptr, loop->isMainThread()});
+                });
+            } else {
+                handler->preparePathSession([answer, loop](std::shared_ptr<ZLVPathSession> session, auto) {
+                    answer->set_value({session != nullptr, loop->isMainThread()});
+                });
+            }
         }));
         return future;
     };
-    const auto answered = [](std::future<std::shared_ptr<ZLVPath>>& future) {
-        return future.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? future.get()
-                                                                                      : nullptr;
+    // A result came, its completion on the main thread.
+    const auto expectAnsweredOnMainThread = [](std::future<Answer>& future) {
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        const Answer answer = future.get();
+        EXPECT_TRUE(answer.result);
+        EXPECT_TRUE(answer.onMainThread);
     };
 
-    // The graph present: the first request's search.
-    graph->sitesWithContent = {7};
-    std::shared_ptr<ZLVPathHandler> present;
-    auto first = request(present);
-    EXPECT_EQ(answered(first), paths->path);
+    for (const Request request : {Request::route, Request::session}) {
+        SCOPED_TRACE(nameOf(request));
+        // The graph present: the first request's call.
+        graph->sitesWithContent = {7};
+        std::shared_ptr<ZLVPathHandler> present;
+        auto first = ask(present, request);
+        expectAnsweredOnMainThread(first);
 
-    // The graph arriving while the request waits.
-    graph->sitesWithContent.clear();
-    std::shared_ptr<ZLVPathHandler> waiting;
-    auto second = request(waiting);
-    graph->sitesWithContent = {7};
-    graph->notify(ZLVSite::initWithSite(site));
-    EXPECT_EQ(answered(second), paths->path);
+        // The graph arriving while the request waits.
+        graph->sitesWithContent.clear();
+        std::shared_ptr<ZLVPathHandler> waiting;
+        auto second = ask(waiting, request);
+        graph->sitesWithContent = {7};
+        graph->notify(ZLVSite::initWithSite(site));
+        expectAnsweredOnMainThread(second);
 
-    // The graph never coming: the search at the time-out.
-    graph->sitesWithContent.clear();
-    std::shared_ptr<ZLVPathHandler> timedOut;
-    auto third = request(timedOut);
-    clock.advance(static_cast<int64_t>(ZLVPathHandler::kTimeoutSeconds * 1e6));
-    EXPECT_EQ(answered(third), paths->path);
+        // The graph never coming: the call at the time-out.
+        graph->sitesWithContent.clear();
+        std::shared_ptr<ZLVPathHandler> timedOut;
+        auto third = ask(timedOut, request);
+        clock.advance(static_cast<int64_t>(ZLVPathHandler::kTimeoutSeconds * 1e6));
+        expectAnsweredOnMainThread(third);
 
+        EXPECT_TRUE(loop->runSync([&] {
+            present.reset();
+            waiting.reset();
+            timedOut.reset();
+        }));
+    }
     EXPECT_EQ(paths->searchedOnMainThread, (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(loop->runSync([&] {
-        present.reset();
-        waiting.reset();
-        timedOut.reset();
-    }));
+    EXPECT_EQ(paths->startedOnMainThread, (std::vector<bool>{false, false, false}));
     loop->stop();
     ZLVMainLoop::install(nullptr);
 }
