@@ -84,6 +84,8 @@
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "platform/ui/input/ZLVTouch.h"
 #include "platform/ui/resources/ZLVImage.h"
+#include "support/LayoutWarnings.h"
+#include "support/LogCapture.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SampleMallTileShops.h"
 #include "support/SnapshotPicture.h"
@@ -410,7 +412,11 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     const GlobalArSwitch ar(true);
     make(ZLVMapWidgetConfiguration::defaultConfiguration());
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
-    show(Shown::presented);
+    {
+        const LogCapture log;
+        show(Shown::presented);
+        EXPECT_EQ(layoutWarnings(log), std::vector<std::string>{}) << "its constraints hold as they are";
+    }
     ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
     EXPECT_TRUE(widget->locationEventsHandler()) << "made at the first appearance";
     EXPECT_TRUE(widget->pathEventsHandler());
