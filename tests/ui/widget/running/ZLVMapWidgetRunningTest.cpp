@@ -90,8 +90,6 @@
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/UIToolkitFixture.h"
-#include "support/LayoutWarnings.h"
-#include "support/LogCapture.h"
 #include "tools/dev-backend/DevelopmentBackend.h"
 #include "tools/walk-simulator/RouteWalks.h"
 #include "ui/kit/ZLVContentTableViewController.h"
@@ -412,10 +410,12 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     const GlobalArSwitch ar(true);
     make(ZLVMapWidgetConfiguration::defaultConfiguration());
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
-    {
-        const LogCapture log;
-        show(Shown::presented);
-        EXPECT_EQ(layoutWarnings(log), std::vector<std::string>{}) << "its constraints hold as they are";
+    show(Shown::presented);
+    // Its constraints hold as they are: no broken constraint and no ambiguous layout on the way.
+    for (const char* warning : {"layoutConflict", "layoutAmbiguous"}) {
+        for (const auto& entry : ZLVUIRecorder::shared().entriesOfCall(warning)) {
+            ADD_FAILURE() << warning << " " << entry.subject << " " << entry.detail;
+        }
     }
     ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
     EXPECT_TRUE(widget->locationEventsHandler()) << "made at the first appearance";
