@@ -134,6 +134,12 @@ void ZLVMapWidgetComponentContainerView::setUpToastContainer() {
             bottomTrailing->leadingAnchor()),
         _toastContainerView->centerYAnchor().constraintEqualToAnchor(bottomLeading->centerYAnchor()),
     });
+    // Its toast's content and edges outweigh these; without a toast they fix its size.
+    for (const auto& size : {_toastContainerView->widthAnchor().constraintEqualToConstant(0.0),
+                             _toastContainerView->heightAnchor().constraintEqualToConstant(0.0)}) {
+        size->setPriority(ZLVLayoutPriority::fittingSizeLevel);
+        size->setActive(true);
+    }
 }
 
 void ZLVMapWidgetComponentContainerView::dockVertically(const std::set<Vertical>& edges) {

@@ -26,7 +26,8 @@ class ZLVViewController;
 // stacks keep the views, the widget the view controllers. A component's view is hidden when its type is
 // hidden, or while the loading view is present unless it is the exit button, the one control usable
 // while the map loads. The two bottom stacks are made with the container (the toast container is
-// pinned to them); the top ones when their first component comes.
+// pinned to them); the top ones when their first component comes. The toast container is held to no
+// size at the lowest priority, so that it takes the size of the toast it shows and none without one.
 //
 // Docking pins an edge of the container to the same edge of its current superview; without a superview
 // the anchor becomes none and the earlier constraint stays active. The top constraint has priority 999

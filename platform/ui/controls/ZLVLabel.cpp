@@ -102,7 +102,7 @@ std::string ZLVLabel::dumpAttributes() const {
 
 ZLVSize ZLVLabel::intrinsicContentSize() const {
     if (!_text || _text->empty()) {
-        return {kNoIntrinsicMetric, kNoIntrinsicMetric};
+        return {0.0, 0.0};
     }
     const auto lines = labelLines(*_text, _numberOfLines);
     size_t longest = 0;

@@ -63,7 +63,7 @@ public:
     double minimumScaleFactor() const { return _minimumScaleFactor; }
     void setMinimumScaleFactor(double factor) { _minimumScaleFactor = factor; }
 
-    // No text: no intrinsic size.
+    // No text: zero by zero, as the platform's empty label collapses (its size is fixed all the same).
     ZLVSize intrinsicContentSize() const override;
     double firstBaselineOffset() const { return _font.pointSize; }
     double lastBaselineOffsetFromBottom() const { return kDescentPerPoint * _font.pointSize; }

@@ -273,14 +273,13 @@ public:
             }
         }
         for (const ZLVLayoutConstraint* constraint : conflicts) {
-            const std::string description = constraint->description();
-            const std::string holder =
-                constraint->holder() != nullptr ? constraint->holder()->layoutDescription() : "";
-            ZLV_LOG_WARNING("Unable to satisfy the layout constraint %s (held by %s): it is broken",
-                            description.c_str(), holder.c_str());
-            ZLVUIRecorder::shared().record("layoutConflict", description, holder);
+            _findings.conflicts.emplace_back(
+                constraint->description(),
+                constraint->holder() != nullptr ? constraint->holder()->layoutDescription() : "");
         }
     }
+
+    ZLVLayoutSolver::Findings takeFindings() { return std::move(_findings); }
 
     void apply() {
         std::vector<double> values(_defaults.size());
@@ -304,10 +303,7 @@ public:
                     }
                 }
                 if (!free.empty()) {
-                    const std::string description = item.item->layoutDescription();
-                    ZLV_LOG_WARNING("The layout of %s is ambiguous: %s not fixed by its constraints",
-                                    description.c_str(), free.c_str());
-                    ZLVUIRecorder::shared().record("layoutAmbiguous", description, free);
+                    _findings.ambiguities.emplace_back(item.item->layoutDescription(), free);
                 }
             }
             if (item.parent == kSolverNone || (!item.isGuide && item.firstVariable == kSolverNone)) {
@@ -456,6 +452,13 @@ private:
     }
 
     void addConstraint(const ZLVLayoutConstraint& constraint) {
+        // A hidden arranged view takes no room: its stack leaves it where it was, and its own size
+        // rules wait until it shows.
+        const auto* own = dynamic_cast<const ZLVView*>(constraint.firstItem());
+        if (own != nullptr && own->isHidden() && solverIsArranged(*own) &&
+            (constraint.secondItem() == nullptr || constraint.secondItem() == constraint.firstItem())) {
+            return;
+        }
         const auto first = attribute(constraint.firstItem(), constraint.firstAttribute());
         if (!first) {
             return;
@@ -581,6 +584,7 @@ private:
     std::vector<size_t> _itemOfVariable; // each variable's item
     int _releaseTrials = 0;
     SolverSystem _system{0};
+    ZLVLayoutSolver::Findings _findings;
 };
 
 } // namespace
@@ -598,11 +602,25 @@ void ZLVLayoutSolver::collectDerivedGuides(const ZLVView& view,
     }
 }
 
-void ZLVLayoutSolver::solve(ZLVView& root) {
+ZLVLayoutSolver::Findings ZLVLayoutSolver::solve(ZLVView& root) {
     std::vector<std::pair<const ZLVLayoutGuide*, bool>> guides;
     collectDerivedGuides(root, guides);
     SolverRun run(SolverDerivedGuides(guides.begin(), guides.end()));
     run.collect(root);
     run.solve();
     run.apply();
+    return run.takeFindings();
+}
+
+void ZLVLayoutSolver::report(const Findings& findings) {
+    for (const auto& [constraint, holder] : findings.conflicts) {
+        ZLV_LOG_WARNING("Unable to satisfy the layout constraint %s (held by %s): it is broken",
+                        constraint.c_str(), holder.c_str());
+        ZLVUIRecorder::shared().record("layoutConflict", constraint, holder);
+    }
+    for (const auto& [item, free] : findings.ambiguities) {
+        ZLV_LOG_WARNING("The layout of %s is ambiguous: %s not fixed by its constraints", item.c_str(),
+                        free.c_str());
+        ZLVUIRecorder::shared().record("layoutAmbiguous", item, free);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,17 +22,28 @@ class ZLVView;
 // already fix its value otherwise; `<=` and `>=` are clamps, taken as equalities when the values
 // found so far break them (the strongest broken one first, until none is broken). A view with an
 // intrinsic content size gets `size >= intrinsic` at its compression resistance and `size <=
-// intrinsic` at its hugging priority. A required constraint that cannot hold is a conflict; a lower
+// intrinsic` at its hugging priority. A hidden arranged view's own size rules (on it alone) are left
+// out: its stack gives it no room. A required constraint that cannot hold is a conflict; a lower
 // one that cannot simply yields. A frame value that the constraints leave free keeps its value from
 // before and makes the layout ambiguous.
 //
-// Conflicts and ambiguities are logged as warnings and recorded (ZLVUIRecorder) as
+// Conflicts and ambiguities are found by solve and told by report: logged as warnings and recorded
+// (ZLVUIRecorder) as
 //   "layoutConflict" subject: the constraint's description, detail: the holder's description
 //   "layoutAmbiguous" subject: the item's description, detail: the free values ("x width")
-// so that a test can assert there is none. Main thread only.
+// so that a test can assert there is none. A layout pass solves again while layoutSubviews moves views
+// (a stack view placing its arranged views after the solve that sized the stack), and reports only
+// what its last solve found: until then the frames the stack views keep are the ones of before.
+// Main thread only.
 class ZLVLayoutSolver {
 public:
-    static void solve(ZLVView& root);
+    struct Findings {
+        std::vector<std::pair<std::string, std::string>> conflicts;   // constraint, holder
+        std::vector<std::pair<std::string, std::string>> ambiguities; // item, free values
+    };
+
+    static Findings solve(ZLVView& root);
+    static void report(const Findings& findings);
 
 private:
     // The safe-area (true) and margins (false) guides of the subtree.

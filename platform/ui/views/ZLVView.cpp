@@ -571,13 +571,20 @@ void ZLVView::runLayoutRounds() {
         root = root->_superview;
     }
     bool due = viewTreeNeedsLayout(*root);
+    if (!due) {
+        return;
+    }
+    // What an earlier round finds may stem from frames that layoutSubviews had yet to set: only the
+    // last round's findings stand.
+    ZLVLayoutSolver::Findings findings;
     for (int round = 0; due && round < kViewLayoutRounds; ++round) {
-        ZLVLayoutSolver::solve(*root);
+        findings = ZLVLayoutSolver::solve(*root);
         const uint64_t before = viewGeometryChanges;
         runLayoutPass();
         // Views moved by layoutSubviews may be named by constraints: those read them anew.
         due = viewGeometryChanges != before;
     }
+    ZLVLayoutSolver::report(findings);
 }
 
 void ZLVView::runLayoutPass() {

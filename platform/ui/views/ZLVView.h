@@ -274,7 +274,7 @@ private:
     void releaseConstraint(const ZLVLayoutConstraint& constraint);
     // The constraints of the tree this view is in, then the layout pass of this view's subtree; again
     // while the layoutSubviews calls moved views (a stack view placing its arranged views), a few times
-    // at most.
+    // at most; the conflicts and ambiguities of the last round are reported.
     void runLayoutRounds();
     void runLayoutPass();
     void runDisplayPass();

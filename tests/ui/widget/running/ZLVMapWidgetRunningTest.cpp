@@ -418,6 +418,12 @@ TEST_F(MapWidgetRunningTest, DefaultConfigurationPresentedPlacesEachComponentInI
     make(ZLVMapWidgetConfiguration::defaultConfiguration());
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::base);
     show(Shown::presented);
+    // Its constraints hold as they are: no broken constraint and no ambiguous layout on the way.
+    for (const char* warning : {"layoutConflict", "layoutAmbiguous"}) {
+        for (const auto& entry : ZLVUIRecorder::shared().entriesOfCall(warning)) {
+            ADD_FAILURE() << warning << " " << entry.subject << " " << entry.detail;
+        }
+    }
     ASSERT_TRUE(widget->mapViewController()->isMapFullyRendered());
     EXPECT_TRUE(widget->locationEventsHandler()) << "made at the first appearance";
     EXPECT_TRUE(widget->pathEventsHandler());
