@@ -68,10 +68,9 @@ public:
 
     // --- Shared with the route summary's handler
 
-    // The start of guidance: when the widget knows where the user is, its level, building and site follow
-    // the user's (when the levels differ; both absent count as equal) and the map centres on the user;
-    // then the path-finding layout with the point of interest as destination, and the widget's path
-    // events handler follows the session.
+    // The start of guidance, through the widget's path-finding entry: the widget follows the user's level,
+    // building and site and centres on the user, then shows the path-finding layout with the point of
+    // interest as destination, and its path events handler follows the session.
     static void startPathFinding(ZLVMapWidgetViewController& widget,
                                  const std::shared_ptr<ZLVPathSession>& session,
                                  const std::shared_ptr<ZLVPoi>& destination);

@@ -29,8 +29,8 @@ public:
     void setPopup(std::optional<ZLVPredefinedPopup> popup) { _popup = popup; }
     // Shows the stored predefined popup on the widget, if any, and clears it.
     virtual void handlePathFindingFailed();
-    // Puts the widget into path finding for the session towards the point of interest, the widget
-    // following the user first (ZLVPoiDetailsEventsHandler::startPathFinding).
+    // Puts the widget into path finding for the session towards the point of interest; the widget's entry
+    // follows the user first (ZLVPoiDetailsEventsHandler::startPathFinding).
     virtual void handlePathFindingStart(const std::shared_ptr<ZLVPathSession>& pathSession,
                                         const std::shared_ptr<ZLVPoi>& destination);
 
