@@ -41,7 +41,8 @@ def flipped(polygons):
 def scaled(polygons, factor):
     """The polygons shrunk (or grown) by `factor` about the box's centre."""
     middle = SIZE / 2
-    return [[(middle + (x - middle) * factor, middle + (y - middle) * factor) for x, y in p] for p in polygons]
+    return [[(middle + (x - middle) * factor, middle + (y - middle) * factor) for x, y in p]
+            for p in polygons]
 
 
 def render(layers):
