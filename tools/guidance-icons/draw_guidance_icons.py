@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the guidance header's direction icons and the route bar's two icons into resources/images.
+"""Draws the direction icons of the guidance header and of the route summary, and the route bar's two
+icons, into resources/images.
 
 Standard library and the portal icons' polygon test and PNG writer only: each icon is a few layers of
 polygons in a 64 x 64 box, each layer filled in its colour with 4 x 4 supersampling (even-odd rule) over
-the layers below it, and written as an 8-bit RGBA PNG. The direction icons are white, for the blue
-header. Run from the repository root:
+the layers below it, and written as an 8-bit RGBA PNG. The guidance header's direction icons are white
+and fill the box, for the blue header; the route summary draws the same symbols in blue at half size in
+the middle of the box, for its white rows whose text starts right after the icon. Run from the
+repository root:
     python3 tools/guidance-icons/draw_guidance_icons.py
 """
 import math
@@ -33,6 +36,13 @@ def mirrored(polygons):
 
 def flipped(polygons):
     return [[(x, SIZE - y) for x, y in p] for p in polygons]
+
+
+def scaled(polygons, factor):
+    """The polygons shrunk (or grown) by `factor` about the box's centre."""
+    middle = SIZE / 2
+    return [[(middle + (x - middle) * factor, middle + (y - middle) * factor) for x, y in p]
+            for p in polygons]
 
 
 def render(layers):
@@ -78,26 +88,31 @@ SHUTTLE = [rectangle(8, 10, 56, 50), rectangle(13, 15, 51, 30), rectangle(12, 50
            rectangle(42, 50, 52, 58)]
 FLAG = [rectangle(14, 6, 19, 60), [(19, 8), (52, 16), (19, 32)]]
 
+# The direction symbols by the names' common end; each screen puts its own prefix before it.
 DIRECTIONS = {
-    "pf-direction-follow-the-line": ARROW_UP,
-    "pf-direction-hard-left": TURN_LEFT,
-    "pf-direction-hard-right": mirrored(TURN_LEFT),
-    "pf-direction-rotate-back": TURN_BACK,
-    "pf-direction-lift": LIFT_FRAME + [UP_HEAD, DOWN_HEAD],
-    "pf-direction-lift-up": LIFT_FRAME + [[(32, 16), (44, 34), (20, 34)], rectangle(28, 34, 36, 46)],
-    "pf-direction-lift-down": LIFT_FRAME + flipped([[(32, 16), (44, 34), (20, 34)], rectangle(28, 34, 36, 46)]),
-    "pf-direction-stairs": STEPS,
-    "pf-direction-stairs-up": STEPS + SMALL_UP,
-    "pf-direction-stairs-down": mirrored(STEPS) + mirrored(flipped(mirrored(SMALL_UP))),
-    "pf-direction-escalator-up": BAND + SMALL_UP,
-    "pf-direction-escalator-down": mirrored(BAND) + mirrored(flipped(mirrored(SMALL_UP))),
-    "pf-direction-ramp-up": WEDGE + SMALL_UP,
-    "pf-direction-ramp-down": mirrored(WEDGE) + mirrored(flipped(mirrored(SMALL_UP))),
-    "pf-direction-shuttle-station": SHUTTLE,
-    "pf-direction-destination-flag": FLAG,
+    "follow-the-line": ARROW_UP,
+    "hard-left": TURN_LEFT,
+    "hard-right": mirrored(TURN_LEFT),
+    "rotate-back": TURN_BACK,
+    "lift": LIFT_FRAME + [UP_HEAD, DOWN_HEAD],
+    "lift-up": LIFT_FRAME + [[(32, 16), (44, 34), (20, 34)], rectangle(28, 34, 36, 46)],
+    "lift-down": LIFT_FRAME + flipped([[(32, 16), (44, 34), (20, 34)], rectangle(28, 34, 36, 46)]),
+    "stairs": STEPS,
+    "stairs-up": STEPS + SMALL_UP,
+    "stairs-down": mirrored(STEPS) + mirrored(flipped(mirrored(SMALL_UP))),
+    "escalator-up": BAND + SMALL_UP,
+    "escalator-down": mirrored(BAND) + mirrored(flipped(mirrored(SMALL_UP))),
+    "ramp-up": WEDGE + SMALL_UP,
+    "ramp-down": mirrored(WEDGE) + mirrored(flipped(mirrored(SMALL_UP))),
+    "shuttle-station": SHUTTLE,
+    "destination-flag": FLAG,
 }
 
-ICONS = {name: [(WHITE, polygons)] for name, polygons in DIRECTIONS.items()}
+ROUTE_SUMMARY_SCALE = 0.5
+
+ICONS = {"pf-direction-" + name: [(WHITE, polygons)] for name, polygons in DIRECTIONS.items()}
+ICONS.update({"pf-route-summary-" + name: [(BLUE, scaled(polygons, ROUTE_SUMMARY_SCALE))]
+              for name, polygons in DIRECTIONS.items()})
 # The route bar's user: a white disc with a blue dot; its flag: a white disc with a dark blue flag.
 ICONS["pf-progress-bar-user"] = [(WHITE, [circle(32, 32, 30)]), (BLUE, [circle(32, 32, 16)])]
 ICONS["pf-progress-bar-destination-flag"] = [

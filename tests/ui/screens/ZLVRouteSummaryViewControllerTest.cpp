@@ -17,6 +17,7 @@
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/layers/ZLVGradientLayer.h"
+#include "platform/ui/resources/ZLVImage.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
@@ -54,6 +55,14 @@ std::vector<Step> turns(size_t count) {
     }
     steps.push_back({"You have arrived", 3.0, 11});
     return steps;
+}
+
+// `image` is the bundle's picture `name`: a PNG file as large as the row's icon square.
+void expectPackagedIcon(const std::shared_ptr<ZLVImage>& image, const std::string& name) {
+    ASSERT_TRUE(image) << name << " is missing from the bundle";
+    EXPECT_EQ(image->name(), name);
+    EXPECT_EQ(image->format(), ZLVImage::Format::png);
+    EXPECT_EQ(image->size(), (ZLVSize{64.0, 64.0})) << "the row's icon square, one pixel a point";
 }
 
 class RouteSummaryTest : public poi_details_test::RoutedWidgetFixture {
@@ -130,16 +139,18 @@ TEST_F(RouteSummaryTest, RowsShowTheIconMessageAndDistanceBelowOrAboveTheThresho
     struct Expected {
         std::string message;
         std::string distance;
+        std::string icon;
     };
     const Expected expected[] = {
-        {"Turn right", "in 1.2 km"},
-        {"Turn left", "less than\n5 m"},
-        {"You have arrived", "40 m"},
+        {"Turn right", "in 1.2 km", "pf-route-summary-hard-right"},
+        {"Turn left", "less than\n5 m", "pf-route-summary-hard-left"},
+        {"You have arrived", "40 m", "pf-route-summary-destination-flag"},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         auto* cell = row(*summary, i);
         ASSERT_NE(cell, nullptr);
+        expectPackagedIcon(cell->iconView()->image(), expected[i].icon);
         EXPECT_EQ(cell->titleLabel()->text(), expected[i].message);
         EXPECT_EQ(cell->distanceLabel()->text(), expected[i].distance);
         EXPECT_EQ(cell->titleLabel()->numberOfLines(), 3u);
@@ -147,6 +158,49 @@ TEST_F(RouteSummaryTest, RowsShowTheIconMessageAndDistanceBelowOrAboveTheThresho
         EXPECT_DOUBLE_EQ(cell->titleLabel()->minimumScaleFactor(), 0.75);
         EXPECT_DOUBLE_EQ(cell->titleLabel()->frame().origin.x, 17.0 + 64.0) << "after the icon's square";
         EXPECT_DOUBLE_EQ(cell->distanceLabel()->frame().maxX(), cell->bounds().size.width - 17.0);
+    }
+}
+
+// Every image the icon table names is in the bundle: each symbol's row shows it, a 64-point square.
+TEST_F(RouteSummaryTest, EveryDirectionsIconIsAPackagedImageOfTheIconsSize) {
+    showRouted();
+    struct Case {
+        int32_t type;
+        std::string node;
+        std::string icon;
+    };
+    const Case cases[] = {
+        {0, "", "pf-route-summary-hard-left"},
+        {3, "", "pf-route-summary-hard-right"},
+        {12, "", "pf-route-summary-rotate-back"},
+        {7, "lift-node", "pf-route-summary-lift"},
+        {7, "stairs-node", "pf-route-summary-stairs"},
+        {7, "", "pf-route-summary-follow-the-line"},
+        {8, "lift-node", "pf-route-summary-lift-up"},
+        {8, "escalator-node", "pf-route-summary-escalator-up"},
+        {8, "stairs-node", "pf-route-summary-stairs-up"},
+        {8, "ramp-node", "pf-route-summary-ramp-up"},
+        {9, "lift-node", "pf-route-summary-lift-down"},
+        {9, "escalator-node", "pf-route-summary-escalator-down"},
+        {9, "stairs-node", "pf-route-summary-stairs-down"},
+        {9, "ramp-node", "pf-route-summary-ramp-down"},
+        {10, "shuttle-node", "pf-route-summary-shuttle-station"},
+        {11, "", "pf-route-summary-destination-flag"},
+    };
+    auto path = std::make_shared<__ZLVPath>(std::make_shared<__ZLVInternalPath>());
+    std::vector<__ZLVPathDirection> directions;
+    for (const Case& c : cases) {
+        directions.emplace_back(__ZLVLocation(), c.node, c.type, c.icon, 0, 0.0, 10.0, 10.0);
+    }
+    path->setDirections(directions);
+    const auto summary = summarise(ZLVPath::initWithPath(path));
+    ASSERT_TRUE(summary);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].icon);
+        auto* cell = row(*summary, i);
+        ASSERT_NE(cell, nullptr);
+        expectPackagedIcon(cell->iconView()->image(), cases[i].icon);
+        EXPECT_EQ(cell->iconView()->frame().size, (ZLVSize{64.0, 64.0}));
     }
 }
 
