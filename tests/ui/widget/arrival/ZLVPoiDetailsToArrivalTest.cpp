@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../MapWidgetLayoutFixture.h"
+#include "../RunningSampleMallFixture.h"
 #include "api/ZLVMultiplatformPositioningHelper.h"
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
@@ -85,7 +86,6 @@ namespace {
 using map_widget_test::drawerOf;
 using map_widget_test::popupTitlesOver;
 
-const std::string kMall = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
 constexpr const char* kClient = "zelvor-poi-to-arrival-test";
 constexpr const char* kSecret = "poi-to-arrival-secret";
 
@@ -94,78 +94,11 @@ const walk_simulator::Mall& walkingMall() {
     return instance;
 }
 
-class PoiDetailsToArrivalTest : public UIToolkitFixture {
+class PoiDetailsToArrivalTest : public RunningSampleMallFixture {
 protected:
-    static void SetUpTestSuite() {
-        __ZLVLogger::setMinimumLevel(__ZLVLogger::kWarning);
-        Zelvor::shared();
-        folder = std::make_unique<TempFolder>();
-        DevelopmentBackend::Options served;
-        served.contentFolder = kMall + "/content";
-        served.clientId = kClient;
-        served.clientSecret = kSecret;
-        backend = std::make_unique<DevelopmentBackend>(served);
-        std::string error;
-        ASSERT_TRUE(backend->start(error)) << error;
-        ZLVReachability::setStatus(ZLVReachability::reachableViaWiFi);
-    }
-    static void TearDownTestSuite() {
-        Zelvor::shared()->stop();
-        Zelvor::shared()->sensorDataSupplier()->stop();
-        if (addresses) {
-            Zelvor::shared()->cpp()->getConfigurationManager()->withdrawRuntimeConfiguration(addresses);
-        }
-        backend.reset();
-    }
-    void SetUp() override {
-        UIToolkitFixture::SetUp();
-        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
-    }
-    void TearDown() override {
-        widget.reset();
-        host.reset();
-        ZLVViewAssets::setBundlePath(std::nullopt);
-        UIToolkitFixture::TearDown();
-    }
+    static void SetUpTestSuite() { startBackend(kClient, kSecret); }
+    static void TearDownTestSuite() { stopLibraryAndBackend(); }
 
-    // Running on the sample mall, started on the system clock without the test's loop (the engine's
-    // waits would otherwise wait for the test to move its clock); both come back after. The map's
-    // addresses are given as run-time values, as the backend's own configuration would fill them in.
-    void startRunning() {
-        if (Zelvor::shared()->state() == ZelvorStateRunning) {
-            return;
-        }
-        ZLVMainLoop::install(nullptr);
-        __ZLVClock::install(nullptr);
-        const bool started =
-            startLibraryOnSampleMall(folder->file("files"), backend->baseUrl(), kClient, kSecret);
-        addresses = std::make_shared<__ZLVConfiguration>(true);
-        EXPECT_TRUE(addresses->getSdkConfiguration()->setString(
-            "styleJsonUrl", backend->baseUrl() + "/map/style.json", false));
-        EXPECT_TRUE(addresses->getSdkConfiguration()->setString(
-            "mapBaseUrl", backend->baseUrl() + "/map/tiles.json", false));
-        Zelvor::shared()->cpp()->getConfigurationManager()->updateRuntimeConfiguration(addresses);
-        __ZLVClock::install(&clock);
-        ZLVMainLoop::install(loop);
-        ASSERT_TRUE(started);
-    }
-
-    // Pumps the main loop until `done` holds, at most 60 s of real time: the library's queues run on
-    // their own threads and hand what they publish to the main loop.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::mutex idle;
-        std::condition_variable wake;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            settle();
-            std::unique_lock lock(idle);
-            wake.wait_for(lock, std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     // What the position, path and global queues posted, then the main loop.
     void deliver() {
         Zelvor::shared()->cpp()->getPositionManager()->getQueue()->dispatchSync([] {});
@@ -231,11 +164,6 @@ protected:
         return {};
     }
 
-    static inline std::unique_ptr<TempFolder> folder;
-    static inline std::shared_ptr<__ZLVConfiguration> addresses;
-    static inline std::unique_ptr<DevelopmentBackend> backend;
-    std::shared_ptr<ZLVViewController> host;
-    std::shared_ptr<ZLVMapWidgetViewController> widget;
     std::shared_ptr<ZLVBuilding> building;
     TempFolder scratch;
     ScopedEnvironment language{"LANGUAGE", "en_GB"};

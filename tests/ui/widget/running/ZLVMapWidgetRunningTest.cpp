@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../RunningSampleMallFixture.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -132,7 +134,6 @@ namespace {
 
 using map_widget_test::popupMessagesOver;
 
-const std::string kMall = std::string(ZELVOR_SOURCE_DIR) + "/resources/sample-site";
 constexpr const char* kClient = "zelvor-widget-running-test";
 constexpr const char* kSecret = "widget-running-secret";
 
@@ -173,71 +174,10 @@ private:
     std::vector<std::string> _seen;
 };
 
-class MapWidgetRunningTest : public UIToolkitFixture {
+class MapWidgetRunningTest : public RunningSampleMallFixture {
 protected:
-    static void SetUpTestSuite() {
-        __ZLVLogger::setMinimumLevel(__ZLVLogger::kWarning);
-        // Made before any test installs its main loop: the engine's queues keep the clock of the loop
-        // installed when the entry object is made, and a test loop's clock moves only when told.
-        Zelvor::shared();
-        folder = std::make_unique<TempFolder>();
-        DevelopmentBackend::Options served;
-        served.contentFolder = kMall + "/content";
-        served.clientId = kClient;
-        served.clientSecret = kSecret;
-        backend = std::make_unique<DevelopmentBackend>(served);
-        std::string error;
-        ASSERT_TRUE(backend->start(error)) << error;
-        ZLVReachability::setStatus(ZLVReachability::reachableViaWiFi);
-    }
-    static void TearDownTestSuite() {
-        Zelvor::shared()->stop();
-        Zelvor::shared()->sensorDataSupplier()->stop();
-        backend.reset();
-    }
-    void SetUp() override {
-        UIToolkitFixture::SetUp();
-        ZLVViewAssets::setBundlePath(std::string(ZELVOR_SOURCE_DIR) + "/resources");
-    }
-    void TearDown() override {
-        widget.reset();
-        host.reset();
-        ZLVViewAssets::setBundlePath(std::nullopt);
-        UIToolkitFixture::TearDown();
-    }
-
-    // Starts the library on the sample mall and waits until it is Running. The start runs on the system
-    // clock and without the test's main loop (the engine's waits would otherwise wait for the test to
-    // move its manual clock or pump its loop); both come back after.
-    void startRunning() {
-        if (Zelvor::shared()->state() == ZelvorStateRunning) {
-            return;
-        }
-        ZLVMainLoop::install(nullptr);
-        __ZLVClock::install(nullptr);
-        const bool started =
-            startLibraryOnSampleMall(folder->file("files"), backend->baseUrl(), kClient, kSecret);
-        // The offline content names the map's addresses with a placeholder for the backend's address,
-        // which the backend's own configuration would fill in: the test gives them as run-time values.
-        addresses = std::make_shared<__ZLVConfiguration>(true);
-        EXPECT_TRUE(addresses->getSdkConfiguration()->setString(
-            "styleJsonUrl", backend->baseUrl() + "/map/style.json", false));
-        EXPECT_TRUE(addresses->getSdkConfiguration()->setString(
-            "mapBaseUrl", backend->baseUrl() + "/map/tiles.json", false));
-        Zelvor::shared()->cpp()->getConfigurationManager()->updateRuntimeConfiguration(addresses);
-        __ZLVClock::install(&clock);
-        ZLVMainLoop::install(loop);
-        ASSERT_TRUE(started);
-        ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateRunning);
-        ASSERT_TRUE(hasMapAddresses());
-    }
-
-    static bool hasMapAddresses() {
-        const auto manager = Zelvor::shared()->configurationManager();
-        const auto global = manager ? manager->globalConfiguration() : nullptr;
-        const auto sdk = global ? global->sdkConfiguration() : nullptr;
-        return sdk && sdk->styleJsonUrl().starts_with("http") && sdk->mapBaseUrl().starts_with("http");
-    }
+    static void SetUpTestSuite() { startBackend(kClient, kSecret); }
+    static void TearDownTestSuite() { stopLibraryAndBackend(); }
 
     // A widget whose map draws as a real map would, once its style and tiles load.
     void make(std::shared_ptr<ZLVMapWidgetConfiguration> configuration) {
@@ -276,22 +216,6 @@ protected:
         settle();
     }
 
-    // Pumps the main loop until `done` holds, at most 60 s of real time: the library's own queues run on
-    // their threads and hand what they publish to the main loop.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::mutex idle;
-        std::condition_variable wake;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            settle();
-            std::unique_lock lock(idle);
-            wake.wait_for(lock, std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     // The mall's building and its level of `index`.
     static std::shared_ptr<ZLVBuilding> mall() {
         const auto sites = Zelvor::shared()->siteManager()->sites();
@@ -378,11 +302,6 @@ protected:
     }
     ZLVRect inWindow(const ZLVView& view) const { return view.convertRectToView(view.bounds(), nullptr); }
 
-    static inline std::unique_ptr<TempFolder> folder;
-    static inline std::shared_ptr<__ZLVConfiguration> addresses;
-    static inline std::unique_ptr<DevelopmentBackend> backend;
-    std::shared_ptr<ZLVViewController> host;
-    std::shared_ptr<ZLVMapWidgetViewController> widget;
     TempFolder scratch;
 };
 
