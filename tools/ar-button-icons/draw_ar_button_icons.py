@@ -11,7 +11,7 @@ import sys
 
 # The PNG writer of the portal icons' generator.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
-from draw_portal_icons import png, render_shape  # noqa: E402
+from draw_portal_icons import png, render_shape, write_image  # noqa: E402
 
 SIZE = 96
 RADIUS = 16
@@ -46,5 +46,4 @@ IMAGES = {
 
 if __name__ == "__main__":
     for name, (background, glyph) in IMAGES.items():
-        with open(os.path.join("resources", "images", name + ".png"), "wb") as out:
-            out.write(png(render(background, glyph), SIZE, SIZE))
+        write_image(name, png(render(background, glyph), SIZE, SIZE))

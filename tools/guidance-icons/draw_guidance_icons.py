@@ -16,7 +16,7 @@ import sys
 
 # The polygon test, rectangle and PNG writer of the portal icons' generator.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
-from draw_portal_icons import inside, png, rectangle  # noqa: E402
+from draw_portal_icons import inside, png, rectangle, write_image  # noqa: E402
 
 SIZE = 64
 SAMPLES = 4
@@ -122,10 +122,8 @@ ICONS["pf-progress-bar-destination-flag"] = [
 
 
 def main():
-    folder = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "images")
     for name, layers in ICONS.items():
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(png(render(layers)))
+        write_image(name, png(render(layers)))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import sys
 
 # The PNG writer of the portal icons' generator.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal-icons"))
-from draw_portal_icons import png, render_shape  # noqa: E402
+from draw_portal_icons import png, render_shape, write_image  # noqa: E402
 
 
 
@@ -50,5 +50,4 @@ IMAGES = {
 
 if __name__ == "__main__":
     for name, (size, shape) in IMAGES.items():
-        with open(os.path.join("resources", "images", name + ".png"), "wb") as out:
-            out.write(png(render_shape(size, shape), size, size))
+        write_image(name, png(render_shape(size, shape), size, size))

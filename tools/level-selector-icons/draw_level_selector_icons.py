@@ -31,10 +31,8 @@ IMAGES = {
 
 
 def main():
-    folder = os.path.join(HERE, "..", "..", "resources", "images")
     for name, (width, height, colour, polygons) in IMAGES.items():
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(icons.png(icons.render(polygons, width, height, colour), width, height))
+        icons.write_image(name, icons.png(icons.render(polygons, width, height, colour), width, height))
 
 
 if __name__ == "__main__":

@@ -111,11 +111,16 @@ ICONS = {
 }
 
 
+def write_image(name, data):
+    """Stores one PNG under the library's bundled images, wherever the tool is run from."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "images")
+    with open(os.path.join(folder, name + ".png"), "wb") as out:
+        out.write(data)
+
+
 def main():
-    folder = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "images")
     for name, polygons in ICONS.items():
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(png(render(polygons)))
+        write_image(name, png(render(polygons)))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "portal-icons"))
-from draw_portal_icons import png, render  # noqa: E402
+from draw_portal_icons import png, render, write_image  # noqa: E402
 
 
 def circle(cx, cy, r, steps=48):
@@ -47,10 +47,8 @@ ICONS = {
 
 
 def main():
-    folder = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "images")
     for name, (width, height, colour, polygons) in ICONS.items():
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(png(render(polygons, width, height, colour), width, height))
+        write_image(name, png(render(polygons, width, height, colour), width, height))
 
 
 if __name__ == "__main__":

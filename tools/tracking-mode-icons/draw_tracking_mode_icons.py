@@ -18,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The sampler and the PNG writer of the portal icons' generator, the AR button's rounded square.
 sys.path.insert(0, os.path.join(HERE, "..", "portal-icons"))
 sys.path.insert(0, os.path.join(HERE, "..", "ar-button-icons"))
-from draw_portal_icons import inside, png, render_shape  # noqa: E402
+from draw_portal_icons import inside, png, render_shape, write_image  # noqa: E402
 from draw_ar_button_icons import SIZE, in_rounded_square  # noqa: E402
 
 BACKGROUND = (0xFF, 0xFF, 0xFF)
@@ -109,13 +109,11 @@ IMAGES = {
 
 
 def main():
-    folder = os.path.join(HERE, "..", "..", "resources", "images")
     for name, glyph in IMAGES.items():
         def shape(x, y, glyph=glyph):
             return glyph(x, y) if in_rounded_square(x, y) else None
 
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(png(render_shape(SIZE, shape), SIZE, SIZE))
+        write_image(name, png(render_shape(SIZE, shape), SIZE, SIZE))
 
 
 if __name__ == "__main__":
