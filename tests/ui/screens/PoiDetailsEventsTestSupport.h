@@ -23,6 +23,7 @@
 #include "engine/model/__ZLVLevel.h"
 #include "engine/model/__ZLVLocation.h"
 #include "platform/mainloop/ZLVMainLoop.h"
+#include "support/FixedPositionManager.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/screens/ZLVPathEventsHandler.h"
 #include "ui/screens/ZLVPoiDetailsEventsHandler.h"
@@ -66,25 +67,13 @@ struct RoutingDoubles {
         std::vector<bool> searchedInsideATap;
         int sessionStarts = 0;
     };
-    class Positions final : public ZLVPositionManagerInterface {
-    public:
-        void addListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
-        void removeListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
-        std::shared_ptr<ZLVCalculatedLocation> lastValidCalculatedLocation() const override {
-            return current;
-        }
-        std::shared_ptr<ZLVCalculatedLocation> currentCalculatedLocation() const override { return current; }
-        ZLVPositioningServiceState serviceState() const override { return {}; }
-        std::shared_ptr<ZLVCalculatedLocation> current;
-    };
-
     std::shared_ptr<ZLVPathHandler> handlerTo(const std::shared_ptr<ZLVPoi>& destination) const {
         return ZLVPathHandler::make(destination, positions, graph, paths);
     }
 
     std::shared_ptr<Graph> graph = std::make_shared<Graph>();
     std::shared_ptr<Paths> paths = std::make_shared<Paths>();
-    std::shared_ptr<Positions> positions = std::make_shared<Positions>();
+    std::shared_ptr<FixedPositionManager> positions = std::make_shared<FixedPositionManager>();
 };
 
 // The widget's handlers with their path handlers over the doubles.

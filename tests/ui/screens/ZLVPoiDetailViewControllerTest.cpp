@@ -36,6 +36,7 @@
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/views/ZLVUIRecorder.h"
+#include "support/FixedPositionManager.h"
 #include "support/HandMadeSites.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
@@ -111,17 +112,6 @@ std::shared_ptr<ZLVCalculatedLocation> userOn(const std::shared_ptr<__ZLVSite>& 
     return ZLVCalculatedLocation::initWithCalculatedLocation(location);
 }
 
-class FixedPositions : public ZLVPositionManagerInterface {
-public:
-    void addListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
-    void removeListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
-    std::shared_ptr<ZLVCalculatedLocation> lastValidCalculatedLocation() const override { return current; }
-    std::shared_ptr<ZLVCalculatedLocation> currentCalculatedLocation() const override { return current; }
-    ZLVPositioningServiceState serviceState() const override { return {}; }
-
-    std::shared_ptr<ZLVCalculatedLocation> current;
-};
-
 // Answers every distance with `meters` (the path manager's failure value when asked).
 class FixedDistancePaths : public ZLVPathManagerInterface {
 public:
@@ -149,7 +139,7 @@ class DetailsScreen : public ZLVPoiDetailViewController {
 public:
     using ZLVPoiDetailViewController::ZLVPoiDetailViewController;
 
-    std::shared_ptr<FixedPositions> positions;
+    std::shared_ptr<FixedPositionManager> positions;
     std::shared_ptr<FixedDistancePaths> paths;
 
 protected:
@@ -189,7 +179,7 @@ protected:
               float meters = 150.0f, bool withAction = true) {
         screen = std::make_shared<DetailsScreen>(
             std::move(poi), ZLVPoiLocationDetailsActionButtonStyle::directions, withAction);
-        screen->positions = std::make_shared<FixedPositions>();
+        screen->positions = std::make_shared<FixedPositionManager>();
         screen->positions->current = std::move(user);
         screen->paths = std::make_shared<FixedDistancePaths>();
         screen->paths->meters = meters;

@@ -33,6 +33,7 @@
 #include "engine/routing/__ZLVPathSession.h"
 #include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
+#include "support/FixedPositionManager.h"
 #include "support/ManualClock.h"
 #include "support/TestWatchdog.h"
 #include "ui/kit/ZLVPopupConfiguration.h"
@@ -97,17 +98,6 @@ public:
     std::vector<bool> startedOnMainThread;  // one entry per session start
     int routeSearches = 0;
     int sessionStarts = 0;
-};
-
-class FakePositionManager final : public ZLVPositionManagerInterface {
-public:
-    void addListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
-    void removeListener(const std::shared_ptr<ZLVPositionManagerDelegate>&) override {}
-    std::shared_ptr<ZLVCalculatedLocation> lastValidCalculatedLocation() const override { return current; }
-    std::shared_ptr<ZLVCalculatedLocation> currentCalculatedLocation() const override { return current; }
-    ZLVPositioningServiceState serviceState() const override { return {}; }
-
-    std::shared_ptr<ZLVCalculatedLocation> current;
 };
 
 std::shared_ptr<ZLVPath> anyPath() {
@@ -199,7 +189,7 @@ protected:
         ZLVLocation::initWithCoordinate({41.001, 29.001}, ZLVLevel::initWithLevel(mall.level));
     std::shared_ptr<FakeGraphManager> graph = std::make_shared<FakeGraphManager>();
     std::shared_ptr<FakePathManager> paths = std::make_shared<FakePathManager>();
-    std::shared_ptr<FakePositionManager> positions = std::make_shared<FakePositionManager>();
+    std::shared_ptr<FixedPositionManager> positions = std::make_shared<FixedPositionManager>();
     std::shared_ptr<ZLVPath> path = anyPath();
     std::shared_ptr<ZLVPathSession> session = anySession();
     std::vector<RouteAnswer> routeAnswers;
@@ -457,7 +447,7 @@ TEST(PathHandlerThreadsTest, EveryRouteSearchAndSessionStartRunsOffTheMainThread
         ZLVLocation::initWithCoordinate({41.001, 29.001}, ZLVLevel::initWithLevel(level));
     const auto graph = std::make_shared<FakeGraphManager>();
     const auto paths = std::make_shared<FakePathManager>();
-    const auto positions = std::make_shared<FakePositionManager>();
+    const auto positions = std::make_shared<FixedPositionManager>();
     paths->path = anyPath();
     paths->session = anySession();
     positions->current = ZLVCalculatedLocation::initWithCoordinate(
