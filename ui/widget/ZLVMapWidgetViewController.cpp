@@ -144,9 +144,7 @@ public:
         (void)state;
         onMainQueue(_widget, &ZLVMapWidgetViewController::libraryStateDidChange);
     }
-    void onSiteManagerDataChanged() override {
-        onMainQueue(_widget, &ZLVMapWidgetViewController::refreshFromSiteManager);
-    }
+    void onSiteManagerDataChanged() override { takeFreshSites(_widget, siteManager); }
     void onConfigurationManagerChangedConfiguration() override {
         onMainQueue(_widget, &ZLVMapWidgetViewController::reapplyLevel);
     }
@@ -1094,37 +1092,54 @@ void ZLVMapWidgetViewController::reapplyLevel() {
 }
 
 void ZLVMapWidgetViewController::onSiteManagerDataChanged() {
-    onMainQueue(weakSelf(), &ZLVMapWidgetViewController::refreshFromSiteManager);
+    takeFreshSites(weakSelf(), Zelvor::shared()->siteManager());
 }
 
 void ZLVMapWidgetViewController::onConfigurationManagerChangedConfiguration() {
     onMainQueue(weakSelf(), &ZLVMapWidgetViewController::reapplyLevel);
 }
 
-void ZLVMapWidgetViewController::refreshFromSiteManager() {
-    const auto sites = Zelvor::shared()->siteManager();
-    if (!sites) {
+void ZLVMapWidgetViewController::takeFreshSites(std::weak_ptr<ZLVMapWidgetViewController> widget,
+                                                const std::shared_ptr<ZLVSiteManager>& manager) {
+    if (!manager) {
         return;
     }
+    ZLVDispatchAsyncOnMainQueue([widget = std::move(widget), sites = manager->sites()] {
+        if (const auto strong = widget.lock()) {
+            strong->refreshFromSites(sites);
+        }
+    });
+}
+
+void ZLVMapWidgetViewController::refreshFromSites(const std::vector<std::shared_ptr<ZLVSite>>& sites) {
     if (_level) {
         const auto building = _level->building();
-        const auto fresh =
-            building ? sites->buildingWithInternalIdentifier(building->internalIdentifier()) : nullptr;
-        if (!fresh) {
+        if (!building) {
             return;
         }
-        const auto levels = fresh->levels();
-        const auto same = std::ranges::find_if(levels, [index = _level->index()](const auto& level) {
-            return level && level->index() == index;
-        });
-        if (same != levels.end()) {
-            loadAndSetWithLevel(*same);
+        for (const auto& site : sites) {
+            for (const auto& fresh : site->buildings()) {
+                if (fresh->internalIdentifier() != building->internalIdentifier()) {
+                    continue;
+                }
+                const auto levels = fresh->levels();
+                const auto same = std::ranges::find_if(levels, [index = _level->index()](const auto& level) {
+                    return level && level->index() == index;
+                });
+                if (same != levels.end()) {
+                    loadAndSetWithLevel(*same);
+                }
+                return;
+            }
         }
         return;
     }
     if (_site) {
-        if (const auto fresh = sites->siteWithInternalIdentifier(_site->internalIdentifier())) {
-            loadAndSetWithSite(fresh);
+        const auto fresh = std::ranges::find_if(sites, [id = _site->internalIdentifier()](const auto& site) {
+            return site && site->internalIdentifier() == id;
+        });
+        if (fresh != sites.end()) {
+            loadAndSetWithSite(*fresh);
         }
     }
 }

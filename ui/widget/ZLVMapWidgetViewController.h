@@ -47,6 +47,7 @@ class ZLVRouteSummaryViewController;
 class ZLVSearchEventsListener;
 class ZLVSearchViewController;
 class ZLVSite;
+class ZLVSiteManager;
 class ZLVView;
 
 // The embeddable map screen of the library. An application makes it with a configuration and presents,
@@ -282,8 +283,9 @@ public:
     void reapplyLevel();
 
     // --- The library's managers. Called on the managers' notification queue (or any thread): each only
-    // hops to the main thread, holding the widget weakly, where the widget reads its own fields and asks
-    // the site manager; at once when called on the main thread.
+    // hops to the main thread, holding the widget weakly, where the widget reads its own fields; at once
+    // when called on the main thread. The fresh sites are read before the hop, so the main thread never
+    // waits on the site manager.
     // The site manager rebuilt its sites: the widget takes the fresh level of the same index from the
     // fresh building, or the fresh site; it keeps its old objects when the content lost them.
     void onSiteManagerDataChanged();
@@ -301,8 +303,11 @@ private:
                             void (ZLVMapWidgetViewController::*step)());
     // On the main thread, after the library's state changed.
     void libraryStateDidChange();
-    // On the main thread, after the site manager's sites changed.
-    void refreshFromSiteManager();
+    // Reads `manager`'s fresh sites on the calling thread and hands them to the widget on the main thread.
+    static void takeFreshSites(std::weak_ptr<ZLVMapWidgetViewController> widget,
+                               const std::shared_ptr<ZLVSiteManager>& manager);
+    // On the main thread, with the site manager's fresh sites.
+    void refreshFromSites(const std::vector<std::shared_ptr<ZLVSite>>& sites);
     bool isOffline() const { return _layoutState.value() == ZLVMapWidgetLayoutState::Case::offline; }
     void embedMapViewController();
     void setupComponentContainer();
