@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <system_error>
@@ -11,6 +12,12 @@ namespace {
 // The style address as the site's configuration writes it (the backend fills in its own address).
 constexpr const char* kStyleAddress = "\"styleJsonUrl\":\"{developmentBackendAddress}/map/style.json\"";
 constexpr const char* kNoStyleAddress = "\"styleJsonUrl\":\"\"";
+// The mall's own files (its site's identifier is 1; its one building, 10, holds the whole graph) and an
+// empty graph, which the library stores as a site without a walkable graph.
+constexpr const char* kGraphs = "1/graphs.json";
+constexpr const char* kSiteVersions = "1/versions.json";
+constexpr const char* kGlobalVersions = "versions.json";
+constexpr const char* kNoGraph = "{\"features\":[],\"type\":\"FeatureCollection\"}";
 
 bool readText(const std::filesystem::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary);
@@ -24,6 +31,38 @@ bool writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
+}
+
+// Writes `text` to `file` of `content`, then puts the version named `key` one up in each of `versions`
+// (the library fetches what changed): the newer version never names older content. False, with `error`
+// set, when a file could not be read or written or names no such version.
+bool publish(const std::filesystem::path& content, const char* file, const std::string& text,
+             const std::string& key, std::initializer_list<const char*> versions, std::string& error) {
+    if (!writeText(content / file, text)) {
+        error = "cannot write " + (content / file).string();
+        return false;
+    }
+    const std::regex version("\"" + key + "\":([0-9]+)");
+    for (const char* listing : versions) {
+        std::string listed;
+        if (!readText(content / listing, listed)) {
+            error = "cannot read " + (content / listing).string();
+            return false;
+        }
+        std::smatch found;
+        if (!std::regex_search(listed, found, version)) {
+            error = (content / listing).string() + " names no " + key + " version";
+            return false;
+        }
+        const long next = std::stol(found[1].str()) + 1;
+        listed.replace(static_cast<size_t>(found.position(0)), static_cast<size_t>(found.length(0)),
+                       "\"" + key + "\":" + std::to_string(next));
+        if (!writeText(content / listing, listed)) {
+            error = "cannot write " + (content / listing).string();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -42,7 +81,8 @@ bool WidgetDemoSite::prepare(const std::string& source, const std::string& folde
             return false;
         }
     }
-    const auto configuration = std::filesystem::path(folder) / "content" / "configurations.json";
+    const auto content = std::filesystem::path(folder) / "content";
+    const auto configuration = content / "configurations.json";
     if (!readText(configuration, _configuration)) {
         error = "cannot read " + configuration.string();
         return false;
@@ -58,30 +98,24 @@ bool WidgetDemoSite::prepare(const std::string& source, const std::string& folde
         error = "cannot write " + configuration.string();
         return false;
     }
+    if (!readText(content / kGraphs, _graphs) || _graphs.empty()) {
+        error = "cannot read the mall's graph " + (content / kGraphs).string();
+        return false;
+    }
+    if (!writeText(content / kGraphs, kNoGraph)) {
+        error = "cannot write " + (content / kGraphs).string();
+        return false;
+    }
     return true;
 }
 
 bool WidgetDemoSite::publishStyleAddress(std::string& error) {
-    const auto content = std::filesystem::path(_folder) / "content";
-    std::string versions;
-    if (!readText(content / "versions.json", versions)) {
-        error = "cannot read the site's versions";
-        return false;
-    }
-    // The global configuration's version, one up: the library fetches what changed.
-    static const std::regex configurationVersion("\"configuration\":([0-9]+)");
-    std::smatch found;
-    if (!std::regex_search(versions, found, configurationVersion)) {
-        error = "the site's versions name no configuration version";
-        return false;
-    }
-    const long next = std::stol(found[1].str()) + 1;
-    versions.replace(static_cast<size_t>(found.position(0)), static_cast<size_t>(found.length(0)),
-                     "\"configuration\":" + std::to_string(next));
-    if (!writeText(content / "configurations.json", _configuration) ||
-        !writeText(content / "versions.json", versions)) {
-        error = "cannot write the site's configuration";
-        return false;
-    }
-    return true;
+    return publish(std::filesystem::path(_folder) / "content", "configurations.json", _configuration,
+                   "configuration", {kGlobalVersions}, error);
+}
+
+bool WidgetDemoSite::publishGraph(std::string& error) {
+    // The global listing repeats each site's versions: both name the newer one.
+    return publish(std::filesystem::path(_folder) / "content", kGraphs, _graphs, "graph",
+                   {kSiteVersions, kGlobalVersions}, error);
 }

@@ -12,6 +12,7 @@
 #include "examples/sample/SampleRouteWalk.h"
 #include "examples/sample/SampleRun.h"
 #include "examples/sample/SampleStart.h"
+#include "examples/widget_demo/WidgetDemoFailureSteps.h"
 #include "examples/widget_demo/WidgetDemoScreen.h"
 #include "examples/widget_demo/WidgetDemoScript.h"
 #include "examples/widget_demo/WidgetDemoSite.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -296,22 +298,37 @@ bool positionFades(WidgetDemoScript& script) {
     });
 }
 
+// The parts of the table, one after the other.
+std::vector<WidgetDemoStep> widgetDemoInOrder(std::initializer_list<std::vector<WidgetDemoStep>> parts) {
+    std::vector<WidgetDemoStep> steps;
+    for (const auto& part : parts) {
+        steps.insert(steps.end(), part.begin(), part.end());
+    }
+    return steps;
+}
+
 } // namespace
 
 const std::vector<WidgetDemoStep>& widgetDemoSteps() {
-    static const std::vector<WidgetDemoStep> steps = {
-        {"start", "The library starts; the mall's content comes from the backend", libraryStarts},
-        {"no-address", "The widget comes up while the map has no style address", comesUpWithoutAStyleAddress},
-        {"publish", "The backend publishes the style address", backendPublishesTheAddress},
-        {"retry", "Try again: the map loads", retryLoadsTheMap},
-        {"shop", "The map over a shop on level 1", overAShop},
-        {"details", "A tap on the shop's symbol opens its details", tapOnAShopsSymbol},
-        {"base", "A tap on the map returns to the search", tapOnTheMap},
-        {"walk", "The walk starts: the first counted location", walkStarts},
-        {"pan", "A pan stops tracking", panStopsTracking},
-        {"tracking", "The tracking button resumes it", trackingButtonResumes},
-        {"lift", "The lift to level 2", liftToTheNextLevel},
-        {"fade", "The position fades", positionFades},
-    };
+    static const std::vector<WidgetDemoStep> steps = widgetDemoInOrder({
+        {
+            {"start", "The library starts; the mall's content comes from the backend", libraryStarts},
+            {"no-address", "The widget comes up while the map has no style address",
+             comesUpWithoutAStyleAddress},
+            {"publish", "The backend publishes the style address", backendPublishesTheAddress},
+            {"retry", "Try again: the map loads", retryLoadsTheMap},
+            {"shop", "The map over a shop on level 1", overAShop},
+            {"details", "A tap on the shop's symbol opens its details", tapOnAShopsSymbol},
+        },
+        widgetDemoFailureSteps(),
+        {
+            {"base", "A tap on the map returns to the search", tapOnTheMap},
+            {"walk", "The walk starts: the first counted location", walkStarts},
+            {"pan", "A pan stops tracking", panStopsTracking},
+            {"tracking", "The tracking button resumes it", trackingButtonResumes},
+            {"lift", "The lift to level 2", liftToTheNextLevel},
+            {"fade", "The position fades", positionFades},
+        },
+    });
     return steps;
 }

@@ -42,25 +42,32 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: the map heard a tap on the symbol of BOYLONDON",
     "  widget: layout state poiDetails (BOYLONDON)",
     "  widget: highlighted on the map: BOYLONDON",
-    "Step 7: A tap on the map returns to the search",
+    "Step 7: Directions while the mall's graph is withheld: no route",
+    "  details: a spinner beside \"Directions\"",
+    "  widget: popup \"Failed to calculate route\"",
+    "  details: no spinner beside \"Directions\"",
+    "Step 8: The popup's button closes it",
+    "  widget: popup closed",
+    "Step 9: The backend publishes the mall's graph",
+    "Step 10: A tap on the map returns to the search",
     "  widget: the map heard a tap away from every symbol",
     "  widget: layout state base",
     "  widget: no shop highlighted",
-    "Step 8: The walk starts: the first counted location",
+    "Step 11: The walk starts: the first counted location",
     "  widget: levels: map F1, selector F1, user F1",
     "  widget: tracking mode locationTracking",
     "  widget: toast \"Location Tracking\"",
     "  widget: puck shown at alpha 1.0",
-    "Step 9: A pan stops tracking",
+    "Step 12: A pan stops tracking",
     "  widget: tracking mode noTracking",
     "  widget: toast \"Center My Position\"",
-    "Step 10: The tracking button resumes it",
+    "Step 13: The tracking button resumes it",
     "  widget: tracking mode locationTracking",
     "  widget: toast \"Location Tracking\"",
-    "Step 11: The lift to level 2",
+    "Step 14: The lift to level 2",
     "  widget: levels: map F2, selector F2, user F2",
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
-    "Step 12: The position fades",
+    "Step 15: The position fades",
     "  widget: puck shown at alpha 0.5",
 };
 
@@ -117,6 +124,16 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     EXPECT_TRUE(dumped("map-widget-map-view"));
     EXPECT_TRUE(dumped("_zlv"));
     EXPECT_TRUE(dumped("lvl == 2"));
+
+    // The route asked without the mall's graph: the widget waited its whole time-out, in whole seconds of
+    // the program's clock, before the popup.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const RecordedLine& line) {
+                                return line.kind == SampleLineKind::Note &&
+                                       line.text == "  nothing for 30 s of the program's clock, then the "
+                                                    "popup \"Failed to calculate route\"";
+                            }),
+              1);
 
     // Every screen it shows is complete: no line names one as a first version.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
