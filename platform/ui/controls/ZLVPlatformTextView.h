@@ -10,10 +10,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A scrolling, optionally editable text (the platform's text view; named apart from the screens' own
-// text view class built on it). The plain and attributed texts are one, as a label's; the content
-// size, which a layout model sets, can be observed (ZLVScrollView::observeContentSize).
+// text view class built on it). The plain and attributed texts are one, as a label's. Its layout
+// measures the text as the platform's text layout does, with the toolkit's fixed text metrics (those of
+// ZLVLabel): at each layout after the text, the font, the inset or the width changed, the content size
+// becomes the width by the wrapped lines' height plus the vertical insets. It can be observed
+// (ZLVScrollView::observeContentSize) and set by hand in between.
 class ZLVPlatformTextView : public ZLVScrollView {
 public:
     ZLVPlatformTextView();
@@ -37,6 +41,11 @@ public:
     void setTextContainerInset(ZLVEdgeInsets insets) { _textContainerInset = insets; }
 
     bool canBecomeFirstResponder() const override { return _editable; }
+    void layoutSubviews() override;
+
+    // The words of `text` in lines no wider than `width` at the label's fixed advance per character,
+    // each paragraph on lines of its own; a word longer than a line stands alone on its line.
+    static std::vector<std::string> wrappedLines(const std::string& text, double width, double pointSize);
 
 protected:
     // text="..."
@@ -51,4 +60,12 @@ private:
     bool _editable = true;
     bool _selectable = true;
     ZLVEdgeInsets _textContainerInset{8.0, 0.0, 8.0, 0.0};
+    // What the content size was last measured for; none before the first measure.
+    struct Measured {
+        std::string text;
+        double pointSize;
+        double width;
+        ZLVEdgeInsets inset;
+    };
+    std::optional<Measured> _measured;
 };

@@ -25,9 +25,11 @@ constexpr size_t kSolverNone = std::numeric_limits<size_t>::max();
 // Coefficients and residuals below these count as zero (points).
 constexpr double kSolverCoefficientEpsilon = 1e-9;
 constexpr double kSolverValueEpsilon = 1e-6;
-// Rounds of clamps that weaker rows broke before the solver settles for what it has.
+// Rounds of clamps that weaker rows broke before the solver settles for what it has (per group of rows
+// that share variables).
 constexpr int kSolverClampRounds = 64;
-// How many systems one solve may build on trial to let a clamp go (each costs as much as a round).
+// How many systems one group's solve may build on trial to let a clamp go (each costs as much as a
+// round of it).
 constexpr int kSolverReleaseTrials = 16;
 
 using SolverTerms = std::vector<std::pair<size_t, double>>;
@@ -238,9 +240,127 @@ public:
         }
     }
 
+    // Rows that share no variable cannot affect each other: each group of rows linked through their
+    // variables is solved on its own, with its own rounds and trials, so that a tree of many independent
+    // parts (a table's cells) neither pays for the others' rounds nor runs out of them on their account.
     void solve() {
         std::stable_sort(_rows.begin(), _rows.end(),
                          [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
+        const size_t variables = _defaults.size();
+        _values = _defaults;
+        _determined.assign(variables, 0);
+        std::vector<SolverRow> rows = std::move(_rows);
+        std::vector<double> defaults = std::move(_defaults);
+        std::vector<size_t> itemOfVariable = std::move(_itemOfVariable);
+
+        std::vector<size_t> group(variables);
+        for (size_t variable = 0; variable < variables; ++variable) {
+            group[variable] = variable;
+        }
+        const auto root = [&group](size_t variable) {
+            while (group[variable] != variable) {
+                group[variable] = group[group[variable]];
+                variable = group[variable];
+            }
+            return variable;
+        };
+        for (const SolverRow& row : rows) {
+            for (const auto& [variable, coefficient] : row.expression.terms) {
+                group[root(variable)] = root(row.expression.terms.front().first);
+            }
+        }
+        // The groups in the order of their first row (strongest first); rows without a variable only
+        // check for conflicts and go with the first group.
+        std::unordered_map<size_t, size_t> groupIndex;
+        std::vector<std::vector<size_t>> groupRows;
+        for (size_t index = 0; index < rows.size(); ++index) {
+            const auto& terms = rows[index].expression.terms;
+            const size_t key = terms.empty() ? kSolverNone : root(terms.front().first);
+            const auto [at, added] = groupIndex.emplace(key, groupRows.size());
+            if (added) {
+                groupRows.emplace_back();
+            }
+            groupRows[at->second].push_back(index);
+        }
+
+        std::vector<size_t> local(variables, kSolverNone);
+        for (const auto& members : groupRows) {
+            std::vector<size_t> global;
+            _rows.clear();
+            for (const size_t index : members) {
+                SolverRow row = rows[index];
+                for (auto& [variable, coefficient] : row.expression.terms) {
+                    if (local[variable] == kSolverNone) {
+                        local[variable] = global.size();
+                        global.push_back(variable);
+                    }
+                    variable = local[variable];
+                }
+                _rows.push_back(std::move(row));
+            }
+            _defaults.assign(global.size(), 0.0);
+            _itemOfVariable.assign(global.size(), kSolverNone);
+            for (size_t variable = 0; variable < global.size(); ++variable) {
+                _defaults[variable] = defaults[global[variable]];
+                _itemOfVariable[variable] = itemOfVariable[global[variable]];
+            }
+            solveGroup();
+            for (size_t variable = 0; variable < global.size(); ++variable) {
+                _values[global[variable]] = _system.value(variable, _defaults);
+                _determined[global[variable]] = _system.determined(variable) ? 1 : 0;
+                local[global[variable]] = kSolverNone;
+            }
+        }
+        _rows = std::move(rows);
+        _defaults = std::move(defaults);
+        _itemOfVariable = std::move(itemOfVariable);
+        _system = SolverSystem(0);
+    }
+
+    ZLVLayoutSolver::Findings takeFindings() { return std::move(_findings); }
+
+    void apply() {
+        const std::vector<double>& values = _values;
+        const auto at = [&](const SolverExpression& expression) {
+            double sum = expression.constant;
+            for (const auto& [variable, coefficient] : expression.terms) {
+                sum += coefficient * values[variable];
+            }
+            return sum;
+        };
+        static const char* const names[] = {"x", "width", "y", "height"};
+        for (const SolverItem& item : _items) {
+            if (item.firstVariable != kSolverNone) {
+                std::string free;
+                for (size_t offset = 0; offset < 4; ++offset) {
+                    if (_determined[item.firstVariable + offset] == 0) {
+                        free += (free.empty() ? "" : " ") + std::string(names[offset]);
+                    }
+                }
+                if (!free.empty()) {
+                    _findings.ambiguities.emplace_back(item.item->layoutDescription(), free);
+                }
+            }
+            if (item.parent == kSolverNone || (!item.isGuide && item.firstVariable == kSolverNone)) {
+                continue;
+            }
+            const SolverItem& parent = _items[item.parent];
+            const ZLVRect parentBounds = parent.view->bounds();
+            const ZLVRect frame{at(item.position[0]) - at(parent.position[0]) + parentBounds.origin.x,
+                                at(item.position[1]) - at(parent.position[1]) + parentBounds.origin.y,
+                                at(item.size[0]), at(item.size[1])};
+            if (item.isGuide) {
+                static_cast<ZLVLayoutGuide*>(item.item)->setLayoutFrame(frame);
+            } else {
+                item.view->setFrame(frame);
+            }
+        }
+    }
+
+private:
+    // The rounds on the rows in _rows, over the variables of _defaults (one group of them).
+    void solveGroup() {
+        _releaseTrials = 0;
         // Clamps taken as equalities: added after the rest while they fit, and in their place among
         // the others once a weaker row stood in their way.
         std::vector<char> taken(_rows.size(), 0);
@@ -279,50 +399,6 @@ public:
         }
     }
 
-    ZLVLayoutSolver::Findings takeFindings() { return std::move(_findings); }
-
-    void apply() {
-        std::vector<double> values(_defaults.size());
-        for (size_t variable = 0; variable < values.size(); ++variable) {
-            values[variable] = _system.value(variable, _defaults);
-        }
-        const auto at = [&](const SolverExpression& expression) {
-            double sum = expression.constant;
-            for (const auto& [variable, coefficient] : expression.terms) {
-                sum += coefficient * values[variable];
-            }
-            return sum;
-        };
-        static const char* const names[] = {"x", "width", "y", "height"};
-        for (const SolverItem& item : _items) {
-            if (item.firstVariable != kSolverNone) {
-                std::string free;
-                for (size_t offset = 0; offset < 4; ++offset) {
-                    if (!_system.determined(item.firstVariable + offset)) {
-                        free += (free.empty() ? "" : " ") + std::string(names[offset]);
-                    }
-                }
-                if (!free.empty()) {
-                    _findings.ambiguities.emplace_back(item.item->layoutDescription(), free);
-                }
-            }
-            if (item.parent == kSolverNone || (!item.isGuide && item.firstVariable == kSolverNone)) {
-                continue;
-            }
-            const SolverItem& parent = _items[item.parent];
-            const ZLVRect parentBounds = parent.view->bounds();
-            const ZLVRect frame{at(item.position[0]) - at(parent.position[0]) + parentBounds.origin.x,
-                                at(item.position[1]) - at(parent.position[1]) + parentBounds.origin.y,
-                                at(item.size[0]), at(item.size[1])};
-            if (item.isGuide) {
-                static_cast<ZLVLayoutGuide*>(item.item)->setLayoutFrame(frame);
-            } else {
-                item.view->setFrame(frame);
-            }
-        }
-    }
-
-private:
     size_t newVariables(double x, double width, double y, double height) {
         const size_t first = _defaults.size();
         _defaults.insert(_defaults.end(), {x, width, y, height});
@@ -539,7 +615,7 @@ private:
     // it would hold with slack once that one is met: a card at least as wide as its spinner's margins
     // and as its label's text takes the wider of the two. The first such clamp is let go.
     // Only clamps on the blocked row's own items, their superviews or their siblings are tried, within a
-    // budget per solve: a large tree must not pay a system per clamp it holds.
+    // budget per group: a large one must not pay a system per clamp it holds.
     void releaseClampInTheWay(std::vector<char>& taken, size_t blocked) {
         std::unordered_set<size_t> near;
         for (const auto& [variable, coefficient] : _rows[blocked].expression.terms) {
@@ -582,6 +658,9 @@ private:
     std::vector<SolverRow> _rows;
     std::vector<double> _defaults;
     std::vector<size_t> _itemOfVariable; // each variable's item
+    // What the groups' systems gave each variable, and whether it fixed it.
+    std::vector<double> _values;
+    std::vector<char> _determined;
     int _releaseTrials = 0;
     SolverSystem _system{0};
     ZLVLayoutSolver::Findings _findings;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,28 +25,6 @@
 #include "ui/kit/ZLVViewControllerPopup.h"
 
 namespace {
-
-// The height the platform's text layout gives a message: its words in lines of the width at the
-// toolkit's fixed advance, plus the text view's insets.
-double kitMessageHeight(const ZLVPlatformTextView& view) {
-    const double size = view.font().pointSize;
-    const auto perLine = static_cast<size_t>(
-        (view.bounds().size.width - view.textContainerInset().left - view.textContainerInset().right) /
-        (ZLVLabel::kAdvancePerPoint * size));
-    std::istringstream words(view.text());
-    std::string word;
-    size_t lines = 1;
-    size_t used = 0;
-    while (words >> word) {
-        if (used > 0 && used + 1 + word.size() > perLine) {
-            ++lines;
-            used = 0;
-        }
-        used += (used > 0 ? 1 : 0) + word.size();
-    }
-    return static_cast<double>(lines) * ZLVLabel::kLineHeightPerPoint * size + view.textContainerInset().top +
-           view.textContainerInset().bottom;
-}
 
 const char* const kKitPopupNames[] = {
     "generic",
@@ -103,12 +80,6 @@ TEST_F(KitPicturesTest, TheTwelvePredefinedPopupsAToastAndSpinnersInOneSheet) {
         hosts.push_back(host);
     }
     loop->advance(ZLVPopupView::kShowSeconds);
-    sheet->layoutIfNeeded();
-    // The messages' heights, as the platform's text layout reports them.
-    for (const auto& popup : popups) {
-        auto& message = *popup->messageTextView();
-        message.setContentSize({message.bounds().size.width, kitMessageHeight(message)});
-    }
     settle();
     sheet->layoutIfNeeded();
 

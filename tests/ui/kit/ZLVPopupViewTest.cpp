@@ -399,25 +399,38 @@ TEST_F(PopupTest, AShortMessageShrinksItsViewALongOneScrollsInIt) {
     const auto text = std::dynamic_pointer_cast<ZLVTextView>(popup->messageTextView());
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->isScrollEnabled());
-    const double room = text->bounds().size.height;
-    ASSERT_GT(room, 100) << "the message takes what the card leaves";
 
-    // The platform's text layout reports the content's size.
-    text->setContentSize({text->bounds().size.width, 40});
-    settle();
+    // The text view measures its message: "Please try again later" fits one line of the label's metrics,
+    // between the text's insets.
+    const ZLVEdgeInsets inset = text->textContainerInset();
+    const double oneLine = inset.top + ZLVLabel::kLineHeightPerPoint * text->font().pointSize + inset.bottom;
+    EXPECT_EQ(text->contentSize().height, oneLine);
     ASSERT_TRUE(text->heightConstraint());
     EXPECT_TRUE(text->heightConstraint()->isActive());
-    EXPECT_EQ(text->bounds().size.height, 40);
+    EXPECT_EQ(text->bounds().size.height, oneLine);
     const double shortCard = popup->frame().size.height;
 
+    // The platform's text layout reports a content taller than the room.
     text->setContentSize({text->bounds().size.width, 5000});
     settle();
     EXPECT_FALSE(text->heightConstraint()->isActive());
-    EXPECT_GT(text->bounds().size.height, 40);
+    EXPECT_GT(text->bounds().size.height, oneLine);
     EXPECT_LT(text->bounds().size.height, 5000);
     EXPECT_GT(text->maximumContentOffset().y, 0); // it scrolls
     EXPECT_GT(popup->frame().size.height, shortCard);
     EXPECT_EQ(popup->frame().origin.y, 47 + 10); // reaching up to just below the safe area
+
+    // A message of many lines, as measured, scrolls in the tallest card.
+    std::string longMessage;
+    for (int word = 0; word < 400; ++word) {
+        longMessage += "again ";
+    }
+    const auto tall = shownPopup(longMessage);
+    const auto tallText = std::dynamic_pointer_cast<ZLVTextView>(tall->messageTextView());
+    ASSERT_TRUE(tallText);
+    EXPECT_GT(tallText->contentSize().height, tallText->bounds().size.height);
+    EXPECT_FALSE(tallText->heightConstraint() && tallText->heightConstraint()->isActive());
+    EXPECT_EQ(tall->frame().origin.y, 47 + 10);
 }
 
 TEST_F(PopupTest, BeforeSystemVersion11TheMessageIsAPlainTextViewThatDoesNotScroll) {
