@@ -244,6 +244,35 @@ TEST_F(LayoutTest, ACardSizedByItsContentsTakesTheWiderOfTheirMinimums) {
     }
 }
 
+// 150 cells the program places (a table's rows), each with a box whose weak wish for 50 points of width
+// its required minimum of 100 overrules: meeting a minimum the values broke takes the solver a round.
+// The boxes share no constraint, so each settles as it does alone, however many rounds the others took.
+TEST_F(LayoutTest, ManyIndependentPartsEachSettleAsOneDoesAlone) {
+    constexpr int kCells = 150;
+    std::vector<std::shared_ptr<ZLVView>> boxes;
+    for (int index = 0; index < kCells; ++index) {
+        auto cell = std::make_shared<ZLVView>(ZLVRect{0, index * 20.0, 390, 20});
+        window->addSubview(cell);
+        auto box = constrainedView();
+        cell->addSubview(box);
+        auto wish = box->widthAnchor().constraintEqualToConstant(50);
+        wish->setPriority(ZLVLayoutPriority::defaultLow);
+        ZLVLayoutConstraint::activateConstraints({
+            wish,
+            box->widthAnchor().constraintGreaterThanOrEqualToConstant(100),
+            box->leadingAnchor().constraintEqualToAnchor(cell->leadingAnchor(), 10),
+            box->topAnchor().constraintEqualToAnchor(cell->topAnchor()),
+            box->heightAnchor().constraintEqualToConstant(20),
+        });
+        boxes.push_back(box);
+    }
+    window->layoutIfNeeded();
+    for (int index = 0; index < kCells; ++index) {
+        expectNear(boxes[index]->frame(), {10, 0, 100, 20}, "box " + std::to_string(index));
+    }
+    expectNoReports();
+}
+
 TEST_F(LayoutTest, WhatTheConstraintsLeaveFreeIsReportedAsAmbiguous) {
     auto view = constrainedView();
     view->setAccessibilityIdentifier("loose");
