@@ -214,6 +214,7 @@ void WidgetDemoScreen::watch() {
         const auto toast = _widget->componentContainerView()->toastContainerView()->lastShown();
         event("toast \"" + (toast ? toast->label()->text().value_or("") : std::string()) + "\"");
     }
+    _guidanceWatch.watch(*this);
     // The puck's moves are counted, not printed: how many depends on the pace of the walk.
     if (const auto fix = _widget->mapViewController()->mapView()->lastLocationUpdate()) {
         const std::pair<double, double> at{fix->latitude, fix->longitude};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "examples/sample/SampleOutput.h"
+#include "examples/widget_demo/WidgetDemoGuidanceWatch.h"
 #include "ui/map/ZLVMapEventsListener.h"
 #include "ui/map/ZLVMapTrackingMode.h"
 
@@ -45,6 +46,7 @@ public:
 
     // Prints a line for each change since the last look.
     void watch();
+    const WidgetDemoGuidanceWatch& guidanceWatch() const { return _guidanceWatch; }
 
     // What shows now, read by the script's steps.
     bool isLoadingViewShown() const;
@@ -105,6 +107,7 @@ private:
     std::optional<Seen> _seen;
     std::optional<std::pair<double, double>> _puckAt; // latitude, longitude (degrees)
     size_t _puckMoves = 0;
+    WidgetDemoGuidanceWatch _guidanceWatch{_output};
 };
 
 // A level as the lines name it: its short title ("F1"), else "level <index>"; "none" for none.

@@ -1,10 +1,11 @@
 // The widget demo's script, run in-process as the program runs it, on the virtual clock, shortened (the
-// walk stops once the walker is on the new level): its step and widget-event lines against the list a
-// run gives, each step's picture, and the view tree and map layers printed after the steps.
+// walk stops at the shop, once the guidance arrived): its step and screen-event lines against the list
+// a run gives, each step's picture, and the view tree and map layers printed after the steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,20 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: puck shown at alpha 0.5",
 };
 
+// A line of the wayfinding screens with the numbers that depend on where the walker happens to be when
+// the screen looks (walking times, distances, the arrival line, the route bar) as "#": the walk goes on
+// under the screens at the pace of a loaded machine. What the route decides (titles, instructions,
+// levels) stays.
+std::string withoutWalkedNumbers(const std::string& line) {
+    static const std::regex screen(R"(^  (search|details|summary|guidance): )");
+    static const std::regex walked(R"("[^"]*(\d+ [a-z]+\b|away|Arrival)[^"]*")");
+    static const std::regex percent(R"(\d+%)");
+    if (!std::regex_search(line, screen)) {
+        return line;
+    }
+    return std::regex_replace(std::regex_replace(line, walked, "\"#\""), percent, "#%");
+}
+
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
     WidgetDemoOptions options;
@@ -76,7 +91,7 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     std::vector<std::string> events;
     for (const auto& line : lines) {
         if (line.kind == SampleLineKind::WidgetStep || line.kind == SampleLineKind::WidgetEvent) {
-            events.push_back(line.text);
+            events.push_back(withoutWalkedNumbers(line.text));
         }
     }
     // As one text, so that a failure shows the lines that differ.
