@@ -269,11 +269,15 @@ bool arrivalShowsDone(WidgetDemoScript& script) {
 bool doneReturnsToAnEmptySearch(WidgetDemoScript& script) {
     script.say("  tap: \"Done\"");
     script.onMain([](WidgetDemoScreen& screen) { tap(footerOf(screen)->closeButton()); });
-    return script.waitUntil("an empty search", [](WidgetDemoScreen& screen) {
+    // The layout state is left as it was: the handler takes the guidance and the details down and shows
+    // the search, collapsed, without going through the state of the layout.
+    return script.waitUntil("an empty search in its drawer", [](WidgetDemoScreen& screen) {
         const auto& widget = *screen.widget();
-        return widget.layoutState().value() == ZLVMapWidgetLayoutState::Case::base &&
-               !widget.pathFindingViewController() && !widget.searchViewController()->searchText() &&
-               widget.searchViewController()->searchTextField()->text().empty();
+        const auto& search = widget.searchViewController();
+        const auto* drawer = dynamic_cast<ZLVDrawerViewController*>(search->parentViewController());
+        return !widget.pathFindingViewController() && !widget.poiDetailViewController() &&
+               !search->searchText() && search->searchTextField()->text().empty() && drawer &&
+               drawer->currentState() == ZLVDrawerState::collapsed;
     }) && script.waitForClock(kDrawerSeconds);
 }
 

@@ -1,5 +1,5 @@
 // The widget demo's script, run in-process as the program runs it, on the virtual clock, shortened (the
-// walk stops at the shop, once the guidance arrived): its step and screen-event lines against the list
+// walk stops at the shop once the guidance arrived): its step and screen-event lines against the list
 // a run gives, each step's picture, and the view tree and map layers printed after the steps.
 #include <gtest/gtest.h>
 
@@ -79,21 +79,50 @@ std::string withoutWalkedNumbers(const std::string& line) {
     return std::regex_replace(std::regex_replace(line, walked, "\"#\""), percent, "#%");
 }
 
+// The guidance header's instructions ("  guidance: \"Turn Left\""...) follow the walker's fixes, which
+// scatter around the true path: at one run a fix behind the walker brings a short "Turn Back", at
+// another none. They are checked apart from the list.
+bool isInstructionLine(const std::string& line) {
+    return line.rfind("  guidance: \"", 0) == 0;
+}
+
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
     WidgetDemoOptions options;
     options.shortened = true;
     options.pictures = folder.file("pictures");
     RecordedOutput output;
-    ASSERT_EQ(runWidgetDemo(options, output), 0);
+    const int status = runWidgetDemo(options, output);
     const auto lines = output.lines();
+    ASSERT_EQ(status, 0) << [&lines] {
+        std::string all;
+        for (const auto& line : lines) {
+            all += line.kind == SampleLineKind::WidgetDump ? "" : line.text + "\n";
+        }
+        return all;
+    }();
 
     std::vector<std::string> events;
+    std::vector<std::string> instructions;
     for (const auto& line : lines) {
-        if (line.kind == SampleLineKind::WidgetStep || line.kind == SampleLineKind::WidgetEvent) {
+        if (line.kind != SampleLineKind::WidgetStep && line.kind != SampleLineKind::WidgetEvent) {
+            continue;
+        }
+        if (isInstructionLine(line.text)) {
+            instructions.push_back(withoutWalkedNumbers(line.text));
+            // Where they stand among the others: the lift's instruction comes before the route goes on
+            // at level 2.
+            if (line.text.find("Take Elevator up to F2") != std::string::npos) {
+                events.push_back("(the lift's instruction)");
+            }
+        } else {
             events.push_back(withoutWalkedNumbers(line.text));
         }
     }
+    // Guidance begins by following the line out of the start and ends with the arrival's.
+    ASSERT_GE(instructions.size(), 3u);
+    EXPECT_EQ(instructions.front(), "  guidance: \"Follow the line\", \"#\"");
+    EXPECT_EQ(instructions.back(), "  guidance: \"You have arrived\"");
     // As one text, so that a failure shows the lines that differ.
     const auto joined = [](const std::vector<std::string>& each) {
         std::string text;
