@@ -98,12 +98,12 @@ bool waitAlongTheWalk(WidgetDemoScript& script, const std::string& what,
     if (!walk) {
         return script.waitUntil(what, done);
     }
+    // Fixed once: the walk's end does not move, however the stretches go.
+    const double giveUp = script.clock().monotonicSeconds() +
+                          (walk->durationSeconds() - walk->elapsedSeconds()) + kAfterTheWalkSeconds;
     bool held = false;
     while (!held) {
-        const double from = walk->elapsedSeconds();
         const double stretchEnd = script.clock().monotonicSeconds() + kWalkStretchSeconds;
-        const double giveUp =
-            script.clock().monotonicSeconds() + (walk->durationSeconds() - from) + kAfterTheWalkSeconds;
         bool late = false;
         if (!script.waitUntil(what, [&](WidgetDemoScreen& screen) {
                 held = done(screen);
@@ -281,16 +281,15 @@ bool doneReturnsToAnEmptySearch(WidgetDemoScript& script) {
     }) && script.waitForClock(kDrawerSeconds);
 }
 
+// The walk ends a few seconds after the arrival, at the shop: the short run plays it to its end too.
 bool positionFades(WidgetDemoScript& script) {
     const auto* walk = script.walk();
-    if (!script.options().shortened && walk &&
-        !waitAlongTheWalk(script, "the end of the walk",
-                          [walk](WidgetDemoScreen&) { return walk->isFinished(); })) {
+    if (walk && !waitAlongTheWalk(script, "the end of the walk",
+                                  [walk](WidgetDemoScreen&) { return walk->isFinished(); })) {
         return false;
     }
     script.stopWalk();
-    script.say(script.options().shortened ? "  the walk stops at the shop: no more readings"
-                                          : "  the walk is over: no more readings");
+    script.say("  the walk is over: no more readings");
     return script.waitUntil("the puck to dim", [](WidgetDemoScreen& screen) {
         const auto alpha = screen.puckAlpha();
         return alpha && *alpha > 0.0 && *alpha < 1.0;

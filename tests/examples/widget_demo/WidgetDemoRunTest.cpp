@@ -19,8 +19,10 @@
 
 namespace {
 
-// The steps and what the widget showed after each, as the script's run gives them on the sample mall.
-// The puck's moves are counted elsewhere: how many there are depends on the pace of the walk.
+// The steps and what the screens showed after each, as the script's run gives them on the sample mall,
+// the numbers the walker's pace decides masked (withoutWalkedNumbers) and the guidance's live
+// instructions checked apart (isInstructionLine), the lift's marking its place. The puck's moves are
+// counted elsewhere: how many there are depends on the pace of the walk.
 const std::vector<std::string> kWidgetDemoGolden = {
     "Step 1: The library starts; the mall's content comes from the backend",
     "Step 2: The widget comes up while the map has no style address",
@@ -43,6 +45,7 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: the map heard a tap on the symbol of BOYLONDON",
     "  widget: layout state poiDetails (BOYLONDON)",
     "  widget: highlighted on the map: BOYLONDON",
+    "  details: \"BOYLONDON\", \"Floor 1 / Sample Mall Main Building / Sample Mall\"",
     "Step 7: A tap on the map returns to the search",
     "  widget: the map heard a tap away from every symbol",
     "  widget: layout state base",
@@ -58,10 +61,53 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "Step 10: The tracking button resumes it",
     "  widget: tracking mode locationTracking",
     "  widget: toast \"Location Tracking\"",
-    "Step 11: The lift to level 2",
+    "Step 11: The first letters of the shop in the search bar list it first",
+    "  search: \"eja\": first result \"ejams\", \"#\", \"NEAREST\", \"Floor 2, Sample Mall Main Building, "
+    "Sample Mall\"",
+    "Step 12: A tap on the result opens its details with its distance",
+    "  widget: layout state poiDetails (ejams)",
+    "  widget: levels: map F2, selector F2, user F1",
+    "  widget: tracking mode noTracking",
+    "  widget: puck shown at alpha 0.0",
+    "  widget: highlighted on the map: ejams",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
+    "  details: \"ejams\", \"#\", \"Floor 2 / Sample Mall Main Building / Sample Mall\"",
+    "Step 13: Directions opens the route summary",
+    "  widget: layout state routeSummary (ejams)",
+    "  summary: \"ejams\", \"#\"",
+    "  summary: direction \"Turn Left\", \"#\"",
+    "  summary: direction \"Turn Right\", \"#\"",
+    "  summary: direction \"Turn Right\", \"#\"",
+    "  summary: direction \"Take Elevator up to F2\", \"#\"",
+    "  summary: direction \"Turn Left\", \"#\"",
+    "  summary: direction \"Turn Right\", \"#\"",
+    "  summary: direction \"Destination\", \"#\"",
+    "Step 14: Navigate starts guidance",
+    "  widget: layout state pathFinding",
+    "  widget: levels: map F1, selector F1, user F1",
+    "  widget: puck shown at alpha 1.0",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
+    "  widget: tracking mode pathTracking",
+    "  widget: toast \"Path Tracking\"",
+    "  guidance: footer \"ejams\", button \"Cancel\"",
+    "  map: the route drawn on F1 (1 line)",
+    "  guidance: the route bar at #%, the footer \"#\"",
+    "Step 15: The lift to level 2: the route goes on there",
+    "(the lift's instruction)",
     "  widget: levels: map F2, selector F2, user F2",
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
-    "Step 12: The position fades",
+    "  map: the route drawn on F2 (1 line)",
+    "  guidance: the route bar at #%, the footer \"#\"",
+    "Step 16: Arrival: the guidance shows \"Done\"",
+    "  widget: tracking mode locationTracking",
+    "  widget: toast \"Location Tracking\"",
+    "  guidance: footer \"ejams\", button \"Done\"",
+    "  map: no route drawn",
+    "  guidance: the route bar at #%, the footer without an arrival line",
+    "Step 17: \"Done\" returns to an empty search",
+    "  widget: no shop highlighted",
+    "  search: the search bar is empty again",
+    "Step 18: The position fades",
     "  widget: puck shown at alpha 0.5",
 };
 
