@@ -66,7 +66,9 @@ const std::string& destination(const WidgetDemoScript& script) {
 
 // A tap on a button of the screens, as the finger lifts inside it.
 void tap(const std::shared_ptr<ZLVButton>& button) {
-    button->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+    if (button) {
+        button->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+    }
 }
 
 // Prints the guidance's numbers after what the watch saw, so that the lines keep their order.
@@ -182,22 +184,42 @@ bool resultOpensTheDetails(WidgetDemoScript& script) {
     }) && script.waitForClock(kDrawerSeconds);
 }
 
+// The summary opens collapsed, its header alone; the user pulls its drawer up to read the directions.
 bool directionsOpenTheSummary(WidgetDemoScript& script) {
     script.say("  tap: \"Directions\"");
     script.onMain([](WidgetDemoScreen& screen) {
-        tap(screen.widget()->poiDetailViewController()->locationDetailsView()->actionButton());
+        if (const auto& details = screen.widget()->poiDetailViewController()) {
+            tap(details->locationDetailsView()->actionButton());
+        }
     });
-    return script.waitUntil("the route summary", [](WidgetDemoScreen& screen) {
+    const bool opened = script.waitUntil("the route summary", [](WidgetDemoScreen& screen) {
         const auto& summary = screen.widget()->routeSummaryViewController();
         return screen.widget()->layoutState().value() == ZLVMapWidgetLayoutState::Case::routeSummary &&
                summary && summary->isViewLoaded();
-    }) && script.waitForClock(kRouteCameraSeconds);
+    });
+    if (!opened || !script.waitForClock(kRouteCameraSeconds)) {
+        return false;
+    }
+    script.say("  swipe: the summary's drawer up");
+    bool expanded = false;
+    script.onMain([&expanded](WidgetDemoScreen& screen) {
+        const auto& summary = screen.widget()->routeSummaryViewController();
+        auto* drawer =
+            summary ? dynamic_cast<ZLVDrawerViewController*>(summary->parentViewController()) : nullptr;
+        if (drawer) {
+            drawer->moveToState(ZLVDrawerState::expanded, true);
+            expanded = true;
+        }
+    });
+    return expanded && script.waitForClock(kDrawerSeconds);
 }
 
 bool navigateStartsGuidance(WidgetDemoScript& script) {
     script.say("  tap: \"Navigate\"");
     script.onMain([](WidgetDemoScreen& screen) {
-        tap(screen.widget()->routeSummaryViewController()->locationDetailsView()->actionButton());
+        if (const auto& summary = screen.widget()->routeSummaryViewController()) {
+            tap(summary->locationDetailsView()->actionButton());
+        }
     });
     return script.waitUntil("guidance with its first instruction and arrival line",
                             [](WidgetDemoScreen& screen) {
@@ -268,7 +290,11 @@ bool arrivalShowsDone(WidgetDemoScript& script) {
 
 bool doneReturnsToAnEmptySearch(WidgetDemoScript& script) {
     script.say("  tap: \"Done\"");
-    script.onMain([](WidgetDemoScreen& screen) { tap(footerOf(screen)->closeButton()); });
+    script.onMain([](WidgetDemoScreen& screen) {
+        if (const auto footer = footerOf(screen)) {
+            tap(footer->closeButton());
+        }
+    });
     // The layout state is left as it was: the handler takes the guidance and the details down and shows
     // the search, collapsed, without going through the state of the layout.
     return script.waitUntil("an empty search in its drawer", [](WidgetDemoScreen& screen) {
