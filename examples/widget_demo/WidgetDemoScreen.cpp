@@ -215,6 +215,7 @@ void WidgetDemoScreen::watch() {
         event("toast \"" + (toast ? toast->label()->text().value_or("") : std::string()) + "\"");
     }
     _failureWatch.watch(*_widget, _output);
+    _guidanceWatch.watch(*this);
     // The puck's moves are counted, not printed: how many depends on the pace of the walk.
     if (const auto fix = _widget->mapViewController()->mapView()->lastLocationUpdate()) {
         const std::pair<double, double> at{fix->latitude, fix->longitude};

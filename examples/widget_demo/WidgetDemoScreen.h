@@ -20,6 +20,7 @@
 
 #include "examples/sample/SampleOutput.h"
 #include "examples/widget_demo/WidgetDemoFailureWatch.h"
+#include "examples/widget_demo/WidgetDemoGuidanceWatch.h"
 #include "ui/map/ZLVMapEventsListener.h"
 #include "ui/map/ZLVMapTrackingMode.h"
 
@@ -46,6 +47,7 @@ public:
 
     // Prints a line for each change since the last look.
     void watch();
+    const WidgetDemoGuidanceWatch& guidanceWatch() const { return _guidanceWatch; }
 
     // What shows now, read by the script's steps.
     bool isLoadingViewShown() const;
@@ -109,6 +111,7 @@ private:
     std::optional<std::pair<double, double>> _puckAt; // latitude, longitude (degrees)
     size_t _puckMoves = 0;
     WidgetDemoFailureWatch _failureWatch;
+    WidgetDemoGuidanceWatch _guidanceWatch{_output};
 };
 
 // A level as the lines name it: its short title ("F1"), else "level <index>"; "none" for none.

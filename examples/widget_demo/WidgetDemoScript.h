@@ -33,7 +33,7 @@ struct WidgetDemoOptions {
     std::string pictures;
     // Whether each step prints the view tree and the map's layers.
     bool dumps = true;
-    // The short run (the test's): the walk stops once the walker is on the new level.
+    // The short run (the test's): repetition left out; the walk to the shop plays whole.
     bool shortened = false;
 };
 

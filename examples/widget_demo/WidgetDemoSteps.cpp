@@ -1,32 +1,26 @@
 #include "examples/widget_demo/WidgetDemoSteps.h"
 
 #include "api/Zelvor.h"
-#include "api/managers/ZLVPathManager.h"
 #include "api/managers/ZLVPoiManager.h"
 #include "api/model/ZLVLevel.h"
 #include "api/model/ZLVLocation.h"
 #include "api/model/ZLVModelText.h"
-#include "api/model/ZLVPath.h"
 #include "api/model/ZLVPoi.h"
 #include "api/model/ZLVPoiContainer.h"
-#include "examples/sample/SampleRouteWalk.h"
 #include "examples/sample/SampleRun.h"
 #include "examples/sample/SampleStart.h"
 #include "examples/widget_demo/WidgetDemoFailureSteps.h"
+#include "examples/widget_demo/WidgetDemoGuidanceSteps.h"
 #include "examples/widget_demo/WidgetDemoScreen.h"
 #include "examples/widget_demo/WidgetDemoScript.h"
 #include "examples/widget_demo/WidgetDemoSite.h"
 #include "platform/map/ZLVBaseMapView.h"
 #include "platform/ui/controls/ZLVButton.h"
-#include "platform/ui/input/ZLVPanGestureRecognizer.h"
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
-#include "tools/walk-simulator/ProgramClock.h"
-#include "tools/walk-simulator/SampleWalk.h"
 #include "ui/kit/ZLVPopupView.h"
 #include "ui/map/ZLVMapView.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/widget/ZLVDrawerViewController.h"
-#include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
 #include <algorithm>
@@ -37,9 +31,8 @@
 namespace {
 
 constexpr const char* kMapNotAvailable = "Map not available.";
-// The levels the walk goes between: it starts on level 1 and rides a lift to level 2.
+// The level of the shop the map moves over (the walk starts there too).
 constexpr int32_t kFirstLevel = 1;
-constexpr int32_t kSecondLevel = 2;
 // The zoom levels of a shop seen close (its symbol drawn) and of the mall seen whole.
 constexpr double kShopZoom = 20.0;
 constexpr double kMallZoom = 16.0;
@@ -48,10 +41,6 @@ constexpr double kMallZoom = 16.0;
 constexpr double kEmptySearchTop = 150.0;
 constexpr double kEmptySearchBottom = 550.0;
 constexpr double kEmptySearchStep = 20.0;
-// Long enough for a camera move of the map (0.3 s) to end.
-constexpr double kCameraSettleSeconds = 0.5;
-// A pan long enough to count as the user taking the map over (more than the map's 80 points).
-constexpr double kPanPoints = 150.0;
 
 bool isOnLevel(const std::shared_ptr<ZLVLevel>& level, int32_t index) {
     return level && level->index() == index;
@@ -204,100 +193,6 @@ bool tapOnTheMap(WidgetDemoScript& script) {
     }) && script.waitForClock(ZLVDrawerViewController::kMoveSeconds + 0.1);
 }
 
-bool walkStarts(WidgetDemoScript& script) {
-    const auto& options = script.options().sample;
-    const auto from = samplePlace(script.zelvor(), options.walkFrom);
-    const auto to = samplePlace(script.zelvor(), options.walkTo);
-    const auto pathManager = script.zelvor().pathManager();
-    const auto path =
-        from && to && pathManager ? pathManager->calculatePathFromLocation(from, {to}) : nullptr;
-    if (!path) {
-        script.say("zelvor_widget_demo: no route from \"" + options.walkFrom + "\" to \"" + options.walkTo +
-                   "\"");
-        return false;
-    }
-    std::string reason;
-    auto walk =
-        walk_simulator::SampleWalk::alongRoute(script.clock(), sampleRoutePoints(*path), options.walkSeed,
-                                               sampleResources(options) + "/content", reason);
-    if (!walk) {
-        script.say("zelvor_widget_demo: cannot walk the route: " + reason);
-        return false;
-    }
-    script.say(ZLVModelText::format("  the walk from %s to %s: a route of %.0f m, %.0f s of walking by lift",
-                                    from->title().c_str(), to->title().c_str(),
-                                    static_cast<double>(path->walkingDistance()), walk->durationSeconds()));
-    const bool started = walk->start();
-    script.setWalk(std::move(walk));
-    if (!started) {
-        script.say("zelvor_widget_demo: the walk did not start: the library's ranging did not");
-        return false;
-    }
-    // The camera's move to the user ends before the picture.
-    return script.waitUntil("the first counted location", [](WidgetDemoScreen& screen) {
-        return screen.trackingMode() == ZLVMapTrackingMode::locationTracking && screen.puckAlpha() == 1.0 &&
-               screen.puckMoves() > 0;
-    }) && script.waitForClock(kCameraSettleSeconds);
-}
-
-// The clock holds still from the pan to the tracking button's tap: the walk cannot reach the lift in
-// between, and the lines keep their order.
-bool panStopsTracking(WidgetDemoScript& script) {
-    script.clock().pause();
-    script.say(ZLVModelText::format("  pan: %.0f points to the right", kPanPoints));
-    script.onMain([](WidgetDemoScreen& screen) {
-        const auto& pan = screen.widget()->mapViewController()->mapView()->panGestureRecognizer();
-        using State = ZLVGestureRecognizer::State;
-        pan->play({{State::began, {195.0, 422.0}, {0.0, 0.0}, {10.0, 0.0}, 1},
-                   {State::changed, {195.0 + kPanPoints / 2, 422.0}, {kPanPoints / 2, 0.0}, {10.0, 0.0}, 1},
-                   {State::changed, {195.0 + kPanPoints, 422.0}, {kPanPoints, 0.0}, {10.0, 0.0}, 1},
-                   {State::ended, {195.0 + kPanPoints, 422.0}, {kPanPoints, 0.0}, {10.0, 0.0}, 1}});
-    });
-    const bool stopped = script.waitUntil("tracking to stop", [](WidgetDemoScreen& screen) {
-        return screen.trackingMode() == ZLVMapTrackingMode::noTracking;
-    });
-    if (!stopped) {
-        script.clock().resume();
-    }
-    return stopped;
-}
-
-bool trackingButtonResumes(WidgetDemoScript& script) {
-    script.say("  tap: the tracking button");
-    script.onMain([](WidgetDemoScreen& screen) {
-        screen.widget()->mapTrackingModeButton()->sendActionsForControlEvents(
-            ZLVControl::Events::touchUpInside);
-    });
-    const bool resumed = script.waitUntil("tracking to resume", [](WidgetDemoScreen& screen) {
-        return screen.trackingMode() == ZLVMapTrackingMode::locationTracking;
-    });
-    script.clock().resume();
-    return resumed;
-}
-
-bool liftToTheNextLevel(WidgetDemoScript& script) {
-    return script.waitUntil("level 2 on the selector and the map", [](WidgetDemoScreen& screen) {
-        return isOnLevel(screen.selectorLevel(), kSecondLevel) &&
-               isOnLevel(screen.mapLevel(), kSecondLevel) &&
-               screen.libraryLayersOnLevel(kSecondLevel) == screen.libraryLayerCount();
-    });
-}
-
-bool positionFades(WidgetDemoScript& script) {
-    const auto* walk = script.walk();
-    if (!script.options().shortened && walk &&
-        !script.waitUntil("the end of the walk", [walk](WidgetDemoScreen&) { return walk->isFinished(); })) {
-        return false;
-    }
-    script.stopWalk();
-    script.say(script.options().shortened ? "  the walk stops on level 2: no more readings"
-                                          : "  the walk is over: no more readings");
-    return script.waitUntil("the puck to dim", [](WidgetDemoScreen& screen) {
-        const auto alpha = screen.puckAlpha();
-        return alpha && *alpha > 0.0 && *alpha < 1.0;
-    });
-}
-
 // The parts of the table, one after the other.
 std::vector<WidgetDemoStep> widgetDemoInOrder(std::initializer_list<std::vector<WidgetDemoStep>> parts) {
     std::vector<WidgetDemoStep> steps;
@@ -323,12 +218,8 @@ const std::vector<WidgetDemoStep>& widgetDemoSteps() {
         widgetDemoFailureSteps(),
         {
             {"base", "A tap on the map returns to the search", tapOnTheMap},
-            {"walk", "The walk starts: the first counted location", walkStarts},
-            {"pan", "A pan stops tracking", panStopsTracking},
-            {"tracking", "The tracking button resumes it", trackingButtonResumes},
-            {"lift", "The lift to level 2", liftToTheNextLevel},
-            {"fade", "The position fades", positionFades},
         },
+        widgetDemoGuidanceSteps(),
     });
     return steps;
 }

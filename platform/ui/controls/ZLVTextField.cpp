@@ -1,5 +1,7 @@
 #include "platform/ui/controls/ZLVTextField.h"
 
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -102,4 +104,17 @@ std::string ZLVTextField::dumpAttributes() const {
         return "text=" + dumpQuoted(_text);
     }
     return _placeholder ? "placeholder=" + dumpQuoted(*_placeholder) : std::string();
+}
+
+void ZLVTextField::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVView::drawSnapshot(canvas);
+    const bool empty = _text.empty();
+    const std::string& shown = empty ? _placeholder.value_or("") : _text;
+    if (shown.empty()) {
+        return;
+    }
+    const bool bold =
+        _font.name.find("Bold") != std::string::npos || _font.name.find("Semibold") != std::string::npos;
+    canvas.drawText(shown, bounds(), _font.pointSize, bold,
+                    empty ? ZLVColor::colorWithWhite(0.6, 1.0) : _textColor, _alignment);
 }

@@ -62,6 +62,10 @@ public:
     // The return key: asks the delegate, then sends editingDidEndOnExit. False when not editing.
     bool simulateReturnKey();
 
+    // The text in the field's font and colour, on one line across the bounds; the placeholder in grey
+    // while the text is empty.
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
+
 protected:
     // text="..." (the placeholder when empty, as placeholder="...")
     std::string dumpAttributes() const override;

@@ -1,10 +1,11 @@
 // The widget demo's script, run in-process as the program runs it, on the virtual clock, shortened (the
-// walk stops once the walker is on the new level): its step and widget-event lines against the list a
-// run gives, each step's picture, and the view tree and map layers printed after the steps.
+// walk stops at the shop once the guidance arrived): its step and screen-event lines against the list
+// a run gives, each step's picture, and the view tree and map layers printed after the steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 
 namespace {
 
-// The steps and what the widget showed after each, as the script's run gives them on the sample mall.
-// The puck's moves are counted elsewhere: how many there are depends on the pace of the walk.
+// The steps and what the screens showed after each, as the script's run gives them on the sample mall,
+// the numbers the walker's pace decides masked (withoutWalkedNumbers) and the guidance's live
+// instructions checked apart (isInstructionLine), the lift's marking its place. The puck's moves are
+// counted elsewhere: how many there are depends on the pace of the walk.
 const std::vector<std::string> kWidgetDemoGolden = {
     "Step 1: The library starts; the mall's content comes from the backend",
     "Step 2: The widget comes up while the map has no style address",
@@ -42,6 +45,7 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: the map heard a tap on the symbol of BOYLONDON",
     "  widget: layout state poiDetails (BOYLONDON)",
     "  widget: highlighted on the map: BOYLONDON",
+    "  details: \"BOYLONDON\", \"Floor 1 / Sample Mall Main Building / Sample Mall\"",
     "Step 7: Directions while the mall's graph is withheld: no route",
     "  details: a spinner beside \"Directions\"",
     "  widget: popup \"Failed to calculate route\"",
@@ -64,12 +68,76 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "Step 13: The tracking button resumes it",
     "  widget: tracking mode locationTracking",
     "  widget: toast \"Location Tracking\"",
-    "Step 14: The lift to level 2",
+    "Step 14: The first letters of the shop in the search bar list it first",
+    "  search: \"eja\": first result \"ejams\", \"#\", \"NEAREST\", \"Floor 2, Sample Mall Main Building, "
+    "Sample Mall\"",
+    "Step 15: A tap on the result opens its details with its distance",
+    "  widget: layout state poiDetails (ejams)",
+    "  widget: levels: map F2, selector F2, user F1",
+    "  widget: tracking mode noTracking",
+    "  widget: puck shown at alpha 0.0",
+    "  widget: highlighted on the map: ejams",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
+    "  details: \"ejams\", \"#\", \"Floor 2 / Sample Mall Main Building / Sample Mall\"",
+    "Step 16: Directions opens the route summary",
+    "  widget: layout state routeSummary (ejams)",
+    "  summary: \"ejams\", \"#\"",
+    "  summary: direction \"Turn Left\", \"#\"",
+    "  summary: direction \"Turn Right\", \"#\"",
+    "  summary: direction \"Turn Right\", \"#\"",
+    "  summary: direction \"Take Elevator up to F2\", \"#\"",
+    "  summary: direction \"Turn Left\", \"#\"",
+    "  summary: direction \"Turn Right\", \"#\"",
+    "  summary: direction \"Destination\", \"#\"",
+    "Step 17: Navigate starts guidance",
+    "  widget: layout state pathFinding",
+    "  widget: levels: map F1, selector F1, user F1",
+    "  widget: puck shown at alpha 1.0",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
+    "  widget: tracking mode pathTracking",
+    "  widget: toast \"Path Tracking\"",
+    "  guidance: footer \"ejams\", button \"Cancel\"",
+    "  map: the route drawn on F1 (1 line)",
+    "  guidance: the route bar at #%, the footer \"#\"",
+    "Step 18: The lift to level 2: the route goes on there",
+    "(the lift's instruction)",
     "  widget: levels: map F2, selector F2, user F2",
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
-    "Step 15: The position fades",
+    "  map: the route drawn on F2 (1 line)",
+    "  guidance: the route bar at #%, the footer \"#\"",
+    "Step 19: Arrival: the guidance shows \"Done\"",
+    "  widget: tracking mode locationTracking",
+    "  widget: toast \"Location Tracking\"",
+    "  guidance: footer \"ejams\", button \"Done\"",
+    "  map: no route drawn",
+    "  guidance: the route bar at #%, the footer without an arrival line",
+    "Step 20: \"Done\" returns to an empty search",
+    "  widget: no shop highlighted",
+    "  search: the search bar is empty again",
+    "Step 21: The position fades",
     "  widget: puck shown at alpha 0.5",
 };
+
+// A line of the wayfinding screens with the numbers that depend on where the walker happens to be when
+// the screen looks (walking times, distances, the arrival line, the route bar) as "#": the walk goes on
+// under the screens at the pace of a loaded machine. What the route decides (titles, instructions,
+// levels) stays.
+std::string withoutWalkedNumbers(const std::string& line) {
+    static const std::regex screen(R"(^  (search|details|summary|guidance): )");
+    static const std::regex walked(R"("[^"]*(\d+ [a-z]+\b|away|Arrival)[^"]*")");
+    static const std::regex percent(R"(\d+%)");
+    if (!std::regex_search(line, screen)) {
+        return line;
+    }
+    return std::regex_replace(std::regex_replace(line, walked, "\"#\""), percent, "#%");
+}
+
+// The guidance header's instructions ("  guidance: \"Turn Left\""...) follow the walker's fixes, which
+// scatter around the true path: at one run a fix behind the walker brings a short "Turn Back", at
+// another none. They are checked apart from the list.
+bool isInstructionLine(const std::string& line) {
+    return line.rfind("  guidance: \"", 0) == 0;
+}
 
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
@@ -77,15 +145,37 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     options.shortened = true;
     options.pictures = folder.file("pictures");
     RecordedOutput output;
-    ASSERT_EQ(runWidgetDemo(options, output), 0);
+    const int status = runWidgetDemo(options, output);
     const auto lines = output.lines();
+    ASSERT_EQ(status, 0) << [&lines] {
+        std::string all;
+        for (const auto& line : lines) {
+            all += line.kind == SampleLineKind::WidgetDump ? "" : line.text + "\n";
+        }
+        return all;
+    }();
 
     std::vector<std::string> events;
+    std::vector<std::string> instructions;
     for (const auto& line : lines) {
-        if (line.kind == SampleLineKind::WidgetStep || line.kind == SampleLineKind::WidgetEvent) {
-            events.push_back(line.text);
+        if (line.kind != SampleLineKind::WidgetStep && line.kind != SampleLineKind::WidgetEvent) {
+            continue;
+        }
+        if (isInstructionLine(line.text)) {
+            instructions.push_back(withoutWalkedNumbers(line.text));
+            // Where they stand among the others: the lift's instruction comes before the route goes on
+            // at level 2.
+            if (line.text.find("Take Elevator up to F2") != std::string::npos) {
+                events.push_back("(the lift's instruction)");
+            }
+        } else {
+            events.push_back(withoutWalkedNumbers(line.text));
         }
     }
+    // Guidance begins by following the line out of the start and ends with the arrival's.
+    ASSERT_GE(instructions.size(), 3u);
+    EXPECT_EQ(instructions.front(), "  guidance: \"Follow the line\", \"#\"");
+    EXPECT_EQ(instructions.back(), "  guidance: \"You have arrived\"");
     // As one text, so that a failure shows the lines that differ.
     const auto joined = [](const std::vector<std::string>& each) {
         std::string text;
