@@ -47,9 +47,7 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: highlighted on the map: BOYLONDON",
     "  details: \"BOYLONDON\", \"Floor 1 / Sample Mall Main Building / Sample Mall\"",
     "Step 7: Directions while the mall's graph is withheld: no route",
-    "  details: a spinner beside \"Directions\"",
     "  widget: popup \"Failed to calculate route\"",
-    "  details: no spinner beside \"Directions\"",
     "Step 8: The popup's button closes it",
     "  widget: popup closed",
     "Step 9: The backend publishes the mall's graph",
@@ -139,6 +137,13 @@ bool isInstructionLine(const std::string& line) {
     return line.rfind("  guidance: \"", 0) == 0;
 }
 
+// The spinner beside the details' button shows while the widget waits for a route: through the 30 s
+// without the mall's graph, but for as long as a route search takes once it is there, which a look at
+// the screen may or may not catch. Checked apart from the list.
+bool isSpinnerLine(const std::string& line) {
+    return line.rfind("  details: ", 0) == 0 && line.find("spinner") != std::string::npos;
+}
+
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
     WidgetDemoOptions options;
@@ -157,8 +162,18 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
 
     std::vector<std::string> events;
     std::vector<std::string> instructions;
+    std::vector<std::string> withoutTheGraph; // the screen lines of the step without the mall's graph
+    bool inTheStepWithoutTheGraph = false;
     for (const auto& line : lines) {
         if (line.kind != SampleLineKind::WidgetStep && line.kind != SampleLineKind::WidgetEvent) {
+            continue;
+        }
+        if (line.kind == SampleLineKind::WidgetStep) {
+            inTheStepWithoutTheGraph = line.text.find("graph is withheld") != std::string::npos;
+        } else if (inTheStepWithoutTheGraph) {
+            withoutTheGraph.push_back(line.text);
+        }
+        if (isSpinnerLine(line.text)) {
             continue;
         }
         if (isInstructionLine(line.text)) {
@@ -172,6 +187,10 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
             events.push_back(withoutWalkedNumbers(line.text));
         }
     }
+    // Without the graph the spinner shows from the tap until the popup, and goes.
+    EXPECT_EQ(withoutTheGraph, (std::vector<std::string>{"  details: a spinner beside \"Directions\"",
+                                                         "  widget: popup \"Failed to calculate route\"",
+                                                         "  details: no spinner beside \"Directions\""}));
     // Guidance begins by following the line out of the start and ends with the arrival's.
     ASSERT_GE(instructions.size(), 3u);
     EXPECT_EQ(instructions.front(), "  guidance: \"Follow the line\", \"#\"");
