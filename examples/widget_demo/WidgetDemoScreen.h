@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "examples/sample/SampleOutput.h"
+#include "examples/widget_demo/WidgetDemoArWatch.h"
 #include "ui/map/ZLVMapEventsListener.h"
 #include "ui/map/ZLVMapTrackingMode.h"
 
@@ -58,6 +59,8 @@ public:
     std::optional<double> puckAlpha() const;
     // How many times the puck moved since the widget showed.
     size_t puckMoves() const { return _puckMoves; }
+    // What the AR lines were made from: the AR button, the camera permission and the AR screen.
+    const WidgetDemoArWatch& arWatch() const { return _arWatch; }
     // The identifiers of the style's layers that the library adds ("_zlv" in their names) and how many
     // of them keep to the level of `index` and to no other.
     size_t libraryLayerCount() const;
@@ -105,6 +108,7 @@ private:
     std::optional<Seen> _seen;
     std::optional<std::pair<double, double>> _puckAt; // latitude, longitude (degrees)
     size_t _puckMoves = 0;
+    WidgetDemoArWatch _arWatch;
 };
 
 // A level as the lines name it: its short title ("F1"), else "level <index>"; "none" for none.

@@ -11,6 +11,10 @@ namespace {
 // The style address as the site's configuration writes it (the backend fills in its own address).
 constexpr const char* kStyleAddress = "\"styleJsonUrl\":\"{developmentBackendAddress}/map/style.json\"";
 constexpr const char* kNoStyleAddress = "\"styleJsonUrl\":\"\"";
+// The global configuration's opening, and augmented reality switched on there (the site's own
+// configuration leaves it to the library's default: off).
+constexpr const char* kGlobalConfiguration = "\"globalConfiguration\":{";
+constexpr const char* kAugmentedRealityOn = "\"augmentingRealityConfiguration\":{\"isEnabled\":true},";
 
 bool readText(const std::filesystem::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary);
@@ -47,6 +51,12 @@ bool WidgetDemoSite::prepare(const std::string& source, const std::string& folde
         error = "cannot read " + configuration.string();
         return false;
     }
+    const size_t global = _configuration.find(kGlobalConfiguration);
+    if (global == std::string::npos) {
+        error = configuration.string() + " has no global configuration to switch augmented reality on in";
+        return false;
+    }
+    _configuration.insert(global + std::string(kGlobalConfiguration).size(), kAugmentedRealityOn);
     const size_t at = _configuration.find(kStyleAddress);
     if (at == std::string::npos) {
         error = configuration.string() + " names no style address to withhold";

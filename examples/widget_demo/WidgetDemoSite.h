@@ -1,10 +1,10 @@
 #pragma once
 
 // The sample site as the widget demo's backend serves it: a copy of resources/sample-site's content and
-// map in a folder of the run, whose global configuration first names no style address for the map (the
-// map has nothing to load), until publishStyleAddress() puts the site's own address back under a newer
-// configuration version, as a backend publishes a change: the library takes it at its next content
-// load. The development backend reads the files at each request.
+// map in a folder of the run, whose global configuration switches augmented reality on and first names
+// no style address for the map (the map has nothing to load), until publishStyleAddress() puts the site's own
+// address back under a newer configuration version, as a backend publishes a change: the library takes it at
+// its next content load. The development backend reads the files at each request.
 //
 // One thread at a time.
 

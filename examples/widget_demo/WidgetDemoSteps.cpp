@@ -12,6 +12,7 @@
 #include "examples/sample/SampleRouteWalk.h"
 #include "examples/sample/SampleRun.h"
 #include "examples/sample/SampleStart.h"
+#include "examples/widget_demo/WidgetDemoArSteps.h"
 #include "examples/widget_demo/WidgetDemoScreen.h"
 #include "examples/widget_demo/WidgetDemoScript.h"
 #include "examples/widget_demo/WidgetDemoSite.h"
@@ -313,5 +314,12 @@ const std::vector<WidgetDemoStep>& widgetDemoSteps() {
         {"lift", "The lift to level 2", liftToTheNextLevel},
         {"fade", "The position fades", positionFades},
     };
-    return steps;
+    // Then augmented reality, on a second walk.
+    static const std::vector<WidgetDemoStep> withAr = [] {
+        std::vector<WidgetDemoStep> all = steps;
+        const auto ar = widgetDemoArSteps();
+        all.insert(all.end(), ar.begin(), ar.end());
+        return all;
+    }();
+    return withAr;
 }

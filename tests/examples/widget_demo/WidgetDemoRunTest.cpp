@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/model/ZLVModelText.h"
 #include "examples/sample/SampleOutput.h"
 #include "examples/widget_demo/WidgetDemoRun.h"
 #include "examples/widget_demo/WidgetDemoSteps.h"
@@ -64,6 +65,15 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: puck shown at alpha 0.5",
 };
 
+// The line of the path coming onto the floor, after which coins may be met.
+constexpr const char* kPathShows = "  ar: the path shows on the floor, the camera 1.4 m above it";
+
+// A coin line's beginning; the score follows.
+constexpr const char* kCoinLine = "  ar: coin collected, score ";
+
+// The AR steps whose scene is also pictured from above: those where something lies on the floor.
+const std::vector<std::string> kArStepsWithAFloor = {};
+
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
     WidgetDemoOptions options;
@@ -73,9 +83,16 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     ASSERT_EQ(runWidgetDemo(options, output), 0);
     const auto lines = output.lines();
 
+    // The coin lines apart: how many coins the camera meets, and when, depends on where the library lays
+    // the route in the AR space, which it estimates from the walk as it comes.
     std::vector<std::string> events;
+    std::vector<std::string> coins;
+    std::vector<size_t> coinsAfter; // the number of events before each coin line
     for (const auto& line : lines) {
-        if (line.kind == SampleLineKind::WidgetStep || line.kind == SampleLineKind::WidgetEvent) {
+        if (line.kind == SampleLineKind::WidgetEvent && line.text.rfind(kCoinLine, 0) == 0) {
+            coins.push_back(line.text.substr(std::string(kCoinLine).size()));
+            coinsAfter.push_back(events.size());
+        } else if (line.kind == SampleLineKind::WidgetStep || line.kind == SampleLineKind::WidgetEvent) {
             events.push_back(line.text);
         }
     }
@@ -89,22 +106,44 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     };
     EXPECT_EQ(joined(events), joined(kWidgetDemoGolden));
 
+    // Coins the camera meets are collected and counted one by one, while the AR screen shows the path.
+    for (size_t i = 0; i < coins.size(); ++i) {
+        EXPECT_EQ(coins[i], ZLVModelText::format("%03zu", i + 1));
+    }
+    const auto at = [&events](const std::string& line) {
+        return static_cast<size_t>(std::find(events.begin(), events.end(), line) - events.begin());
+    };
+    if (!coins.empty()) {
+        EXPECT_GT(coinsAfter.front(), at(kPathShows));
+        EXPECT_LE(coinsAfter.back(), at("  ar: AR screen closed"));
+    }
+
     // One picture per step from the one that shows the widget on (the library starts before it), of the
     // whole window.
+    // Beside it, at each step of the AR screen with something on its floor, the scene from above.
     std::vector<std::string> pictures;
+    std::vector<std::string> fromAbove;
+    const std::string prefix = "  picture: ";
+    const std::string above = "-above.png";
     for (const auto& line : lines) {
         if (line.kind == SampleLineKind::Picture) {
-            pictures.push_back(line.text);
+            ASSERT_EQ(line.text.rfind(prefix, 0), 0u) << line.text;
+            const std::string file = line.text.substr(prefix.size());
+            const bool isAbove = file.size() > above.size() && file.ends_with(above);
+            (isAbove ? fromAbove : pictures).push_back(file);
         }
     }
     ASSERT_EQ(pictures.size(), widgetDemoSteps().size() - 1);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        SCOPED_TRACE(pictures[i]);
-        const std::string prefix = "  picture: ";
-        ASSERT_EQ(pictures[i].rfind(prefix, 0), 0u);
-        const auto picture = SnapshotPicture::read(pictures[i].substr(prefix.size()));
+    for (const auto& file : pictures) {
+        SCOPED_TRACE(file);
+        const auto picture = SnapshotPicture::read(file);
         EXPECT_EQ(picture.width, 390);
         EXPECT_EQ(picture.height, 844);
+    }
+    EXPECT_EQ(fromAbove.size(), kArStepsWithAFloor.size());
+    for (size_t i = 0; i < fromAbove.size() && i < kArStepsWithAFloor.size(); ++i) {
+        EXPECT_TRUE(fromAbove[i].ends_with(kArStepsWithAFloor[i] + above)) << fromAbove[i];
+        EXPECT_GT(SnapshotPicture::read(fromAbove[i]).width, 0) << fromAbove[i];
     }
 
     // After each step the view tree and the map's layers: the widget's map view, and once the style
