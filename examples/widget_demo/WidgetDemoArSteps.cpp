@@ -133,6 +133,13 @@ bool arScreenIn(WidgetDemoScreen& screen, State state) {
 
 bool secondWalkStarts(WidgetDemoScript& script) {
     script.stopWalk();
+    // The first walk's readings are over: the library gives the position up before the second walk.
+    if (!script.waitUntil("the position lost", [](WidgetDemoScreen& screen) {
+            const auto alpha = screen.puckAlpha();
+            return (!alpha || *alpha == 0.0) && screen.trackingMode() == ZLVMapTrackingMode::noTracking;
+        })) {
+        return false;
+    }
     const auto& options = script.options().sample;
     const auto from = samplePlace(script.zelvor(), options.walkFrom);
     const auto to = samplePlace(script.zelvor(), options.walkTo);
@@ -252,9 +259,11 @@ bool navigateStartsGuidance(WidgetDemoScript& script) {
                    return summary ? summary->locationDetailsView() : nullptr;
                },
                ZLVMapWidgetLayoutState::Case::pathFinding) &&
-           script.waitUntil("the AR button to turn ready", [](WidgetDemoScreen& screen) {
-               return WidgetDemoArWatch::isArButtonReady(*screen.widget());
-           });
+           script.waitUntil("the map to follow the route and the AR button to turn ready",
+                            [](WidgetDemoScreen& screen) {
+                                return screen.trackingMode() == ZLVMapTrackingMode::pathTracking &&
+                                       WidgetDemoArWatch::isArButtonReady(*screen.widget());
+                            });
 }
 
 // The AR session is made while the clock holds still, so that its first frame is the walk's second at
@@ -382,10 +391,8 @@ bool userClosesTheArScreen(WidgetDemoScript& script) {
             ar->dismissButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
         }
     });
-    const bool closed = script.waitUntil(
-        "the AR screen closed", [](WidgetDemoScreen& screen) { return arScreenOf(screen) == nullptr; });
-    script.stopWalk();
-    return closed;
+    return script.waitUntil("the AR screen closed",
+                            [](WidgetDemoScreen& screen) { return arScreenOf(screen) == nullptr; });
 }
 
 } // namespace

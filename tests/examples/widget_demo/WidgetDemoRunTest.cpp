@@ -19,6 +19,9 @@
 
 namespace {
 
+// The line of the path coming onto the floor, after which coins may be met.
+constexpr const char* kPathShows = "  ar: the path shows on the floor, the camera 1.4 m above it";
+
 // The steps and what the widget showed after each, as the script's run gives them on the sample mall.
 // The puck's moves are counted elsewhere: how many there are depends on the pace of the walk.
 const std::vector<std::string> kWidgetDemoGolden = {
@@ -63,16 +66,61 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
     "Step 12: The position fades",
     "  widget: puck shown at alpha 0.5",
+    "Step 13: A second walk along the same route: the user on level 1 again",
+    "  widget: tracking mode noTracking",
+    "  widget: puck shown at alpha 0.0",
+    "  widget: toast \"Not Available\"",
+    "  widget: levels: map F1, selector F1, user F1",
+    "  widget: tracking mode locationTracking",
+    "  widget: puck shown at alpha 1.0",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
+    "  widget: toast \"Location Tracking\"",
+    "Step 14: A tap on the destination's symbol opens its details",
+    "  widget: levels: map F2, selector F2, user F1",
+    "  widget: puck shown at alpha 0.0",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
+    "  widget: the map heard a tap on the symbol of ejams",
+    "  widget: layout state poiDetails (ejams)",
+    "  widget: tracking mode noTracking",
+    "  widget: highlighted on the map: ejams",
+    "Step 15: Directions: the route's summary",
+    "  widget: layout state routeSummary (ejams)",
+    "Step 16: Navigate: guidance, and the AR button turns ready",
+    "  widget: layout state pathFinding",
+    "  widget: levels: map F1, selector F1, user F1",
+    "  widget: puck shown at alpha 1.0",
+    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
+    "  ar: AR button ready",
+    "  widget: tracking mode pathTracking",
+    "  widget: toast \"Path Tracking\"",
+    "Step 17: The AR button: the camera permission is asked and granted, the AR screen scans",
+    "  ar: the system asks for the camera",
+    "  ar: camera permission granted",
+    "  ar: AR screen shown full screen",
+    "  ar: state scanning",
+    "  ar: scanner: \"Point down your camera to the floor to scan\" [Start]",
+    "Step 18: Start: a floor plane is found and the path shows on the floor",
+    "  ar: scanner: \"Scanning...\"",
+    "  ar: scanner: \"Point down your camera to the floor to scan\"",
+    "  ar: a floor plane found",
+    "  ar: state displayingPath",
+    kPathShows,
+    "Step 19: The path moves on as the user walks",
+    "  ar: the path moves on as the user walks",
+    // The short run leaves the lift, the second scan and the arrival to the full run.
+    "Step 20: At the lift the portal card names the target level",
+    "Step 21: After the level change the floor is scanned again",
+    "Step 22: Arrival shows the destination card",
+    "Step 23: The user closes the AR screen",
+    "  ar: AR screen closed",
 };
-
-// The line of the path coming onto the floor, after which coins may be met.
-constexpr const char* kPathShows = "  ar: the path shows on the floor, the camera 1.4 m above it";
 
 // A coin line's beginning; the score follows.
 constexpr const char* kCoinLine = "  ar: coin collected, score ";
 
 // The AR steps whose scene is also pictured from above: those where something lies on the floor.
-const std::vector<std::string> kArStepsWithAFloor = {};
+const std::vector<std::string> kArStepsWithAFloor = {"ar-floor", "ar-path", "ar-portal", "ar-rescan",
+                                                     "ar-arrival"};
 
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
