@@ -9,6 +9,7 @@
 #include "api/model/ZLVPoiContainer.h"
 #include "examples/sample/SampleRun.h"
 #include "examples/sample/SampleStart.h"
+#include "examples/widget_demo/WidgetDemoArSteps.h"
 #include "examples/widget_demo/WidgetDemoFailureSteps.h"
 #include "examples/widget_demo/WidgetDemoGuidanceSteps.h"
 #include "examples/widget_demo/WidgetDemoScreen.h"
@@ -220,6 +221,8 @@ const std::vector<WidgetDemoStep>& widgetDemoSteps() {
             {"base", "A tap on the map returns to the search", tapOnTheMap},
         },
         widgetDemoGuidanceSteps(),
+        // Then augmented reality, on a second walk.
+        widgetDemoArSteps(),
     });
     return steps;
 }
