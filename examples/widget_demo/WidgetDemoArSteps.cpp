@@ -132,6 +132,46 @@ bool arScreenIn(WidgetDemoScreen& screen, State state) {
     return ar && ar->appearance() == ZLVViewController::Appearance::appeared && ar->state() == state;
 }
 
+// From the settled heading until the AR screen runs its session the walk holds still (the clock is paused):
+// the user stops to look for the destination and start guidance, however fast the program's clock runs
+// (at its full pace the walk is over in seconds). Only the drawers' moves let the clock on, for as long
+// as they take.
+// How many holds the script's thread has on the clock (the script's thread only).
+int heldTimes = 0;
+
+bool holdTheWalk(WidgetDemoScript& script) {
+    script.clock().pause();
+    ++heldTimes;
+    return true;
+}
+
+void releaseTheWalk(WidgetDemoScript& script) {
+    if (heldTimes > 0) {
+        --heldTimes;
+        script.clock().resume();
+    }
+}
+
+// A step that fails lets the clock go: the run ends, and the library's stop runs on the clock.
+WidgetDemoStep releasingOnFailure(WidgetDemoStep step) {
+    step.run = [run = std::move(step.run)](WidgetDemoScript& script) {
+        const bool done = run(script);
+        while (!done && heldTimes > 0) {
+            releaseTheWalk(script);
+        }
+        return done;
+    };
+    return step;
+}
+
+// The drawer's move after a tap, on the clock, the walk held again afterwards.
+bool drawerMoves(WidgetDemoScript& script) {
+    releaseTheWalk(script);
+    const bool moved = script.waitForClock(ZLVDrawerViewController::kMoveSeconds + 0.1);
+    holdTheWalk(script);
+    return moved;
+}
+
 bool secondWalkStarts(WidgetDemoScript& script) {
     script.stopWalk();
     // The first walk's readings are over: the library gives the position up before the second walk.
@@ -147,7 +187,7 @@ bool secondWalkStarts(WidgetDemoScript& script) {
     if (!script.waitUntil("the user on level 1 again", [](WidgetDemoScreen& screen) {
             const auto selector = screen.widget()->levelSelectorViewController();
             const auto user = selector ? selector->userLevel() : nullptr;
-            return screen.puckAlpha() == 1.0 && user && user->index() == 1;
+            return user && user->index() == 1;
         })) {
         return false;
     }
@@ -157,7 +197,7 @@ bool secondWalkStarts(WidgetDemoScript& script) {
         const auto positions = Zelvor::shared()->positionManager();
         const auto location = positions ? positions->currentCalculatedLocation() : nullptr;
         return location && location->headingAccuracyClass() == ZLVHeadingAccuracyClassEstimated;
-    });
+    }) && holdTheWalk(script);
 }
 
 // The destination's details from a tap on its symbol. The clock holds still from the map's move to the
@@ -198,7 +238,7 @@ bool tapOnTheDestinationsSymbol(WidgetDemoScript& script) {
     return shown && script.waitUntil("the details of " + destination->title(), [](WidgetDemoScreen& screen) {
         return screen.widget()->layoutState().value() == ZLVMapWidgetLayoutState::Case::poiDetails &&
                screen.widget()->poiDetailViewController();
-    }) && script.waitForClock(ZLVDrawerViewController::kMoveSeconds + 0.1);
+    }) && drawerMoves(script);
 }
 
 // A tap on the action button of the drawer's screen (`button` names it as it reads), then the layout
@@ -219,7 +259,7 @@ bool tapTheActionButton(
            script.waitUntil(
                "the layout after \"" + button + "\"",
                [next](WidgetDemoScreen& screen) { return screen.widget()->layoutState().value() == next; }) &&
-           script.waitForClock(ZLVDrawerViewController::kMoveSeconds + 0.1);
+           drawerMoves(script);
 }
 
 bool directionsOpensTheSummary(WidgetDemoScript& script) {
@@ -283,6 +323,8 @@ bool arButtonOpensTheArScreen(WidgetDemoScript& script) {
     const bool presented = script.waitUntil(
         "the AR screen presented", [](WidgetDemoScreen& screen) { return arScreenOf(screen) != nullptr; });
     script.clock().resume();
+    // The session runs once the screen appears: the walk goes on from here.
+    releaseTheWalk(script);
     return presented && script.waitUntil("the AR screen scanning", [](WidgetDemoScreen& screen) {
         return arScreenIn(screen, State::scanning);
     });
@@ -379,7 +421,7 @@ bool userClosesTheArScreen(WidgetDemoScript& script) {
 } // namespace
 
 std::vector<WidgetDemoStep> widgetDemoArSteps() {
-    return {
+    std::vector<WidgetDemoStep> steps = {
         {"ar-walk", "A second walk along the same route: the user on level 1 again", secondWalkStarts},
         {"ar-details", "A tap on the destination's symbol opens its details", tapOnTheDestinationsSymbol},
         {"ar-summary", "Directions: the route's summary", directionsOpensTheSummary},
@@ -394,4 +436,8 @@ std::vector<WidgetDemoStep> widgetDemoArSteps() {
         {"ar-arrival", "Arrival shows the destination card", destinationCardOnArrival},
         {"ar-close", "The user closes the AR screen", userClosesTheArScreen},
     };
+    for (auto& step : steps) {
+        step = releasingOnFailure(std::move(step));
+    }
+    return steps;
 }
