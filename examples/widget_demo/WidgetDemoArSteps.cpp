@@ -66,6 +66,9 @@ constexpr double kStillAtTheEnd = 30.0;
 constexpr double kFloorPlaneSide = 4.0;
 // The zoom at which the map draws a shop's symbol.
 constexpr double kShopZoom = 20.0;
+// Seconds of the second walk before the user looks for the destination: the library places the user
+// anew from the readings of its first steps.
+constexpr double kSettleSeconds = 10.0;
 
 // The camera's frames along `walk` from its second `from` on (the first frame at `startTimestamp`,
 // seconds since 1970): each second of the walk a leg of ZLVReplayARSession::generateWalk at that
@@ -188,6 +191,14 @@ bool secondWalkStarts(WidgetDemoScript& script) {
             const auto selector = screen.widget()->levelSelectorViewController();
             const auto user = selector ? selector->userLevel() : nullptr;
             return user && user->index() == 1;
+        })) {
+        return false;
+    }
+    // The library has placed the user anew where the second walk begins: it knew them at the first
+    // walk's end, a level up.
+    const auto* walk = script.walk();
+    if (!script.waitUntil("the second walk's first stretch", [walk](WidgetDemoScreen&) {
+            return walk->elapsedSeconds() >= kSettleSeconds;
         })) {
         return false;
     }
