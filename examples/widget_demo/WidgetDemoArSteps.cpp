@@ -197,9 +197,8 @@ bool secondWalkStarts(WidgetDemoScript& script) {
     // The library has placed the user anew where the second walk begins: it knew them at the first
     // walk's end, a level up.
     const auto* walk = script.walk();
-    if (!script.waitUntil("the second walk's first stretch", [walk](WidgetDemoScreen&) {
-            return walk->elapsedSeconds() >= kSettleSeconds;
-        })) {
+    if (!script.waitUntil("the second walk's first stretch",
+                          [walk](WidgetDemoScreen&) { return walk->elapsedSeconds() >= kSettleSeconds; })) {
         return false;
     }
     // AR needs the user's heading; the library settles it from the first steps of the walk.
@@ -360,38 +359,19 @@ bool pathMovesOn(WidgetDemoScript& script) {
                             [](WidgetDemoScreen& screen) { return screen.arWatch().pathMoves() > 0; });
 }
 
-// The short run (the test's) leaves the AR screen once the path has moved on: the walk to the lift and on
-// to the destination takes minutes of a loaded machine under guidance, which the full run spends.
-bool leftToTheFullRun(WidgetDemoScript& script) {
-    if (!script.options().shortened) {
-        return false;
-    }
-    script.say("  the short run leaves this to the full run");
-    return true;
-}
-
 bool portalCardAtTheLift(WidgetDemoScript& script) {
-    if (leftToTheFullRun(script)) {
-        return true;
-    }
     return script.waitUntil("the portal card", [](WidgetDemoScreen& screen) {
         return arScreenIn(screen, State::changingPortal);
     });
 }
 
 bool scanningAgainAfterTheLift(WidgetDemoScript& script) {
-    if (leftToTheFullRun(script)) {
-        return true;
-    }
     return script.waitUntil("scanning after the level change", [](WidgetDemoScreen& screen) {
         return arScreenIn(screen, State::scanning);
     }) && startScanningFindsTheFloor(script);
 }
 
 bool destinationCardOnArrival(WidgetDemoScript& script) {
-    if (leftToTheFullRun(script)) {
-        return true;
-    }
     return script.waitUntil("the destination card", [](WidgetDemoScreen& screen) {
         const auto ar = arScreenOf(screen);
         return arScreenIn(screen, State::destinationReached) && !ar->destinationView()->isHidden();

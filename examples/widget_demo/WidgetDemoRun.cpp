@@ -64,7 +64,7 @@ int widgetDemoScript(Zelvor& zelvor, SampleStart& start, WidgetDemoSite& site,
                      SampleOutput& output) {
     WidgetDemoScript script(zelvor, start, site, clock, options, output);
     size_t number = 0;
-    for (const auto& step : widgetDemoSteps()) {
+    for (const auto& step : widgetDemoSteps(options.shortened)) {
         ++number;
         output.line(SampleLineKind::WidgetStep,
                     ZLVModelText::format("Step %zu: %s", number, step.title.c_str()));

@@ -205,8 +205,8 @@ std::vector<WidgetDemoStep> widgetDemoInOrder(std::initializer_list<std::vector<
 
 } // namespace
 
-const std::vector<WidgetDemoStep>& widgetDemoSteps() {
-    static const std::vector<WidgetDemoStep> steps = widgetDemoInOrder({
+const std::vector<WidgetDemoStep>& widgetDemoSteps(bool shortened) {
+    static const std::vector<WidgetDemoStep> shortSteps = widgetDemoInOrder({
         {
             {"start", "The library starts; the mall's content comes from the backend", libraryStarts},
             {"no-address", "The widget comes up while the map has no style address",
@@ -221,8 +221,8 @@ const std::vector<WidgetDemoStep>& widgetDemoSteps() {
             {"base", "A tap on the map returns to the search", tapOnTheMap},
         },
         widgetDemoGuidanceSteps(),
-        // Then augmented reality, on a second walk.
-        widgetDemoArSteps(),
     });
-    return steps;
+    // Then augmented reality, on a second walk.
+    static const std::vector<WidgetDemoStep> steps = widgetDemoInOrder({shortSteps, widgetDemoArSteps()});
+    return shortened ? shortSteps : steps;
 }

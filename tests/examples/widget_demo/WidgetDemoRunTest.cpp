@@ -1,6 +1,7 @@
 // The widget demo's script, run in-process as the program runs it, on the virtual clock, shortened (the
-// walk stops at the shop once the guidance arrived): its step and screen-event lines against the list
-// a run gives, each step's picture, and the view tree and map layers printed after the steps.
+// walk to the shop and its guidance; augmented reality on a second walk is left to the full run): its
+// step and screen-event lines against the list a run gives, each step's picture, and the view tree and
+// map layers printed after the steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "api/model/ZLVModelText.h"
 #include "examples/sample/SampleOutput.h"
 #include "examples/widget_demo/WidgetDemoRun.h"
 #include "examples/widget_demo/WidgetDemoSteps.h"
@@ -19,9 +19,6 @@
 #include "../RecordedSampleOutput.h"
 
 namespace {
-
-// The line of the path coming onto the floor, after which coins may be met.
-constexpr const char* kPathShows = "  ar: the path shows on the floor, the camera 1.4 m above it";
 
 // The steps and what the screens showed after each, as the script's run gives them on the sample mall,
 // the numbers the walker's pace decides masked (withoutWalkedNumbers) and the guidance's live
@@ -118,53 +115,6 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  search: the search bar is empty again",
     "Step 21: The position fades",
     "  widget: puck shown at alpha 0.5",
-    "Step 22: A second walk along the same route: the user on level 1 again",
-    "  widget: tracking mode noTracking",
-    "  widget: puck shown at alpha 0.0",
-    "  widget: toast \"Not Available\"",
-    "  widget: levels: map F1, selector F1, user F1",
-    "  widget: tracking mode locationTracking",
-    "  widget: puck shown at alpha 1.0",
-    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
-    "  widget: toast \"Location Tracking\"",
-    "Step 23: A tap on the destination's symbol opens its details",
-    "  widget: levels: map F2, selector F2, user F1",
-    "  widget: puck shown at alpha 0.0",
-    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F2",
-    "  widget: the map heard a tap on the symbol of ejams",
-    "  widget: layout state poiDetails (ejams)",
-    "  widget: tracking mode noTracking",
-    "  widget: highlighted on the map: ejams",
-    "Step 24: Directions: the route's summary",
-    "  widget: layout state routeSummary (ejams)",
-    "Step 25: Navigate: guidance, and the AR button turns ready",
-    "  widget: layout state pathFinding",
-    "  widget: levels: map F1, selector F1, user F1",
-    "  widget: puck shown at alpha 1.0",
-    "  widget: map layers: all of the 9 \"_zlv\" layers keep to F1",
-    "  ar: AR button ready",
-    "  widget: tracking mode pathTracking",
-    "  widget: toast \"Path Tracking\"",
-    "Step 26: The AR button: the camera permission is asked and granted, the AR screen scans",
-    "  ar: the system asks for the camera",
-    "  ar: camera permission granted",
-    "  ar: AR screen shown full screen",
-    "  ar: state scanning",
-    "  ar: scanner: \"Point down your camera to the floor to scan\" [Start]",
-    "Step 27: Start: a floor plane is found and the path shows on the floor",
-    "  ar: scanner: \"Scanning...\"",
-    "  ar: scanner: \"Point down your camera to the floor to scan\"",
-    "  ar: a floor plane found",
-    "  ar: state displayingPath",
-    kPathShows,
-    "Step 28: The path moves on as the user walks",
-    "  ar: the path moves on as the user walks",
-    // The short run leaves the lift, the second scan and the arrival to the full run.
-    "Step 29: At the lift the portal card names the target level",
-    "Step 30: After the level change the floor is scanned again",
-    "Step 31: Arrival shows the destination card",
-    "Step 32: The user closes the AR screen",
-    "  ar: AR screen closed",
 };
 
 // A line of the wayfinding screens with the numbers that depend on where the walker happens to be when
@@ -195,12 +145,11 @@ bool isSpinnerLine(const std::string& line) {
     return line.rfind("  details: ", 0) == 0 && line.find("spinner") != std::string::npos;
 }
 
-// A coin line's beginning; the score follows.
-constexpr const char* kCoinLine = "  ar: coin collected, score ";
-
-// The AR steps whose scene is also pictured from above: those where something lies on the floor.
-const std::vector<std::string> kArStepsWithAFloor = {"ar-floor", "ar-path", "ar-portal", "ar-rescan",
-                                                     "ar-arrival"};
+// The AR button turns ready once guidance runs and the library has settled the user's heading, which
+// comes when it comes among the walk's other lines. Checked apart from the list.
+bool isArButtonLine(const std::string& line) {
+    return line.rfind("  ar: AR button ", 0) == 0;
+}
 
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
@@ -218,35 +167,29 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
         return all;
     }();
 
-    // The coin lines apart: how many coins the camera meets, and when, depends on where the library lays
-    // the route in the AR space, which it estimates from the walk as it comes.
     std::vector<std::string> events;
-    std::vector<std::string> instructions;    // the first walk's
+    std::vector<std::string> instructions;
+    std::vector<std::string> arButton;
     std::vector<std::string> withoutTheGraph; // the screen lines of the step without the mall's graph
     bool inTheStepWithoutTheGraph = false;
-    bool inTheSecondWalk = false;
-    std::vector<std::string> coins;
-    std::vector<size_t> coinsAfter; // the number of events before each coin line
     for (const auto& line : lines) {
         if (line.kind != SampleLineKind::WidgetStep && line.kind != SampleLineKind::WidgetEvent) {
             continue;
         }
         if (line.kind == SampleLineKind::WidgetStep) {
             inTheStepWithoutTheGraph = line.text.find("graph is withheld") != std::string::npos;
-            inTheSecondWalk = inTheSecondWalk || line.text.find("A second walk") != std::string::npos;
         } else if (inTheStepWithoutTheGraph) {
             withoutTheGraph.push_back(line.text);
         }
         if (isSpinnerLine(line.text)) {
             continue;
         }
-        if (line.text.rfind(kCoinLine, 0) == 0) {
-            coins.push_back(line.text.substr(std::string(kCoinLine).size()));
-            coinsAfter.push_back(events.size());
-        } else if (isInstructionLine(line.text)) {
-            if (!inTheSecondWalk) {
-                instructions.push_back(withoutWalkedNumbers(line.text));
-            }
+        if (isArButtonLine(line.text)) {
+            arButton.push_back(line.text);
+            continue;
+        }
+        if (isInstructionLine(line.text)) {
+            instructions.push_back(withoutWalkedNumbers(line.text));
             // Where they stand among the others: the lift's instruction comes before the route goes on
             // at level 2.
             if (line.text.find("Take Elevator up to F2") != std::string::npos) {
@@ -260,6 +203,10 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     EXPECT_EQ(withoutTheGraph, (std::vector<std::string>{"  details: a spinner beside \"Directions\"",
                                                          "  widget: popup \"Failed to calculate route\"",
                                                          "  details: no spinner beside \"Directions\""}));
+    // Guidance makes the AR button ready; the arrival ends the session, and the button's readiness.
+    ASSERT_GE(arButton.size(), 2u);
+    EXPECT_EQ(arButton.front(), "  ar: AR button ready");
+    EXPECT_EQ(arButton.back(), "  ar: AR button not ready");
     // Guidance begins by following the line out of the start and ends with the arrival's.
     ASSERT_GE(instructions.size(), 3u);
     EXPECT_EQ(instructions.front(), "  guidance: \"Follow the line\", \"#\"");
@@ -274,44 +221,22 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     };
     EXPECT_EQ(joined(events), joined(kWidgetDemoGolden));
 
-    // Coins the camera meets are collected and counted one by one, while the AR screen shows the path.
-    for (size_t i = 0; i < coins.size(); ++i) {
-        EXPECT_EQ(coins[i], ZLVModelText::format("%03zu", i + 1));
-    }
-    const auto at = [&events](const std::string& line) {
-        return static_cast<size_t>(std::find(events.begin(), events.end(), line) - events.begin());
-    };
-    if (!coins.empty()) {
-        EXPECT_GT(coinsAfter.front(), at(kPathShows));
-        EXPECT_LE(coinsAfter.back(), at("  ar: AR screen closed"));
-    }
-
     // One picture per step from the one that shows the widget on (the library starts before it), of the
     // whole window.
-    // Beside it, at each step of the AR screen with something on its floor, the scene from above.
     std::vector<std::string> pictures;
-    std::vector<std::string> fromAbove;
-    const std::string prefix = "  picture: ";
-    const std::string above = "-above.png";
     for (const auto& line : lines) {
         if (line.kind == SampleLineKind::Picture) {
-            ASSERT_EQ(line.text.rfind(prefix, 0), 0u) << line.text;
-            const std::string file = line.text.substr(prefix.size());
-            const bool isAbove = file.size() > above.size() && file.ends_with(above);
-            (isAbove ? fromAbove : pictures).push_back(file);
+            pictures.push_back(line.text);
         }
     }
-    ASSERT_EQ(pictures.size(), widgetDemoSteps().size() - 1);
-    for (const auto& file : pictures) {
-        SCOPED_TRACE(file);
-        const auto picture = SnapshotPicture::read(file);
+    ASSERT_EQ(pictures.size(), widgetDemoSteps(true).size() - 1);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i]);
+        const std::string prefix = "  picture: ";
+        ASSERT_EQ(pictures[i].rfind(prefix, 0), 0u);
+        const auto picture = SnapshotPicture::read(pictures[i].substr(prefix.size()));
         EXPECT_EQ(picture.width, 390);
         EXPECT_EQ(picture.height, 844);
-    }
-    EXPECT_EQ(fromAbove.size(), kArStepsWithAFloor.size());
-    for (size_t i = 0; i < fromAbove.size() && i < kArStepsWithAFloor.size(); ++i) {
-        EXPECT_TRUE(fromAbove[i].ends_with(kArStepsWithAFloor[i] + above)) << fromAbove[i];
-        EXPECT_GT(SnapshotPicture::read(fromAbove[i]).width, 0) << fromAbove[i];
     }
 
     // After each step the view tree and the map's layers: the widget's map view, and once the style
