@@ -322,9 +322,20 @@ bool positionFades(WidgetDemoScript& script) {
     });
 }
 
+bool walkStarts(WidgetDemoScript& script) {
+    // The camera's move to the user ends before the picture.
+    return widgetDemoWalkTheRoute(script, "walk") &&
+           script.waitUntil("the first counted location",
+                            [](WidgetDemoScreen& screen) {
+                                return screen.trackingMode() == ZLVMapTrackingMode::locationTracking &&
+                                       screen.puckAlpha() == 1.0 && screen.puckMoves() > 0;
+                            }) &&
+           script.waitForClock(kCameraSettleSeconds);
+}
+
 } // namespace
 
-bool widgetDemoStartWalk(WidgetDemoScript& script) {
+bool widgetDemoWalkTheRoute(WidgetDemoScript& script, const std::string& which) {
     const auto& options = script.options().sample;
     const auto from = samplePlace(script.zelvor(), options.walkFrom);
     const auto to = samplePlace(script.zelvor(), options.walkTo);
@@ -344,25 +355,20 @@ bool widgetDemoStartWalk(WidgetDemoScript& script) {
         script.say("zelvor_widget_demo: cannot walk the route: " + reason);
         return false;
     }
-    script.say(ZLVModelText::format("  the walk from %s to %s: a route of %.0f m, %.0f s of walking by lift",
-                                    from->title().c_str(), to->title().c_str(),
+    script.say(ZLVModelText::format("  the %s from %s to %s: a route of %.0f m, %.0f s of walking by lift",
+                                    which.c_str(), from->title().c_str(), to->title().c_str(),
                                     static_cast<double>(path->walkingDistance()), walk->durationSeconds()));
     const bool started = walk->start();
     script.setWalk(std::move(walk));
     if (!started) {
-        script.say("zelvor_widget_demo: the walk did not start: the library's ranging did not");
-        return false;
+        script.say("zelvor_widget_demo: the " + which + " did not start: the library's ranging did not");
     }
-    // The camera's move to the user ends before the picture.
-    return script.waitUntil("the first counted location", [](WidgetDemoScreen& screen) {
-        return screen.trackingMode() == ZLVMapTrackingMode::locationTracking && screen.puckAlpha() == 1.0 &&
-               screen.puckMoves() > 0;
-    }) && script.waitForClock(kCameraSettleSeconds);
+    return started;
 }
 
 std::vector<WidgetDemoStep> widgetDemoGuidanceSteps() {
     return {
-        {"walk", "The walk starts: the first counted location", widgetDemoStartWalk},
+        {"walk", "The walk starts: the first counted location", walkStarts},
         {"pan", "A pan stops tracking", panStopsTracking},
         {"tracking", "The tracking button resumes it", trackingButtonResumes},
         {"search", "The first letters of the shop in the search bar list it first", searchListsTheShop},

@@ -7,16 +7,17 @@
 // position fades once the walk is over. The walk goes on under the screens the whole time, as a user
 // keeps walking while looking at the phone.
 
+#include <string>
 #include <vector>
 
 #include "examples/widget_demo/WidgetDemoSteps.h"
 
 class WidgetDemoScript;
 
-// Starts the walk along the library's route from walkFrom to walkTo (WidgetDemoScript::setWalk) and
-// waits until the widget tracks its first counted location; false, with a line saying why, when there
-// is no route, the walk cannot be made or its readings do not start. From the script's thread only.
-bool widgetDemoStartWalk(WidgetDemoScript& script);
+// Makes and starts a walk along the library's route from walkFrom to walkTo (WidgetDemoScript::setWalk),
+// with a line naming it (`which`: "walk", "second walk"); false, with a line saying why, when there is no
+// route, the walk cannot be made or its readings do not start. From the script's thread only.
+bool widgetDemoWalkTheRoute(WidgetDemoScript& script, const std::string& which);
 
 // The steps, in the order a user meets them.
 std::vector<WidgetDemoStep> widgetDemoGuidanceSteps();

@@ -3,6 +3,7 @@
 #include "api/Zelvor.h"
 #include "api/model/ZLVModelText.h"
 #include "examples/sample/SampleStart.h"
+#include "examples/widget_demo/WidgetDemoArWatch.h"
 #include "examples/widget_demo/WidgetDemoScreen.h"
 #include "examples/widget_demo/WidgetDemoSite.h"
 #include "examples/widget_demo/WidgetDemoSteps.h"
@@ -44,12 +45,26 @@ void widgetDemoPicture(WidgetDemoScript& script, size_t number, const std::strin
                                                       : "zelvor_widget_demo: no picture written to " + file);
 }
 
+// While the AR screen shows something on its floor, its scene seen from above beside the window.
+void widgetDemoSceneFromAbove(WidgetDemoScript& script, size_t number, const std::string& name) {
+    const std::string file = (std::filesystem::path(script.options().pictures) /
+                              ZLVModelText::format("widget-demo-%02zu-%s-above.png", number, name.c_str()))
+                                 .string();
+    bool written = false;
+    script.onMain([&](WidgetDemoScreen& screen) {
+        written = WidgetDemoArWatch::snapshotSceneFromAbove(*screen.widget(), file);
+    });
+    if (written) {
+        script.output().line(SampleLineKind::Picture, "  picture: " + file);
+    }
+}
+
 int widgetDemoScript(Zelvor& zelvor, SampleStart& start, WidgetDemoSite& site,
                      walk_simulator::ProgramClock& clock, const WidgetDemoOptions& options,
                      SampleOutput& output) {
     WidgetDemoScript script(zelvor, start, site, clock, options, output);
     size_t number = 0;
-    for (const auto& step : widgetDemoSteps()) {
+    for (const auto& step : widgetDemoSteps(options.shortened)) {
         ++number;
         output.line(SampleLineKind::WidgetStep,
                     ZLVModelText::format("Step %zu: %s", number, step.title.c_str()));
@@ -63,6 +78,7 @@ int widgetDemoScript(Zelvor& zelvor, SampleStart& start, WidgetDemoSite& site,
         }
         if (!options.pictures.empty() && script.hasScreen()) {
             widgetDemoPicture(script, number, step.name);
+            widgetDemoSceneFromAbove(script, number, step.name);
         }
     }
     script.onMain([&output](WidgetDemoScreen& screen) {

@@ -103,7 +103,7 @@ std::string widgetDemoLevelName(const std::shared_ptr<ZLVLevel>& level) {
 WidgetDemoScreen::WidgetDemoScreen(SampleOutput& output, std::shared_ptr<ZLVWindow> window,
                                    std::shared_ptr<ZLVMapWidgetViewController> widget)
     : _output(output), _window(std::move(window)), _host(std::make_shared<ZLVViewController>()),
-      _widget(std::move(widget)) {}
+      _widget(std::move(widget)), _arWatch(output) {}
 
 std::shared_ptr<WidgetDemoScreen> WidgetDemoScreen::show(SampleOutput& output, const std::string& resources) {
     ZLVViewAssets::setBundlePath(resources);
@@ -224,6 +224,7 @@ void WidgetDemoScreen::watch() {
         }
         _puckAt = at;
     }
+    _arWatch.watch(*_widget);
 }
 
 bool WidgetDemoScreen::isLoadingViewShown() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "examples/sample/SampleOutput.h"
+#include "examples/widget_demo/WidgetDemoArWatch.h"
 #include "examples/widget_demo/WidgetDemoFailureWatch.h"
 #include "examples/widget_demo/WidgetDemoGuidanceWatch.h"
 #include "ui/map/ZLVMapEventsListener.h"
@@ -63,6 +64,8 @@ public:
     size_t puckMoves() const { return _puckMoves; }
     // The failure path's lines and readings (the details' spinner, the route request's answer).
     const WidgetDemoFailureWatch& failureWatch() const { return _failureWatch; }
+    // What the AR lines were made from: the AR button, the camera permission and the AR screen.
+    const WidgetDemoArWatch& arWatch() const { return _arWatch; }
     // The identifiers of the style's layers that the library adds ("_zlv" in their names) and how many
     // of them keep to the level of `index` and to no other.
     size_t libraryLayerCount() const;
@@ -112,6 +115,7 @@ private:
     size_t _puckMoves = 0;
     WidgetDemoFailureWatch _failureWatch;
     WidgetDemoGuidanceWatch _guidanceWatch{_output};
+    WidgetDemoArWatch _arWatch;
 };
 
 // A level as the lines name it: its short title ("F1"), else "level <index>"; "none" for none.

@@ -18,6 +18,10 @@ constexpr const char* kGraphs = "1/graphs.json";
 constexpr const char* kSiteVersions = "1/versions.json";
 constexpr const char* kGlobalVersions = "versions.json";
 constexpr const char* kNoGraph = "{\"features\":[],\"type\":\"FeatureCollection\"}";
+// The global configuration's opening, and augmented reality switched on there (the site's own
+// configuration leaves it to the library's default: off).
+constexpr const char* kGlobalConfiguration = "\"globalConfiguration\":{";
+constexpr const char* kAugmentedRealityOn = "\"augmentingRealityConfiguration\":{\"isEnabled\":true},";
 
 bool readText(const std::filesystem::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary);
@@ -87,6 +91,12 @@ bool WidgetDemoSite::prepare(const std::string& source, const std::string& folde
         error = "cannot read " + configuration.string();
         return false;
     }
+    const size_t global = _configuration.find(kGlobalConfiguration);
+    if (global == std::string::npos) {
+        error = configuration.string() + " has no global configuration to switch augmented reality on in";
+        return false;
+    }
+    _configuration.insert(global + std::string(kGlobalConfiguration).size(), kAugmentedRealityOn);
     const size_t at = _configuration.find(kStyleAddress);
     if (at == std::string::npos) {
         error = configuration.string() + " names no style address to withhold";

@@ -1,12 +1,13 @@
 #pragma once
 
 // The sample site as the widget demo's backend serves it: a copy of resources/sample-site's content and
-// map in a folder of the run, with two things withheld from the start. Its global configuration names no
-// style address for the map (the map has nothing to load), and the mall's routing graph is an empty
-// list (the site has no route; its places, outlines and beacons stay as they are, so the content loads
-// and the positioning works). publishStyleAddress() and publishGraph() each put the site's own text back
-// under a newer version, as a backend publishes a change: the library takes it at its next content load.
-// The development backend reads the files at each request.
+// map in a folder of the run. Its global configuration switches augmented reality on (the sample site
+// leaves it to the library's default: off), and two things are withheld from the start: the global
+// configuration names no style address for the map (the map has nothing to load), and the mall's
+// routing graph is an empty list (the site has no route; its places, outlines and beacons stay as they
+// are, so the content loads and the positioning works). publishStyleAddress() and publishGraph() each
+// put the site's own text back under a newer version, as a backend publishes a change: the library
+// takes it at its next content load. The development backend reads the files at each request.
 //
 // One thread at a time.
 

@@ -9,6 +9,7 @@
 #include "api/model/ZLVPoiContainer.h"
 #include "examples/sample/SampleRun.h"
 #include "examples/sample/SampleStart.h"
+#include "examples/widget_demo/WidgetDemoArSteps.h"
 #include "examples/widget_demo/WidgetDemoFailureSteps.h"
 #include "examples/widget_demo/WidgetDemoGuidanceSteps.h"
 #include "examples/widget_demo/WidgetDemoScreen.h"
@@ -204,8 +205,8 @@ std::vector<WidgetDemoStep> widgetDemoInOrder(std::initializer_list<std::vector<
 
 } // namespace
 
-const std::vector<WidgetDemoStep>& widgetDemoSteps() {
-    static const std::vector<WidgetDemoStep> steps = widgetDemoInOrder({
+const std::vector<WidgetDemoStep>& widgetDemoSteps(bool shortened) {
+    static const std::vector<WidgetDemoStep> shortSteps = widgetDemoInOrder({
         {
             {"start", "The library starts; the mall's content comes from the backend", libraryStarts},
             {"no-address", "The widget comes up while the map has no style address",
@@ -221,5 +222,7 @@ const std::vector<WidgetDemoStep>& widgetDemoSteps() {
         },
         widgetDemoGuidanceSteps(),
     });
-    return steps;
+    // Then augmented reality, on a second walk.
+    static const std::vector<WidgetDemoStep> steps = widgetDemoInOrder({shortSteps, widgetDemoArSteps()});
+    return shortened ? shortSteps : steps;
 }

@@ -22,4 +22,6 @@ struct WidgetDemoStep {
     std::function<bool(WidgetDemoScript& script)> run;
 };
 
-const std::vector<WidgetDemoStep>& widgetDemoSteps();
+// The whole script; the short one (WidgetDemoOptions::shortened, the test's) leaves augmented reality
+// out: its second walk under guidance takes many minutes of a loaded machine under the sanitizers.
+const std::vector<WidgetDemoStep>& widgetDemoSteps(bool shortened = false);

@@ -227,6 +227,12 @@ public:
         return {point.getLat(), point.getLon(), _walk.levelAt(t), false};
     }
 
+    SampleWalk::PlanarPoint planarPointAt(double seconds) const {
+        const double t = std::clamp(seconds, 0.0, _walk.seconds);
+        const __ZLVPoint point = _walk.positionAt(t);
+        return {point.getX(), point.getY(), _walk.heightAt(t)};
+    }
+
 private:
     // Plays the batches set from their first one. A mall region the library ranges already is ranged
     // anew (the ranging and monitoring belong to the application, so any manager may). With `enter`, the
@@ -371,6 +377,10 @@ MallPoint SampleWalk::truePointAt(double seconds) const {
 
 double SampleWalk::metresWalkedAt(double seconds) const {
     return _play->metresWalkedAt(seconds);
+}
+
+SampleWalk::PlanarPoint SampleWalk::planarPointAt(double seconds) const {
+    return _play->planarPointAt(seconds);
 }
 
 } // namespace walk_simulator

@@ -76,6 +76,17 @@ public:
     // lengthMetres() once the walk is over.
     double metresWalkedAt(double seconds) const;
 
+    // Where the walker truly is at a second of the walk (clamped to the walk) in the mall's planar frame:
+    // metres east (x) and north (y) of the mall's reference point, and metres above where the walk
+    // started (a lift's cabin or a flight of stairs carries the walker up or down as the walk's height
+    // goes). What a camera the walker carries sees of the walk, in a frame of the site's own.
+    struct PlanarPoint {
+        double x = 0.0;      // m east
+        double y = 0.0;      // m north
+        double height = 0.0; // m above the walk's start
+    };
+    PlanarPoint planarPointAt(double seconds) const;
+
 private:
     class Play;
     explicit SampleWalk(std::unique_ptr<Play> play);

@@ -1,6 +1,7 @@
 // The widget demo's script, run in-process as the program runs it, on the virtual clock, shortened (the
-// walk stops at the shop once the guidance arrived): its step and screen-event lines against the list
-// a run gives, each step's picture, and the view tree and map layers printed after the steps.
+// walk to the shop and its guidance; augmented reality on a second walk is left to the full run): its
+// step and screen-event lines against the list a run gives, each step's picture, and the view tree and
+// map layers printed after the steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +145,12 @@ bool isSpinnerLine(const std::string& line) {
     return line.rfind("  details: ", 0) == 0 && line.find("spinner") != std::string::npos;
 }
 
+// The AR button turns ready once guidance runs and the library has settled the user's heading, which
+// comes when it comes among the walk's other lines. Checked apart from the list.
+bool isArButtonLine(const std::string& line) {
+    return line.rfind("  ar: AR button ", 0) == 0;
+}
+
 TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     const TempFolder folder;
     WidgetDemoOptions options;
@@ -162,6 +169,7 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
 
     std::vector<std::string> events;
     std::vector<std::string> instructions;
+    std::vector<std::string> arButton;
     std::vector<std::string> withoutTheGraph; // the screen lines of the step without the mall's graph
     bool inTheStepWithoutTheGraph = false;
     for (const auto& line : lines) {
@@ -174,6 +182,10 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
             withoutTheGraph.push_back(line.text);
         }
         if (isSpinnerLine(line.text)) {
+            continue;
+        }
+        if (isArButtonLine(line.text)) {
+            arButton.push_back(line.text);
             continue;
         }
         if (isInstructionLine(line.text)) {
@@ -191,6 +203,10 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
     EXPECT_EQ(withoutTheGraph, (std::vector<std::string>{"  details: a spinner beside \"Directions\"",
                                                          "  widget: popup \"Failed to calculate route\"",
                                                          "  details: no spinner beside \"Directions\""}));
+    // Guidance makes the AR button ready; the arrival ends the session, and the button's readiness.
+    ASSERT_GE(arButton.size(), 2u);
+    EXPECT_EQ(arButton.front(), "  ar: AR button ready");
+    EXPECT_EQ(arButton.back(), "  ar: AR button not ready");
     // Guidance begins by following the line out of the start and ends with the arrival's.
     ASSERT_GE(instructions.size(), 3u);
     EXPECT_EQ(instructions.front(), "  guidance: \"Follow the line\", \"#\"");
@@ -213,7 +229,7 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
             pictures.push_back(line.text);
         }
     }
-    ASSERT_EQ(pictures.size(), widgetDemoSteps().size() - 1);
+    ASSERT_EQ(pictures.size(), widgetDemoSteps(true).size() - 1);
     for (size_t i = 0; i < pictures.size(); ++i) {
         SCOPED_TRACE(pictures[i]);
         const std::string prefix = "  picture: ";

@@ -37,6 +37,7 @@
 #include "tools/walk-simulator/ProgramClock.h"
 #include "tools/walk-simulator/RouteWalks.h"
 #include "tools/walk-simulator/SampleWalk.h"
+#include "tools/walk-simulator/WalkSimulator.h"
 
 namespace {
 
@@ -228,6 +229,18 @@ TEST_F(SampleWalkTest, ARouteWalkOnTheVirtualClockReachesThePositionFacadeOnTheW
     }
     EXPECT_EQ(trueLevels, (std::vector<int32_t>{1, 2}));
     EXPECT_NEAR(truePath, walk->lengthMetres(), 0.02 * walk->lengthMetres());
+    // The planar point is the same walk in metres, and it climbs one storey with the stairs.
+    auto planar = walk->planarPointAt(0.0);
+    EXPECT_EQ(planar.height, 0.0);
+    double planarPath = 0.0;
+    for (double t = 0.5; t <= walk->durationSeconds(); t += 0.5) {
+        const auto point = walk->planarPointAt(t);
+        planarPath += std::hypot(point.x - planar.x, point.y - planar.y);
+        EXPECT_GE(point.height, planar.height) << "up the stairs only, at " << t << " s";
+        planar = point;
+    }
+    EXPECT_NEAR(planarPath, truePath, 0.01 * truePath);
+    EXPECT_NEAR(walk->planarPointAt(walk->durationSeconds()).height, walk_simulator::kLevelHeight, 1e-9);
     EXPECT_EQ(walk->elapsedSeconds(), 0.0);
 
     const auto positions = std::make_shared<SampleWalkPositions>();
