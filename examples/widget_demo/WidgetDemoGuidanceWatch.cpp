@@ -120,19 +120,21 @@ WidgetDemoGuidanceWatch::Seen WidgetDemoGuidanceWatch::look(const WidgetDemoScre
     }
     const auto& path = widget.mapViewController()->mapView()->path();
     if (path && path->hasDrawableLine()) {
-        const auto level = screen.mapLevel();
         const int32_t index = path->level().levelIndex();
         const size_t lines = path->lines().size();
-        seen.route = ZLVModelText::format("%s (%zu line%s)",
-                                          level && level->index() == index
-                                              ? widgetDemoLevelName(level).c_str()
-                                              : ("level " + std::to_string(index)).c_str(),
-                                          lines, lines == 1 ? "" : "s");
+        const auto named = _levelNames.find(index);
+        seen.route = ZLVModelText::format(
+            "%s (%zu line%s)",
+            named != _levelNames.end() ? named->second.c_str() : ("level " + std::to_string(index)).c_str(),
+            lines, lines == 1 ? "" : "s");
     }
     return seen;
 }
 
 void WidgetDemoGuidanceWatch::watch(const WidgetDemoScreen& screen) {
+    if (const auto level = screen.mapLevel()) {
+        _levelNames[level->index()] = widgetDemoLevelName(level);
+    }
     const Seen now = look(screen);
     const Seen before = _seen;
     _seen = now;

@@ -14,6 +14,8 @@
 //
 // Main thread only (WidgetDemoScreen's watch() calls it).
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,4 +53,7 @@ private:
 
     SampleOutput& _output;
     Seen _seen;
+    // The levels' names by index, as the map has shown them: the route is named by its own level, which
+    // the map may have left a moment before the route follows.
+    std::map<int32_t, std::string> _levelNames;
 };
