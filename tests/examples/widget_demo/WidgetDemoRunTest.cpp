@@ -145,6 +145,12 @@ bool isSpinnerLine(const std::string& line) {
     return line.rfind("  details: ", 0) == 0 && line.find("spinner") != std::string::npos;
 }
 
+// While the user types, the list may still show the results of the letters before for a look or two:
+// of the search lines in a row, the last is the one the results settle to.
+bool isSearchResultLine(const std::string& line) {
+    return line.rfind("  search: \"", 0) == 0;
+}
+
 // The AR button turns ready once guidance runs and the library has settled the user's heading, which
 // comes when it comes among the walk's other lines. Checked apart from the list.
 bool isArButtonLine(const std::string& line) {
@@ -195,6 +201,8 @@ TEST(WidgetDemoRunTest, TheShortScriptShowsEachStepsOutcomeAndItsPicture) {
             if (line.text.find("Take Elevator up to F2") != std::string::npos) {
                 events.push_back("(the lift's instruction)");
             }
+        } else if (isSearchResultLine(line.text) && !events.empty() && isSearchResultLine(events.back())) {
+            events.back() = withoutWalkedNumbers(line.text);
         } else {
             events.push_back(withoutWalkedNumbers(line.text));
         }
