@@ -18,6 +18,8 @@
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
 #include "api/managers/ZLVConfigurationManager.h"
+#include "api/model/ZLVBuilding.h"
+#include "api/model/ZLVLevel.h"
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/configuration/__ZLVConfigurationManager.h"
 #include "engine/configuration/__ZLVConfigurationSection.h"
@@ -106,6 +108,17 @@ protected:
         const auto global = manager ? manager->globalConfiguration() : nullptr;
         const auto sdk = global ? global->sdkConfiguration() : nullptr;
         return sdk && sdk->styleJsonUrl().starts_with("http") && sdk->mapBaseUrl().starts_with("http");
+    }
+
+    // The level of `building` with `index`; a failure when it has none.
+    static std::shared_ptr<ZLVLevel> levelOf(const ZLVBuilding& building, int32_t index) {
+        for (const auto& level : building.levels()) {
+            if (level->index() == index) {
+                return level;
+            }
+        }
+        ADD_FAILURE() << "no level " << index;
+        return nullptr;
     }
 
     // Pumps the main loop until `done` holds, at most 60 s of real time: the library's own queues run on

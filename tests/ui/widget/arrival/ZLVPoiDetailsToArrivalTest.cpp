@@ -107,13 +107,7 @@ protected:
         settle();
     }
     std::shared_ptr<ZLVLevel> levelOf(int32_t index) const {
-        for (const auto& level : building->levels()) {
-            if (level->index() == index) {
-                return level;
-            }
-        }
-        ADD_FAILURE() << "no level " << index;
-        return nullptr;
+        return RunningSampleMallFixture::levelOf(*building, index);
     }
     // The user at a point of the walk's planar frame, through the position facade.
     void userAt(const __ZLVPoint& point, int32_t levelIndex) {

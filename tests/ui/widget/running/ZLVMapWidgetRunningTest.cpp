@@ -916,13 +916,7 @@ protected:
         ASSERT_TRUE(widget->levelSelectorViewController());
     }
     std::shared_ptr<ZLVLevel> levelOf(int32_t index) const {
-        for (const auto& level : building->levels()) {
-            if (level->index() == index) {
-                return level;
-            }
-        }
-        ADD_FAILURE() << "no level " << index;
-        return nullptr;
+        return RunningSampleMallFixture::levelOf(*building, index);
     }
     // A calculated location of the mall at a point of the walk's planar frame.
     std::shared_ptr<ZLVCalculatedLocation>
