@@ -52,8 +52,9 @@ ZLVARViewPortalType ZLVARPathNodeViewNode::portalTypeOf(bool isPortal, const std
 
 ZLVARPathNodeViewNode::ZLVARPathNodeViewNode(std::shared_ptr<ZLVARPathNode> node) : _node(std::move(node)) {
     if (const auto arLocation = _node->arLocation()) {
-        // The floor plane's y runs along the scene's z; the path lies at height 0.
-        _position = {static_cast<float>(arLocation->x()), 0.0F, static_cast<float>(arLocation->y())};
+        // The floor plane's y is the scene's minus z (ahead of where tracking started), as the camera's
+        // floor point is read; the path lies at height 0.
+        _position = {static_cast<float>(arLocation->x()), 0.0F, -static_cast<float>(arLocation->y())};
     }
     _isPortal = _node->isPortal();
     if (_isPortal) {

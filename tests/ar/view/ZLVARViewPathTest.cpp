@@ -13,6 +13,7 @@
 
 #include "ARViewPathFixtures.h"
 #include "ar/api/ZLVARPath.h"
+#include "ar/engine/__ZLVARCameraTransform.h"
 #include "ar/engine/__ZLVARLocation.h"
 #include "ar/engine/__ZLVARPath.h"
 #include "ar/engine/__ZLVARPathNode.h"
@@ -127,7 +128,7 @@ TEST_F(PublicARPathTest, NodesAnswerWithTheirRecordsPlaceLevelAndBuilding) {
         {arNode(inBuilding(46.05, 14.5), 1.5, -2.25, "lift-node", true), arNode(outside(46.06, 14.6), 0, 0)});
     ASSERT_EQ(nodes.size(), 2u);
     const auto& lift = *nodes[0];
-    EXPECT_EQ(lift.position(), (ZLVSceneVector3{1.5F, 0.0F, -2.25F})) << "floor y along the scene's z";
+    EXPECT_EQ(lift.position(), (ZLVSceneVector3{1.5F, 0.0F, 2.25F})) << "floor y is the scene's minus z";
     EXPECT_EQ(lift.level(), 2);
     EXPECT_EQ(lift.levelName(), "Second floor");
     EXPECT_EQ(lift.buildingName(), std::optional<std::string>("Mall"));
@@ -144,6 +145,20 @@ TEST_F(PublicARPathTest, NodesAnswerWithTheirRecordsPlaceLevelAndBuilding) {
     EXPECT_EQ(street.buildingIdentifier(), std::nullopt);
     EXPECT_FALSE(street.isPortal());
     EXPECT_EQ(street.portalName(), std::nullopt);
+}
+
+// The library places route nodes in the floor plane it reads from the camera's poses; a node placed
+// where the camera stands lies on the floor under the camera, wherever the camera is.
+TEST_F(PublicARPathTest, ANodeWhereTheCameraStandsLiesUnderTheCamera) {
+    const struct { double x, z; } cameras[] = {{1.5, 2.25}, {-7.0, -3.0}, {30.0, -12.5}, {-0.5, 40.0}};
+    for (const auto& camera : cameras) {
+        const __ZLVARCameraTransform pose(1, 0, 0, camera.x, 0, 1, 0, 1.4, 0, 0, 1, camera.z, 0, 0, 0, 1);
+        const auto nodes = viewNodes({arNode(inBuilding(46.05, 14.5), pose.getFloorX(), pose.getFloorY())});
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0]->position(),
+                  (ZLVSceneVector3{static_cast<float>(camera.x), 0.0F, static_cast<float>(camera.z)}))
+            << "camera at " << camera.x << ", " << camera.z;
+    }
 }
 
 TEST_F(PublicARPathTest, PortalTypesFollowTheTypeCodeOfPortalsOnly) {
