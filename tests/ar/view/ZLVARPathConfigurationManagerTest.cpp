@@ -17,6 +17,7 @@
 #include "ar/view/ZLVARPathLayerConfiguration.h"
 #include "ar/view/ZLVARPathType.h"
 #include "ar/view/ZLVARSceneManager.h"
+#include "ar/view/ZLVARViewPathSectionItem.h"
 #include "platform/notifications/ZLVNotificationCenter.h"
 #include "platform/propertylist/ZLVPropertyListReader.h"
 #include "platform/ui/scene/ZLVSceneNode.h"
@@ -184,6 +185,17 @@ TEST(ARPathConfigurationShippedTest, TheShippedFileReadsWholeAndItsObjectsExist)
             for (const auto& collectable : layer->collectables().value_or(
                      std::vector<std::shared_ptr<ZLVARPathCollectableConfiguration>>{})) {
                 expectNode(collectable->object());
+            }
+            if (layer->type() == ZLVARPathType::collectable) {
+                // A coin row shows its coin only in its fourth place: a narrower layer never shows one.
+                ZLVARViewPathSectionItem row(0.0, layer, 1.0F);
+                row.makeGridPositions();
+                const auto& places = row.pathPositions();
+                const auto coinPlace = std::find_if(places.begin(), places.end(),
+                                                    [](const auto& place) { return place.canDisplayObject; });
+                ASSERT_NE(coinPlace, places.end()) << configuration->name() << ": no place for a coin";
+                EXPECT_NEAR(coinPlace->sectionItemPosition.x, 0.0F, 1e-6)
+                    << configuration->name() << ": the coin off the path's middle";
             }
         }
     }

@@ -18,10 +18,14 @@
 #include "ar/view/ZLVARGridPathAnimator.h"
 #include "ar/view/ZLVARLine.h"
 #include "ar/view/ZLVARObject.h"
+#include "ar/view/ZLVARObjectCollectorController.h"
+#include "ar/view/ZLVARPathConfigurationManager.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/scene/ZLVSceneBox.h"
+#include "platform/ui/scene/ZLVScenePhysicsWorld.h"
 #include "platform/ui/scene/ZLVSceneShape.h"
+#include "platform/ui/scene/ZLVSceneSphere.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
@@ -173,6 +177,39 @@ TEST_F(ARPathControllerTest, CoinsComeNoSoonerThanFourMetresAndAFillStep) {
         EXPECT_LE(coin->getPosition().z, -4.25F);
         EXPECT_NEAR(coin->getPosition().x, 0.15F, 1e-5) << "the middle column";
     }
+}
+
+// The configuration the AR screen starts with, laid along a route on the floor: its coin layer shows coins,
+// and a user holding the phone 1.4 m above the floor while walking the route meets each of them once with
+// the collecting game's contact sphere.
+TEST_F(ARPathControllerTest, TheShippedPathPutsCoinsWhereTheUserWalksIntoThem) {
+    const ZLVARPathConfigurationManager manager;
+    const auto controller =
+        std::make_shared<ZLVARPathController>(mainNode, manager.currentConfiguration(), 17);
+    controller->setPath(routeAhead(0.0F, 20.0F));
+    controller->startUpdating();
+    size_t coins = 0;
+    for (const auto& child : mainNode->getChildNodes()) {
+        const auto& body = child->getPhysicsBody();
+        coins += body && body->categoryBitMask == ZLVARObjectCollectorController::kCoinCategory ? 1 : 0;
+    }
+    EXPECT_GT(coins, 0u) << "no coin on the path";
+
+    const auto root = std::make_shared<ZLVSceneNode>();
+    root->addChildNode(mainNode);
+    const auto user = std::make_shared<ZLVSceneNode>();
+    user->setGeometry(std::make_shared<ZLVSceneSphere>(ZLVARObjectCollectorController::kContactRadius));
+    user->setPhysicsBody(ZLVScenePhysicsBody{ZLVScenePhysicsBody::Type::staticBody,
+                                             ZLVARObjectCollectorController::kUserCategory,
+                                             ZLVARObjectCollectorController::kCoinCategory});
+    root->addChildNode(user);
+    ZLVScenePhysicsWorld world;
+    size_t met = 0;
+    for (float z = 1.0F; z >= -21.0F; z -= 0.1F) {
+        user->setPosition({0.0F, 1.4F, z});
+        met += world.detectContacts(root);
+    }
+    EXPECT_EQ(met, coins) << "every coin met once along the way";
 }
 
 TEST_F(ARPathControllerTest, WalkingTheRouteKeepsObjectsOnTheirCellsAndLetsTheOthersGo) {
