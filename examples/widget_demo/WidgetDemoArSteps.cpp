@@ -11,6 +11,7 @@
 #include "api/model/ZLVPoi.h"
 #include "ar/api/ZLVARController.h"
 #include "ar/view/ZLVARFloorScannerController.h"
+#include "ar/view/ZLVARObjectCollectorController.h"
 #include "ar/view/ZLVARViewController.h"
 #include "examples/sample/SampleRouteWalk.h"
 #include "examples/sample/SampleRun.h"
@@ -371,11 +372,27 @@ bool scanningAgainAfterTheLift(WidgetDemoScript& script) {
     }) && startScanningFindsTheFloor(script);
 }
 
+// Arrival, and the coins the user walked into on the way: the walk keeps to the route, along which the
+// library lays the path and its coins, so a walk that meets no coin shows coins off the path or none.
 bool destinationCardOnArrival(WidgetDemoScript& script) {
-    return script.waitUntil("the destination card", [](WidgetDemoScreen& screen) {
-        const auto ar = arScreenOf(screen);
-        return arScreenIn(screen, State::destinationReached) && !ar->destinationView()->isHidden();
+    if (!script.waitUntil("the destination card", [](WidgetDemoScreen& screen) {
+            const auto ar = arScreenOf(screen);
+            return arScreenIn(screen, State::destinationReached) && !ar->destinationView()->isHidden();
+        })) {
+        return false;
+    }
+    int64_t coins = 0;
+    script.onMain([&coins](WidgetDemoScreen& screen) {
+        if (const auto ar = arScreenOf(screen)) {
+            coins = ar->objectCollectorController()->score();
+        }
     });
+    script.say(ZLVModelText::format("  coins collected on the way: %lld", static_cast<long long>(coins)));
+    if (coins == 0) {
+        script.say("zelvor_widget_demo: the user walked the route and met no coin");
+        return false;
+    }
+    return true;
 }
 
 bool userClosesTheArScreen(WidgetDemoScript& script) {
