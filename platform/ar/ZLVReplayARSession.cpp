@@ -64,10 +64,12 @@ bool replayIsWholeInRange(double value, int32_t highest) {
 }
 
 ZLVARSessionFrame replayWalkFrame(double timestamp, double x, double y, double dx, double dy, double height) {
-    // Columns: x (right) = (dy, 0, dx), y (up), z (back) = (-dx, 0, dy), position (x, height, -y).
+    // A phone held upright in portrait, as world tracking reports its camera (whose axes are the
+    // landscape ones): x (towards the home button) down = (0, -1, 0), y to the right of the view =
+    // (dy, 0, dx), z (back) = (-dx, 0, dy); position (x, height, -y).
     ZLVARSessionFrame frame;
     frame.timestamp = timestamp;
-    frame.matrix = {dy, 0, -dx, x, 0, 1, 0, height, dx, 0, dy, -y, 0, 0, 0, 1};
+    frame.matrix = {0, dy, -dx, x, -1, 0, 0, height, 0, dx, dy, -y, 0, 0, 0, 1};
     return frame;
 }
 

@@ -123,10 +123,11 @@ public:
 
     // A walk at `speed` metres per second through floor-plane waypoints (floor x, floor y in metres; floor
     // y is minus AR z), one frame every 1 / `frameRate` seconds from `startTimestamp` (seconds since
-    // 1970), every frame normally tracked. The camera is held `height` metres above the tracking origin
-    // with its y axis up and its view (its minus z axis) along the current leg, so the pose's yaw,
-    // atan2(m22, -m02), is the leg's direction counter-clockwise from floor x. Ends at the last waypoint;
-    // fewer than two waypoints, or a speed or rate that is not positive, give no frames.
+    // 1970), every frame normally tracked. The phone is held upright in portrait `height` metres above the
+    // tracking origin, its camera's x axis down and its view (its minus z axis) along the current leg, so
+    // the pose's yaw, atan2(m22, -m02), and its pitch-compensated yaw are the leg's direction
+    // counter-clockwise from floor x. Ends at the last waypoint; fewer than two waypoints, or a speed or
+    // rate that is not positive, give no frames.
     static std::vector<ZLVARSessionFrame>
     generateWalk(const std::vector<std::pair<double, double>>& waypoints, double speed, double frameRate,
                  double startTimestamp, double height = 1.4);

@@ -37,7 +37,9 @@ TEST(ReplayARSessionTest, AGeneratedWalkMovesAtItsSpeedAndFacesAlongEachLeg) {
         EXPECT_NEAR(pose.getFloorX(), firstLeg ? walked : 3.0, 1e-9);
         EXPECT_NEAR(pose.getFloorY(), firstLeg ? 0.0 : walked - 3.0, 1e-9);
         EXPECT_NEAR(pose.getYaw(), firstLeg ? 0.0 : std::numbers::pi / 2, 1e-12);
-        EXPECT_NEAR(pose.getPitch(), 0.0, 1e-12);
+        EXPECT_NEAR(pose.getPitchCompensatedYaw(), pose.getYaw(), 1e-12) << "held upright in portrait";
+        EXPECT_NEAR(pose.getPitch(), std::numbers::pi / 2, 1e-6);
+        EXPECT_NEAR(pose.getRoll(), 0.0, 1e-12);
     }
     EXPECT_TRUE(ZLVReplayARSession::generateWalk({{0, 0}}, 1.5, 60.0, 0.0).empty());
     EXPECT_TRUE(ZLVReplayARSession::generateWalk({{0, 0}, {1, 0}}, 0.0, 60.0, 0.0).empty());
