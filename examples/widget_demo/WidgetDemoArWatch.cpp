@@ -28,8 +28,9 @@
 
 namespace {
 
-// The top-down picture's margin around what lies on the floor (points).
-constexpr double kSceneFromAboveMargin = 30.0;
+// The top-down picture's scale, and the camera's mark in it.
+constexpr double kSceneFromAbovePixelsPerMetre = 30.0;
+const ZLVColor kCameraColor = ZLVColor::redColor();
 
 const char* widgetDemoArStateName(ZLVARViewControllerState state) {
     switch (state) {
@@ -100,9 +101,14 @@ bool WidgetDemoArWatch::snapshotSceneFromAbove(const ZLVMapWidgetViewController&
         return false;
     }
     const auto& floor = *screen->floorScannerController()->floorNode();
-    return !floor.getChildNodes().empty() &&
-           ZLVSnapshotCanvas::snapshotSceneFromAbove(
-               ZLVSceneTopDownLayout::make(floor, kSceneFromAboveMargin), file);
+    if (floor.getChildNodes().empty()) {
+        return false;
+    }
+    // The camera is no node under the floor: it is marked where the user's contact sphere follows it.
+    const ZLVSceneTopDownLayout::Mark camera{
+        "camera", screen->objectCollectorController()->contactNode()->getWorldPosition(), {}, kCameraColor};
+    return ZLVSnapshotCanvas::snapshotSceneFromAbove(
+        ZLVSceneTopDownLayout::make(floor, kSceneFromAbovePixelsPerMetre, {camera}), file);
 }
 
 void WidgetDemoArWatch::event(const std::string& text) const {

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 
-ZLVSceneTopDownLayout ZLVSceneTopDownLayout::make(const ZLVSceneNode& root, double pixelsPerMetre) {
+ZLVSceneTopDownLayout ZLVSceneTopDownLayout::make(const ZLVSceneNode& root, double pixelsPerMetre,
+                                                  const std::vector<Mark>& extra) {
     ZLVSceneTopDownLayout layout;
     const std::function<void(const ZLVSceneNode&)> visit = [&](const ZLVSceneNode& node) {
         for (const auto& child : node.getChildNodes()) {
-            if (child->isHidden()) {
+            // A node's opacity multiplies down its subtree: at 0 none of it shows.
+            if (child->isHidden() || !(child->getOpacity() > 0.0F)) {
                 continue;
             }
             if (!child->getName().empty() || child->getGeometry()) {
@@ -24,6 +26,7 @@ ZLVSceneTopDownLayout ZLVSceneTopDownLayout::make(const ZLVSceneNode& root, doub
         }
     };
     visit(root);
+    layout.marks.insert(layout.marks.end(), extra.begin(), extra.end());
 
     double minX = 0.0;
     double maxX = 0.0;

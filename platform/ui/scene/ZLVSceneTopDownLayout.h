@@ -32,9 +32,11 @@ struct ZLVSceneTopDownLayout {
     double height = 0.0; // pixels
     std::vector<Mark> marks;
 
-    // Every node under `root` (not the root) that has a name or a geometry and is not hidden itself or by
-    // an ancestor, in depth-first order.
-    static ZLVSceneTopDownLayout make(const ZLVSceneNode& root, double pixelsPerMetre = 40.0);
+    // Every node under `root` (not the root) that has a name or a geometry and is neither hidden nor fully
+    // transparent itself or by an ancestor, in depth-first order; then `extra` (places that are no node of
+    // the tree, such as where a viewer stands), each with its name, world position and colour.
+    static ZLVSceneTopDownLayout make(const ZLVSceneNode& root, double pixelsPerMetre = 40.0,
+                                      const std::vector<Mark>& extra = {});
 
     ZLVPoint pointOf(double x, double z) const {
         return {(x - minX) * pixelsPerMetre, (z - minZ) * pixelsPerMetre};

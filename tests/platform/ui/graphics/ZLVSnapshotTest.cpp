@@ -226,8 +226,8 @@ TEST_F(SnapshotTest, AnUnwritableFileOrAnEmptyViewIsRefused) {
 }
 
 // A scene from above: a route of three tiles on a floor turned a quarter to the left and moved, a sign
-// beside it, and the user. Each mark lies where its world position says (the layout as data), and the
-// picture shows its colour there.
+// beside it, the user, a marker faded out (not shown) and where the viewer stands. Each mark lies where
+// its world position says (the layout as data), and the picture shows its colour there.
 TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     const auto root = std::make_shared<ZLVSceneNode>();
     const auto floor = std::make_shared<ZLVSceneNode>();
@@ -254,21 +254,32 @@ TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     hidden->setName("hidden");
     hidden->setHidden(true);
     floor->addChildNode(hidden);
+    // A marker faded out, with a part of its own: nothing of it shows.
+    const auto faded = std::make_shared<ZLVSceneNode>();
+    faded->setName("faded");
+    faded->setGeometry(tile);
+    faded->setOpacity(0.0F);
+    const auto fadedPart = std::make_shared<ZLVSceneNode>();
+    fadedPart->setName("faded-part");
+    faded->addChildNode(fadedPart);
+    floor->addChildNode(faded);
     const auto user = std::make_shared<ZLVSceneNode>();
     user->setName("User");
     user->setGeometry(std::make_shared<ZLVSceneSphere>(1.0));
     user->getGeometry()->firstMaterial().diffuse = colorOf(200, 30, 40);
     root->addChildNode(user);
 
-    const auto layout = ZLVSceneTopDownLayout::make(*root, 50.0);
+    // Where the viewer stands, which is no node of the tree.
+    const ZLVSceneTopDownLayout::Mark camera{"camera", {0.5F, 1.4F, -0.5F}, {}, colorOf(0, 122, 255)};
+    const auto layout = ZLVSceneTopDownLayout::make(*root, 50.0, {camera});
     // The floor's minus z is the world's minus x: tiles at x = 0, -1, -2; the sign half a metre to the
     // floor's right, which is the world's minus z.
     const struct {
         const char* name;
         double x;
         double z;
-    } expected[] = {{"floor", 1, -1},   {"tile-0", 0, -1},          {"tile-1", -1, -1},
-                    {"tile-2", -2, -1}, {"sign-dynamic", -2, -1.5}, {"User", 0, 0}};
+    } expected[] = {{"floor", 1, -1},           {"tile-0", 0, -1}, {"tile-1", -1, -1},   {"tile-2", -2, -1},
+                    {"sign-dynamic", -2, -1.5}, {"User", 0, 0},    {"camera", 0.5, -0.5}};
     ASSERT_EQ(layout.marks.size(), std::size(expected));
     for (size_t i = 0; i < layout.marks.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
