@@ -42,8 +42,9 @@ public:
     // The `isPublic` argument of the registration operations.
     static constexpr bool kPublic = true;
     static constexpr bool kReadOnly = false;
-    // The tag of items kept out of the public catalogue listings.
-    static inline const Tags kPrivate{"Private"};
+    // The tag of items kept out of the public catalogue listings. Never destroyed: a section may be made
+    // on a library thread while the program exits.
+    static inline const Tags& kPrivate = *new Tags{"Private"};
     // Every section class is stored through pointers under this one code.
     static constexpr __ZLVSerializedType kSerializedType = __ZLVSerializedType::ConfigurationSection;
     // What lookups give for a key that names no item.

@@ -1,15 +1,13 @@
 #include "engine/configuration/__ZLVPositionManagerConfiguration.h"
 #include "engine/core/ZLVUnset.h"
 
-namespace {
-const __ZLVConfigurationSection::Tags kGpsAccuracyModeWithHeader{
-    "ENUM - iOS: ZLVGpsAccuracyMode", "INCLUDE - iOS: <ZelvorKit/ZLVPositioningTypes.h>"};
-const __ZLVConfigurationSection::Tags kGpsAccuracyMode{"ENUM - iOS: ZLVGpsAccuracyMode"};
-const __ZLVConfigurationSection::Tags kActivityType{"ENUM - iOS: ZLVActivityType"};
-} // namespace
-
 __ZLVPositionManagerConfiguration::__ZLVPositionManagerConfiguration(bool isMutable)
     : __ZLVConfigurationSection("PositionManager", isMutable) {
+    // Built here, not as globals: a section may be made on a library thread while the program exits.
+    const Tags kGpsAccuracyModeWithHeader{"ENUM - iOS: ZLVGpsAccuracyMode",
+                                          "INCLUDE - iOS: <ZelvorKit/ZLVPositioningTypes.h>"};
+    const Tags kGpsAccuracyMode{"ENUM - iOS: ZLVGpsAccuracyMode"};
+    const Tags kActivityType{"ENUM - iOS: ZLVActivityType"};
     // One line per item, in registration order: identifier, key, description, isPublic, default, tags.
     // clang-format off
     addBoolean( 0, "isCoreBluetoothEnabled", "Whether CoreBluetooth is used for beacon input", kPublic, false);

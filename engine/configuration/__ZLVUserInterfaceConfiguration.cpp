@@ -1,12 +1,10 @@
 #include "engine/configuration/__ZLVUserInterfaceConfiguration.h"
 
-namespace {
-const __ZLVConfigurationSection::Tags kDistanceUnitType{"ENUM - iOS: ZLVDistanceUnitType",
-                                                        "INCLUDE - iOS: <ZelvorKit/ZLVDistanceUnitType.h>"};
-} // namespace
-
 __ZLVUserInterfaceConfiguration::__ZLVUserInterfaceConfiguration(bool isMutable)
     : __ZLVConfigurationSection("UserInterface", isMutable) {
+    // Built here, not as a global: a section may be made on a library thread while the program exits.
+    const Tags kDistanceUnitType{"ENUM - iOS: ZLVDistanceUnitType",
+                                 "INCLUDE - iOS: <ZelvorKit/ZLVDistanceUnitType.h>"};
     // One line per item, in registration order: identifier, key, description, isPublic, default, tags.
     // clang-format off
     addFloat(   0, "pathWidth", "The width of the displayed path in points", kPublic, 8.0);

@@ -14,8 +14,9 @@ void __ZLVClock::install(const __ZLVClock* clock) {
 }
 
 const __ZLVSystemClock& __ZLVSystemClock::instance() {
-    static const __ZLVSystemClock clock;
-    return clock;
+    // Never destroyed: the library's threads may still wait on it while the program exits.
+    static const auto* const clock = new __ZLVSystemClock();
+    return *clock;
 }
 
 int64_t __ZLVSystemClock::systemMicroseconds() const {
