@@ -14,9 +14,15 @@ void __ZLVClock::install(const __ZLVClock* clock) {
 }
 
 const __ZLVSystemClock& __ZLVSystemClock::instance() {
-    // Never destroyed: the library's threads may still wait on it while the program exits.
-    static const auto* const clock = new __ZLVSystemClock();
-    return *clock;
+    // Never destroyed (a union does not destroy its member), and made in place without the heap: the
+    // library's threads may still wait on it while the program exits.
+    union Holder {
+        __ZLVSystemClock clock;
+        Holder() : clock() {}
+        ~Holder() {}
+    };
+    static const Holder holder;
+    return holder.clock;
 }
 
 int64_t __ZLVSystemClock::systemMicroseconds() const {
