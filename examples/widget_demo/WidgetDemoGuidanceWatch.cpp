@@ -111,6 +111,17 @@ WidgetDemoGuidanceWatch::Seen WidgetDemoGuidanceWatch::look(const WidgetDemoScre
     }
     const auto& summary = widget.routeSummaryViewController();
     seen.summary = summary && summary->isViewLoaded() ? summary.get() : nullptr;
+    if (seen.summary) {
+        const auto& table = *summary->directionsTableView();
+        for (size_t row = 0; row < table.numberOfRowsInSection(0); ++row) {
+            const auto cell = std::dynamic_pointer_cast<ZLVRouteSummaryDirectionCell>(
+                table.cellForRowAtIndexPath({0, row}));
+            seen.summaryDirections.push_back(cell
+                                                 ? widgetDemoQuoted({widgetDemoTextOf(cell->titleLabel()),
+                                                                     widgetDemoTextOf(cell->distanceLabel())})
+                                                 : "");
+        }
+    }
     if (const auto& guidance = widget.pathFindingViewController()) {
         seen.instruction = widgetDemoInstruction(*guidance).first;
         const auto& footer = guidance->footerViewController();
@@ -160,14 +171,14 @@ void WidgetDemoGuidanceWatch::watch(const WidgetDemoScreen& screen) {
         const auto& header = summary.locationDetailsView();
         event("summary: " + widgetDemoQuoted({widgetDemoTextOf(header->titleLabel()),
                                               widgetDemoTextOf(header->distanceLabel())}));
-        const auto& table = *summary.directionsTableView();
-        for (size_t row = 0; row < table.numberOfRowsInSection(0); ++row) {
-            const auto cell = std::dynamic_pointer_cast<ZLVRouteSummaryDirectionCell>(
-                table.cellForRowAtIndexPath({0, row}));
-            if (cell) {
-                event("summary: direction " + widgetDemoQuoted({widgetDemoTextOf(cell->titleLabel()),
-                                                                widgetDemoTextOf(cell->distanceLabel())}));
-            }
+        _summaryRowsTold.clear();
+    }
+    // The list lays its rows out after the summary appears, and more of them once its drawer is up.
+    _summaryRowsTold.resize(now.summaryDirections.size(), false);
+    for (size_t row = 0; row < now.summaryDirections.size(); ++row) {
+        if (!_summaryRowsTold[row] && !now.summaryDirections[row].empty()) {
+            event("summary: direction " + now.summaryDirections[row]);
+            _summaryRowsTold[row] = true;
         }
     }
     if (now.instruction != before.instruction && !now.instruction.empty()) {

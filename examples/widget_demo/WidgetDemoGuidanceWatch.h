@@ -43,9 +43,12 @@ private:
         std::string search;            // the search text and the first result's title and place
         std::string details;           // the shop whose details show
         const void* summary = nullptr; // the route summary showing, by address: each new one is lines
-        std::string instruction;       // the guidance header's instruction, without its distance
-        std::string button;            // the guidance footer's button
-        std::string route;             // the level the map's route is drawn on, and its lines
+        // Its direction rows as the list shows them (title and distance), by row; empty for a row the
+        // list has not laid out yet.
+        std::vector<std::string> summaryDirections;
+        std::string instruction; // the guidance header's instruction, without its distance
+        std::string button;      // the guidance footer's button
+        std::string route;       // the level the map's route is drawn on, and its lines
     };
 
     Seen look(const WidgetDemoScreen& screen) const;
@@ -53,6 +56,8 @@ private:
 
     SampleOutput& _output;
     Seen _seen;
+    // The summary's rows already told, by row: a row is told once, when the list first shows it.
+    std::vector<bool> _summaryRowsTold;
     // The levels' names by index, as the map has shown them: the route is named by its own level, which
     // the map may have left a moment before the route follows.
     std::map<int32_t, std::string> _levelNames;
