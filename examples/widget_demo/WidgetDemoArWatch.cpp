@@ -14,6 +14,7 @@
 #include "ar/view/ZLVARViewController.h"
 #include "ar/view/ZLVARViewNode.h"
 #include "ar/view/ZLVARViewPath.h"
+#include "examples/widget_demo/WidgetDemoScreen.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVLabel.h"
@@ -62,11 +63,6 @@ const char* widgetDemoCameraStatusName(int64_t status) {
         return "granted";
     }
     return "?";
-}
-
-// A label's text while it shows; empty while hidden.
-std::string shownText(const std::shared_ptr<ZLVLabel>& label) {
-    return label && !label->isHidden() ? label->text().value_or("") : "";
 }
 
 } // namespace
@@ -131,7 +127,7 @@ WidgetDemoArWatch::Seen WidgetDemoArWatch::look(ZLVMapWidgetViewController& widg
     seen.screen = true;
     seen.state = widgetDemoArStateName(screen->state());
     const auto& scanner = *screen->floorScannerController();
-    seen.instructions = shownText(scanner.instructionsLabel());
+    seen.instructions = widgetDemoTextOf(scanner.instructionsLabel());
     if (!seen.instructions.empty() && !scanner.instructionsButton()->isHidden()) {
         seen.instructions +=
             "\" [" + scanner.instructionsButton()->titleForState(ZLVControl::State::normal).value_or("") +
@@ -148,11 +144,11 @@ WidgetDemoArWatch::Seen WidgetDemoArWatch::look(ZLVMapWidgetViewController& widg
         seen.pathStart = std::pair{start.x, start.z};
     }
     const auto& portal = *screen->portalChangeController();
-    seen.portalCard = portal.isChangingPortal() ? shownText(portal.portalChangeLabel()) : "";
+    seen.portalCard = portal.isChangingPortal() ? widgetDemoTextOf(portal.portalChangeLabel()) : "";
     seen.coins = screen->objectCollectorController()->score();
     if (!screen->destinationView()->isHidden()) {
         seen.destinationCard =
-            shownText(screen->destinationLabel()) + "\" [" +
+            widgetDemoTextOf(screen->destinationLabel()) + "\" [" +
             screen->destinationDismissButton()->titleForState(ZLVControl::State::normal).value_or("") + "]";
     }
     return seen;

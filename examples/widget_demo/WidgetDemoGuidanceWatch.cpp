@@ -32,13 +32,6 @@
 
 namespace {
 
-// A label's text as the user reads it, on one line; empty for none.
-std::string widgetDemoTextOf(const std::shared_ptr<ZLVLabel>& label) {
-    std::string text = label && !label->isHidden() ? label->text().value_or("") : "";
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 // The texts that show, each in double quotes, joined by ", ".
 std::string widgetDemoQuoted(const std::vector<std::string>& texts) {
     std::string joined;

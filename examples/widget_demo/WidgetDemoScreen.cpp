@@ -27,6 +27,7 @@
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -98,6 +99,12 @@ std::string widgetDemoLevelName(const std::shared_ptr<ZLVLevel>& level) {
     }
     const std::string shortTitle = level->shortTitle();
     return shortTitle.empty() ? "level " + std::to_string(level->index()) : shortTitle;
+}
+
+std::string widgetDemoTextOf(const std::shared_ptr<ZLVLabel>& label) {
+    std::string text = label && !label->isHidden() ? label->text().value_or("") : "";
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 WidgetDemoScreen::WidgetDemoScreen(SampleOutput& output, std::shared_ptr<ZLVWindow> window,

@@ -25,6 +25,7 @@
 #include "ui/map/ZLVMapEventsListener.h"
 #include "ui/map/ZLVMapTrackingMode.h"
 
+class ZLVLabel;
 class ZLVLevel;
 class ZLVMapWidgetViewController;
 class ZLVPopupView;
@@ -120,3 +121,5 @@ private:
 
 // A level as the lines name it: its short title ("F1"), else "level <index>"; "none" for none.
 std::string widgetDemoLevelName(const std::shared_ptr<ZLVLevel>& level);
+// A label's text as the user reads it, on one line; empty for none or while it is hidden.
+std::string widgetDemoTextOf(const std::shared_ptr<ZLVLabel>& label);
