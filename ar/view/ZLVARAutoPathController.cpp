@@ -17,9 +17,6 @@ namespace {
 
 using Nodes = std::vector<std::shared_ptr<ZLVARDebugNode>>;
 
-// What a walk does after showing its path.
-enum class Step { advance, holdAtPortal, turnBack, none };
-
 struct Building {
     int32_t identifier;
     const char* name;
@@ -99,6 +96,9 @@ void moveAll(const Nodes& nodes, float by) {
 
 // A walk's own state, held by its timer's task, so that each timer runs the walk it was made for.
 struct ZLVARAutoPathController::Walk {
+    // What a walk does after showing its path.
+    enum class Step { advance, holdAtPortal, turnBack, none };
+
     Step step = Step::none;
     Nodes nodes;                          // the walking modes' current list
     std::shared_ptr<ZLVARDebugPath> path; // the still modes' one path
@@ -183,15 +183,16 @@ ZLVARAutoPathController::~ZLVARAutoPathController() {
 }
 
 void ZLVARAutoPathController::startStandard() {
-    start(Walk::walking(Step::advance, nodesOf({{8, 0.0F, 0.0F, 4.0F, 0, kA}})));
+    start(Walk::walking(Walk::Step::advance, nodesOf({{8, 0.0F, 0.0F, 4.0F, 0, kA}})));
 }
 
 void ZLVARAutoPathController::startLevelChange() {
-    start(Walk::walking(Step::holdAtPortal, nodesOf(levelChangeRows(ZLVARViewPortalType::ramp, kA, kA))));
+    start(
+        Walk::walking(Walk::Step::holdAtPortal, nodesOf(levelChangeRows(ZLVARViewPortalType::ramp, kA, kA))));
 }
 
 void ZLVARAutoPathController::startLevelChangeCancel() {
-    start(Walk::walking(Step::turnBack,
+    start(Walk::walking(Walk::Step::turnBack,
                         nodesOf({
                             {9, 0.0F, 0.0F, 4.0F, 0, kA},
                             {1, 0.0F, 36.0F, 0.0F, 0, kA, "Stairs", ZLVARViewPortalType::stairs},
@@ -201,8 +202,8 @@ void ZLVARAutoPathController::startLevelChangeCancel() {
 }
 
 void ZLVARAutoPathController::startBuildingChange() {
-    start(Walk::walking(Step::holdAtPortal, nodesOf(levelChangeRows(ZLVARViewPortalType::interBuilding,
-                                                                    kBuildingA, kBuildingB))));
+    start(Walk::walking(Walk::Step::holdAtPortal, nodesOf(levelChangeRows(ZLVARViewPortalType::interBuilding,
+                                                                          kBuildingA, kBuildingB))));
 }
 
 void ZLVARAutoPathController::startPathCorrections() {

@@ -38,14 +38,14 @@
 
 namespace {
 
-constexpr double kCardWidth = 280.0;              // points
-constexpr double kCardHeight = 150.0;             // points
-constexpr double kCardCornerRadius = 40.0;        // points
-constexpr double kCardInset = 20.0;               // points from the card's leading and trailing edges
-constexpr double kLabelCentreAbove = 25.0;        // points above the card's centre
-constexpr double kButtonCentreBelow = 45.0;       // points below the card's centre
-constexpr double kCardFontSize = 20.0;            // points
-constexpr ZLVRect kSeparatorFrame{0, 95, 280, 2}; // points, in the card
+constexpr double kDestinationCardWidth = 280.0;       // points
+constexpr double kDestinationCardHeight = 150.0;      // points
+constexpr double kDestinationCardCornerRadius = 40.0; // points
+constexpr double kDestinationCardInset = 20.0;        // points from the card's leading and trailing edges
+constexpr double kLabelCentreAbove = 25.0;            // points above the card's centre
+constexpr double kButtonCentreBelow = 45.0;           // points below the card's centre
+constexpr double kDestinationCardFontSize = 20.0;     // points
+constexpr ZLVRect kSeparatorFrame{0, 95, 280, 2};     // points, in the card
 
 // Whether the user lets the camera run now.
 bool cameraIsAuthorized() {
@@ -136,28 +136,30 @@ void ZLVARViewController::setUpDismissButton() {
 
 void ZLVARViewController::setUpDestinationView() {
     _destinationView->setBackgroundColor(ZLVColor{0.0, 0.0, 0.0, 0.4});
-    _destinationView->layer()->setCornerRadius(kCardCornerRadius);
+    _destinationView->layer()->setCornerRadius(kDestinationCardCornerRadius);
     _destinationView->setHidden(true);
     view()->addSubview(_destinationView);
-    ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*_destinationView, kCardWidth);
-    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*_destinationView, kCardHeight);
+    ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*_destinationView, kDestinationCardWidth);
+    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*_destinationView, kDestinationCardHeight);
     ZLVViewZelvor::zlv_addCenterHorizontalConstraintWithConstant(*_destinationView, 0.0);
     ZLVViewZelvor::zlv_addCenterVerticalConstraintWithConstant(*_destinationView, 0.0);
 
     _destinationLabel->setText(ZLVStrings::stringForKey("You have reached your destination"));
     _destinationLabel->setTextColor(ZLVColor::white());
-    _destinationLabel->setFont(ZLVFont::boldSystemFontOfSize(kCardFontSize));
+    _destinationLabel->setFont(ZLVFont::boldSystemFontOfSize(kDestinationCardFontSize));
     _destinationLabel->setTextAlignment(ZLVTextAlignment::center);
     _destinationLabel->setNumberOfLines(0);
     _destinationView->addSubview(_destinationLabel);
-    ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*_destinationLabel, kCardInset, false);
-    ZLVViewZelvor::zlv_addTrailingConstraintToSuperviewWithConstant(*_destinationLabel, kCardInset, false);
+    ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*_destinationLabel, kDestinationCardInset,
+                                                                   false);
+    ZLVViewZelvor::zlv_addTrailingConstraintToSuperviewWithConstant(*_destinationLabel, kDestinationCardInset,
+                                                                    false);
     ZLVViewZelvor::zlv_addCenterHorizontalConstraintWithConstant(*_destinationLabel, 0.0);
     ZLVViewZelvor::zlv_addCenterVerticalConstraintWithConstant(*_destinationLabel, -kLabelCentreAbove);
 
     _destinationDismissButton->setTitle(ZLVStrings::stringForKey("OK"), ZLVControl::State::normal);
     _destinationDismissButton->setTitleColor(ZLVColor::white(), ZLVControl::State::normal);
-    _destinationDismissButton->titleLabel().setFont(ZLVFont::boldSystemFontOfSize(kCardFontSize));
+    _destinationDismissButton->titleLabel().setFont(ZLVFont::boldSystemFontOfSize(kDestinationCardFontSize));
     _destinationDismissButton->addTarget(
         this,
         [weakSelf = std::weak_ptr(self())](ZLVControl&) {
@@ -167,10 +169,10 @@ void ZLVARViewController::setUpDestinationView() {
         },
         ZLVControl::Events::touchUpInside);
     _destinationView->addSubview(_destinationDismissButton);
-    ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*_destinationDismissButton, kCardInset,
-                                                                   false);
-    ZLVViewZelvor::zlv_addTrailingConstraintToSuperviewWithConstant(*_destinationDismissButton, kCardInset,
-                                                                    false);
+    ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*_destinationDismissButton,
+                                                                   kDestinationCardInset, false);
+    ZLVViewZelvor::zlv_addTrailingConstraintToSuperviewWithConstant(*_destinationDismissButton,
+                                                                    kDestinationCardInset, false);
     ZLVViewZelvor::zlv_addCenterHorizontalConstraintWithConstant(*_destinationDismissButton, 0.0);
     ZLVViewZelvor::zlv_addCenterVerticalConstraintWithConstant(*_destinationDismissButton,
                                                                kButtonCentreBelow);

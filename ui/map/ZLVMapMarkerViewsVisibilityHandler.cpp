@@ -2,6 +2,7 @@
 
 #include "api/model/ZLVLevel.h"
 #include "platform/map/ZLVBaseMapView.h"
+#include "ui/categories/ZLVLevelZelvor.h"
 #include "ui/map/ZLVMapAnnotation.h"
 #include "ui/map/ZLVMapMarker.h"
 #include "ui/map/ZLVMapView.h"
@@ -11,13 +12,6 @@
 #include <cmath>
 
 namespace {
-
-bool sameLevel(const std::shared_ptr<ZLVLevel>& first, const std::shared_ptr<ZLVLevel>& second) {
-    if (!first || !second) {
-        return !first && !second;
-    }
-    return first->isEqual(*second);
-}
 
 bool sameBounds(const std::shared_ptr<ZLVMapViewBounds>& first,
                 const std::shared_ptr<ZLVMapViewBounds>& second) {
@@ -76,7 +70,7 @@ void ZLVMapMarkerViewsVisibilityHandler::removeMarkers(
 }
 
 void ZLVMapMarkerViewsVisibilityHandler::setLevel(std::shared_ptr<ZLVLevel> level) {
-    const bool changed = !sameLevel(_level, level);
+    const bool changed = !ZLVLevelZelvor::isSameLevel(_level, level);
     _level = std::move(level);
     if (changed) {
         updateVisibility(_markers);

@@ -18,6 +18,7 @@
 #include "platform/map/ZLVBaseMapView.h"
 #include "platform/map/ZLVMapShapeSource.h"
 #include "platform/ui/graphics/ZLVColor.h"
+#include "ui/categories/ZLVLevelZelvor.h"
 #include "ui/categories/ZLVViewZelvor.h"
 #include "ui/map/ZLVFeatureMapViewMarker.h"
 #include "ui/map/ZLVMapLayer.h"
@@ -35,13 +36,6 @@ namespace {
 
 ZLVLocationCoordinate2D mapCoordinate(const ZLVCoordinate& coordinate) {
     return {coordinate.latitude, coordinate.longitude};
-}
-
-bool sameLevel(const std::shared_ptr<ZLVLevel>& first, const std::shared_ptr<ZLVLevel>& second) {
-    if (!first || !second) {
-        return !first && !second;
-    }
-    return first->isEqual(*second);
 }
 
 } // namespace
@@ -383,7 +377,7 @@ void ZLVMapViewController::scrollToLocation(const std::shared_ptr<ZLVLocationAwa
     }
     const double target = std::max(*fitting, defaultLocationZoomLevel());
     const auto locationLevel = location->level();
-    if (!sameLevel(locationLevel, _level)) {
+    if (!ZLVLevelZelvor::isSameLevel(locationLevel, _level)) {
         setLevel(locationLevel);
     }
     const auto& mapbox = _mapView->mapboxView();
