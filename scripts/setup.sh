@@ -15,7 +15,7 @@ mode=${1:-sample}
 jobs=${JOBS:-$(nproc)}
 
 packages=(
-    build-essential cmake ninja-build pkg-config g++ ccache clang-format
+    build-essential cmake ninja-build pkg-config g++ ccache clang-format mold
     libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
     libbotan-2-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev nlohmann-json3-dev
     libpolyclipping-dev zlib1g-dev libcpp-httplib-dev libssl-dev ca-certificates
@@ -53,15 +53,19 @@ fi
 # to the checkout, so builds of other clones on the machine share it.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
+# What CI sets to build faster (.ci/run), each empty by default: UNITY=ON compiles the libraries in
+# unity units, LINKER=mold links with mold, DEBUG_INFO=lines keeps line tables alone.
+build_options=(-DZELVOR_UNITY_BUILD="${UNITY:-OFF}" -DZELVOR_LINKER="${LINKER:-}" -DZELVOR_DEBUG_INFO="${DEBUG_INFO:-}")
+
 configure_and_build() { # build-dir, cmake options...
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DZELVOR_UNITY_BUILD="${UNITY:-OFF}" "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja "${build_options[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
 # The fuzz targets and the library they drive, with clang (libFuzzer); the test programs are not built.
 configure_fuzz() {
-    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DZELVOR_UNITY_BUILD="${UNITY:-OFF}" \
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja "${build_options[@]}" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVOR_SANITIZE=address,undefined -DZELVOR_BUILD_FUZZ=ON \
         -DZELVOR_BUILD_BENCH=OFF >/dev/null
 }
