@@ -4,10 +4,10 @@
 # examples/consumer against the prefix alone (find_package) and runs it against the development
 # backend, builds the same source with what pkg-config gives and runs it too, and asks find_package for
 # accepted and refused versions.
-#   tests/examples/consumer_package.sh BUILD_DIR SOURCE_DIR CXX_COMPILER "SANITIZER_FLAGS" VERSION BACKEND
+#   tests/examples/consumer_package.sh BUILD_DIR SOURCE_DIR CXX_COMPILER "SANITIZER_FLAGS" VERSION BACKEND ["LINK_FLAGS"]
 # BACKEND is the development backend program the consumer starts. A sanitizer build's static libraries
 # need the sanitizers when a program links them; the package does not export the flags, so the caller
-# hands them over.
+# hands them over. LINK_FLAGS are given to the consumer's links alone (the linker the build chose).
 set -euo pipefail
 build=$1
 source=$2
@@ -15,6 +15,7 @@ cxx=$3
 flags=$4
 version=$5
 backend=$6
+link_flags=${7:-}
 jobs=${JOBS:-2}
 
 work=$(mktemp -d)
@@ -112,7 +113,8 @@ echo "$(wc -l <"$work/headers") headers compile alone"
 echo "== the consumer, with find_package"
 cp -r "$source/examples/consumer" "$work/consumer"
 cmake -S "$work/consumer" -B "$work/consumer-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
     -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >"$work/consumer.log" 2>&1 || {
     cat "$work/consumer.log"
     fail "configuring the consumer"
@@ -158,7 +160,7 @@ echo "== the consumer, with pkg-config"
 pcdir=$(dirname "$(find "$prefix" -name zelvor.pc)")
 for module in zelvor zelvor_ui; do
     # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
-    "$cxx" -std=c++20 $flags "$work/consumer/main.cpp" -o "$work/app_pc_$module" \
+    "$cxx" -std=c++20 $flags $link_flags "$work/consumer/main.cpp" -o "$work/app_pc_$module" \
         $(PKG_CONFIG_PATH=$pcdir pkg-config --static --cflags --libs $module) ||
         fail "building with pkg-config's flags of $module"
 done
@@ -190,7 +192,8 @@ int main() {
 }
 CPP
 cmake -S "$work/assets-probe" -B "$work/assets-probe-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" >"$work/assets-probe.log" 2>&1 &&
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/assets-probe.log" 2>&1 &&
     cmake --build "$work/assets-probe-build" >>"$work/assets-probe.log" 2>&1 || {
     cat "$work/assets-probe.log"
     fail "building the resources probe"
