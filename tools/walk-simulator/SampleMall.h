@@ -2,9 +2,10 @@
 
 // The generated sample mall (resources/sample-site/content) as positioning and routing see it: its mapped
 // beacons, its obstacles per level, and its site, graph, obstacle polygons and points of interest read by
-// the content readers. Header-only, so that tests, benchmarks and the sample program can all read the
-// mall. Every reader takes the content folder (the one holding beacons.json and 1/); by default the
-// repository's copy, when the including program defines ZELVOR_SOURCE_DIR.
+// the content readers, for tests, benchmarks and the sample program (the readers live in SampleMall.cpp,
+// so that nlohmann-json and the readers' templates are compiled once). Every reader takes the content
+// folder (the one holding beacons.json and 1/); by default the repository's copy, when the calling
+// program defines ZELVOR_SOURCE_DIR.
 
 #include "engine/configuration/__ZLVConfiguration.h"
 #include "engine/content/json/__ZLVJsonToGraphConverter.h"
@@ -24,12 +25,10 @@
 #include "engine/routing/__ZLVInternalGraphHelper.h"
 #include "engine/routing/__ZLVPathfinderHelper.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -59,65 +58,24 @@ inline std::string defaultContentFolder() {
 }
 
 // The text of a content file, `relativePath` inside `folder` (throws when it cannot be read).
-inline std::string readText(const std::string& relativePath,
-                            const std::string& folder = defaultContentFolder()) {
-    const std::string path = folder + "/" + relativePath;
-    std::ifstream in(path);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readText(const std::string& relativePath, const std::string& folder = defaultContentFolder());
 
-inline nlohmann::json readContent(const std::string& relativePath,
-                                  const std::string& folder = defaultContentFolder()) {
-    return nlohmann::json::parse(readText(relativePath, folder));
-}
+// The content file parsed as JSON (throws when it cannot be read or parsed).
+nlohmann::json readContent(const std::string& relativePath,
+                           const std::string& folder = defaultContentFolder());
 
 // Every mapped beacon, in file order.
-inline std::vector<Beacon> beacons(const std::string& folder = defaultContentFolder()) {
-    std::vector<Beacon> result;
-    const nlohmann::json content = readContent("beacons.json", folder);
-    for (const auto& feature : content["features"]) {
-        const auto& p = feature["properties"];
-        const auto& coordinates = feature["geometry"]["coordinates"];
-        result.push_back(
-            {p["major"].get<uint16_t>(), p["minor"].get<uint16_t>(), __ZLVUuid(p["uuid"].get<std::string>()),
-             __ZLVLocation(__ZLVGeoPoint(coordinates[1].get<double>(), coordinates[0].get<double>()),
-                           p["lvl"].get<int32_t>(), p["sid"].get<int32_t>(), p["bid"].get<int32_t>())});
-    }
-    return result;
-}
+std::vector<Beacon> beacons(const std::string& folder = defaultContentFolder());
 
 // The beacon with this major and minor (throws when the mall has none).
-inline Beacon beacon(uint16_t major, uint16_t minor) {
-    for (const Beacon& candidate : beacons()) {
-        if (candidate.major == major && candidate.minor == minor) {
-            return candidate;
-        }
-    }
-    throw std::runtime_error("no such beacon in the sample mall");
-}
+Beacon beacon(uint16_t major, uint16_t minor, const std::string& folder = defaultContentFolder());
 
 // Level index -> the obstacles of the building on that level, read as the engine reads them.
-inline std::unordered_map<int, std::vector<__ZLVObstacle>>
-obstacles(const std::string& folder = defaultContentFolder()) {
-    std::unordered_map<int, std::vector<__ZLVObstacle>> result;
-    const nlohmann::json content = readContent("1/obstacles.json", folder);
-    for (const auto& feature : content["features"]) {
-        const JsonDocument document(feature.dump());
-        const __ZLVObstacle obstacle(document.root());
-        result[obstacle.getLocation().getLevelIndex()].push_back(obstacle);
-    }
-    return result;
-}
+std::unordered_map<int, std::vector<__ZLVObstacle>>
+obstacles(const std::string& folder = defaultContentFolder());
 
 // A reference point for the planar frame: the first beacon's point, inside the building.
-inline __ZLVGeoPoint reference(const std::string& folder = defaultContentFolder()) {
-    return beacons(folder).front().location.getGeoPoint();
-}
+__ZLVGeoPoint reference(const std::string& folder = defaultContentFolder());
 
 // What the pathfinder needs of the mall, in the planar frame around the site's centre.
 struct Routing {
@@ -140,47 +98,7 @@ struct Routing {
 };
 
 // Reads the mall's site, graph, obstacles and points of interest (throws when a reader refuses one).
-inline Routing routing(const std::string& folder = defaultContentFolder()) {
-    Routing mall;
-    __ZLVJsonToSitesConverter sites;
-    if (!sites.convertJson(readText("sites.json", folder), ZLV::kUnset)) {
-        throw std::runtime_error("the sample mall's sites do not read");
-    }
-    mall.site = sites.getSites().at(0);
-    mall.site->calculateBoundingBox();
-    mall.centre = mall.site->getCenter();
-    mall.configurations = {{kBuildingId, std::make_shared<__ZLVConfiguration>(false)}};
-
-    __ZLVJsonToGraphConverter graphs;
-    if (!graphs.convertJson(readText("1/graphs.json", folder), kSiteId)) {
-        throw std::runtime_error("the sample mall's graph does not read");
-    }
-    mall.graph =
-        __ZLVInternalGraphHelper::toInternalSiteGraph(graphs.getSiteGraphs().at(kSiteId), mall.centre);
-
-    __ZLVJsonToObstacleConverter obstacles;
-    if (!obstacles.convertJson(readText("1/obstacles.json", folder), kSiteId)) {
-        throw std::runtime_error("the sample mall's obstacles do not read");
-    }
-    __ZLVPathfinderHelper::Obstacles byLevel;
-    const auto obstacleMap = obstacles.getObstacles(); // a copy: keep it alive while walking it
-    for (const __ZLVObstacle& obstacle : obstacleMap.at(kSiteId)) {
-        const __ZLVLocation location = obstacle.getLocation();
-        byLevel[location.getBuildingId()][location.getLevelIndex()].push_back(obstacle);
-    }
-    mall.obstacles = __ZLVPathfinderHelper::getObstaclePolygons(byLevel, mall.centre, mall.configurations);
-
-    const JsonDocument pois(readText("1/pois.json", folder));
-    for (const JsonEntry* member = pois.root().toNode(); member; member = member->next) {
-        if (std::string(member->key) != "features") {
-            continue;
-        }
-        for (const JsonEntry* feature = member->value.toNode(); feature; feature = feature->next) {
-            mall.pois.emplace_back(feature->value);
-        }
-    }
-    return mall;
-}
+Routing routing(const std::string& folder = defaultContentFolder());
 
 // Serves the mall's site, building and levels (level titles for the directions) without a queue of its own.
 class Buildings : public __ZLVSiteBuildingManager {

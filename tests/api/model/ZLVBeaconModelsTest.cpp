@@ -14,6 +14,8 @@
 #include "engine/model/__ZLVMappedBeacon.h"
 #include "tools/walk-simulator/SampleMall.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::shared_ptr<__ZLVMappedBeacon> mappedRecord(const std::string& uuid, int major, int minor) {
