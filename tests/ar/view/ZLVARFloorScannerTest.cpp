@@ -369,6 +369,36 @@ TEST_F(ARFloorScannerTest, BackToWaitingRemovesEveryAnchorAndTheEstimateAndShows
     EXPECT_EQ(scanner->instructionsLabel()->text(), std::nullopt);
 }
 
+// The screen pauses the session when it goes, or never runs it without the camera permission: no state
+// of the scanner runs it again, and leaving the scan still forgets its planes.
+TEST_F(ARFloorScannerTest, APausedSessionStaysPausedInEveryStateAndLeavingStillForgetsThePlanes) {
+    makeScanner({cameraAt(1.5), cameraAt(1.5, {plane("floor", 0.0, 2.0, 2.0)}), cameraAt(1.5)});
+    deliver();
+    scanner->setState(State::waitingForStart);
+    scanner->startTapped();
+    deliver();
+    ASSERT_EQ(session->getAnchors().size(), 1u);
+    ASSERT_TRUE(scanner->estimateFloor());
+
+    session->pause();
+    scanner->setState(State::off);
+    EXPECT_FALSE(session->isRunning());
+    EXPECT_TRUE(session->getAnchors().empty());
+    EXPECT_TRUE(scanner->detectedAnchors().empty());
+    EXPECT_TRUE(scanner->detectedIdentifiers().empty());
+    EXPECT_EQ(scanner->estimatedFloorY(), std::nullopt);
+    EXPECT_EQ(sceneView->getDelegate(), nullptr);
+    EXPECT_EQ(scanner->scanningTimer(), nullptr);
+
+    for (const State state : {State::waitingForStart, State::scanning, State::off, State::scanning}) {
+        scanner->setState(state);
+        EXPECT_FALSE(session->isRunning()) << static_cast<int>(state);
+        EXPECT_FALSE(session->deliverNextFrame());
+    }
+    EXPECT_EQ(sceneView->getDelegate(), nullptr) << "no planes come from a paused session";
+    EXPECT_NE(scanner->scanningTimer(), nullptr) << "the scan still ends at its time limit";
+}
+
 TEST_F(ARFloorScannerTest, ScanningLaysAFaintFloorGridAroundTheCameraAndDarkensTheView) {
     makeScanner({cameraAt(1.5, {}, 0.4, -0.7)});
     deliver();
