@@ -123,6 +123,15 @@ protected:
             loop->advance(0.25);
         }
     }
+    // The first frame while off, then Start, then the second frame and its planes while scanning, which
+    // give a floor estimate.
+    void scanWithTheSecondFramesPlanes() {
+        deliver();
+        scanner->setState(State::waitingForStart);
+        scanner->startTapped();
+        deliver();
+        ASSERT_TRUE(scanner->estimateFloor());
+    }
     ZLVARConfiguration::PlaneDetection planeDetection() const {
         return session->getConfiguration()->getPlaneDetection();
     }
@@ -338,12 +347,8 @@ TEST_F(ARFloorScannerTest, TheCameraHeldUprightAsksToPointItDown) {
 TEST_F(ARFloorScannerTest, BackToWaitingRemovesEveryAnchorAndTheEstimateAndShowsStartAgain) {
     makeScanner(
         {cameraAt(1.5), cameraAt(1.5, {plane("floor", 0.0, 2.0, 2.0), plane("table", 0.8, 0.5, 0.5)})});
-    deliver();
-    scanner->setState(State::waitingForStart);
-    scanner->startTapped();
-    deliver();
+    scanWithTheSecondFramesPlanes();
     ASSERT_EQ(session->getAnchors().size(), 2u);
-    ASSERT_TRUE(scanner->estimateFloor());
     const auto baseNode = scanner->arScanningAnimator()->baseNode();
     ASSERT_TRUE(baseNode->getParent());
     ASSERT_TRUE(scanner->darkGlobe()->getParent());
@@ -373,12 +378,8 @@ TEST_F(ARFloorScannerTest, BackToWaitingRemovesEveryAnchorAndTheEstimateAndShows
 // of the scanner runs it again, and leaving the scan still forgets its planes.
 TEST_F(ARFloorScannerTest, APausedSessionStaysPausedInEveryStateAndLeavingStillForgetsThePlanes) {
     makeScanner({cameraAt(1.5), cameraAt(1.5, {plane("floor", 0.0, 2.0, 2.0)}), cameraAt(1.5)});
-    deliver();
-    scanner->setState(State::waitingForStart);
-    scanner->startTapped();
-    deliver();
+    scanWithTheSecondFramesPlanes();
     ASSERT_EQ(session->getAnchors().size(), 1u);
-    ASSERT_TRUE(scanner->estimateFloor());
 
     session->pause();
     scanner->setState(State::off);
