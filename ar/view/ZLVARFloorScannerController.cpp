@@ -45,9 +45,10 @@ std::shared_ptr<const ZLVARPathLayerConfiguration> arScanLayer(const ZLVARPathCo
 }
 
 // Runs the session again with its own configuration, plane detection set as given, and its anchors
-// removed; false when it never ran (no world-tracking configuration to change).
+// removed; false when it is not running. A paused session stays paused: the screen pauses it when it
+// goes or lacks the camera permission, and the scan must not turn the camera back on.
 bool arRerunSession(ZLVReplayARSession& session, ZLVARConfiguration::PlaneDetection planeDetection) {
-    if (!session.getConfiguration()) {
+    if (!session.isRunning() || !session.getConfiguration()) {
         return false;
     }
     ZLVARConfiguration configuration = *session.getConfiguration();
@@ -218,7 +219,9 @@ void ZLVARFloorScannerController::leaveScanning() {
     _darkGlobe->removeFromParentNode();
     const auto sceneView = _arSceneView.lock();
     const auto session = sceneView ? sceneView->getSession() : nullptr;
-    if (session && arRerunSession(*session, ZLVARConfiguration::PlaneDetection::none)) {
+    // A world-tracking session: the scan's planes go even when it is paused (nothing reruns it then).
+    if (session && session->getConfiguration()) {
+        arRerunSession(*session, ZLVARConfiguration::PlaneDetection::none);
         sceneView->setDelegate({});
         for (const auto& [identifier, anchor] : _detectedAnchors) {
             session->removeAnchor(identifier);

@@ -35,7 +35,9 @@ class ZLVSceneNode;
 // height of the most recently seen plane larger than 1 m^2 as the floor; found, or after 15 seconds
 // without, it tells its delegate (the screen), which moves on to the path. Leaving scanning switches
 // plane detection off, removes the anchors and forgets the estimate; the eye height measured
-// (estimatedUserHeight, 1.2 m until a first estimate) is kept.
+// (estimatedUserHeight, 1.2 m until a first estimate) is kept. The scanner switches plane detection
+// only on a running session: a paused one (the screen gone or going, or no camera permission) is never
+// run by it, so no scan step turns the camera on.
 //
 // Frame: AR space, the scene's world (metres, y up). In every state each camera update places
 // `floorNode` at (0, camera height - estimatedUserHeight, 0).

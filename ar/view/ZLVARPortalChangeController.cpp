@@ -89,8 +89,10 @@ std::shared_ptr<ZLVImage> portalIcon(const ZLVARUserInterfaceConfiguration* conf
 
 } // namespace
 
-ZLVARPortalChangeController::ZLVARPortalChangeController(const std::shared_ptr<ZLVARSceneView>& arSceneView)
-    : _arSceneView(arSceneView) {}
+ZLVARPortalChangeController::ZLVARPortalChangeController(
+    const std::shared_ptr<ZLVARSceneView>& arSceneView,
+    std::shared_ptr<ZLVARControllerInterface> arController)
+    : _arSceneView(arSceneView), _arController(std::move(arController)) {}
 
 ZLVARPortalChangeController::~ZLVARPortalChangeController() {
     if (_portalChangeDetectionTimer) {
@@ -252,7 +254,10 @@ void ZLVARPortalChangeController::completePortalChange() {
 
 std::shared_ptr<ZLVARUserInterfaceConfiguration>
 ZLVARPortalChangeController::userInterfaceConfiguration() const {
-    const auto controller = Zelvor::shared()->arController();
+    std::shared_ptr<ZLVARControllerInterface> controller = _arController;
+    if (!controller) {
+        controller = Zelvor::shared()->arController();
+    }
     return controller ? controller->userInterfaceConfiguration() : nullptr;
 }
 

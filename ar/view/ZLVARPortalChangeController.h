@@ -9,6 +9,7 @@
 #include "ar/view/ZLVARViewPath.h"
 #include "ar/view/ZLVARViewPortalChange.h"
 
+class ZLVARControllerInterface;
 class ZLVARSceneView;
 class ZLVARUserInterfaceConfiguration;
 class ZLVImageView;
@@ -52,7 +53,10 @@ public:
     static constexpr double kCheckIntervalSeconds = 1.0;
     static constexpr const char* kCardFont = "Quicksand-Regular";
 
-    explicit ZLVARPortalChangeController(const std::shared_ptr<ZLVARSceneView>& arSceneView);
+    // `arController`: the public AR controller whose configuration gives the card's icons (the screen's
+    // own); none takes the entry object's, read for each card.
+    explicit ZLVARPortalChangeController(const std::shared_ptr<ZLVARSceneView>& arSceneView,
+                                         std::shared_ptr<ZLVARControllerInterface> arController = nullptr);
     virtual ~ZLVARPortalChangeController();
     ZLVARPortalChangeController(const ZLVARPortalChangeController&) = delete;
     ZLVARPortalChangeController& operator=(const ZLVARPortalChangeController&) = delete;
@@ -94,8 +98,8 @@ public:
     const std::shared_ptr<ZLVLabel>& portalChangeLabel() const { return _portalChangeLabel; }
 
 protected:
-    // Where the card's icons come from: the public AR controller's configuration (none without one).
-    // Read anew for every card.
+    // Where the card's icons come from: the configuration of the AR controller given at construction,
+    // else of the entry object's (none without one). Read anew for every card.
     virtual std::shared_ptr<ZLVARUserInterfaceConfiguration> userInterfaceConfiguration() const;
 
 private:
@@ -115,6 +119,7 @@ private:
     std::weak_ptr<ZLVARPortalChangeDelegate> _delegate;
     std::weak_ptr<ZLVARPortalChangeDebugDelegate> _debugDelegate;
     std::weak_ptr<ZLVARSceneView> _arSceneView;
+    const std::shared_ptr<ZLVARControllerInterface> _arController;
     std::shared_ptr<ZLVView> _portalChangeBackgroundView;
     std::shared_ptr<ZLVView> _portalChangeCardView;
     std::shared_ptr<ZLVImageView> _portalChangeIconImageView;

@@ -67,7 +67,7 @@ ZLVARViewController::ZLVARViewController(std::shared_ptr<ZLVARControllerInterfac
     _floorScannerController = ZLVARFloorScannerController::make(_arSceneView, configuration);
     _pathController =
         std::make_shared<ZLVARPathController>(_floorScannerController->floorNode(), configuration);
-    _portalChangeController = std::make_shared<ZLVARPortalChangeController>(_arSceneView);
+    _portalChangeController = std::make_shared<ZLVARPortalChangeController>(_arSceneView, _givenARController);
     _destinationMarkerController =
         std::make_shared<ZLVARDestinationMarkerController>(configuration, _givenARController);
     _portalMarkerController = std::make_shared<ZLVARPortalMarkerController>();

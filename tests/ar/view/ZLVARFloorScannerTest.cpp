@@ -123,6 +123,15 @@ protected:
             loop->advance(0.25);
         }
     }
+    // The first frame while off, then Start, then the second frame and its planes while scanning, which
+    // give a floor estimate.
+    void scanWithTheSecondFramesPlanes() {
+        deliver();
+        scanner->setState(State::waitingForStart);
+        scanner->startTapped();
+        deliver();
+        ASSERT_TRUE(scanner->estimateFloor());
+    }
     ZLVARConfiguration::PlaneDetection planeDetection() const {
         return session->getConfiguration()->getPlaneDetection();
     }
@@ -338,12 +347,8 @@ TEST_F(ARFloorScannerTest, TheCameraHeldUprightAsksToPointItDown) {
 TEST_F(ARFloorScannerTest, BackToWaitingRemovesEveryAnchorAndTheEstimateAndShowsStartAgain) {
     makeScanner(
         {cameraAt(1.5), cameraAt(1.5, {plane("floor", 0.0, 2.0, 2.0), plane("table", 0.8, 0.5, 0.5)})});
-    deliver();
-    scanner->setState(State::waitingForStart);
-    scanner->startTapped();
-    deliver();
+    scanWithTheSecondFramesPlanes();
     ASSERT_EQ(session->getAnchors().size(), 2u);
-    ASSERT_TRUE(scanner->estimateFloor());
     const auto baseNode = scanner->arScanningAnimator()->baseNode();
     ASSERT_TRUE(baseNode->getParent());
     ASSERT_TRUE(scanner->darkGlobe()->getParent());
@@ -367,6 +372,32 @@ TEST_F(ARFloorScannerTest, BackToWaitingRemovesEveryAnchorAndTheEstimateAndShows
     scanner->setState(State::off);
     EXPECT_TRUE(scanner->instructionsLabel()->isHidden());
     EXPECT_EQ(scanner->instructionsLabel()->text(), std::nullopt);
+}
+
+// The screen pauses the session when it goes, or never runs it without the camera permission: no state
+// of the scanner runs it again, and leaving the scan still forgets its planes.
+TEST_F(ARFloorScannerTest, APausedSessionStaysPausedInEveryStateAndLeavingStillForgetsThePlanes) {
+    makeScanner({cameraAt(1.5), cameraAt(1.5, {plane("floor", 0.0, 2.0, 2.0)}), cameraAt(1.5)});
+    scanWithTheSecondFramesPlanes();
+    ASSERT_EQ(session->getAnchors().size(), 1u);
+
+    session->pause();
+    scanner->setState(State::off);
+    EXPECT_FALSE(session->isRunning());
+    EXPECT_TRUE(session->getAnchors().empty());
+    EXPECT_TRUE(scanner->detectedAnchors().empty());
+    EXPECT_TRUE(scanner->detectedIdentifiers().empty());
+    EXPECT_EQ(scanner->estimatedFloorY(), std::nullopt);
+    EXPECT_EQ(sceneView->getDelegate(), nullptr);
+    EXPECT_EQ(scanner->scanningTimer(), nullptr);
+
+    for (const State state : {State::waitingForStart, State::scanning, State::off, State::scanning}) {
+        scanner->setState(state);
+        EXPECT_FALSE(session->isRunning()) << static_cast<int>(state);
+        EXPECT_FALSE(session->deliverNextFrame());
+    }
+    EXPECT_EQ(sceneView->getDelegate(), nullptr) << "no planes come from a paused session";
+    EXPECT_NE(scanner->scanningTimer(), nullptr) << "the scan still ends at its time limit";
 }
 
 TEST_F(ARFloorScannerTest, ScanningLaysAFaintFloorGridAroundTheCameraAndDarkensTheView) {

@@ -10,15 +10,20 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ARPathLayerFixtures.h"
 #include "ARSampleMallFixtures.h"
 #include "api/Zelvor.h"
+#include "api/managers/ZLVAppStateManagerInterface.h"
 #include "api/permissions/ZLVPermissionManager.h"
 #include "ar/api/ZLVARCameraTransform.h"
 #include "ar/api/ZLVARControllerInterface.h"
+#include "ar/api/ZLVARUserInterfaceConfiguration.h"
 #include "ar/view/ZLVARCameraDirectionController.h"
 #include "ar/view/ZLVARDestinationMarkerController.h"
 #include "ar/view/ZLVARFloorScannerController.h"
@@ -29,14 +34,18 @@
 #include "ar/view/ZLVARPortalMarkerController.h"
 #include "ar/view/ZLVARViewPathLayer.h"
 #include "ar/view/ZLVARWelcomeViewController.h"
+#include "engine/core/__ZLVGlobalDispatchQueue.h"
+#include "platform/application/ZLVApplicationNotifications.h"
 #include "platform/ar/ZLVARConfiguration.h"
 #include "platform/ar/ZLVReplayARSession.h"
 #include "platform/camera/ZLVCaptureDevice.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
+#include "platform/notifications/ZLVNotificationCenter.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/scene/ZLVARSceneView.h"
 #include "platform/ui/scene/ZLVSceneNode.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
@@ -57,8 +66,9 @@ constexpr double kStart = 1'700'000'000.0; // seconds since 1970
 constexpr double kRate = 10.0;             // frames a second
 
 // The public AR controller as the screen sees it: listeners held weakly, start running the session with
-// tracking reset as the real one does, stop pausing it; every call counted.
-class RecordingARController : public ZLVARControllerInterface {
+// tracking reset as the real one does, stop pausing it; every call counted, and every frame of the
+// session, whose delegate it is as the real one is. Its card icons are the test's to set (none at first).
+class RecordingARController : public ZLVARControllerInterface, public ZLVARSessionDelegate {
 public:
     explicit RecordingARController(std::shared_ptr<ZLVReplayARSession> session)
         : _session(std::move(session)) {}
@@ -85,9 +95,12 @@ public:
     std::shared_ptr<ZLVReplayARSession> arSession() const override { return _session; }
     void setArSession(std::shared_ptr<ZLVReplayARSession> session) override { _session = std::move(session); }
     std::shared_ptr<ZLVARUserInterfaceConfiguration> userInterfaceConfiguration() const override {
-        return nullptr;
+        return _icons;
     }
-    void setUserInterfaceConfiguration(std::shared_ptr<ZLVARUserInterfaceConfiguration>) override {}
+    void setUserInterfaceConfiguration(std::shared_ptr<ZLVARUserInterfaceConfiguration> icons) override {
+        _icons = std::move(icons);
+    }
+    void onARSessionFrame(const ZLVARSessionFrame&) override { ++frames; }
 
     bool isListening(const ZLVARControllerDelegate* listener) const {
         return std::any_of(_listeners.begin(), _listeners.end(),
@@ -107,9 +120,11 @@ public:
     int adds = 0;
     int starts = 0;
     int stops = 0;
+    int frames = 0;
 
 private:
     std::shared_ptr<ZLVReplayARSession> _session;
+    std::shared_ptr<ZLVARUserInterfaceConfiguration> _icons;
     std::vector<std::weak_ptr<ZLVARControllerDelegate>> _listeners;
 };
 
@@ -185,6 +200,7 @@ protected:
         frames[1].planes.push_back(floorPlane());
         session = std::make_shared<ZLVReplayARSession>(std::move(frames));
         controller = std::make_shared<RecordingARController>(session);
+        session->setDelegate(controller);
         screen = std::make_shared<ZLVARViewController>(controller);
     }
     void present() {
@@ -228,6 +244,13 @@ protected:
             loop->advance(1.0);
         }
         ASSERT_EQ(screen->state(), State::displayingPath);
+    }
+    // On from the path's start until the lift's card shows.
+    void walkToThePortalCard() {
+        scanTheFloor();
+        while (screen->state() != State::changingPortal) {
+            ASSERT_TRUE(walkOneSecond()) << "the walk ended before the lift";
+        }
     }
     // Route objects under the floor node: anything there but the two signs.
     bool routeDrawn() const {
@@ -460,6 +483,148 @@ TEST_F(ARViewControllerTest, WithoutCameraAuthorisationTheScreenDoesNotStartTheC
     EXPECT_EQ(screen->state(), State::scanning);
 }
 
+// Once the screen has gone, or shows without the camera permission, nothing of it may run the session:
+// it stays paused through the next ten seconds of the walk on the loop, and no frame reaches the AR
+// controller.
+TEST_F(ARViewControllerTest, NoStepOfTheScreenRunsTheCameraItStoppedOrMayNotUse) {
+    const auto close = [this] {
+        screen->dismissButton()->sendActionsForControlEvents(ZLVControl::Events::touchUpInside);
+        loop->advance(1.0);
+        ASSERT_EQ(host->presentedViewController(), nullptr);
+    };
+    const auto startScanning = [this] {
+        screen->floorScannerController()->startTapped();
+        ASSERT_EQ(screen->floorScannerController()->state(), ZLVARFloorScannerState::scanning);
+        ASSERT_TRUE(deliverFrame());
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> cases{
+        {"closed while waiting for Start",
+         [&] {
+             present();
+             ASSERT_EQ(screen->floorScannerController()->state(), ZLVARFloorScannerState::waitingForStart);
+             close();
+         }},
+        {"closed while scanning",
+         [&] {
+             present();
+             startScanning();
+             close();
+         }},
+        {"closed while the path shows",
+         [&] {
+             present();
+             scanTheFloor();
+             ASSERT_TRUE(walkOneSecond());
+             close();
+         }},
+        {"closed at the lift's card",
+         [&] {
+             present();
+             walkToThePortalCard();
+             close();
+         }},
+        {"dismissed by the presenter while scanning",
+         [&] {
+             present();
+             startScanning();
+             host->dismissViewControllerAnimated(false);
+             loop->runUntilIdle();
+         }},
+        {"off while scanning",
+         [&] {
+             present();
+             startScanning();
+             screen->setState(State::off);
+         }},
+        {"error while scanning",
+         [&] {
+             present();
+             startScanning();
+             screen->setState(State::error);
+         }},
+        {"shown without the camera after a run, then scanning",
+         [&] {
+             present();
+             startScanning();
+             close();
+             ZLVCaptureDevice::setAuthorizationStatus(ZLVCaptureDevice::kMediaTypeVideo,
+                                                      ZLVCaptureDevice::denied);
+             screen = std::make_shared<ZLVARViewController>(controller);
+             present();
+             ASSERT_EQ(screen->state(), State::scanning);
+             EXPECT_FALSE(session->isRunning()) << "waiting for Start";
+             screen->floorScannerController()->startTapped();
+             ASSERT_EQ(screen->floorScannerController()->state(), ZLVARFloorScannerState::scanning);
+         }},
+    };
+    for (const auto& [name, stopHere] : cases) {
+        SCOPED_TRACE(name);
+        ZLVCaptureDevice::setAuthorizationStatus(ZLVCaptureDevice::kMediaTypeVideo,
+                                                 ZLVCaptureDevice::authorized);
+        makeWalk();
+        stopHere();
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_FALSE(session->isRunning());
+        ASSERT_GE(session->getFrameCount() - session->getPosition(), static_cast<size_t>(10 * kRate))
+            << "ten seconds of the walk are left to play";
+        const int frames = controller->frames;
+        const size_t position = session->getPosition();
+        session->deliverOnMainLoop(loop);
+        std::optional<int> runningAfter; // seconds
+        for (int second = 1; second <= 10 && !runningAfter; ++second) {
+            loop->advance(1.0);
+            if (session->isRunning()) {
+                runningAfter = second;
+            }
+        }
+        EXPECT_EQ(runningAfter, std::nullopt) << "the session ran again after that many seconds";
+        EXPECT_EQ(controller->frames, frames) << "no frame reached the AR controller";
+        EXPECT_EQ(session->getPosition(), position);
+        session->deliverOnMainLoop(nullptr);
+        host->dismissViewControllerAnimated(false);
+        loop->runUntilIdle();
+        screen.reset();
+    }
+}
+
+// The lift's card takes its icon from the configuration of the AR controller the screen follows.
+TEST_F(ARViewControllerTest, TheLiftCardShowsTheIconsOfTheScreensOwnController) {
+    const auto ownLiftIcon = ZLVARUserInterfaceConfiguration::make();
+    ownLiftIcon->setPortalChangeLiftIcon(
+        ZLVImageReference::named(ZLVARUserInterfaceConfiguration::kStairsIconName));
+    const std::vector<
+        std::tuple<std::string, std::shared_ptr<ZLVARUserInterfaceConfiguration>, std::optional<std::string>>>
+        cases{
+            {"a lift icon of its own", ownLiftIcon, ZLVARUserInterfaceConfiguration::kStairsIconName},
+            {"no icons", ZLVARUserInterfaceConfiguration::make(), std::nullopt},
+        };
+    for (const auto& [name, icons, shown] : cases) {
+        SCOPED_TRACE(name);
+        makeWalk();
+        controller->setUserInterfaceConfiguration(icons);
+        present();
+        walkToThePortalCard();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const auto& cards = *screen->portalChangeController();
+        ASSERT_NE(cards.portalChangeLabel(), nullptr);
+        const auto& iconView = cards.portalChangeIconImageView();
+        if (shown) {
+            ASSERT_NE(iconView, nullptr);
+            ASSERT_NE(iconView->image(), nullptr);
+            EXPECT_EQ(iconView->image()->name(), *shown);
+        } else {
+            EXPECT_EQ(iconView, nullptr);
+        }
+        host->dismissViewControllerAnimated(false);
+        loop->runUntilIdle();
+        screen.reset();
+    }
+}
+
 // The welcome popup over a screen of the application.
 class ARWelcomeViewControllerTest : public ARViewControllerTest {
 protected:
@@ -488,15 +653,27 @@ protected:
         return messages;
     }
 
+    // The camera never asked for, as when the entry object first read it: the system reset, and the
+    // permission manager reading the status anew, as it does when the application comes back to the
+    // foreground. The engine's app-state queue tells it on the engine's global queue, and it stores the
+    // status on the main thread: each is waited for in turn.
+    void cameraNotYetAsked() {
+        ZLVCaptureDevice::resetSystem();
+        ZLVNotificationCenter::defaultCenter().post(ZLVApplicationNotifications::kDidEnterBackground);
+        ZLVNotificationCenter::defaultCenter().post(ZLVApplicationNotifications::kWillEnterForeground);
+        const auto permissions = Zelvor::shared()->permissionManager();
+        permissions->appStateManager()->getApplicationState();
+        ASSERT_TRUE(__ZLVGlobalDispatchQueue::instance().dispatchSync([] {}));
+        loop->runUntilIdle();
+        ASSERT_EQ(permissions->cameraAuthorizationStatus(), ZLVCaptureDevice::notDetermined);
+    }
+
     std::shared_ptr<ZLVARWelcomeViewController> popup;
 };
 
 TEST_F(ARWelcomeViewControllerTest, ActivateClosesThePopupAsksForTheCameraThenPresentsTheARScreen) {
-    ZLVCaptureDevice::resetSystem();
+    cameraNotYetAsked();
     ZLVCaptureDevice::setRequestAnswer(true);
-    // Read when the entry object was made, before any test asked.
-    ASSERT_EQ(Zelvor::shared()->permissionManager()->cameraAuthorizationStatus(),
-              ZLVCaptureDevice::notDetermined);
     presentPopup();
     popup->activate();
     loop->runUntilIdle();
@@ -536,6 +713,21 @@ TEST_F(ARWelcomeViewControllerTest, CameraRefusedShowsTheNoCameraPopupAndNoARScr
     EXPECT_EQ(
         popupMessages(),
         std::vector{ZLVPredefinedPopup(ZLVPredefinedPopup::arNoCameraPermission).message().value_or("")});
+}
+
+TEST_F(ARWelcomeViewControllerTest, RefusedAtThePromptOpensNoARScreenAndNoCamera) {
+    cameraNotYetAsked();
+    ZLVCaptureDevice::setRequestAnswer(false);
+    presentPopup();
+    popup->activate();
+    loop->runUntilIdle();
+    ZLVCaptureDevice::drainCompletions();
+    loop->runUntilIdle();
+    loop->advance(1.0);
+    EXPECT_EQ(ZLVCaptureDevice::systemCalls().promptsShown, 1u);
+    EXPECT_EQ(Zelvor::shared()->permissionManager()->cameraAuthorizationStatus(), ZLVCaptureDevice::denied);
+    EXPECT_EQ(host->presentedViewController(), nullptr) << "the popup has gone, and no AR screen came";
+    EXPECT_TRUE(popupMessages().empty()) << "the settings are offered at the next try, not at the answer";
 }
 
 TEST_F(ARWelcomeViewControllerTest, TheCloseMarkClosesThePopup) {
