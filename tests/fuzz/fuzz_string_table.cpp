@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the screens' string lookup as the English table of the view assets. Every
+// lookup gives a text: the table's entry, or the key itself.
+#include "engine/core/__ZLVLogger.h"
+#include "ui/kit/ZLVStrings.h"
+#include "ui/kit/ZLVViewAssets.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string tablePath;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    __ZLVLogger::setMinimumLevel(__ZLVLogger::kOff);
+    char folder[] = "/tmp/zelvor-fuzz-strings-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::abort();
+    }
+    std::filesystem::create_directories(std::string(folder) + "/Base.lproj");
+    tablePath = std::string(folder) + "/Base.lproj/" + ZLVStrings::kTableFile;
+    ZLVViewAssets::setBundlePath(std::string(folder));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::ofstream table(tablePath, std::ios::binary | std::ios::trunc);
+        table.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    for (const char* key : {"OK", "Try again", "%@ away", ""}) {
+        // The language falls back to the English table, whatever it holds.
+        const std::string text = ZLVStrings::stringForKeyInLanguage(key, std::string("fr_CA"));
+        (void)text;
+    }
+    return 0;
+}
