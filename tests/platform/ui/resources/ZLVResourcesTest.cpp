@@ -82,6 +82,18 @@ int greatestDifference(std::span<const uint8_t> ours, const Bytes& theirs) {
     return greatest;
 }
 
+// The pixels with every fully transparent one as 0, 0, 0, 0: what a transparent pixel's colour is, is
+// each reader's own.
+Bytes visible(std::span<const uint8_t> rgba) {
+    Bytes out(rgba.begin(), rgba.end());
+    for (size_t at = 0; at + 3 < out.size(); at += 4) {
+        if (out[at + 3] == 0) {
+            out[at] = out[at + 1] = out[at + 2] = 0;
+        }
+    }
+    return out;
+}
+
 uint32_t bigEndian32(const Bytes& bytes, size_t at) {
     return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
            bytes[at + 3];
@@ -364,11 +376,8 @@ TEST(ResourcesTest, AGifsFramesAreTheScreensImageMagickCoalescesWithTheirDelaysA
     for (size_t i = 0; i < source->frames().size(); ++i) {
         SCOPED_TRACE(i);
         const auto& frame = source->frames()[i];
-        EXPECT_EQ(
-            greatestDifference(frame.image->pixels(),
-                               Bytes(coalesced.begin() + static_cast<std::ptrdiff_t>(i * frameBytes),
-                                     coalesced.begin() + static_cast<std::ptrdiff_t>((i + 1) * frameBytes))),
-            0);
+        const std::span<const uint8_t> theirs(coalesced.data() + i * frameBytes, frameBytes);
+        EXPECT_EQ(greatestDifference(visible(frame.image->pixels()), visible(theirs)), 0);
         int delay = -1;
         std::string disposal;
         lines >> delay >> disposal;
