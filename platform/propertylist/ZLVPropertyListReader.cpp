@@ -344,6 +344,18 @@ PlistNode readBinary(std::string_view bytes) {
     return PlistNode(root);
 }
 
+std::string binaryAsXml(std::string_view bytes) {
+    const PlistNode root = readBinary(bytes);
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(static_cast<plist_t>(root.get()), &text, &length);
+    const std::unique_ptr<char, decltype(&plist_to_xml_free)> textOwner(text, &plist_to_xml_free);
+    if (text == nullptr) {
+        throw PropertyListMalformed{"libplist cannot write the binary list as XML"};
+    }
+    return std::string(text, length);
+}
+
 PlistNode readXml(std::string_view bytes, std::vector<std::string>& skipped) {
     const std::unique_ptr<xmlParserCtxt, XmlContextFree> context(xmlNewParserCtxt());
     if (!context) {
@@ -389,8 +401,11 @@ std::optional<ZLVPropertyListValue> ZLVPropertyListReader::read(std::string_view
             throw PropertyListMalformed{"longer than " + std::to_string(kMaximumBytes) + " bytes"};
         }
         std::vector<std::string> skipped;
-        const PlistNode root =
-            bytes.starts_with(kBinarySignature) ? readBinary(bytes) : readXml(bytes, skipped);
+        // A binary list is read by libplist, written out as XML by libplist and read as XML: one path of
+        // checks for both forms, and libplist's own reading of a dictionary's keys, which stops the
+        // process on a binary key holding a NUL, never meets one.
+        const PlistNode root = bytes.starts_with(kBinarySignature) ? readXml(binaryAsXml(bytes), skipped)
+                                                                   : readXml(bytes, skipped);
         PlistConversion conversion;
         auto value = conversion.convert(static_cast<plist_t>(root.get()), 1);
         skipped.insert(skipped.end(), conversion.skipped().begin(), conversion.skipped().end());

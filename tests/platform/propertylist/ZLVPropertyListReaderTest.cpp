@@ -204,6 +204,24 @@ TEST(PropertyListReaderTest, BinaryListsAreReadWithinTheirBounds) {
     }
 }
 
+TEST(PropertyListReaderTest, ABinaryKeyHoldingANulIsCutThereWithoutStoppingTheProgram) {
+    // A dictionary of one entry: the key "a", NUL, "b" (an ASCII string object), the value 1.
+    std::string bytes = "bplist00";
+    bytes += {'\xD1', 1, 2};
+    bytes += {'\x53', 'a', '\0', 'b'};
+    bytes += {'\x10', 1};
+    bytes += {8, 11, 15};
+    bytes.append(6, '\0');
+    bytes += {1, 1};
+    for (const uint64_t value : {uint64_t{3}, uint64_t{0}, uint64_t{17}}) {
+        for (int shift = 56; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>(value >> shift);
+        }
+    }
+    EXPECT_EQ(ZLVPropertyListReader::read(bytes), ZLVPropertyListValue(ZLVPropertyListValue::Dictionary{
+                                                      {"a", ZLVPropertyListValue(int64_t{1})}}));
+}
+
 TEST(PropertyListReaderTest, SkippedElementsTakeTheirKeysAlong) {
     LogCapture log;
     const auto value = ZLVPropertyListReader::read("<plist><dict><key>a</key><data>AA==</data>"
