@@ -4,6 +4,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 #include <plist/plist.h>
 
 #include <cerrno>
@@ -379,13 +380,21 @@ PlistNode readXml(std::string_view bytes, std::vector<std::string>& skipped) {
     XmlPropertyListCheck check;
     check.checkDocument(root);
     skipped = check.skipped();
-    xmlChar* text = nullptr;
-    int length = 0;
-    xmlDocDumpMemoryEnc(document.get(), &text, &length, "UTF-8");
-    const std::unique_ptr<xmlChar, decltype(xmlFree)> textOwner(text, xmlFree);
+    // Empty elements written open and closed: libplist's reader refuses an empty key written as "<key/>".
+    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> text(xmlBufferCreate(), &xmlBufferFree);
+    xmlSaveCtxt* save = text ? xmlSaveToBuffer(text.get(), "UTF-8", XML_SAVE_NO_EMPTY) : nullptr;
+    if (save == nullptr || xmlSaveDoc(save, document.get()) < 0) {
+        if (save != nullptr) {
+            xmlSaveClose(save);
+        }
+        throw PropertyListMalformed{"no memory for the XML writer"};
+    }
+    xmlSaveClose(save);
     plist_t value = nullptr;
-    if (text != nullptr && length > 0) {
-        plist_from_xml(reinterpret_cast<const char*>(text), static_cast<uint32_t>(length), &value);
+    const int length = xmlBufferLength(text.get());
+    if (length > 0) {
+        plist_from_xml(reinterpret_cast<const char*>(xmlBufferContent(text.get())),
+                       static_cast<uint32_t>(length), &value);
     }
     if (value == nullptr) {
         throw PropertyListMalformed{"libplist cannot read the list"};

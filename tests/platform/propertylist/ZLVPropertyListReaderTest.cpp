@@ -91,6 +91,13 @@ TEST(PropertyListReaderTest, TextsDecodeReferencesCdataAndComments) {
                           ZLVPropertyListValue("AB\xF0\x9F\x9A\xB6<raw & kept>"), ZLVPropertyListValue(true),
                           ZLVPropertyListValue(int64_t{7}), ZLVPropertyListValue(-1000.0),
                           ZLVPropertyListValue("")}));
+    // Empty keys and empty containers, however they are written.
+    EXPECT_EQ(ZLVPropertyListReader::read("<plist><dict><key/><string/><key>b</key><dict></dict>"
+                                          "<key>c</key><array/></dict></plist>"),
+              ZLVPropertyListValue(ZLVPropertyListValue::Dictionary{
+                  {"", ZLVPropertyListValue("")},
+                  {"b", ZLVPropertyListValue(ZLVPropertyListValue::Dictionary{})},
+                  {"c", ZLVPropertyListValue(ZLVPropertyListValue::Array{})}}));
     // A bare value is a list too.
     EXPECT_EQ(ZLVPropertyListReader::read("<integer>3</integer>"), ZLVPropertyListValue(int64_t{3}));
 }
