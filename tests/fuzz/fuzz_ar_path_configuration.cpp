@@ -1,18 +1,17 @@
 // Feeds arbitrary bytes to the AR path configuration manager as its file of the view assets. The manager
 // always has a current configuration (one of the file's, or the all-default one), and every layer kept
 // has its counts.
+#include "ViewAssetsFuzzFolder.h"
 #include "ar/view/ZLVARPathConfiguration.h"
 #include "ar/view/ZLVARPathConfigurationManager.h"
 #include "ar/view/ZLVARPathLayerConfiguration.h"
 #include "engine/core/__ZLVLogger.h"
-#include "ui/kit/ZLVViewAssets.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,15 +21,10 @@ std::string configurationPath;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     __ZLVLogger::setMinimumLevel(__ZLVLogger::kOff);
-    char folder[] = "/tmp/zelvor-fuzz-ar-path-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::abort();
-    }
-    const std::string assets = std::string(folder) + "/" + ZLVARPathConfigurationManager::kFolder;
+    const std::string assets = viewAssetsFuzzFolder("ar-path") + "/" + ZLVARPathConfigurationManager::kFolder;
     std::filesystem::create_directories(assets);
     configurationPath = assets + "/" + ZLVARPathConfigurationManager::kFileName + "." +
                         ZLVARPathConfigurationManager::kFileType;
-    ZLVViewAssets::setBundlePath(std::string(folder));
     return 0;
 }
 

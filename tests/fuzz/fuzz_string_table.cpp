@@ -1,15 +1,14 @@
 // Feeds arbitrary bytes to the screens' string lookup as the English table of the view assets. Every
 // lookup gives a text: the table's entry, or the key itself.
+#include "ViewAssetsFuzzFolder.h"
 #include "engine/core/__ZLVLogger.h"
 #include "ui/kit/ZLVStrings.h"
-#include "ui/kit/ZLVViewAssets.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -19,13 +18,9 @@ std::string tablePath;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     __ZLVLogger::setMinimumLevel(__ZLVLogger::kOff);
-    char folder[] = "/tmp/zelvor-fuzz-strings-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::abort();
-    }
-    std::filesystem::create_directories(std::string(folder) + "/Base.lproj");
-    tablePath = std::string(folder) + "/Base.lproj/" + ZLVStrings::kTableFile;
-    ZLVViewAssets::setBundlePath(std::string(folder));
+    const std::string folder = viewAssetsFuzzFolder("strings") + "/Base.lproj";
+    std::filesystem::create_directories(folder);
+    tablePath = folder + "/" + ZLVStrings::kTableFile;
     return 0;
 }
 

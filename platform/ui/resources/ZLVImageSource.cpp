@@ -31,7 +31,6 @@ bool withinPixelLimit(uint64_t width, uint64_t height, const char* kind) {
 struct PngReading {
     std::span<const uint8_t> data;
     size_t at = 0;
-    bool refusedForSize = false;
 };
 
 void pngRead(png_structp png, png_bytep into, size_t length) {
@@ -69,7 +68,6 @@ bool decodePng(PngReading& reading, std::vector<uint8_t>& pixels, std::vector<pn
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
     if (!withinPixelLimit(width, height, "PNG")) {
-        reading.refusedForSize = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -105,7 +103,6 @@ bool decodePng(PngReading& reading, std::vector<uint8_t>& pixels, std::vector<pn
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    bool refusedForSize = false;
 };
 
 void jpegError(j_common_ptr info) {
@@ -155,7 +152,6 @@ bool decodeJpeg(std::span<const uint8_t> data, JpegErrors& errors, jpeg_decompre
     width = info.image_width;
     height = info.image_height;
     if (!withinPixelLimit(width, height, "JPEG")) {
-        errors.refusedForSize = true;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -362,6 +358,13 @@ std::optional<ZLVImageSource::Frame> nextGifFrame(GifFileType* gif, GifCanvas& c
 
 } // namespace
 
+ZLVImageSource ZLVImageSource::withStill(ZLVImage::Format format, std::vector<uint8_t> pixels, double scale) {
+    _format = format;
+    _frames.push_back({ZLVImage::imageWithPixels(_width, _height, std::move(pixels), scale, format),
+                       std::nullopt, Disposal::unspecified});
+    return std::move(*this);
+}
+
 std::optional<ZLVImageSource> ZLVImageSource::withData(std::span<const uint8_t> data, double scale) {
     const double pointScale = scale > 0.0 ? scale : 1.0;
     ZLVImageSource source;
@@ -372,11 +375,7 @@ std::optional<ZLVImageSource> ZLVImageSource::withData(std::span<const uint8_t> 
         if (!decodePng(reading, pixels, rows, source._width, source._height)) {
             return std::nullopt;
         }
-        source._format = ZLVImage::Format::png;
-        source._frames.push_back({ZLVImage::imageWithPixels(source._width, source._height, std::move(pixels),
-                                                            pointScale, ZLVImage::Format::png),
-                                  std::nullopt, Disposal::unspecified});
-        return source;
+        return source.withStill(ZLVImage::Format::png, std::move(pixels), pointScale);
     }
     if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
         JpegErrors errors{};
@@ -385,11 +384,7 @@ std::optional<ZLVImageSource> ZLVImageSource::withData(std::span<const uint8_t> 
         if (!decodeJpeg(data, errors, info, pixels, source._width, source._height)) {
             return std::nullopt;
         }
-        source._format = ZLVImage::Format::jpeg;
-        source._frames.push_back({ZLVImage::imageWithPixels(source._width, source._height, std::move(pixels),
-                                                            pointScale, ZLVImage::Format::jpeg),
-                                  std::nullopt, Disposal::unspecified});
-        return source;
+        return source.withStill(ZLVImage::Format::jpeg, std::move(pixels), pointScale);
     }
     if (data.size() < 6 ||
         (std::memcmp(data.data(), "GIF87a", 6) != 0 && std::memcmp(data.data(), "GIF89a", 6) != 0)) {

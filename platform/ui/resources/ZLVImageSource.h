@@ -60,6 +60,8 @@ public:
 
 private:
     ZLVImageSource() = default;
+    // This source (its size set) with its one frame, of a PNG or JPEG.
+    ZLVImageSource withStill(ZLVImage::Format format, std::vector<uint8_t> pixels, double scale);
 
     ZLVImage::Format _format = ZLVImage::Format::none;
     uint32_t _width = 0;
