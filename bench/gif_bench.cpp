@@ -1,11 +1,11 @@
 // Loading a 100-frame animated GIF (120 × 90 pixels, noisy frames over 256 colours, delays of 40 to
 // 120 ms) into an animated image, beside giflib's DGifSlurp of the same bytes, which decodes every
-// frame's pixels. Ours walks the blocks and runs each code stream through the decoder's table without
-// writing pixels (the toolkit draws nothing), then builds the frame list.
-#include "ui/kit/ZLVGifBlockWalker.h"
+// frame's pixels. Ours decodes through giflib's records too, draws each frame onto the screen's canvas
+// (straight RGBA, disposal applied) and keeps a copy per frame, then builds the frame list.
 #include "ui/kit/ZLVGifImage.h"
 
 #include "platform/ui/resources/ZLVImage.h"
+#include "platform/ui/resources/ZLVImageSource.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -95,15 +95,15 @@ void BM_GifImageOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_GifImageOurs);
 
-void BM_GifBlockWalkOurs(benchmark::State& state) {
+void BM_GifImageSourceOurs(benchmark::State& state) {
     const auto& bytes = gifBenchBytes();
     for (auto _ : state) {
-        auto walk = ZLVGifBlockWalker::walk(bytes);
-        benchmark::DoNotOptimize(walk);
+        auto source = ZLVImageSource::withData(bytes);
+        benchmark::DoNotOptimize(source);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_GifBlockWalkOurs);
+BENCHMARK(BM_GifImageSourceOurs);
 
 void BM_GifSlurpGiflib(benchmark::State& state) {
     const auto& bytes = gifBenchBytes();

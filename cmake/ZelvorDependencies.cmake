@@ -9,7 +9,10 @@ set(ZELVOR_PKG_CONFIG_MODULES
     ZELVOR_CLIPPER:polyclipping
     # The public interface's text helpers take Unicode's character classes and case mapping from ICU;
     # the screens' texts take the locale's hour cycle and measurement system from its i18n part.
-    ZELVOR_ICU:icu-uc ZELVOR_ICU_I18N:icu-i18n)
+    ZELVOR_ICU:icu-uc ZELVOR_ICU_I18N:icu-i18n
+    # Property lists (the AR path configurations) in both forms: libplist reads the values, libxml2 first
+    # checks the XML form and says where it is malformed.
+    ZELVOR_PLIST:libplist-2.0 ZELVOR_LIBXML:libxml-2.0)
 foreach(entry IN LISTS ZELVOR_PKG_CONFIG_MODULES)
     string(REPLACE ":" ";" entry ${entry})
     list(GET entry 0 prefix)
@@ -17,8 +20,8 @@ foreach(entry IN LISTS ZELVOR_PKG_CONFIG_MODULES)
     pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
 endforeach()
 # The drawing services' own modules (zelvor_platform_ui links them privately; zelvor_ui.pc requires
-# them): Cairo draws the snapshots of view trees.
-set(ZELVOR_UI_PKG_CONFIG_MODULES ZELVOR_CAIRO:cairo)
+# them): Cairo draws the snapshots of view trees; libpng, libjpeg-turbo and giflib decode images.
+set(ZELVOR_UI_PKG_CONFIG_MODULES ZELVOR_CAIRO:cairo ZELVOR_PNG:libpng16 ZELVOR_JPEG:libjpeg ZELVOR_GIF:libgif)
 foreach(entry IN LISTS ZELVOR_UI_PKG_CONFIG_MODULES)
     string(REPLACE ":" ";" entry ${entry})
     list(GET entry 0 prefix)

@@ -27,8 +27,10 @@ packages=(
     uuid-dev
     # snapshots of view trees: Cairo, and the font their texts are set in
     libcairo2-dev fonts-dejavu-core
-    # the GIF oracle of the animated images' tests and benchmark (never linked into the library)
-    libgif-dev
+    # the image decoders (PNG, JPEG, GIF) and the property-list readers (binary and XML forms)
+    libpng-dev libjpeg62-turbo-dev libgif-dev libplist-dev libxml2-dev
+    # the images' tests read the same files with ImageMagick, an implementation independent of ours
+    imagemagick
     # the libraries that `pkg-config --static` names for libcurl and Botan, which a program linking the
     # installed static libraries through zelvor.pc needs (tests/examples/consumer_package.sh)
     libnghttp2-dev librtmp-dev libssh2-1-dev libpsl-dev libkrb5-dev libldap-dev libzstd-dev libtspi-dev

@@ -324,7 +324,8 @@ std::shared_ptr<ZLVTableViewCell> ZLVARPathConfigViewController::valueCell(ZLVTa
                                       &ZLVARPathConfigViewController::editingChanged}}) {
         field.addTarget(
             this,
-            [weakSelf, action](ZLVControl& sender) {
+            // An initialised capture: clang 14 cannot capture a structured binding.
+            [weakSelf, action = action](ZLVControl& sender) {
                 if (const auto screen = weakSelf.lock()) {
                     ((*screen).*action)(static_cast<ZLVTextField&>(sender));
                 }

@@ -2,400 +2,434 @@
 
 #include "engine/core/__ZLVLogger.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <plist/plist.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Why and where the text stopped making sense.
+constexpr std::string_view kBinarySignature = "bplist00";
+// The binary form's trailer: sizes, then the object count, the top object and the offset table's place.
+constexpr size_t kBinaryTrailerBytes = 32;
+constexpr size_t kBinaryObjectCountAt = 8;
+
+// Why and where the input stopped making sense; `line` 0 when no place is known.
 struct PropertyListMalformed {
     std::string reason;
-    size_t offset;
+    long line = 0;
+    int column = 0;
 };
 
-struct PropertyListTag {
-    std::string name;
-    bool selfClosing = false;
+struct XmlDocumentFree {
+    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
+struct XmlContextFree {
+    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+struct PlistFree {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using PlistNode = std::unique_ptr<void, PlistFree>;
 
-bool propertyListIsSpace(char character) {
-    return character == ' ' || character == '\t' || character == '\n' || character == '\r';
+std::string_view elementName(const xmlNode* node) {
+    return reinterpret_cast<const char*>(node->name);
 }
 
-bool propertyListIsNameCharacter(char character) {
-    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
-           (character >= '0' && character <= '9') || character == '_' || character == ':' ||
-           character == '.' || character == '-';
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-void propertyListAppendUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+std::string textOf(const xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string text = content != nullptr ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
     }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// A recursive descent over the text. Throws PropertyListMalformed; collects the skipped elements' names.
-class PropertyListParser {
+// Holds the XML tree to the rules of a property list that libplist does not check, and takes out the
+// elements this reader skips (with their keys), so that libplist reads only what is kept.
+class XmlPropertyListCheck {
 public:
-    explicit PropertyListParser(std::string_view text) : _text(text) {}
-
-    ZLVPropertyListValue parseDocument() {
-        skipMisc();
-        const PropertyListTag root = openTag();
-        std::optional<ZLVPropertyListValue> value;
-        if (root.name == "plist") {
-            if (root.selfClosing) {
-                fail("the plist element holds no value");
+    // The value of the document, checked; throws PropertyListMalformed.
+    void checkDocument(xmlNode* root) {
+        xmlNode* value = root;
+        if (elementName(root) == "plist") {
+            value = nullptr;
+            for (xmlNode* child = root->children; child != nullptr; child = child->next) {
+                if (child->type == XML_ELEMENT_NODE) {
+                    if (value != nullptr) {
+                        fail(child, "more than one value in the plist element");
+                    }
+                    value = child;
+                } else {
+                    checkNotText(child);
+                }
             }
-            skipMisc();
-            value = parseValue(openTag(), 1);
-            skipMisc();
-            closeTag("plist");
-        } else {
-            value = parseValue(root, 1);
+            if (value == nullptr) {
+                fail(root, "the plist element holds no value");
+            }
         }
-        skipMisc();
-        if (_position != _text.size()) {
-            fail("text after the root element");
+        if (!checkValue(value, 1)) {
+            fail(value, "the root element is not one this reader reads");
         }
-        if (!value) {
-            fail("the root element is not one this reader reads");
-        }
-        return std::move(*value);
     }
 
     const std::vector<std::string>& skipped() const { return _skipped; }
 
 private:
-    [[noreturn]] void fail(std::string reason) const {
-        throw PropertyListMalformed{std::move(reason), _position};
+    [[noreturn]] static void fail(const xmlNode* node, std::string reason) {
+        throw PropertyListMalformed{std::move(reason), node != nullptr ? xmlGetLineNo(node) : 0, 0};
     }
 
-    bool startsWith(std::string_view prefix) const { return _text.substr(_position).starts_with(prefix); }
-
-    void skipPast(std::string_view end, const char* what) {
-        const size_t found = _text.find(end, _position);
-        if (found == std::string_view::npos) {
-            fail(std::string(what) + " does not end");
+    // Only blanks and comments between the elements of a container.
+    static void checkNotText(const xmlNode* node) {
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && !isBlank(textOf(node))) {
+            fail(node, "text where an element was expected");
         }
-        _position = found + end.size();
+        if (node->type == XML_ENTITY_REF_NODE) {
+            fail(node, "an entity where an element was expected");
+        }
     }
 
-    // Blanks, comments, processing instructions and the document type.
-    void skipMisc() {
-        for (;;) {
-            while (_position < _text.size() && propertyListIsSpace(_text[_position])) {
-                ++_position;
-            }
-            if (startsWith("<!--")) {
-                skipPast("-->", "a comment");
-            } else if (startsWith("<?")) {
-                skipPast("?>", "a processing instruction");
-            } else if (startsWith("<!DOCTYPE")) {
-                int brackets = 0;
-                for (; _position < _text.size(); ++_position) {
-                    const char character = _text[_position];
-                    brackets += character == '[' ? 1 : character == ']' ? -1 : 0;
-                    if (character == '>' && brackets <= 0) {
-                        break;
-                    }
-                }
-                if (_position >= _text.size()) {
-                    fail("the document type does not end");
-                }
-                ++_position;
-            } else {
-                return;
+    static void checkTextOnly(const xmlNode* element) {
+        for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE) {
+                fail(child, "an element inside <" + std::string(elementName(element)) + ">");
             }
         }
     }
 
-    std::string readName() {
-        const size_t start = _position;
-        while (_position < _text.size() && propertyListIsNameCharacter(_text[_position])) {
-            ++_position;
-        }
-        if (_position == start) {
-            fail("an element name was expected");
-        }
-        return std::string(_text.substr(start, _position - start));
-    }
-
-    PropertyListTag openTag() {
-        if (_position >= _text.size() || _text[_position] != '<' || startsWith("</")) {
-            fail("an element was expected");
-        }
-        ++_position;
-        PropertyListTag tag;
-        tag.name = readName();
-        // Attributes are read past, minding quoted values.
-        for (;;) {
-            if (_position >= _text.size()) {
-                fail("the tag <" + tag.name + "> does not end");
-            }
-            const char character = _text[_position];
-            if (character == '"' || character == '\'') {
-                const size_t close = _text.find(character, _position + 1);
-                if (close == std::string_view::npos) {
-                    fail("an attribute value does not end");
-                }
-                _position = close + 1;
-            } else if (character == '>') {
-                ++_position;
-                return tag;
-            } else if (startsWith("/>")) {
-                _position += 2;
-                tag.selfClosing = true;
-                return tag;
-            } else {
-                ++_position;
-            }
+    static void checkEmpty(const xmlNode* element) {
+        checkTextOnly(element);
+        if (!isBlank(textOf(element))) {
+            fail(element, "text inside <" + std::string(elementName(element)) + ">");
         }
     }
 
-    void closeTag(const std::string& name) {
-        if (!startsWith("</")) {
-            fail("</" + name + "> was expected");
-        }
-        _position += 2;
-        if (readName() != name) {
-            fail("</" + name + "> was expected");
-        }
-        while (_position < _text.size() && propertyListIsSpace(_text[_position])) {
-            ++_position;
-        }
-        if (_position >= _text.size() || _text[_position] != '>') {
-            fail("</" + name + "> does not end");
-        }
-        ++_position;
-    }
-
-    void appendEntity(std::string& out) {
-        const size_t end = _text.find(';', _position);
-        if (end == std::string_view::npos || end - _position > 12) {
-            fail("a character reference does not end");
-        }
-        const std::string_view name = _text.substr(_position + 1, end - _position - 1);
-        if (name == "amp") {
-            out += '&';
-        } else if (name == "lt") {
-            out += '<';
-        } else if (name == "gt") {
-            out += '>';
-        } else if (name == "quot") {
-            out += '"';
-        } else if (name == "apos") {
-            out += '\'';
-        } else if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x';
-            const std::string_view digits = name.substr(hex ? 2 : 1);
-            uint32_t codePoint = 0;
-            const auto [ptr, ec] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), codePoint, hex ? 16 : 10);
-            if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() ||
-                codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-                fail("a character reference names no character");
-            }
-            propertyListAppendUtf8(out, codePoint);
-        } else {
-            fail("an unknown entity");
-        }
-        _position = end + 1;
-    }
-
-    // Character data up to the next tag, entities decoded, comments dropped, CDATA taken as it is.
-    std::string readText() {
-        std::string out;
-        while (_position < _text.size()) {
-            const char character = _text[_position];
-            if (character == '&') {
-                appendEntity(out);
-            } else if (startsWith("<!--")) {
-                skipPast("-->", "a comment");
-            } else if (startsWith("<![CDATA[")) {
-                const size_t start = _position + 9;
-                skipPast("]]>", "a CDATA section");
-                out.append(_text.substr(start, _position - 3 - start));
-            } else if (character == '<') {
-                return out;
-            } else {
-                out += character;
-                ++_position;
-            }
-        }
-        fail("text does not end");
-    }
-
-    std::string readTextElement(const PropertyListTag& tag) {
-        if (tag.selfClosing) {
-            return {};
-        }
-        std::string text = readText();
-        closeTag(tag.name);
-        return text;
-    }
-
-    static std::string trimmed(const std::string& text) {
-        size_t first = 0;
-        size_t last = text.size();
-        while (first < last && propertyListIsSpace(text[first])) {
-            ++first;
-        }
-        while (last > first && propertyListIsSpace(text[last - 1])) {
-            --last;
-        }
-        return text.substr(first, last - first);
-    }
-
-    void checkDepth(int depth) const {
+    // False when the element is one this reader skips (the caller takes it out).
+    bool checkValue(xmlNode* element, int depth) {
         if (depth > ZLVPropertyListReader::kMaximumDepth) {
-            fail("nesting deeper than " + std::to_string(ZLVPropertyListReader::kMaximumDepth));
+            fail(element, "nesting deeper than " + std::to_string(ZLVPropertyListReader::kMaximumDepth));
+        }
+        const std::string_view name = elementName(element);
+        if (name == "dict") {
+            checkDictionary(element, depth);
+        } else if (name == "array") {
+            checkArray(element, depth);
+        } else if (name == "string") {
+            checkTextOnly(element);
+        } else if (name == "integer") {
+            checkInteger(element);
+        } else if (name == "real") {
+            checkReal(element);
+        } else if (name == "true" || name == "false") {
+            checkEmpty(element);
+        } else if (name == "key") {
+            fail(element, "a key outside a dictionary");
+        } else if (name == "plist") {
+            fail(element, "a plist element inside another");
+        } else {
+            _skipped.emplace_back(name);
+            return false;
+        }
+        return true;
+    }
+
+    void checkDictionary(xmlNode* dictionary, int depth) {
+        xmlNode* key = nullptr;
+        for (xmlNode* child = dictionary->children; child != nullptr;) {
+            xmlNode* next = child->next;
+            if (child->type != XML_ELEMENT_NODE) {
+                checkNotText(child);
+            } else if (key == nullptr) {
+                if (elementName(child) != "key") {
+                    fail(child, "a dictionary entry does not start with a key");
+                }
+                checkTextOnly(child);
+                key = child;
+            } else {
+                if (elementName(child) == "key") {
+                    fail(key, "the key \"" + textOf(key) + "\" has no value");
+                }
+                if (!checkValue(child, depth + 1)) {
+                    takeOut(key);
+                    takeOut(child);
+                }
+                key = nullptr;
+            }
+            child = next;
+        }
+        if (key != nullptr) {
+            fail(key, "the key \"" + textOf(key) + "\" has no value");
         }
     }
 
-    // The value of the element whose opening tag was just read; nothing for an element that is skipped.
-    std::optional<ZLVPropertyListValue> parseValue(const PropertyListTag& tag, int depth) {
-        checkDepth(depth);
-        const std::string& name = tag.name;
-        if (name == "dict") {
-            ZLVPropertyListValue::Dictionary dictionary;
-            if (!tag.selfClosing) {
-                for (;;) {
-                    skipMisc();
-                    if (startsWith("</")) {
-                        closeTag("dict");
-                        break;
-                    }
-                    const PropertyListTag keyTag = openTag();
-                    if (keyTag.name != "key") {
-                        fail("a dictionary entry does not start with a key");
-                    }
-                    std::string key = readTextElement(keyTag);
-                    skipMisc();
-                    if (startsWith("</")) {
-                        fail("the key \"" + key + "\" has no value");
-                    }
-                    if (auto value = parseValue(openTag(), depth + 1)) {
-                        dictionary.insert_or_assign(std::move(key), std::move(*value));
-                    }
-                }
+    void checkArray(xmlNode* array, int depth) {
+        for (xmlNode* child = array->children; child != nullptr;) {
+            xmlNode* next = child->next;
+            if (child->type != XML_ELEMENT_NODE) {
+                checkNotText(child);
+            } else if (!checkValue(child, depth + 1)) {
+                takeOut(child);
             }
-            return ZLVPropertyListValue(std::move(dictionary));
+            child = next;
         }
-        if (name == "array") {
+    }
+
+    static void checkInteger(const xmlNode* element) {
+        checkTextOnly(element);
+        const std::string text = trimmed(textOf(element));
+        const char* begin = text.data();
+        if (!text.empty() && text[0] == '+') {
+            ++begin;
+        }
+        int64_t integer = 0;
+        const auto [end, error] = std::from_chars(begin, text.data() + text.size(), integer);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+            fail(element, "\"" + text + "\" is not a whole 64-bit number");
+        }
+    }
+
+    static void checkReal(const xmlNode* element) {
+        checkTextOnly(element);
+        const std::string text = trimmed(textOf(element));
+        char* end = nullptr;
+        errno = 0;
+        const double real = std::strtod(text.c_str(), &end);
+        // A real too small for a double reads as the nearest one, as the writer meant.
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(real) ||
+            (errno == ERANGE && std::abs(real) > 1.0)) {
+            fail(element, "\"" + text + "\" is not a real number");
+        }
+    }
+
+    static void takeOut(xmlNode* node) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+    }
+
+    std::vector<std::string> _skipped;
+};
+
+// libplist's tree as values; elements of no kind this reader takes are left out (with their keys).
+class PlistConversion {
+public:
+    std::optional<ZLVPropertyListValue> convert(plist_t node, int depth) {
+        if (depth > ZLVPropertyListReader::kMaximumDepth) {
+            throw PropertyListMalformed{"nesting deeper than " +
+                                        std::to_string(ZLVPropertyListReader::kMaximumDepth)};
+        }
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t boolean = 0;
+            plist_get_bool_val(node, &boolean);
+            return ZLVPropertyListValue(boolean != 0);
+        }
+        case PLIST_UINT: {
+            uint64_t integer = 0;
+            plist_get_uint_val(node, &integer);
+            // libplist keeps signed integers in two's complement.
+            return ZLVPropertyListValue(static_cast<int64_t>(integer));
+        }
+        case PLIST_REAL: {
+            double real = 0.0;
+            plist_get_real_val(node, &real);
+            return ZLVPropertyListValue(real);
+        }
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return ZLVPropertyListValue(
+                std::string(text != nullptr ? text : "", text != nullptr ? length : 0));
+        }
+        case PLIST_ARRAY: {
             ZLVPropertyListValue::Array array;
-            if (!tag.selfClosing) {
-                for (;;) {
-                    skipMisc();
-                    if (startsWith("</")) {
-                        closeTag("array");
-                        break;
-                    }
-                    if (auto value = parseValue(openTag(), depth + 1)) {
-                        array.push_back(std::move(*value));
-                    }
+            const uint32_t count = plist_array_get_size(node);
+            for (uint32_t i = 0; i < count; ++i) {
+                if (auto value = convert(plist_array_get_item(node, i), depth + 1)) {
+                    array.push_back(std::move(*value));
                 }
             }
             return ZLVPropertyListValue(std::move(array));
         }
-        if (name == "string") {
-            return ZLVPropertyListValue(readTextElement(tag));
+        case PLIST_DICT:
+            return convertDictionary(node, depth);
+        case PLIST_DATE:
+            return skip("date");
+        case PLIST_DATA:
+            return skip("data");
+        case PLIST_UID:
+            return skip("uid");
+        default:
+            return skip("unknown");
         }
-        if (name == "integer") {
-            const std::string text = trimmed(readTextElement(tag));
-            const char* begin = text.data();
-            if (!text.empty() && text[0] == '+') {
-                ++begin;
-            }
-            int64_t integer = 0;
-            const auto [ptr, ec] = std::from_chars(begin, text.data() + text.size(), integer);
-            if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
-                fail("\"" + text + "\" is not a whole 64-bit number");
-            }
-            return ZLVPropertyListValue(integer);
-        }
-        if (name == "real") {
-            const std::string text = trimmed(readTextElement(tag));
-            char* end = nullptr;
-            errno = 0;
-            const double real = std::strtod(text.c_str(), &end);
-            // A real too small for a double reads as the nearest one, as the writer meant.
-            if (text.empty() || end != text.c_str() + text.size() ||
-                (errno == ERANGE && std::abs(real) > 1.0)) {
-                fail("\"" + text + "\" is not a real number");
-            }
-            return ZLVPropertyListValue(real);
-        }
-        if (name == "true" || name == "false") {
-            if (!tag.selfClosing) {
-                skipMisc();
-                closeTag(name);
-            }
-            return ZLVPropertyListValue(name == "true");
-        }
-        if (name == "key") {
-            fail("a key outside a dictionary");
-        }
-        if (name == "plist") {
-            fail("a plist element inside another");
-        }
-        skipElement(tag, depth);
-        _skipped.push_back(name);
+    }
+
+    const std::vector<std::string>& skipped() const { return _skipped; }
+
+private:
+    std::optional<ZLVPropertyListValue> skip(const char* name) {
+        _skipped.emplace_back(name);
         return std::nullopt;
     }
 
-    // Reads past an element this reader does not take, whatever it holds.
-    void skipElement(const PropertyListTag& tag, int depth) {
-        checkDepth(depth);
-        if (tag.selfClosing) {
-            return;
-        }
+    std::optional<ZLVPropertyListValue> convertDictionary(plist_t node, int depth) {
+        ZLVPropertyListValue::Dictionary dictionary;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        const std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
         for (;;) {
-            readText();
-            if (startsWith("</")) {
-                closeTag(tag.name);
-                return;
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iterator, &key, &item);
+            const std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
+            if (item == nullptr) {
+                break;
             }
-            skipElement(openTag(), depth + 1);
+            if (auto value = convert(item, depth + 1)) {
+                dictionary.insert_or_assign(key != nullptr ? std::string(key) : std::string(),
+                                            std::move(*value));
+            }
         }
+        return ZLVPropertyListValue(std::move(dictionary));
     }
 
-    std::string_view _text;
-    size_t _position = 0;
     std::vector<std::string> _skipped;
 };
 
+void logSkipped(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        ZLV_LOG_WARNING("Property list element <%s> is not read, skipped", name.c_str());
+    }
+}
+
+PlistNode readBinary(std::string_view bytes) {
+    if (bytes.size() < kBinarySignature.size() + kBinaryTrailerBytes) {
+        throw PropertyListMalformed{"a binary list shorter than its trailer"};
+    }
+    const auto* trailer = reinterpret_cast<const uint8_t*>(bytes.data() + bytes.size() - kBinaryTrailerBytes);
+    uint64_t objects = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        objects = (objects << 8) | trailer[kBinaryObjectCountAt + i];
+    }
+    if (objects > ZLVPropertyListReader::kMaximumBinaryObjects) {
+        throw PropertyListMalformed{"a binary list of more than " +
+                                    std::to_string(ZLVPropertyListReader::kMaximumBinaryObjects) +
+                                    " objects"};
+    }
+    plist_t root = nullptr;
+    plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    if (root == nullptr) {
+        throw PropertyListMalformed{"libplist cannot read the binary list"};
+    }
+    return PlistNode(root);
+}
+
+std::string binaryAsXml(std::string_view bytes) {
+    const PlistNode root = readBinary(bytes);
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(static_cast<plist_t>(root.get()), &text, &length);
+    const std::unique_ptr<char, decltype(&plist_to_xml_free)> textOwner(text, &plist_to_xml_free);
+    if (text == nullptr) {
+        throw PropertyListMalformed{"libplist cannot write the binary list as XML"};
+    }
+    return std::string(text, length);
+}
+
+PlistNode readXml(std::string_view bytes, std::vector<std::string>& skipped) {
+    const std::unique_ptr<xmlParserCtxt, XmlContextFree> context(xmlNewParserCtxt());
+    if (!context) {
+        throw PropertyListMalformed{"no memory for the XML reader"};
+    }
+    // No network, no output of libxml2's own, and CDATA as plain text; entities stay unexpanded.
+    const std::unique_ptr<xmlDoc, XmlDocumentFree> document(
+        xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
+    if (!document || !context->wellFormed) {
+        const xmlError* error = xmlCtxtGetLastError(context.get());
+        std::string reason =
+            error != nullptr && error->message != nullptr ? trimmed(error->message) : "not XML";
+        throw PropertyListMalformed{std::move(reason), error != nullptr ? error->line : 0,
+                                    error != nullptr ? error->int2 : 0};
+    }
+    xmlNode* root = xmlDocGetRootElement(document.get());
+    if (root == nullptr) {
+        throw PropertyListMalformed{"no root element"};
+    }
+    XmlPropertyListCheck check;
+    check.checkDocument(root);
+    skipped = check.skipped();
+    // Empty elements written open and closed: libplist's reader refuses an empty key written as "<key/>".
+    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> text(xmlBufferCreate(), &xmlBufferFree);
+    xmlSaveCtxt* save = text ? xmlSaveToBuffer(text.get(), "UTF-8", XML_SAVE_NO_EMPTY) : nullptr;
+    if (save == nullptr || xmlSaveDoc(save, document.get()) < 0) {
+        if (save != nullptr) {
+            xmlSaveClose(save);
+        }
+        throw PropertyListMalformed{"no memory for the XML writer"};
+    }
+    xmlSaveClose(save);
+    plist_t value = nullptr;
+    const int length = xmlBufferLength(text.get());
+    if (length > 0) {
+        plist_from_xml(reinterpret_cast<const char*>(xmlBufferContent(text.get())),
+                       static_cast<uint32_t>(length), &value);
+    }
+    if (value == nullptr) {
+        throw PropertyListMalformed{"libplist cannot read the list"};
+    }
+    return PlistNode(value);
+}
+
 } // namespace
 
-std::optional<ZLVPropertyListValue> ZLVPropertyListReader::read(std::string_view xml) {
-    PropertyListParser parser(xml);
+std::optional<ZLVPropertyListValue> ZLVPropertyListReader::read(std::string_view bytes) {
     try {
-        ZLVPropertyListValue value = parser.parseDocument();
-        for (const auto& name : parser.skipped()) {
-            ZLV_LOG_WARNING("Property list element <%s> is not read, skipped", name.c_str());
+        if (bytes.size() > kMaximumBytes) {
+            throw PropertyListMalformed{"longer than " + std::to_string(kMaximumBytes) + " bytes"};
         }
+        std::vector<std::string> skipped;
+        // A binary list is read by libplist, written out as XML by libplist and read as XML: one path of
+        // checks for both forms, and libplist's own reading of a dictionary's keys, which stops the
+        // process on a binary key holding a NUL, never meets one.
+        const PlistNode root = bytes.starts_with(kBinarySignature) ? readXml(binaryAsXml(bytes), skipped)
+                                                                   : readXml(bytes, skipped);
+        PlistConversion conversion;
+        auto value = conversion.convert(static_cast<plist_t>(root.get()), 1);
+        skipped.insert(skipped.end(), conversion.skipped().begin(), conversion.skipped().end());
+        if (!value) {
+            throw PropertyListMalformed{"the root element is not one this reader reads"};
+        }
+        logSkipped(skipped);
         return value;
     } catch (const PropertyListMalformed& malformed) {
-        ZLV_LOG_WARNING("Property list is malformed at offset %zu: %s", malformed.offset,
-                        malformed.reason.c_str());
+        if (malformed.line > 0) {
+            ZLV_LOG_WARNING("Property list is malformed at line %ld, column %d: %s", malformed.line,
+                            malformed.column, malformed.reason.c_str());
+        } else {
+            ZLV_LOG_WARNING("Property list is malformed: %s", malformed.reason.c_str());
+        }
         return std::nullopt;
     }
 }
@@ -406,7 +440,7 @@ std::optional<ZLVPropertyListValue> ZLVPropertyListReader::readFile(const std::s
         ZLV_LOG_WARNING("Property list file cannot be opened: %s", path.c_str());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return read(text.str());
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return read(bytes.str());
 }

@@ -1,7 +1,7 @@
 #include "ui/kit/ZLVGifImage.h"
 
 #include "platform/ui/resources/ZLVImage.h"
-#include "ui/kit/ZLVGifBlockWalker.h"
+#include "platform/ui/resources/ZLVImageSource.h"
 #include "ui/kit/ZLVViewAssets.h"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace {
 // Hundredths of a second that players show as 100 ms (the clamped delay).
 constexpr uint16_t kClampedCentiseconds = 1;
 
-int delayOf(const ZLVGifBlockWalker::Frame& frame) {
+int delayOf(const ZLVImageSource::Frame& frame) {
     if (!frame.delayCentiseconds) {
         return ZLVGifImage::kFallbackDelayMilliseconds;
     }
@@ -27,15 +27,21 @@ int delayOf(const ZLVGifBlockWalker::Frame& frame) {
     return clamped != 0 ? clamped : ZLVGifImage::kFallbackDelayMilliseconds;
 }
 
+std::optional<ZLVImageSource> gifSource(std::span<const uint8_t> data) {
+    auto source = ZLVImageSource::withData(data);
+    if (!source || source->format() != ZLVImage::Format::gif) {
+        return std::nullopt;
+    }
+    return source;
+}
+
 } // namespace
 
 std::vector<int> ZLVGifImage::frameDelaysMilliseconds(std::span<const uint8_t> data) {
     std::vector<int> delays;
-    if (const auto walk = ZLVGifBlockWalker::walk(data)) {
-        for (const auto& frame : walk->frames) {
-            if (frame.decodable) {
-                delays.push_back(delayOf(frame));
-            }
+    if (const auto source = gifSource(data)) {
+        for (const auto& frame : source->frames()) {
+            delays.push_back(delayOf(frame));
         }
     }
     return delays;
@@ -43,24 +49,16 @@ std::vector<int> ZLVGifImage::frameDelaysMilliseconds(std::span<const uint8_t> d
 
 std::shared_ptr<ZLVImage> ZLVGifImage::gifImageWithData(std::span<const uint8_t> data,
                                                         const std::string& name) {
-    const auto walk = ZLVGifBlockWalker::walk(data);
-    if (!walk) {
+    const auto source = gifSource(data);
+    if (!source) {
         return nullptr;
     }
     std::vector<std::shared_ptr<ZLVImage>> images;
     std::vector<int> delays;
-    for (size_t index = 0; index < walk->frames.size(); ++index) {
-        const auto& frame = walk->frames[index];
-        if (!frame.decodable) {
-            continue;
-        }
-        images.push_back(std::make_shared<ZLVImage>(
-            ZLVSize{static_cast<double>(walk->width), static_cast<double>(walk->height)}, 1.0,
-            name + " " + std::to_string(index)));
+    for (size_t index = 0; index < source->frames().size(); ++index) {
+        const auto& frame = source->frames()[index];
+        images.push_back(frame.image->withName(name + " " + std::to_string(index)));
         delays.push_back(delayOf(frame));
-    }
-    if (images.empty()) {
-        return nullptr;
     }
     int divisor = 0;
     long long total = 0;

@@ -4,17 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-// An image as the toolkit holds it: where it came from (a name, a file or data), its size, and the
-// frames of an animated image. Nothing is decoded beyond the header: an image file is checked by its
-// signature (PNG, JPEG or GIF) and its size read from the header; bytes of any other kind are no image.
-// The header reader checks every length against the bytes it has before it reads, so damaged or
-// hostile data gives none, never a read past the end.
+// An image as the toolkit holds it: where it came from (a name, a file or data), its size, its decoded
+// pixels, and the frames of an animated image. An image file is decoded by ZLVImageSource (PNG, JPEG or
+// GIF, within its limits); bytes of any other kind, and files its decoders refuse, are no image. A GIF
+// read as an image is its first frame, as animated images are ZLVGifImage's.
 //
-// Sizes in points: the pixel size divided by the scale. Immutable once made; safe to share between
-// threads.
+// Pixels are straight (not premultiplied) RGBA, 8 bits a sample, rows top to bottom without padding,
+// pixelWidth() × pixelHeight() of them; an image made in code has none. Sizes in points: the pixel size
+// divided by the scale. Immutable once made; safe to share between threads.
 class ZLVImage {
 public:
     enum class Format { none, png, jpeg, gif };
@@ -30,18 +31,31 @@ public:
     // "." or ".." is refused. None when no such file is an image (a file that is no image is logged).
     static std::shared_ptr<ZLVImage> imageNamed(const std::string& name, const std::string& folder);
     static std::shared_ptr<ZLVImage> imageWithContentsOfFile(const std::string& path);
-    // None when the bytes are not a PNG, JPEG or GIF with a readable size.
-    static std::shared_ptr<ZLVImage> imageWithData(const std::vector<uint8_t>& data, double scale = 1.0);
+    // None when the bytes are not a PNG, JPEG or GIF that its decoder reads.
+    static std::shared_ptr<ZLVImage> imageWithData(std::span<const uint8_t> data, double scale = 1.0);
+    // An image of decoded pixels (straight RGBA, width × height × 4 bytes); none when the sizes disagree.
+    static std::shared_ptr<ZLVImage> imageWithPixels(uint32_t width, uint32_t height,
+                                                     std::vector<uint8_t> rgba, double scale = 1.0,
+                                                     Format format = Format::none);
     // An animated image showing the frames in turn over `duration` seconds; its size is the first
     // frame's. None without frames.
     static std::shared_ptr<ZLVImage> animatedImageWithImages(std::vector<std::shared_ptr<ZLVImage>> images,
                                                              double duration);
+
+    // The same image (its pixels shared) under another name.
+    std::shared_ptr<ZLVImage> withName(std::string name) const;
 
     const std::string& name() const { return _name; }
     Format format() const { return _format; }
     ZLVSize size() const { return _size; }
     double scale() const { return _scale; }
     ZLVSize pixelSize() const { return {_size.width * _scale, _size.height * _scale}; }
+    uint32_t pixelWidth() const { return _pixelWidth; }
+    uint32_t pixelHeight() const { return _pixelHeight; }
+    // Empty for an image made in code.
+    std::span<const uint8_t> pixels() const {
+        return _pixels ? std::span<const uint8_t>(*_pixels) : std::span<const uint8_t>();
+    }
     bool isAnimated() const { return !_images.empty(); }
     const std::vector<std::shared_ptr<ZLVImage>>& images() const { return _images; }
     double duration() const { return _duration; }
@@ -53,6 +67,10 @@ private:
     Format _format = Format::none;
     ZLVSize _size;
     double _scale = 1.0;
+    uint32_t _pixelWidth = 0;
+    uint32_t _pixelHeight = 0;
+    // Shared by the images that show the same pixels (an animation's entries of one frame).
+    std::shared_ptr<const std::vector<uint8_t>> _pixels;
     std::vector<std::shared_ptr<ZLVImage>> _images;
     double _duration = 0.0;
 };

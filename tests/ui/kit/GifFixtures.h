@@ -150,10 +150,13 @@ inline OracleReading readWithGiflib(const Bytes& bytes) {
 }
 
 // A GIF of 1 × 1 pixel frames written byte by byte: each frame a delay and its image data sub-blocks
-// (minimum code size, sub-blocks). kOnePixel is clear, 0, end; kBadCode names code 7 while the table's next
-// is 6.
+// (minimum code size, sub-blocks), in codes of 3 bits. kOnePixel is clear, 0, end. The others cannot be
+// decoded: kEndBeforeThePixel is clear, end; kCodeBeforeALiteral is clear, 7 (a code the table does not
+// have, with no literal before it); kNoCodes ends its sub-blocks before any code.
 inline const Bytes kOnePixel = {0x02, 0x02, 0x44, 0x01, 0x00};
-inline const Bytes kBadCode = {0x02, 0x02, 0xC4, 0x01, 0x00};
+inline const Bytes kEndBeforeThePixel = {0x02, 0x01, 0x2C, 0x00};
+inline const Bytes kCodeBeforeALiteral = {0x02, 0x01, 0x3C, 0x00};
+inline const Bytes kNoCodes = {0x02, 0x00};
 
 inline Bytes handMade(const std::vector<std::pair<int, Bytes>>& frames) {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};

@@ -1,6 +1,6 @@
 // Animated images from GIF files: the frame list and duration from the delays, the delay fallbacks, the
-// images that cannot be decoded, damaged files, and the block walker's frame counts and delays against
-// giflib's on every fixture.
+// images that cannot be decoded, damaged files, and the frame counts and delays against giflib's own
+// reading of the whole file (DGifSlurp) on every fixture.
 #include "ui/kit/ZLVGifImage.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 
 #include "GifFixtures.h"
 #include "platform/ui/resources/ZLVImage.h"
+#include "platform/ui/resources/ZLVImageSource.h"
 #include "support/TempFolder.h"
-#include "ui/kit/ZLVGifBlockWalker.h"
 #include "ui/kit/ZLVViewAssets.h"
 
 namespace {
@@ -76,18 +76,31 @@ TEST(ZLVGifImageTest, DelaysMakeTheFrameListAndDuration) {
     }
 }
 
-TEST(ZLVGifImageTest, AnUndecodableFrameLeavesWithItsDelay) {
-    using gif_fixtures::kBadCode;
+TEST(ZLVGifImageTest, AFrameThatCannotBeDecodedEndsTheAnimationWithTheFramesBeforeIt) {
     using gif_fixtures::kOnePixel;
-    const Bytes file = gif_fixtures::handMade({{10, kOnePixel}, {50, kBadCode}, {20, kOnePixel}});
-    EXPECT_EQ(ZLVGifImage::frameDelaysMilliseconds(file), (std::vector<int>{100, 200}));
-    const auto image = ZLVGifImage::gifImageWithData(file);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(frameIndexes(*image), (std::vector<int>{0, 1, 1}));
-    EXPECT_DOUBLE_EQ(image->duration(), 0.3);
-    EXPECT_EQ(image->images()[1]->name(), "gif 2") << "the frame after the damaged one keeps its own number";
+    const struct {
+        const char* name;
+        Bytes damaged;
+    } cases[] = {
+        {"the end code before the frame's pixel", gif_fixtures::kEndBeforeThePixel},
+        {"a code named before any literal", gif_fixtures::kCodeBeforeALiteral},
+        {"sub-blocks that end before the pixel", gif_fixtures::kNoCodes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(gif_fixtures::readWithGiflib(gif_fixtures::handMade({{10, c.damaged}})).ok)
+            << "giflib cannot decode the frame either";
+        const Bytes file =
+            gif_fixtures::handMade({{10, kOnePixel}, {20, kOnePixel}, {50, c.damaged}, {20, kOnePixel}});
+        EXPECT_EQ(ZLVGifImage::frameDelaysMilliseconds(file), (std::vector<int>{100, 200}));
+        const auto image = ZLVGifImage::gifImageWithData(file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(frameIndexes(*image), (std::vector<int>{0, 1, 1}));
+        EXPECT_DOUBLE_EQ(image->duration(), 0.3);
+        EXPECT_EQ(image->images()[1]->name(), "gif 1");
 
-    EXPECT_FALSE(ZLVGifImage::gifImageWithData(gif_fixtures::handMade({{10, kBadCode}})));
+        EXPECT_FALSE(ZLVGifImage::gifImageWithData(gif_fixtures::handMade({{10, c.damaged}})));
+    }
 }
 
 TEST(ZLVGifImageTest, DamagedAndForeignDataGiveNoneOrTheFramesBeforeTheDamage) {
@@ -127,7 +140,7 @@ TEST(ZLVGifImageTest, TinyCommonDivisorsOfLongDelaysAreRefused) {
     EXPECT_FALSE(ZLVGifImage::gifImageWithData(gif_fixtures::encode(withDelays({1, 65535}))));
 }
 
-TEST(ZLVGifBlockWalkerTest, FrameCountsAndDelaysAgreeWithGiflib) {
+TEST(ZLVGifImageTest, FrameCountsAndDelaysAgreeWithGiflib) {
     FileSpec wide = withDelays({4, 8, 0, 15});
     wide.width = 120;
     wide.height = 90;
@@ -155,46 +168,21 @@ TEST(ZLVGifBlockWalkerTest, FrameCountsAndDelaysAgreeWithGiflib) {
         SCOPED_TRACE(c.name);
         const auto oracle = gif_fixtures::readWithGiflib(c.file);
         ASSERT_TRUE(oracle.ok);
-        const auto walk = ZLVGifBlockWalker::walk(c.file);
-        ASSERT_TRUE(walk);
-        ASSERT_EQ(walk->frames.size(), oracle.delaysCentiseconds.size());
-        for (size_t i = 0; i < walk->frames.size(); ++i) {
-            const auto& frame = walk->frames[i];
-            EXPECT_TRUE(frame.decodable) << i;
+        const auto source = ZLVImageSource::withData(c.file);
+        ASSERT_TRUE(source);
+        ASSERT_EQ(source->frames().size(), oracle.delaysCentiseconds.size());
+        for (size_t i = 0; i < source->frames().size(); ++i) {
+            const auto& frame = source->frames()[i];
             EXPECT_EQ(frame.delayCentiseconds ? *frame.delayCentiseconds : -1, oracle.delaysCentiseconds[i])
                 << i;
         }
     }
-    const auto walk = ZLVGifBlockWalker::walk(gif_fixtures::encode(wide));
-    ASSERT_TRUE(walk);
-    EXPECT_EQ(walk->width, 120);
-    EXPECT_EQ(walk->frames[2].left, 30);
-    EXPECT_EQ(walk->frames[2].top, 20);
-    EXPECT_EQ(walk->frames[2].width, 50);
-    EXPECT_EQ(walk->frames[2].height, 40);
-}
-
-TEST(ZLVGifBlockWalkerTest, CodeStreamsTheDecoderCannotRead) {
-    struct Case {
-        const char* name;
-        Bytes codes;
-        int minimumCodeSize;
-        bool decodable;
-    };
-    const Case cases[] = {
-        {"clear, 0, end", {0x44, 0x01}, 2, true},
-        {"a code past the table", {0xC4, 0x01}, 2, false},
-        {"a code named before any literal", {0x74, 0x01}, 2, false},
-        {"ends without its end code", {0x04}, 2, true},
-        {"minimum code size 1", {0x44, 0x01}, 1, false},
-        {"minimum code size 9", {0x44, 0x01}, 9, false},
-        {"minimum code size 255", {0x44, 0x01}, 255, false},
-        {"no codes", {}, 2, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ZLVGifBlockWalker::isDecodableCodeStream(c.codes, c.minimumCodeSize), c.decodable);
-    }
+    // Every frame is the whole screen, the sub-rectangle drawn into it.
+    const auto source = ZLVImageSource::withData(gif_fixtures::encode(wide));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->pixelWidth(), 120u);
+    EXPECT_EQ(source->frames()[2].image->pixelWidth(), 120u);
+    EXPECT_EQ(source->frames()[2].image->pixelHeight(), 90u);
 }
 
 TEST(ZLVGifImageTest, NamedAnimationsComeFromTheViewAssets) {
