@@ -57,7 +57,8 @@ std::shared_ptr<ZLVLevel> defaultLevel(const ZLVBuilding& building) {
     return levels.empty() ? nullptr : levels.front();
 }
 
-std::shared_ptr<ZLVCalculatedLocation> currentUserLocation() {
+// The user's calculated location, which the focus on sites defers to while the map tracks it.
+std::shared_ptr<ZLVCalculatedLocation> focusUserLocation() {
     const auto positionManager = Zelvor::shared()->positionManager();
     return positionManager ? positionManager->currentCalculatedLocation() : nullptr;
 }
@@ -229,7 +230,7 @@ void ZLVMapEventsHandler::mapDidDetectSitesOnFocus(
     if (!widget) {
         return;
     }
-    const auto userLocation = currentUserLocation();
+    const auto userLocation = focusUserLocation();
     const auto userLevel = userLocation ? userLocation->level() : nullptr;
     // The map follows the user.
     if (map.mapTrackingMode() != ZLVMapTrackingMode::noTracking && userLevel) {
