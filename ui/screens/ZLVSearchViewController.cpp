@@ -197,10 +197,6 @@ std::shared_ptr<ZLVSearchViewController> ZLVSearchViewController::sharedSearchSe
 }
 
 std::string ZLVSearchViewController::normalizedSearchText(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
     std::string normalized;
     std::string word;
     const auto endWord = [&] {
@@ -223,7 +219,8 @@ std::string ZLVSearchViewController::normalizedSearchText(const std::string& tex
         }
     }
     endWord();
-    if (text.back() == ' ') {
+    // Only after a word: blanks of any kind with nothing else are no search.
+    if (!normalized.empty() && text.back() == ' ') {
         normalized += ' ';
     }
     return normalized;
