@@ -8,6 +8,7 @@
 #include "api/model/ZLVLiveDirection.h"
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPathSessionState.h"
+#include "platform/device/ZLVDevice.h"
 #include "platform/ui/animation/ZLVViewPropertyAnimator.h"
 #include "platform/ui/graphics/ZLVAttributedString.h"
 #include "platform/ui/resources/ZLVFont.h"
@@ -74,8 +75,9 @@ void ZLVPathFindingHeaderViewController::viewDidLoad() {
         _directionView->heightAnchor().constraintEqualToConstant(kDirectionHeight),
         _directionView->widthAnchor().constraintEqualToAnchor(header->widthAnchor()),
         _directionView->leadingAnchor().constraintEqualToAnchor(header->leadingAnchor()),
-        _directionView->bottomAnchor().constraintEqualToAnchor(header->bottomAnchor(),
-                                                               -kDirectionBottomInset),
+        hasSafeArea() ? _directionView->bottomAnchor().constraintEqualToAnchor(header->bottomAnchor(),
+                                                                               -kDirectionBottomInset)
+                      : _directionView->topAnchor().constraintEqualToAnchor(header->topAnchor()),
     });
 
     _progressView->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -191,9 +193,13 @@ void ZLVPathFindingHeaderViewController::applyPathSessionState(ZLVPathSessionSta
     }
 }
 
+bool ZLVPathFindingHeaderViewController::hasSafeArea() {
+    return ZLVDevice::shared().isSystemVersionAtLeast(kSafeAreaSystemVersion);
+}
+
 double ZLVPathFindingHeaderViewController::headerHeight(const ZLVViewController& parent) {
     const auto host = parent.viewIfLoaded();
-    return host && host->safeAreaInsets().bottom > 0.0 ? kHeightAboveBottomInset : kHeight;
+    return hasSafeArea() && host && host->safeAreaInsets().bottom > 0.0 ? kHeightAboveBottomInset : kHeight;
 }
 
 void ZLVPathFindingHeaderViewController::dock(ZLVViewController& parent) {
@@ -206,8 +212,9 @@ void ZLVPathFindingHeaderViewController::dock(ZLVViewController& parent) {
     if (_heightConstraint) {
         _heightConstraint->setActive(false);
     }
-    _heightConstraint = header->bottomAnchor().constraintEqualToAnchor(
-        host->safeAreaLayoutGuide().topAnchor(), headerHeight(parent));
+    const ZLVLayoutItem& top = hasSafeArea() ? static_cast<const ZLVLayoutItem&>(host->safeAreaLayoutGuide())
+                                             : static_cast<const ZLVLayoutItem&>(*host);
+    _heightConstraint = header->bottomAnchor().constraintEqualToAnchor(top.topAnchor(), headerHeight(parent));
     ZLVLayoutConstraint::activateConstraints({_verticalDockingConstraint, _heightConstraint});
 }
 
