@@ -17,21 +17,17 @@
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVUIClock.h"
 #include "platform/ui/views/ZLVView.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/map/ZLVMapViewMarker.h"
 #include "ui/screens/ZLVPathFindingDirectionIcons.h"
 #include "ui/screens/ZLVPathFindingDirectionView.h"
 #include "ui/screens/ZLVPathFindingProgressView.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/widget/ZLVWayfindingTexts.h"
 
 #include <cmath>
 
 namespace {
-
-ZLVColor hex(const char* digits) {
-    return *ZLVColorZelvor::colorWithHexString(digits);
-}
 
 // The slide's curve: slow, fast, slow.
 std::shared_ptr<ZLVViewPropertyAnimator> slideAnimator() {
@@ -88,7 +84,7 @@ void ZLVPathFindingHeaderViewController::viewDidLoad() {
         _progressView->bottomAnchor().constraintEqualToAnchor(header->bottomAnchor()),
     });
 
-    header->setBackgroundColor(hex(kBackgroundColor));
+    header->setBackgroundColor(ZLVScreenStyle::color(kBackgroundColor));
     header->setAccessibilityIdentifier("map-widget-path-finding-header-view");
     refresh();
 }
@@ -118,14 +114,12 @@ void ZLVPathFindingHeaderViewController::showLiveDirection(
     const std::optional<std::string> distance = distanceTextOf(*direction);
 
     ZLVAttributedString::Attributes messageStyle;
-    messageStyle.font =
-        ZLVFont::fontWithName("Quicksand-Bold", 24.0).value_or(ZLVFont::boldSystemFontOfSize(20.0));
+    messageStyle.font = ZLVScreenStyle::font("Quicksand-Bold", 24.0, ZLVFont::boldSystemFontOfSize(20.0));
     messageStyle.foregroundColor = ZLVColor::white();
     ZLVAttributedString title(direction->message(), messageStyle);
     if (distance) {
         ZLVAttributedString::Attributes distanceStyle;
-        distanceStyle.font =
-            ZLVFont::fontWithName("Quicksand-Regular", 20.0).value_or(ZLVFont::systemFontOfSize(18.0));
+        distanceStyle.font = ZLVScreenStyle::font("Quicksand-Regular", 20.0, ZLVFont::systemFontOfSize(18.0));
         distanceStyle.foregroundColor = ZLVColor::white();
         title.appendAttributedString(ZLVAttributedString("\n" + *distance, distanceStyle));
     }
@@ -185,7 +179,7 @@ void ZLVPathFindingHeaderViewController::applyPathSessionState(ZLVPathSessionSta
     case ZLVPathSessionStateArrived:
         _progressView->setProgress(1.0);
         showLiveDirection(_pathSession ? _pathSession->liveDirection() : nullptr);
-        view()->setBackgroundColor(hex(kArrivedBackgroundColor));
+        view()->setBackgroundColor(ZLVScreenStyle::color(kArrivedBackgroundColor));
         view()->setAccessibilityLabel(kArrivedAccessibilityLabel);
         break;
     default:
