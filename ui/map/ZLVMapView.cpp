@@ -48,6 +48,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 
 namespace {
@@ -339,19 +341,19 @@ void ZLVMapView::restoreAnnotationsAndCustomLayers(ZLVMapStyle& style) {
 }
 
 std::string ZLVMapView::pathColorText(const std::string& configured) {
-    std::string digits = configured;
-    if (!digits.empty() && digits.front() == '#') {
-        digits.erase(0, 1);
+    // Only the low 24 bits of the number are a colour, so they are all that is kept while reading it.
+    uint32_t rgb = 0;
+    for (const char c : configured) {
+        const auto digit = static_cast<unsigned char>(c);
+        if (std::isxdigit(digit) == 0) {
+            break;
+        }
+        const uint32_t value = std::isdigit(digit) != 0 ? digit - '0' : std::toupper(digit) - 'A' + 10;
+        rgb = ((rgb << 4) | value) & 0xFFFFFFu;
     }
-    const bool hexadecimal =
-        digits.size() == 6 &&
-        std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-    if (!hexadecimal) {
-        digits = kDefaultPathColor;
-    }
-    std::transform(digits.begin(), digits.end(), digits.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return "#" + digits;
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+    return text;
 }
 
 void ZLVMapView::applyPathStyle() {

@@ -83,8 +83,6 @@ public:
     static constexpr double kMaximumZoomLevelCap = 24;
     static constexpr double kDefaultMaximumZoomLevel = 21;
     static constexpr double kDefaultMinimumZoomLevel = 16;
-    // The route colour when the configured one is not six hexadecimal digits.
-    static constexpr const char* kDefaultPathColor = "0080FF";
     static constexpr const char* kMetricsEnabledKey = "MGLMapboxMetricsEnabled";
     static constexpr const char* kIdentifierSuffix = "_zlv";
     static constexpr const char* kSourceIdentifier = "source_zlv";
@@ -311,8 +309,10 @@ public:
     mapViewViewForAnnotation(ZLVBaseMapView& mapView,
                              const std::shared_ptr<ZLVMapPointAnnotation>& annotation) override;
 
-    // The configured route colour as "#RRGGBB": a leading "#" is dropped, and a text that is not then six
-    // hexadecimal digits gives kDefaultPathColor.
+    // The configured route colour ("RRGGBB") as "#RRGGBB": the text is read from its first character as
+    // one hexadecimal number, up to the first character that is no hexadecimal digit, and its bits 16 to
+    // 23, 8 to 15 and 0 to 7 are red, green and blue. A text that does not start with a digit ("#" too)
+    // reads 0, black.
     static std::string pathColorText(const std::string& configured);
 
 private:

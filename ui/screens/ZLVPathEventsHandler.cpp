@@ -19,9 +19,8 @@ std::weak_ptr<ZLVPathEventsHandler> ZLVPathEventsHandler::weakSelf() {
 
 void ZLVPathEventsHandler::showPathOnMap(const std::shared_ptr<ZLVPath>& path) {
     if (const auto widget = mapWidget()) {
-        const auto& map = widget->mapViewController();
-        map->setCurrentPath(path);
-        map->updatePathOnMap(path);
+        // Setting the route draws it for the displayed level.
+        widget->mapViewController()->setCurrentPath(path);
     }
 }
 

@@ -7,27 +7,14 @@
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/layers/ZLVLayer.h"
-#include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVView.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVPathZelvor.h"
 #include "ui/kit/ZLVStrings.h"
 #include "ui/map/ZLVMapViewMarker.h"
 #include "ui/screens/ZLVPathFindingFooterViewControllerDelegate.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/widget/ZLVMapWidgetComponent.h"
-
-namespace {
-
-ZLVColor hex(const char* digits) {
-    return *ZLVColorZelvor::colorWithHexString(digits);
-}
-
-ZLVFont bundleFont(const char* name, double size) {
-    return ZLVFont::fontWithName(name, size).value_or(ZLVFont::systemFontOfSize(size));
-}
-
-} // namespace
 
 ZLVPathFindingFooterViewController::ZLVPathFindingFooterViewController(
     std::shared_ptr<ZLVMapViewMarker> destination)
@@ -53,8 +40,8 @@ void ZLVPathFindingFooterViewController::viewDidLoad() {
     });
 
     _titleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _titleLabel->setFont(bundleFont("Quicksand-Bold", 24.0));
-    _titleLabel->setTextColor(hex(kTitleColor));
+    _titleLabel->setFont(ZLVScreenStyle::font("Quicksand-Bold", 24.0));
+    _titleLabel->setTextColor(ZLVScreenStyle::color(kTitleColor));
     _titleLabel->setNumberOfLines(kTitleLines);
     _titleLabel->setAdjustsFontSizeToFitWidth(true);
     _titleLabel->setMinimumScaleFactor(kMinimumScaleFactor);
@@ -67,8 +54,8 @@ void ZLVPathFindingFooterViewController::viewDidLoad() {
     });
 
     _distanceLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _distanceLabel->setFont(bundleFont("Quicksand-Regular", 13.0));
-    _distanceLabel->setTextColor(hex(kArrivalLineColor));
+    _distanceLabel->setFont(ZLVScreenStyle::font("Quicksand-Regular", 13.0));
+    _distanceLabel->setTextColor(ZLVScreenStyle::color(kArrivalLineColor));
     _distanceLabel->setNumberOfLines(1);
     _distanceLabel->setAdjustsFontSizeToFitWidth(true);
     _distanceLabel->setMinimumScaleFactor(kMinimumScaleFactor);
@@ -84,9 +71,9 @@ void ZLVPathFindingFooterViewController::viewDidLoad() {
 
     _closeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
     _closeButton->setAccessibilityIdentifier("map-widget-path-finding-close-button");
-    _closeButton->titleLabel().setFont(bundleFont("Quicksand-Regular", 16.0));
+    _closeButton->titleLabel().setFont(ZLVScreenStyle::font("Quicksand-Regular", 16.0));
     _closeButton->setTitleColor(ZLVColor::white(), ZLVControl::State::normal);
-    _closeButton->setBackgroundColor(hex(kRunningButtonColor));
+    _closeButton->setBackgroundColor(ZLVScreenStyle::color(kRunningButtonColor));
     _closeButton->layer()->setCornerRadius(8.0);
     _closeButton->addTarget(
         this, [this](ZLVControl&) { closeButtonTapped(); }, ZLVControl::Events::touchUpInside);
@@ -115,7 +102,8 @@ void ZLVPathFindingFooterViewController::applyPathSessionState(ZLVPathSessionSta
     }
     const bool running = state == ZLVPathSessionStateNew || state == ZLVPathSessionStateActive ||
                          state == ZLVPathSessionStateFading;
-    _closeButton->setBackgroundColor(hex(running ? kRunningButtonColor : kFinishedButtonColor));
+    _closeButton->setBackgroundColor(
+        ZLVScreenStyle::color(running ? kRunningButtonColor : kFinishedButtonColor));
     _closeButton->setTitle(ZLVStrings::stringForKey(running ? "Cancel" : "Done"), ZLVControl::State::normal);
     if (running) {
         startArrivalTimer();

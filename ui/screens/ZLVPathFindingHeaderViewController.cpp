@@ -8,6 +8,7 @@
 #include "api/model/ZLVLiveDirection.h"
 #include "api/model/ZLVPath.h"
 #include "api/model/ZLVPathSessionState.h"
+#include "platform/device/ZLVDevice.h"
 #include "platform/ui/animation/ZLVViewPropertyAnimator.h"
 #include "platform/ui/graphics/ZLVAttributedString.h"
 #include "platform/ui/resources/ZLVFont.h"
@@ -16,21 +17,17 @@
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVUIClock.h"
 #include "platform/ui/views/ZLVView.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/map/ZLVMapViewMarker.h"
 #include "ui/screens/ZLVPathFindingDirectionIcons.h"
 #include "ui/screens/ZLVPathFindingDirectionView.h"
 #include "ui/screens/ZLVPathFindingProgressView.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/widget/ZLVWayfindingTexts.h"
 
 #include <cmath>
 
 namespace {
-
-ZLVColor hex(const char* digits) {
-    return *ZLVColorZelvor::colorWithHexString(digits);
-}
 
 // The slide's curve: slow, fast, slow.
 std::shared_ptr<ZLVViewPropertyAnimator> slideAnimator() {
@@ -74,8 +71,9 @@ void ZLVPathFindingHeaderViewController::viewDidLoad() {
         _directionView->heightAnchor().constraintEqualToConstant(kDirectionHeight),
         _directionView->widthAnchor().constraintEqualToAnchor(header->widthAnchor()),
         _directionView->leadingAnchor().constraintEqualToAnchor(header->leadingAnchor()),
-        _directionView->bottomAnchor().constraintEqualToAnchor(header->bottomAnchor(),
-                                                               -kDirectionBottomInset),
+        hasSafeArea() ? _directionView->bottomAnchor().constraintEqualToAnchor(header->bottomAnchor(),
+                                                                               -kDirectionBottomInset)
+                      : _directionView->topAnchor().constraintEqualToAnchor(header->topAnchor()),
     });
 
     _progressView->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -86,7 +84,7 @@ void ZLVPathFindingHeaderViewController::viewDidLoad() {
         _progressView->bottomAnchor().constraintEqualToAnchor(header->bottomAnchor()),
     });
 
-    header->setBackgroundColor(hex(kBackgroundColor));
+    header->setBackgroundColor(ZLVScreenStyle::color(kBackgroundColor));
     header->setAccessibilityIdentifier("map-widget-path-finding-header-view");
     refresh();
 }
@@ -116,14 +114,12 @@ void ZLVPathFindingHeaderViewController::showLiveDirection(
     const std::optional<std::string> distance = distanceTextOf(*direction);
 
     ZLVAttributedString::Attributes messageStyle;
-    messageStyle.font =
-        ZLVFont::fontWithName("Quicksand-Bold", 24.0).value_or(ZLVFont::boldSystemFontOfSize(20.0));
+    messageStyle.font = ZLVScreenStyle::font("Quicksand-Bold", 24.0, ZLVFont::boldSystemFontOfSize(20.0));
     messageStyle.foregroundColor = ZLVColor::white();
     ZLVAttributedString title(direction->message(), messageStyle);
     if (distance) {
         ZLVAttributedString::Attributes distanceStyle;
-        distanceStyle.font =
-            ZLVFont::fontWithName("Quicksand-Regular", 20.0).value_or(ZLVFont::systemFontOfSize(18.0));
+        distanceStyle.font = ZLVScreenStyle::font("Quicksand-Regular", 20.0, ZLVFont::systemFontOfSize(18.0));
         distanceStyle.foregroundColor = ZLVColor::white();
         title.appendAttributedString(ZLVAttributedString("\n" + *distance, distanceStyle));
     }
@@ -183,7 +179,7 @@ void ZLVPathFindingHeaderViewController::applyPathSessionState(ZLVPathSessionSta
     case ZLVPathSessionStateArrived:
         _progressView->setProgress(1.0);
         showLiveDirection(_pathSession ? _pathSession->liveDirection() : nullptr);
-        view()->setBackgroundColor(hex(kArrivedBackgroundColor));
+        view()->setBackgroundColor(ZLVScreenStyle::color(kArrivedBackgroundColor));
         view()->setAccessibilityLabel(kArrivedAccessibilityLabel);
         break;
     default:
@@ -191,9 +187,13 @@ void ZLVPathFindingHeaderViewController::applyPathSessionState(ZLVPathSessionSta
     }
 }
 
+bool ZLVPathFindingHeaderViewController::hasSafeArea() {
+    return ZLVDevice::shared().isSystemVersionAtLeast(kSafeAreaSystemVersion);
+}
+
 double ZLVPathFindingHeaderViewController::headerHeight(const ZLVViewController& parent) {
     const auto host = parent.viewIfLoaded();
-    return host && host->safeAreaInsets().bottom > 0.0 ? kHeightAboveBottomInset : kHeight;
+    return hasSafeArea() && host && host->safeAreaInsets().bottom > 0.0 ? kHeightAboveBottomInset : kHeight;
 }
 
 void ZLVPathFindingHeaderViewController::dock(ZLVViewController& parent) {
@@ -206,8 +206,9 @@ void ZLVPathFindingHeaderViewController::dock(ZLVViewController& parent) {
     if (_heightConstraint) {
         _heightConstraint->setActive(false);
     }
-    _heightConstraint = header->bottomAnchor().constraintEqualToAnchor(
-        host->safeAreaLayoutGuide().topAnchor(), headerHeight(parent));
+    const ZLVLayoutItem& top = hasSafeArea() ? static_cast<const ZLVLayoutItem&>(host->safeAreaLayoutGuide())
+                                             : static_cast<const ZLVLayoutItem&>(*host);
+    _heightConstraint = header->bottomAnchor().constraintEqualToAnchor(top.topAnchor(), headerHeight(parent));
     ZLVLayoutConstraint::activateConstraints({_verticalDockingConstraint, _heightConstraint});
 }
 

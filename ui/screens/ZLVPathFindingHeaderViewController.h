@@ -31,16 +31,20 @@ enum ZLVPathSessionState : int64_t;
 // without a configuration manager). Time is the toolkit's clock (ZLVUIClock), in seconds.
 //
 // Its height runs from the parent view's top to kHeight (kHeightAboveBottomInset on a screen with a
-// bottom safe-area inset) below the parent's top safe-area edge, so it also covers the status bar.
+// bottom safe-area inset) below the parent's top safe-area edge, so it also covers the status bar; the
+// direction sits kDirectionBottomInset above the bar at its bottom. On systems before
+// kSafeAreaSystemVersion, which have no safe area, it ends kHeight below the parent view's top and the
+// direction hangs from its top.
 // show and hide slide it in from and out to above the screen over kSlideSeconds. Main thread only;
 // the screen posts every call there.
 class ZLVPathFindingHeaderViewController : public ZLVViewController {
 public:
-    static constexpr double kHeight = 130.0;                 // points below the safe-area top
+    static constexpr double kHeight = 130.0;                 // points below the top edge measured from
     static constexpr double kHeightAboveBottomInset = 122.0; // points, with a bottom safe-area inset
     static constexpr double kDirectionHeight = 96.0;         // points
     static constexpr double kDirectionBottomInset = 32.0;    // points above the header's bottom
     static constexpr double kSlideSeconds = 0.3;
+    static constexpr int kSafeAreaSystemVersion = 11;
     static constexpr int32_t kDefaultAnnouncePeriodSeconds = 10;
     static constexpr const char* kBackgroundColor = "346DF1";
     static constexpr const char* kArrivedBackgroundColor = "00B46C";
@@ -71,6 +75,8 @@ public:
     static int32_t announcePeriodSeconds(const std::shared_ptr<ZLVUserInterfaceConfiguration>& configuration);
     // The header's height in `parent`'s view.
     static double headerHeight(const ZLVViewController& parent);
+    // Whether the device's system has the safe area the layout measures from.
+    static bool hasSafeArea();
 
     const std::shared_ptr<ZLVPath>& path() const { return _path; }
     void setPath(std::shared_ptr<ZLVPath> path) { _path = std::move(path); }

@@ -4,19 +4,11 @@
 #include "platform/ui/animation/ZLVViewPropertyAnimator.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/map/WaveLayer.h"
+#include "ui/screens/ZLVScreenStyle.h"
 
 #include <cmath>
-
-namespace {
-
-ZLVColor hex(const char* digits) {
-    return *ZLVColorZelvor::colorWithHexString(digits);
-}
-
-} // namespace
 
 ZLVPathFindingProgressView::WavedIconView::WavedIconView() = default;
 
@@ -36,7 +28,7 @@ void ZLVPathFindingProgressView::WavedIconView::startWaves() {
         if (!icon) {
             return;
         }
-        ZLVColor colour = hex("F5F8FE");
+        ZLVColor colour = ZLVScreenStyle::color("F5F8FE");
         colour.alpha = 0.2;
         icon->layer()->addSublayer(WaveLayer::create(icon->bounds(), colour, kWaveSeconds, kWaveLineWidth));
     }));
@@ -60,7 +52,7 @@ void ZLVPathFindingProgressView::WavedIconView::didMoveToWindow() {
 
 ZLVPathFindingProgressView::ZLVPathFindingProgressView(ZLVRect frame) : ZLVView(frame) {
     _pathView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _pathView->setBackgroundColor(hex("0B379D"));
+    _pathView->setBackgroundColor(ZLVScreenStyle::color("0B379D"));
     _pathView->layer()->setCornerRadius(2.0);
     addSubview(_pathView);
     ZLVLayoutConstraint::activateConstraints({
@@ -71,7 +63,7 @@ ZLVPathFindingProgressView::ZLVPathFindingProgressView(ZLVRect frame) : ZLVView(
     });
 
     _progressedPathView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _progressedPathView->setBackgroundColor(hex("00B46C"));
+    _progressedPathView->setBackgroundColor(ZLVScreenStyle::color("00B46C"));
     _progressedPathView->layer()->setCornerRadius(3.0);
     addSubview(_progressedPathView);
     ZLVLayoutConstraint::activateConstraints({

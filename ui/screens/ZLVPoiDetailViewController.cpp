@@ -10,23 +10,18 @@
 #include "platform/ui/controls/ZLVScrollView.h"
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/layers/ZLVLayer.h"
-#include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVImageViewZelvor.h"
 #include "ui/kit/ZLVStrings.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/widget/ZLVMapWidgetComponent.h"
 
 #include <string>
 #include <utility>
 
 namespace {
-
-ZLVFont detailsSectionFont(const char* name, double size) {
-    return ZLVFont::fontWithName(name, size).value_or(ZLVFont::systemFontOfSize(size));
-}
 
 // The address for log lines: without its query or fragment, which may carry a token.
 std::string shownAddress(const std::string& address) {
@@ -148,7 +143,7 @@ void ZLVPoiDetailViewController::layOutDetailsSection() {
     }
     const ZLVLayoutItem& content = detailsContent();
 
-    _detailsSeparatorLine->setBackgroundColor(*ZLVColorZelvor::colorWithHexString("F1F2F4"));
+    _detailsSeparatorLine->setBackgroundColor(ZLVScreenStyle::color("F1F2F4"));
     _detailsSeparatorLine->setTranslatesAutoresizingMaskIntoConstraints(false);
     scroll->addSubview(_detailsSeparatorLine);
     ZLVLayoutConstraint::activateConstraints({
@@ -159,8 +154,8 @@ void ZLVPoiDetailViewController::layOutDetailsSection() {
     });
 
     _detailsTitleLabel->setText(ZLVStrings::stringForKey("Details"));
-    _detailsTitleLabel->setFont(detailsSectionFont("Quicksand-Bold", 16.0));
-    _detailsTitleLabel->setTextColor(*ZLVColorZelvor::colorWithHexString("747B8B"));
+    _detailsTitleLabel->setFont(ZLVScreenStyle::font("Quicksand-Bold", 16.0));
+    _detailsTitleLabel->setTextColor(ZLVScreenStyle::color("747B8B"));
     _detailsTitleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     scroll->addSubview(_detailsTitleLabel);
     ZLVLayoutConstraint::activateConstraints({
@@ -193,8 +188,8 @@ void ZLVPoiDetailViewController::layOutDescription() {
         return;
     }
     const ZLVLayoutItem& content = detailsContent();
-    _descriptionLabel->setFont(detailsSectionFont("Quicksand-Regular", 16.0));
-    _descriptionLabel->setTextColor(*ZLVColorZelvor::colorWithHexString("17191C"));
+    _descriptionLabel->setFont(ZLVScreenStyle::font("Quicksand-Regular", 16.0));
+    _descriptionLabel->setTextColor(ZLVScreenStyle::color("17191C"));
     _descriptionLabel->setNumberOfLines(0);
     _descriptionLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     _detailsScrollView->addSubview(_descriptionLabel);

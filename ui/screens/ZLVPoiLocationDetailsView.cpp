@@ -11,26 +11,17 @@
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/graphics/ZLVAttributedString.h"
 #include "platform/ui/layers/ZLVLayer.h"
-#include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/kit/ZLVComposedTimingParameters.h"
 #include "ui/kit/ZLVSpinnerView.h"
 #include "ui/kit/ZLVStrings.h"
+#include "ui/screens/ZLVScreenStyle.h"
 
 #include <string>
 #include <utility>
 
 namespace {
-
-ZLVColor detailsColor(const char* hex) {
-    return *ZLVColorZelvor::colorWithHexString(hex);
-}
-
-ZLVFont detailsFont(const char* name, double size) {
-    return ZLVFont::fontWithName(name, size).value_or(ZLVFont::systemFontOfSize(size));
-}
 
 // A label of the block: its own constraints, regular 13 points in grey unless told otherwise. An empty
 // text has no size of its own, so a weak zero height keeps an empty line from floating (the platform's
@@ -40,8 +31,8 @@ std::shared_ptr<ZLVLabel> detailsLabel(const char* identifier) {
     if (identifier != nullptr) {
         label->setAccessibilityIdentifier(identifier);
     }
-    label->setFont(detailsFont("Quicksand-Regular", 13.0));
-    label->setTextColor(detailsColor("747B8B"));
+    label->setFont(ZLVScreenStyle::font("Quicksand-Regular", 13.0));
+    label->setTextColor(ZLVScreenStyle::color("747B8B"));
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     auto collapsed = label->heightAnchor().constraintEqualToConstant(0.0);
     collapsed->setPriority(ZLVLayoutPriority::fittingSizeLevel);
@@ -79,7 +70,7 @@ void ZLVPoiLocationDetailsView::buildLayout() {
     _closeButton->setAccessibilityIdentifier("map-widget-location-details-close-button");
     _closeButton->setTitle(std::nullopt, ZLVControl::State::normal);
     _closeButton->setImage(ZLVImageZelvor::zlv_imageNamed("close-button"), ZLVControl::State::normal);
-    _closeButton->setTintColor(detailsColor("17191C"));
+    _closeButton->setTintColor(ZLVScreenStyle::color("17191C"));
     _closeButton->addTarget(
         this, [this](ZLVControl& sender) { closeButtonTapped(sender); }, ZLVControl::Events::touchUpInside);
     _closeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -92,8 +83,8 @@ void ZLVPoiLocationDetailsView::buildLayout() {
     });
 
     // The title stops 16 points short of the close button, never over it.
-    _titleLabel->setFont(detailsFont("Quicksand-Bold", 24.0));
-    _titleLabel->setTextColor(detailsColor("17191C"));
+    _titleLabel->setFont(ZLVScreenStyle::font("Quicksand-Bold", 24.0));
+    _titleLabel->setTextColor(ZLVScreenStyle::color("17191C"));
     _titleLabel->setNumberOfLines(kTitleLines);
     addSubview(_titleLabel);
     ZLVLayoutConstraint::activateConstraints({
@@ -124,7 +115,7 @@ void ZLVPoiLocationDetailsView::buildLayout() {
         _fromLabel->leadingAnchor().constraintEqualToAnchor(leadingAnchor(), kSideInset),
     });
 
-    _startLocationLabel->setTextColor(detailsColor("346DF1"));
+    _startLocationLabel->setTextColor(ZLVScreenStyle::color("346DF1"));
     _startLocationLabel->setText(ZLVStrings::stringForKey("Your Location"));
     _startLocationLabel->setContentCompressionResistancePriority(ZLVLayoutPriority::defaultLow,
                                                                  ZLVLayoutAxis::horizontal);
@@ -182,8 +173,8 @@ void ZLVPoiLocationDetailsView::updateActionButton() {
     const bool navigate = _actionButtonStyle == ZLVPoiLocationDetailsActionButtonStyle::navigate;
     const bool enabled = _actionButton->isEnabled();
     ZLVAttributedString::Attributes attributes;
-    attributes.font = ZLVFont::fontWithName("Quicksand-Bold", 24.0).value_or(ZLVFont::systemFontOfSize(24.0));
-    attributes.foregroundColor = enabled ? ZLVColor::white() : detailsColor("C7CAD1");
+    attributes.font = ZLVScreenStyle::font("Quicksand-Bold", 24.0);
+    attributes.foregroundColor = enabled ? ZLVColor::white() : ZLVScreenStyle::color("C7CAD1");
     _actionButton->setAttributedTitle(
         ZLVAttributedString(ZLVStrings::stringForKey(navigate ? "Navigate" : "Directions"), attributes),
         ZLVControl::State::normal);
@@ -191,9 +182,9 @@ void ZLVPoiLocationDetailsView::updateActionButton() {
     // what reads them (the toolkit's snapshots).
     _actionButton->setTitleColor(attributes.foregroundColor, ZLVControl::State::normal);
     _actionButton->titleLabel().setFont(*attributes.font);
-    _actionButton->setBackgroundColor(!enabled   ? detailsColor("F1F2F4")
-                                      : navigate ? detailsColor("00B46C")
-                                                 : detailsColor("346DF1"));
+    _actionButton->setBackgroundColor(!enabled   ? ZLVScreenStyle::color("F1F2F4")
+                                      : navigate ? ZLVScreenStyle::color("00B46C")
+                                                 : ZLVScreenStyle::color("346DF1"));
     _actionButton->setAccessibilityIdentifier(navigate ? "map-widget-navigate-button"
                                                        : "map-widget-directions-button");
 }

@@ -3,10 +3,9 @@
 #include "api/model/ZLVPathDirection.h"
 #include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
-#include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVPathDirectionZelvor.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/widget/ZLVWayfindingTexts.h"
 
 namespace {
@@ -16,8 +15,8 @@ constexpr const char* kSeparatorColor = "D6D7D5";
 
 void styleLabel(ZLVLabel& label, double size, int64_t lines) {
     label.setTranslatesAutoresizingMaskIntoConstraints(false);
-    label.setFont(ZLVFont::fontWithName("Quicksand-Regular", size).value_or(ZLVFont::systemFontOfSize(size)));
-    label.setTextColor(*ZLVColorZelvor::colorWithHexString(kTextColor));
+    label.setFont(ZLVScreenStyle::font("Quicksand-Regular", size));
+    label.setTextColor(ZLVScreenStyle::color(kTextColor));
     label.setNumberOfLines(lines);
     label.setAdjustsFontSizeToFitWidth(true);
     label.setMinimumScaleFactor(ZLVRouteSummaryDirectionCell::kMinimumScaleFactor);
@@ -72,7 +71,7 @@ ZLVRouteSummaryDirectionCell::ZLVRouteSummaryDirectionCell(Style style, std::str
 
     const auto separator = std::make_shared<ZLVView>();
     separator->setTranslatesAutoresizingMaskIntoConstraints(false);
-    separator->setBackgroundColor(*ZLVColorZelvor::colorWithHexString(kSeparatorColor));
+    separator->setBackgroundColor(ZLVScreenStyle::color(kSeparatorColor));
     addSubview(separator);
     ZLVLayoutConstraint::activateConstraints({
         separator->leadingAnchor().constraintEqualToAnchor(leadingAnchor(), kSideInset),

@@ -7,23 +7,14 @@
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/layers/ZLVGradientLayer.h"
-#include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVView.h"
-#include "ui/categories/ZLVColorZelvor.h"
 #include "ui/categories/ZLVPathZelvor.h"
 #include "ui/kit/ZLVStrings.h"
 #include "ui/screens/ZLVPoiLocationDetailsView.h"
 #include "ui/screens/ZLVRouteSummaryDirectionCell.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/widget/ZLVMapWidgetComponent.h"
-
-namespace {
-
-ZLVColor hex(const char* digits) {
-    return *ZLVColorZelvor::colorWithHexString(digits);
-}
-
-} // namespace
 
 ZLVRouteSummaryViewController::ZLVRouteSummaryViewController(std::shared_ptr<ZLVPoi> destination,
                                                              std::shared_ptr<ZLVPath> path)
@@ -71,7 +62,7 @@ void ZLVRouteSummaryViewController::layOutHeader() {
 void ZLVRouteSummaryViewController::layOutSeparatorAndTitle() {
     const auto& root = view();
     _separatorView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _separatorView->setBackgroundColor(hex("F1F2F4"));
+    _separatorView->setBackgroundColor(ZLVScreenStyle::color("F1F2F4"));
     root->addSubview(_separatorView);
     ZLVLayoutConstraint::activateConstraints({
         _separatorView->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), kSideInset),
@@ -81,9 +72,8 @@ void ZLVRouteSummaryViewController::layOutSeparatorAndTitle() {
     });
 
     _directionsTitleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    _directionsTitleLabel->setTextColor(hex("17191C"));
-    _directionsTitleLabel->setFont(
-        ZLVFont::fontWithName("Quicksand-Bold", 16.0).value_or(ZLVFont::systemFontOfSize(16.0)));
+    _directionsTitleLabel->setTextColor(ZLVScreenStyle::color("17191C"));
+    _directionsTitleLabel->setFont(ZLVScreenStyle::font("Quicksand-Bold", 16.0));
     _directionsTitleLabel->setText(ZLVStrings::stringForKey("Directions"));
     root->addSubview(_directionsTitleLabel);
     ZLVLayoutConstraint::activateConstraints({

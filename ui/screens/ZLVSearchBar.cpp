@@ -8,7 +8,7 @@
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/kit/ZLVSpinnerView.h"
-#include "ui/screens/ZLVSearchStyle.h"
+#include "ui/screens/ZLVScreenStyle.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void ZLVSearchBar::setUpContainer() {
     ZLVLayer& box = *_containerView->layer();
     box.setCornerRadius(8.0);
     box.setBorderWidth(1.0);
-    box.setBorderColor(ZLVSearchStyle::color("E3E4E8"));
+    box.setBorderColor(ZLVScreenStyle::color("E3E4E8"));
     _containerView->setTranslatesAutoresizingMaskIntoConstraints(false);
     addSubview(_containerView);
     _containerTrailingConstraint =
@@ -92,8 +92,8 @@ void ZLVSearchBar::setUpTextField() {
     if (ZLVDevice::shared().isSystemVersionAtLeast(13, 0)) {
         _textField->setOverrideUserInterfaceStyle(UserInterfaceStyle::light);
     }
-    _textField->setTextColor(ZLVSearchStyle::color("346DF1"));
-    _textField->setFont(ZLVSearchStyle::font("Quicksand-Medium", 16.0));
+    _textField->setTextColor(ZLVScreenStyle::color("346DF1"));
+    _textField->setFont(ZLVScreenStyle::font("Quicksand-Medium", 16.0));
     _textField->setTranslatesAutoresizingMaskIntoConstraints(false);
     _containerView->addSubview(_textField);
     ZLVLayoutConstraint::activateConstraints({

@@ -2,7 +2,7 @@
 
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/layers/ZLVLayer.h"
-#include "ui/screens/ZLVSearchStyle.h"
+#include "ui/screens/ZLVScreenStyle.h"
 
 ZLVSearchFilterCollectionViewCell::ZLVSearchFilterCollectionViewCell(ZLVRect frame,
                                                                      std::string reuseIdentifier)
@@ -12,12 +12,12 @@ void ZLVSearchFilterCollectionViewCell::awakeFromNib() {
     if (const auto box = containerView()) {
         box->setBackgroundColor(ZLVColor::clear());
         box->layer()->setBorderWidth(1.0);
-        box->layer()->setBorderColor(ZLVSearchStyle::color(_grayColorHex));
+        box->layer()->setBorderColor(ZLVScreenStyle::color(_grayColorHex));
         box->layer()->setCornerRadius(8.0);
     }
     if (const auto label = textLabel()) {
-        label->setFont(ZLVSearchStyle::font("Quicksand-Regular", 16.0));
-        label->setTextColor(ZLVSearchStyle::color(_grayColorHex));
+        label->setFont(ZLVScreenStyle::font("Quicksand-Regular", 16.0));
+        label->setTextColor(ZLVScreenStyle::color(_grayColorHex));
     }
 }
 
@@ -27,9 +27,9 @@ void ZLVSearchFilterCollectionViewCell::setSelected(bool selected) {
 }
 
 void ZLVSearchFilterCollectionViewCell::applySelection(bool selected) {
-    const ZLVColor color = ZLVSearchStyle::color(selected ? _blueColorHex : _grayColorHex);
+    const ZLVColor color = ZLVScreenStyle::color(selected ? _blueColorHex : _grayColorHex);
     if (const auto label = textLabel()) {
-        label->setFont(ZLVSearchStyle::font(selected ? "Quicksand-Bold" : "Quicksand-Regular", 16.0));
+        label->setFont(ZLVScreenStyle::font(selected ? "Quicksand-Bold" : "Quicksand-Regular", 16.0));
         label->setTextColor(color);
     }
     if (const auto box = containerView()) {

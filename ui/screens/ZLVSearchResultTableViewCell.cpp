@@ -3,14 +3,15 @@
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "ui/kit/ZLVStrings.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/screens/ZLVSearchStyle.h"
 
 namespace {
 
 void styleLabel(ZLVLabel& label, const char* identifier, double size, const char* colorHex) {
     label.setAccessibilityIdentifier(identifier);
-    label.setFont(ZLVSearchStyle::font("Quicksand-Medium", size));
-    label.setTextColor(ZLVSearchStyle::color(colorHex));
+    label.setFont(ZLVScreenStyle::font("Quicksand-Medium", size));
+    label.setTextColor(ZLVScreenStyle::color(colorHex));
 }
 
 } // namespace
@@ -39,7 +40,7 @@ void ZLVSearchResultTableViewCell::awakeFromNib() {
 
 void ZLVSearchResultTableViewCell::styleCards() {
     for (const auto& card : cardViews()) {
-        card->setBackgroundColor(card->tag() > 1 ? ZLVSearchStyle::color("fafbfe") : ZLVColor::white());
+        card->setBackgroundColor(card->tag() > 1 ? ZLVScreenStyle::color("fafbfe") : ZLVColor::white());
         if (card->tag() == 0) {
             card->layer()->setCornerRadius(8.0);
         }
@@ -64,9 +65,9 @@ void ZLVSearchResultTableViewCell::styleLabels() {
     }
     if (const auto badge = nearestBackgroundView()) {
         badge->setHidden(true);
-        badge->setBackgroundColor(ZLVSearchStyle::color("F5F8FE"));
+        badge->setBackgroundColor(ZLVScreenStyle::color("F5F8FE"));
         badge->layer()->setCornerRadius(10.0);
         badge->layer()->setBorderWidth(1.0);
-        badge->layer()->setBorderColor(ZLVSearchStyle::color("CFDDFC"));
+        badge->layer()->setBorderColor(ZLVScreenStyle::color("CFDDFC"));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "ui/categories/ZLVImageZelvor.h"
 #include "ui/kit/ZLVStrings.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/screens/ZLVSearchStyle.h"
 #include "ui/widget/ZLVWayfindingTexts.h"
 
@@ -32,8 +33,8 @@ std::shared_ptr<ZLVView> addBand(ZLVView& footer, std::shared_ptr<ZLVView> band,
 std::shared_ptr<ZLVLabel> footerLabel(const std::string& text, const char* colorHex) {
     auto label = std::make_shared<ZLVLabel>();
     label->setText(text);
-    label->setFont(ZLVSearchStyle::font("Quicksand-Regular", 13.0));
-    label->setTextColor(ZLVSearchStyle::color(colorHex));
+    label->setFont(ZLVScreenStyle::font("Quicksand-Regular", 13.0));
+    label->setTextColor(ZLVScreenStyle::color(colorHex));
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     return label;
 }
@@ -56,7 +57,7 @@ void ZLVSearchTableFooterView::setUpBackground() {
     // The footer holds its recogniser, so the action never outlives the footer.
     addGestureRecognizer(std::make_shared<ZLVTapGestureRecognizer>(
         this, [this](ZLVGestureRecognizer&) { handleTapGesture(); }));
-    const ZLVColor fill = ZLVSearchStyle::color("F5F8FE");
+    const ZLVColor fill = ZLVScreenStyle::color("F5F8FE");
     const auto strip = [&fill] {
         auto view = std::make_shared<ZLVView>();
         view->setBackgroundColor(fill);

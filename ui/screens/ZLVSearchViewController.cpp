@@ -28,10 +28,10 @@
 #include "ui/kit/ZLVStrings.h"
 #include "ui/screens/ZLVMapWidgetStoryboard.h"
 #include "ui/screens/ZLVPoiWalkingTime.h"
+#include "ui/screens/ZLVScreenStyle.h"
 #include "ui/screens/ZLVSearchBar.h"
 #include "ui/screens/ZLVSearchFilterCollectionViewCell.h"
 #include "ui/screens/ZLVSearchResultTableViewCell.h"
-#include "ui/screens/ZLVSearchStyle.h"
 #include "ui/screens/ZLVSearchTableFooterView.h"
 #include "ui/widget/ZLVDrawerViewController.h"
 #include "ui/widget/ZLVWayfindingTexts.h"
@@ -197,10 +197,6 @@ std::shared_ptr<ZLVSearchViewController> ZLVSearchViewController::sharedSearchSe
 }
 
 std::string ZLVSearchViewController::normalizedSearchText(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
     std::string normalized;
     std::string word;
     const auto endWord = [&] {
@@ -223,7 +219,8 @@ std::string ZLVSearchViewController::normalizedSearchText(const std::string& tex
         }
     }
     endWord();
-    if (text.back() == ' ') {
+    // Only after a word: blanks of any kind with nothing else are no search.
+    if (!normalized.empty() && text.back() == ' ') {
         normalized += ' ';
     }
     return normalized;
@@ -346,8 +343,8 @@ void ZLVSearchViewController::viewDidLoad() {
         label->setAccessibilityIdentifier(kNoResultsLabelIdentifier);
         label->setText(ZLVStrings::stringForKey("No results found"));
         label->setNumberOfLines(2);
-        label->setFont(ZLVSearchStyle::font("Quicksand-Medium", 16.0));
-        label->setTextColor(ZLVSearchStyle::color("747B8B"));
+        label->setFont(ZLVScreenStyle::font("Quicksand-Medium", 16.0));
+        label->setTextColor(ZLVScreenStyle::color("747B8B"));
         label->setHidden(!(_poiGroups && _poiGroups->empty()));
     }
     updateUi();
@@ -760,7 +757,7 @@ void ZLVSearchViewController::willMoveToDrawerState(ZLVDrawerViewController& dra
 
 ZLVColor ZLVSearchViewController::drawerBackgroundColor(ZLVDrawerViewController& drawer) {
     (void)drawer;
-    return ZLVSearchStyle::color("f8f8f9");
+    return ZLVScreenStyle::color("f8f8f9");
 }
 
 void ZLVSearchViewController::drawerTransitionProgress(ZLVDrawerViewController& drawer, double progress) {

@@ -148,6 +148,31 @@ TEST_F(MapViewControllerTest, TheSameLevelOrModeAgainDeliversNothingAndAChangeTh
                                                           "mapDidChangeMapTrackingMode 1 3"}));
 }
 
+TEST_F(MapViewControllerTest, ARemovedListenerHearsNothingMoreAndTheOthersGoOnHearing) {
+    embedAndLoad();
+    listener->take();
+    const auto removed = std::make_shared<RecordingListener>();
+    controller->addListener(removed);
+    settle();
+    controller->setLevel(levelOf(kBuilding, 1));
+    EXPECT_EQ(removed->take(), (std::vector<std::string>{"mapDidChangeLevel 1"}));
+
+    controller->removeListener(removed);
+    settle();
+    controller->setLevel(levelOf(kBuilding, 2));
+    controller->setMapTrackingMode(ZLVMapTrackingMode::locationTracking);
+    settle();
+    EXPECT_TRUE(removed->take().empty());
+    EXPECT_EQ(listener->take(), (std::vector<std::string>{"mapDidChangeLevel 1", "mapDidChangeLevel 2",
+                                                          "mapDidChangeMapTrackingMode 0 1"}));
+    // Removing it again, or one never added, changes nothing for the others.
+    controller->removeListener(removed);
+    controller->removeListener(std::make_shared<RecordingListener>());
+    settle();
+    controller->setLevel(levelOf(kBuilding, 0));
+    EXPECT_EQ(listener->take(), std::vector<std::string>{"mapDidChangeLevel 0"});
+}
+
 TEST_F(MapViewControllerTest, ScrollingTheMapItselfLeavesTrackingAndTheAutomaticSwitchToIt) {
     embedAndLoad();
     struct Case {

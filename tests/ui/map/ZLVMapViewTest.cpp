@@ -299,11 +299,17 @@ TEST_F(MapViewTest, RouteColourAndWidthFromTheConfiguration) {
         std::string configured;
         std::string drawn;
     };
+    // The text is one hexadecimal number read from its first character up to the first other one; red,
+    // green and blue are its bits 16 to 23, 8 to 15 and 0 to 7.
     const Case cases[] = {
-        {"00ff00", "#00FF00"}, {"#12AB34", "#12AB34"}, {"12345", "#0080FF"}, // too short
-        {"GGGGGG", "#0080FF"},                                               // not hexadecimal: not black
-        {"0x1234", "#0080FF"},                                               // a prefix is no colour
-        {"", "#0080FF"},
+        {"00ff00", "#00FF00"},   {"0080FF", "#0080FF"},
+        {"12345", "#012345"},                                 // fewer digits: a smaller number
+        {"12AB34 ", "#12AB34"},  {"12AB34xyz", "#12AB34"},    // the number ends at the first other character
+        {"FF0080FF", "#0080FF"}, {"ABCDEF012345", "#012345"}, // more digits: the higher bits are no colour
+        {"GGGGGG", "#000000"},                                // not hexadecimal: 0, black
+        {"#12AB34", "#000000"},                               // a sign is no digit
+        {"0x1234", "#000000"},   {" 12AB34", "#000000"},
+        {"", "#000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZLVMapView::pathColorText(c.configured), c.drawn) << c.configured;

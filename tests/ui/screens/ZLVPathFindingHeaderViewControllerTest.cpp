@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/model/ZLVPathSessionState.h"
+#include "platform/device/ZLVDevice.h"
 #include "platform/mainloop/ZLVRunLoopTimer.h"
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/resources/ZLVImage.h"
@@ -30,6 +31,20 @@ namespace {
 
 using guidance_test::direction;
 using guidance_test::route;
+
+// The device's system version for one scope.
+class ScopedSystemVersion {
+public:
+    explicit ScopedSystemVersion(const std::string& version) : _saved(ZLVDevice::shared().systemVersion()) {
+        ZLVDevice::shared().setSystemVersion(version);
+    }
+    ~ScopedSystemVersion() { ZLVDevice::shared().setSystemVersion(_saved); }
+    ScopedSystemVersion(const ScopedSystemVersion&) = delete;
+    ScopedSystemVersion& operator=(const ScopedSystemVersion&) = delete;
+
+private:
+    const std::string _saved;
+};
 
 class PathFindingHeaderTest : public guidance_test::ScreenFixture {
 protected:
@@ -226,15 +241,26 @@ TEST_F(PathFindingHeaderTest, ArrivalTurnsTheBannerGreenAndFillsTheBar) {
     EXPECT_EQ(header->view()->accessibilityLabel(), "Path finding header - arrived to the destination");
 }
 
-TEST_F(PathFindingHeaderTest, TheHeaderEndsBelowTheSafeAreaTopByTheBottomInset) {
+// From system 11 the header ends below the safe-area top, shorter on a screen with a bottom inset, and
+// the direction sits 32 points above the bar at its bottom; before 11 it ends 130 points below the
+// parent view's top whatever the insets, and the direction hangs from its top.
+TEST_F(PathFindingHeaderTest, TheHeaderEndsBelowTheSafeAreaTopFromSystem11AndBelowTheTopBefore) {
     struct Case {
+        const char* systemVersion;
         double top;
         double bottom;
-        double height; // from the window's top
+        double height;     // from the window's top
+        double directionY; // in the header
     };
-    const Case cases[] = {{47.0, 34.0, 47.0 + 122.0}, {20.0, 0.0, 20.0 + 130.0}};
+    const Case cases[] = {
+        {"14.0", 47.0, 34.0, 47.0 + 122.0, 47.0 + 122.0 - 32.0 - 96.0},
+        {"11.0", 20.0, 0.0, 20.0 + 130.0, 20.0 + 130.0 - 32.0 - 96.0},
+        {"10.3", 20.0, 0.0, 130.0, 0.0},
+        {"10.3", 47.0, 34.0, 130.0, 0.0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bottom);
+        SCOPED_TRACE(std::string(c.systemVersion) + ", bottom inset " + std::to_string(c.bottom));
+        const ScopedSystemVersion version(c.systemVersion);
         window->setSafeAreaInsets({c.top, 0.0, c.bottom, 0.0});
         auto shown = std::make_shared<ZLVPathFindingHeaderViewController>(
             std::make_shared<guidance_test::Marker>("Shop"), guidance_test::idleSession());
@@ -242,8 +268,8 @@ TEST_F(PathFindingHeaderTest, TheHeaderEndsBelowTheSafeAreaTopByTheBottomInset) 
         settle();
         EXPECT_EQ(shown->view()->frame(), (ZLVRect{0.0, 0.0, 390.0, c.height}));
         EXPECT_EQ(shown->parentViewController(), root.get());
-        // The direction sits 32 points above the bar at the bottom.
-        EXPECT_EQ(shown->directionView()->frame(), (ZLVRect{0.0, c.height - 32.0 - 96.0, 390.0, 96.0}));
+        EXPECT_EQ(shown->directionView()->frame(), (ZLVRect{0.0, c.directionY, 390.0, 96.0}));
+        EXPECT_EQ(shown->progressView()->frame().maxY(), c.height) << "the bar lies at the bottom";
         EXPECT_EQ(shown->view()->accessibilityIdentifier(), "map-widget-path-finding-header-view");
         shown->hide(false);
         EXPECT_EQ(shown->parentViewController(), nullptr);
@@ -252,21 +278,33 @@ TEST_F(PathFindingHeaderTest, TheHeaderEndsBelowTheSafeAreaTopByTheBottomInset) 
 }
 
 TEST_F(PathFindingHeaderTest, ItSlidesInFromAboveAndOutAgain) {
-    header->show(*root, true);
-    settle();
-    EXPECT_EQ(header->view()->frame().maxY(), 0.0) << "held above the screen";
-    loop->advance(ZLVPathFindingHeaderViewController::kSlideSeconds);
-    settle();
-    EXPECT_EQ(header->view()->frame(), (ZLVRect{0.0, 0.0, 390.0, 169.0}));
+    struct Case {
+        const char* systemVersion;
+        double heldHeight; // the header's own height
+        double height;     // docked, from the window's top
+    };
+    for (const Case& c : {Case{"14.0", 122.0, 169.0}, Case{"10.3", 130.0, 130.0}}) {
+        SCOPED_TRACE(c.systemVersion);
+        const ScopedSystemVersion version(c.systemVersion);
+        header = std::make_shared<ZLVPathFindingHeaderViewController>(
+            std::make_shared<guidance_test::Marker>("Shop"), guidance_test::idleSession());
+        header->show(*root, true);
+        settle();
+        EXPECT_EQ(header->view()->frame(), (ZLVRect{0.0, -c.heldHeight, 390.0, c.heldHeight}))
+            << "held above the screen";
+        loop->advance(ZLVPathFindingHeaderViewController::kSlideSeconds);
+        settle();
+        EXPECT_EQ(header->view()->frame(), (ZLVRect{0.0, 0.0, 390.0, c.height}));
 
-    header->hide(true);
-    settle();
-    EXPECT_EQ(header->parentViewController(), root.get()) << "it leaves at the end of the slide";
-    loop->advance(ZLVPathFindingHeaderViewController::kSlideSeconds);
-    settle();
-    EXPECT_EQ(header->parentViewController(), nullptr);
-    EXPECT_EQ(header->view()->superview(), nullptr);
-    EXPECT_TRUE(root->childViewControllers().empty());
+        header->hide(true);
+        settle();
+        EXPECT_EQ(header->parentViewController(), root.get()) << "it leaves at the end of the slide";
+        loop->advance(ZLVPathFindingHeaderViewController::kSlideSeconds);
+        settle();
+        EXPECT_EQ(header->parentViewController(), nullptr);
+        EXPECT_EQ(header->view()->superview(), nullptr);
+        EXPECT_TRUE(root->childViewControllers().empty());
+    }
 }
 
 TEST_F(PathFindingHeaderTest, AHundredHeadersShownAndDismissedLeaveNoWaveTimerRunning) {

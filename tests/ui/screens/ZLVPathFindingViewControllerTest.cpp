@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,6 +217,34 @@ TEST_F(PathFindingScreenTest, StoppingWhileActiveAbortsClearsTheRouteAndShowsThe
     idle->stopHandlingPathSession();
     settle();
     EXPECT_EQ(tracking->heard.size(), 2u);
+}
+
+// The map controller draws a route on its main operation queue, one operation a drawing: each change
+// of the route draws it once.
+TEST_F(PathFindingScreenTest, EachRouteChangeIsDrawnOnceOnTheMap) {
+    widget->setLayoutState(
+        ZLVMapWidgetLayoutState::pathFinding(std::make_shared<Marker>("innisfree"), session));
+    settle();
+    const auto drawsDuring = [this](const std::function<void()>& change) {
+        const size_t before = loop->calls().operations;
+        change();
+        settle();
+        return loop->calls().operations - before;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"start", [&] { pathEvents->startHandlingPathSession(session); }},
+        {"new route", [&] { pathEvents->onPathSessionCalculatedPath(session, route(90.0)); }},
+        {"arrival", [&] { pathEvents->onPathSessionUpdatedState(session, ZLVPathSessionStateArrived); }},
+        {"stop", [&] { pathEvents->stopHandlingPathSession(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drawsDuring(c.run), 1u) << c.change;
+    }
+    EXPECT_FALSE(widget->mapViewController()->currentPath());
 }
 
 TEST_F(PathFindingScreenTest, TheButtonSendsCancelBeforeArrivalAndCloseAfter) {

@@ -178,6 +178,16 @@ TEST(SearchTextNormalization, FollowsTheTypingRules) {
          "bar",
          "foo bar"}, // no-break and ideographic spaces
         {"caf\xC3\xA9", "caf\xC3\xA9"},
+        // Blanks of any kind before the first word go, so a pasted blank starts no search.
+        {"\xC2\xA0 ", ""},
+        {"\n ", ""},
+        {"\r\n ", ""},
+        {"\xE3\x80\x80 ", ""},
+        {"\xE2\x80\xA8\t ", ""},
+        {"\n a", "a"},
+        {"\xC2\xA0"
+         "foo ",
+         "foo "},
     };
     for (const auto& [typed, expected] : cases) {
         EXPECT_EQ(ZLVSearchViewController::normalizedSearchText(typed), expected) << "'" << typed << "'";
@@ -188,6 +198,11 @@ TEST_F(SearchScreenTest, TypingIsNormalisedAndSearchedOnceAfterTheQuietPeriod) {
     EXPECT_FALSE(field()->simulateTyping(" "));
     EXPECT_EQ(field()->text(), "");
     EXPECT_FALSE(screen->hasPendingSearch()) << "a refused blank schedules nothing";
+    for (const char* pasted : {"\xC2\xA0 ", "\n ", "\t"}) {
+        EXPECT_FALSE(field()->simulateReplaceCharactersInRange({0, 0}, pasted));
+        EXPECT_EQ(field()->text(), "") << "pasted '" << pasted << "'";
+        EXPECT_FALSE(screen->hasPendingSearch()) << "pasted '" << pasted << "'";
+    }
 
     field()->simulateTyping("a");
     field()->simulateTyping(" ");

@@ -244,6 +244,73 @@ TEST_F(LayoutTest, ACardSizedByItsContentsTakesTheWiderOfTheirMinimums) {
     }
 }
 
+// Two labels side by side between the window's edges share the width their texts leave over: the one
+// that hugs its text less (250 against 251) takes it, whichever of the two it is. 17-point text is 8.5
+// points a character.
+TEST_F(LayoutTest, TheLabelThatHugsItsTextLessTakesTheWidthLeftOver) {
+    struct Case {
+        float leftHugging;
+        float rightHugging;
+        double leftWidth;
+    };
+    for (const Case& test : {Case{250, 251, 390 - 17}, Case{251, 250, 17}}) {
+        SCOPED_TRACE(test.leftHugging);
+        ZLVUIRecorder::shared().clear();
+        auto left = labelWithText("Ab");
+        auto right = labelWithText("Cd");
+        left->setContentHuggingPriority(test.leftHugging, ZLVLayoutAxis::horizontal);
+        right->setContentHuggingPriority(test.rightHugging, ZLVLayoutAxis::horizontal);
+        window->addSubview(left);
+        window->addSubview(right);
+        ZLVLayoutConstraint::activateConstraints({
+            left->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
+            right->leadingAnchor().constraintEqualToAnchor(left->trailingAnchor()),
+            right->trailingAnchor().constraintEqualToAnchor(window->trailingAnchor()),
+            left->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+            right->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+        });
+        window->layoutIfNeeded();
+        expectNear(left->frame(), {0, 0, test.leftWidth, 21.25}, "left");
+        expectNear(right->frame(), {test.leftWidth, 0, 390 - test.leftWidth, 21.25}, "right");
+        expectNoReports();
+        left->removeFromSuperview();
+        right->removeFromSuperview();
+    }
+}
+
+// A width wish against the text's own width (5 characters, 42.5 points): below the text it must beat
+// the compression resistance (750), above it only the hugging (250).
+TEST_F(LayoutTest, AWidthWishYieldsToTheTextUnlessItOutranksTheLabelsOwnPriorities) {
+    struct Case {
+        double wish;
+        float priority;
+        double width;
+    };
+    const Case cases[] = {
+        {20, 500, 42.5}, // narrower than the text, weaker than the resistance: the text's width
+        {20, 800, 20},   // stronger than the resistance: squeezed
+        {100, 500, 100}, // wider, stronger than the hugging: stretched
+        {100, 200, 42.5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.wish) + " @" + std::to_string(test.priority));
+        ZLVUIRecorder::shared().clear();
+        auto label = labelWithText("Hello");
+        window->addSubview(label);
+        auto wish = label->widthAnchor().constraintEqualToConstant(test.wish);
+        wish->setPriority(test.priority);
+        ZLVLayoutConstraint::activateConstraints({
+            label->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor(), 10),
+            label->topAnchor().constraintEqualToAnchor(window->topAnchor(), 10),
+            wish,
+        });
+        window->layoutIfNeeded();
+        expectNear(label->frame(), {10, 10, test.width, 21.25}, "label");
+        expectNoReports();
+        label->removeFromSuperview();
+    }
+}
+
 // 150 cells the program places (a table's rows), each with a box whose weak wish for 50 points of width
 // its required minimum of 100 overrules: meeting a minimum the values broke takes the solver a round.
 // The boxes share no constraint, so each settles as it does alone, however many rounds the others took.
