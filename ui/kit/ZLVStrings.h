@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,9 @@
 // digits, "_" or "-" is never a folder name: it counts as "en". Without any of these folders the key is
 // shown.
 //
-// No state, nothing cached (each call reads the folders again); never fails. Safe from any thread.
+// Each call looks the folders up again; a table once read is kept until its file changes (its size,
+// modification time or the file itself, one put in its place), so that a text shown on every frame
+// does not read and parse its table each time. Never fails. Safe from any thread.
 class ZLVStrings {
 public:
     static constexpr const char* kTableFile = "Localizable.json";
@@ -30,6 +33,8 @@ public:
     // The text of `key` in `language` ("en" when none), by the order above.
     static std::string stringForKeyInLanguage(const std::string& key,
                                               const std::optional<std::string>& language);
+    // How many times a table file was read and parsed (tests count them).
+    static uint64_t tableReads();
     // The folder of one language in the view assets ("Base" for exactly "en"), when it exists.
     static std::optional<std::string> languageBundle(const std::string& language);
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +108,63 @@ TEST_F(StringTablesTest, ADamagedTableGivesTheKey) {
     }
     std::filesystem::remove(frenchFolder + "/" + ZLVStrings::kTableFile);
     EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("Cancel", "fr"), "Cancel");
+}
+
+// A table once read is kept until its file changes: size, modification time or the file itself (one
+// put in its place); the folders are still looked up on every call.
+TEST_F(StringTablesTest, ATableIsReadAgainOnlyWhenItsFileChanged) {
+    addLanguages({"Base", "fr"});
+    const std::string table = folder.file("fr.lproj") + "/" + ZLVStrings::kTableFile;
+    EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("Cancel", "fr"), "fr:Cancel");
+    const uint64_t first = ZLVStrings::tableReads();
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("Cancel", "fr"), "fr:Cancel");
+        EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("OK", "fr"), "OK");
+    }
+    EXPECT_EQ(ZLVStrings::tableReads(), first) << "an unchanged table is not read again";
+
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << nlohmann::json{{"Cancel", text}}.dump();
+    };
+    const auto sameTime = [&](const std::string& path) {
+        // The change must be seen by what changed alone, not by a clock that moved on.
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(table));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string cancel;
+    };
+    const Case cases[] = {
+        {"written with another size", [&] { write(table, "fr:Annuler"); }, "fr:Annuler"},
+        {"same size, another modification time",
+         [&] {
+             const auto before = std::filesystem::last_write_time(table);
+             write(table, "fr:Abandon");
+             std::filesystem::last_write_time(table, before + std::chrono::seconds(5));
+         },
+         "fr:Abandon"},
+        {"another file of the same size and time put in its place",
+         [&] {
+             const std::string next = table + ".next";
+             write(next, "fr:Quitter");
+             sameTime(next);
+             std::filesystem::rename(next, table);
+         },
+         "fr:Quitter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = ZLVStrings::tableReads();
+        c.change();
+        EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("Cancel", "fr"), c.cancel);
+        EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("Cancel", "fr"), c.cancel);
+        EXPECT_EQ(ZLVStrings::tableReads(), before + 1);
+    }
+
+    // The folder gone, the language falls back to Base at once.
+    std::filesystem::remove_all(folder.file("fr.lproj"));
+    EXPECT_EQ(ZLVStrings::stringForKeyInLanguage("Cancel", "fr"), "Base:Cancel");
 }
 
 TEST_F(StringTablesTest, WithoutViewAssetsEveryTextIsItsKey) {
