@@ -103,6 +103,24 @@ protected:
         ASSERT_TRUE(hasMapAddresses());
     }
 
+    // Stops the library when a test before left it Running, for a test that needs it Off; like the
+    // start, on the system clock and without the test's main loop.
+    void stopRunning() {
+        if (Zelvor::shared()->state() == ZelvorStateOff) {
+            return;
+        }
+        ZLVMainLoop::install(nullptr);
+        __ZLVClock::install(nullptr);
+        Zelvor::shared()->stop();
+        if (addresses) {
+            Zelvor::shared()->cpp()->getConfigurationManager()->withdrawRuntimeConfiguration(addresses);
+            addresses.reset();
+        }
+        __ZLVClock::install(&clock);
+        ZLVMainLoop::install(loop);
+        ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateOff);
+    }
+
     static bool hasMapAddresses() {
         const auto manager = Zelvor::shared()->configurationManager();
         const auto global = manager ? manager->globalConfiguration() : nullptr;

@@ -305,9 +305,8 @@ protected:
     TempFolder scratch;
 };
 
-// First: the library is still Off here.
 TEST_F(MapWidgetRunningTest, AWidgetMadeOffMovesToBaseWhenTheLibraryRuns) {
-    ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateOff);
+    stopRunning();
     make(ZLVMapWidgetConfiguration::defaultConfiguration());
     show(Shown::presented);
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::offline);
