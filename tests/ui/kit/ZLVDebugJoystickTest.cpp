@@ -51,7 +51,7 @@ protected:
         stick = std::make_shared<ZLVJoystickView>(frame);
         window->addSubview(stick);
         stick->layoutIfNeeded();
-        stick->setJoystickMoveHandler([ticks = ticks](auto...) { ++*ticks; });
+        stick->setJoystickMoveHandler([ticks = ticks](double, double) { ++*ticks; });
     }
     void touch(ZLVPoint at, ZLVTouch::Phase phase = ZLVTouch::Phase::began) {
         auto finger = std::make_shared<ZLVTouch>(*stick, at, phase);
@@ -163,7 +163,7 @@ TEST(JoystickStickThreadsTest, AStickLetGoDuringATickGoesOnTheMainThread) {
     ASSERT_TRUE(loop->runSync([&] {
         stick = std::make_shared<ProbedStick>(gone);
         stick->setJoystickMoveHandler(
-            [&ticking, droppedFuture, first = std::make_shared<std::atomic<bool>>(true)](auto...) {
+            [&ticking, droppedFuture, first = std::make_shared<std::atomic<bool>>(true)](double, double) {
                 if (first->exchange(false)) {
                     ticking.set_value();
                     droppedFuture.wait();
