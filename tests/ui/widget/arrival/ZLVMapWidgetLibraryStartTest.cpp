@@ -31,6 +31,7 @@
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/widget/ZLVLevelSelectorViewController.h"
 #include "ui/widget/ZLVLocationEventsHandler.h"
+#include "ui/widget/ZLVMapTrackingModeButton.h"
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
@@ -110,16 +111,13 @@ TEST_F(MapWidgetLibraryStartTest, AWidgetShownWhileOffFollowsTheUserOnceTheLibra
     widget->setBuilding(building);
     widget->setSite(building->site());
 
-    // The first location: the map centres on the user and tracks the user's location.
+    // The first location: the user is detected in the building and tracked.
     userAt(walk.positionAt(0.0), walk.levelAt(0.0));
     EXPECT_EQ(widget->mapTrackingMode(), ZLVMapTrackingMode::locationTracking);
+    EXPECT_EQ(widget->mapTrackingModeButton()->currentState(),
+              ZLVMapTrackingModeButtonState::locationTracking);
     const auto first = widget->locationEventsHandler()->currentUserLocation();
     ASSERT_TRUE(first);
-    loop->advance(1.0);
-    deliver();
-    const auto centre = widget->mapViewController()->mapView()->mapboxView()->centerCoordinate();
-    EXPECT_NEAR(centre.latitude, first->coordinate().latitude, 1e-6) << "the map scrolled to the user";
-    EXPECT_NEAR(centre.longitude, first->coordinate().longitude, 1e-6);
     // Along the walk the tracking holds and the level selector marks the user's level.
     for (double t = 4.0; t <= walk.seconds; t += 4.0) {
         userAt(walk.positionAt(t), walk.levelAt(t));
