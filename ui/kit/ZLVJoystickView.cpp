@@ -33,14 +33,18 @@ ZLVJoystickView::~ZLVJoystickView() {
     }
 }
 
+ZLVJoystickView::MoveHandler ZLVJoystickView::Motion::moveHandler() const {
+    std::lock_guard lock(handlerMutex);
+    return handler;
+}
+
 ZLVJoystickView::MoveHandler ZLVJoystickView::joystickMoveHandler() const {
-    std::lock_guard lock(_handlerMutex);
-    return _joystickMoveHandler;
+    return _motion->moveHandler();
 }
 
 void ZLVJoystickView::setJoystickMoveHandler(MoveHandler handler) {
-    std::lock_guard lock(_handlerMutex);
-    _joystickMoveHandler = std::move(handler);
+    std::lock_guard lock(_motion->handlerMutex);
+    _motion->handler = std::move(handler);
 }
 
 void ZLVJoystickView::touchesBegan(const ZLVTouchList& touches) {
@@ -86,8 +90,8 @@ void ZLVJoystickView::follow(const ZLVTouchList& touches) {
         ny = -1.0;
         point.y = 0.0;
     }
-    _deltaX.store(nx);
-    _deltaY.store(ny);
+    _motion->deltaX.store(nx);
+    _motion->deltaY.store(ny);
     ZLVRect knob = _handleImageView->frame();
     knob.origin = {point.x - knob.size.width / 2.0, point.y - knob.size.height / 2.0};
     _handleImageView->setFrame(knob);
@@ -101,21 +105,16 @@ void ZLVJoystickView::startTicking() {
     if (_timer) {
         _timer->invalidate();
     }
-    const auto self = std::weak_ptr(std::static_pointer_cast<ZLVJoystickView>(shared_from_this()));
-    _timer = ZLVBackgroundTimer::scheduledTimerWithInterval(kTickSeconds, [self] {
-        const auto view = self.lock();
-        if (!view) {
-            return;
-        }
-        if (const auto handler = view->joystickMoveHandler()) {
-            handler();
+    _timer = ZLVBackgroundTimer::scheduledTimerWithInterval(kTickSeconds, [motion = _motion] {
+        if (const auto handler = motion->moveHandler()) {
+            handler(motion->deltaX.load(), motion->deltaY.load());
         }
     });
 }
 
 void ZLVJoystickView::release() {
-    _deltaX.store(0.0);
-    _deltaY.store(0.0);
+    _motion->deltaX.store(0.0);
+    _motion->deltaY.store(0.0);
     ZLVRect knob = _handleImageView->frame();
     const ZLVSize base = _backgroundImageView->bounds().size;
     knob.origin = {(base.width - knob.size.width) / 2.0, (base.height - knob.size.height) / 2.0};

@@ -16,12 +16,12 @@ class ZLVImageView;
 // stick wider than tall reaches 1 vertically before the finger reaches the bottom edge.
 //
 // While held, a background timer ticks every kTickSeconds (the first tick at once) and calls
-// joystickMoveHandler on the timer's queue; releasing the stick puts both deltas back to 0 together
-// and stops the timer, so no tick starts after it.
+// joystickMoveHandler with the deltas on the timer's queue; releasing the stick puts both deltas back to
+// 0 together and stops the timer, so no tick starts after it.
 //
-// Threads: touches and the handler's setting on the main thread; the tick reads the deltas on the
-// global queue, so they are atomics. `_handlerMutex` guards the handler only; the handler is called
-// outside it.
+// Threads: touches and the handler's setting on the main thread. The tick holds only the stick's
+// motion (the deltas, atomics, and the handler under its own lock, called outside it), never the view:
+// a view taken there could be released there, with its subviews, off the main thread.
 class ZLVJoystickView : public ZLVView {
 public:
     static constexpr const char* kAccessibilityIdentifier = "map-widget-joystick";
@@ -31,15 +31,16 @@ public:
     // The knob's share of the base's width and height.
     static constexpr double kHandleScale = 2.0 / 3.0;
 
-    using MoveHandler = std::function<void()>;
+    // The stick's deltaX and deltaY when the tick read them.
+    using MoveHandler = std::function<void(double deltaX, double deltaY)>;
 
     explicit ZLVJoystickView(ZLVRect frame = ZLVRect::zero());
     ~ZLVJoystickView() override;
 
     MoveHandler joystickMoveHandler() const;
     void setJoystickMoveHandler(MoveHandler handler);
-    double deltaX() const { return _deltaX.load(); }
-    double deltaY() const { return _deltaY.load(); }
+    double deltaX() const { return _motion->deltaX.load(); }
+    double deltaY() const { return _motion->deltaY.load(); }
     bool isMoving() const { return _isMoving; }
     const std::shared_ptr<ZLVBackgroundTimer>& timer() const { return _timer; }
     const std::shared_ptr<ZLVImageView>& backgroundImageView() const { return _backgroundImageView; }
@@ -56,12 +57,19 @@ private:
     void release();
     void startTicking();
 
-    std::atomic<double> _deltaX{0.0};
-    std::atomic<double> _deltaY{0.0};
+    // What the tick reads, shared with it.
+    struct Motion {
+        std::atomic<double> deltaX{0.0};
+        std::atomic<double> deltaY{0.0};
+        mutable std::mutex handlerMutex; // guards handler
+        MoveHandler handler;
+
+        MoveHandler moveHandler() const;
+    };
+
+    const std::shared_ptr<Motion> _motion = std::make_shared<Motion>();
     bool _isMoving = false;
     std::shared_ptr<ZLVBackgroundTimer> _timer;
     const std::shared_ptr<ZLVImageView> _backgroundImageView;
     const std::shared_ptr<ZLVImageView> _handleImageView;
-    mutable std::mutex _handlerMutex; // guards _joystickMoveHandler
-    MoveHandler _joystickMoveHandler;
 };

@@ -131,25 +131,25 @@ void ZLVJoystickViewController::layoutContainer() {
                                                                 kMargin),
          _joystickView->bottomAnchor().constraintEqualToAnchor(_joystickContainerView->bottomAnchor(),
                                                                -kMargin)});
-    // The move step holds neither the screen nor the stick's owner: the flag tells it the screen is
-    // still there, and the stick and the simulator are thread-safe.
-    _joystickView->setJoystickMoveHandler([alive = _alive, stick = std::weak_ptr(_joystickView),
-                                           debug = std::weak_ptr(_debug),
-                                           warned = std::make_shared<std::atomic<bool>>(false)] {
-        const auto view = stick.lock();
-        const auto object = debug.lock();
-        if (!alive->load() || !view || !object) {
-            return;
-        }
-        const auto sim = object->positionSimulator();
-        if (!sim) {
-            return;
-        }
-        if (!warned->exchange(true)) {
-            object->warnOfSimulationInReleaseMode();
-        }
-        sim->updatePositionWithDeltaX(view->deltaX(), view->deltaY());
-    });
+    // The move step holds neither the screen nor the stick, which must not be released on the tick's
+    // queue: the flag tells it the screen is still there, the stick hands it the deltas, and the
+    // simulator is thread-safe.
+    _joystickView->setJoystickMoveHandler(
+        [alive = _alive, debug = std::weak_ptr(_debug),
+         warned = std::make_shared<std::atomic<bool>>(false)](double deltaX, double deltaY) {
+            const auto object = debug.lock();
+            if (!alive->load() || !object) {
+                return;
+            }
+            const auto sim = object->positionSimulator();
+            if (!sim) {
+                return;
+            }
+            if (!warned->exchange(true)) {
+                object->warnOfSimulationInReleaseMode();
+            }
+            sim->updatePositionWithDeltaX(deltaX, deltaY);
+        });
 }
 
 std::shared_ptr<ZLVButton> ZLVJoystickViewController::makeButton(Tag tag, const char* title,

@@ -35,8 +35,9 @@ class ZLVView;
 // writes the debug object's once-per-process warning that simulated input replaces real input, since
 // it drives the simulator without going through a simulation of the debug object.
 //
-// Threads: main thread, except the stick's move step, which runs on the stick's timer queue and reads
-// only the stick's atomic deltas, the simulator (safe from any thread) and `_alive`.
+// Threads: main thread, except the stick's move step, which runs on the stick's timer queue with the
+// deltas the stick hands it and reads only the simulator (safe from any thread) and `_alive`; it holds
+// neither the screen nor the stick, so no view is released on that queue.
 class ZLVJoystickViewController : public ZLVViewController {
 public:
     // The buttons' tags (their identity).

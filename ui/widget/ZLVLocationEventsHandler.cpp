@@ -23,7 +23,9 @@
 #include "ui/widget/ZLVMapWidgetConfiguration.h"
 #include "ui/widget/ZLVMapWidgetViewController.h"
 
+#include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -54,9 +56,12 @@ bool isOutdoorFacility(const ZLVLevel& level) {
 
 } // namespace
 
-// What the entry object and the position manager hold (weakly) for the handler.
+// What the entry object and the position manager hold (weakly) for the handler. It registers with the
+// position manager itself, on whichever thread asks, and never takes the handler there: a handler taken
+// on the entry object's queue could be released there, off the main thread.
 class ZLVLocationEventsHandler::LibraryListener : public ZelvorStateChangeListener,
-                                                  public ZLVPositionManagerDelegate {
+                                                  public ZLVPositionManagerDelegate,
+                                                  public std::enable_shared_from_this<LibraryListener> {
 public:
     explicit LibraryListener(std::weak_ptr<ZLVLocationEventsHandler> handler)
         : _handler(std::move(handler)) {}
@@ -71,16 +76,52 @@ public:
         });
     }
     void zelvorStateDidChangeTo(ZelvorState state) override {
-        if (state != ZelvorStateRunning) {
+        if (state == ZelvorStateRunning) {
+            join(shared_from_this());
+        }
+    }
+
+    // `self` joins the entry object's position manager, leaving the one it joined before; nothing
+    // once it left for good.
+    static void join(const std::shared_ptr<LibraryListener>& self) {
+        const auto manager = Zelvor::shared()->positionManager();
+        if (!manager) {
             return;
         }
-        if (const auto handler = _handler.lock()) {
-            handler->registerWithPositionManager();
+        std::shared_ptr<ZLVPositionManager> previous;
+        {
+            std::lock_guard lock(self->_mutex);
+            if (self->_left || self->_positionManager == manager) {
+                return;
+            }
+            previous = std::exchange(self->_positionManager, manager);
         }
+        if (previous) {
+            previous->removeListener(self);
+        }
+        manager->addListener(self);
+    }
+    // `self` leaves the position manager it joined and the entry object's state listeners, for good.
+    static void leave(const std::shared_ptr<LibraryListener>& self) {
+        std::shared_ptr<ZLVPositionManager> manager;
+        {
+            std::lock_guard lock(self->_mutex);
+            self->_left = true;
+            manager = std::exchange(self->_positionManager, nullptr);
+        }
+        if (manager) {
+            manager->removeListener(self);
+        }
+        Zelvor::shared()->removeListener(self);
     }
 
 private:
     const std::weak_ptr<ZLVLocationEventsHandler> _handler;
+    // Joining runs on the entry object's queue and on the main thread; leaving on the thread releasing
+    // the handler. The managers are called outside the lock.
+    std::mutex _mutex;
+    std::shared_ptr<ZLVPositionManager> _positionManager;
+    bool _left = false;
 };
 
 std::shared_ptr<ZLVLocationEventsHandler>
@@ -95,25 +136,15 @@ ZLVLocationEventsHandler::initWithMapWidget(const std::weak_ptr<ZLVMapWidgetView
 }
 
 ZLVLocationEventsHandler::~ZLVLocationEventsHandler() {
-    if (!_libraryListener) {
-        return;
+    if (_libraryListener) {
+        LibraryListener::leave(_libraryListener);
     }
-    if (_positionManager) {
-        _positionManager->removeListener(_libraryListener);
-    }
-    Zelvor::shared()->removeListener(_libraryListener);
 }
 
 void ZLVLocationEventsHandler::registerWithPositionManager() {
-    const auto manager = Zelvor::shared()->positionManager();
-    if (!manager || !_libraryListener) {
-        return;
+    if (_libraryListener) {
+        LibraryListener::join(_libraryListener);
     }
-    if (_positionManager && _positionManager != manager) {
-        _positionManager->removeListener(_libraryListener);
-    }
-    _positionManager = manager;
-    manager->addListener(_libraryListener);
 }
 
 void ZLVLocationEventsHandler::onPositionManagerCalculatedLocation(

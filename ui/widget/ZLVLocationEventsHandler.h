@@ -8,7 +8,6 @@
 #include <utility>
 
 class ZLVCalculatedLocation;
-class ZLVPositionManager;
 
 // Connects the library's position manager to the map widget. Every calculated location is moved to the
 // main queue and applied in four steps, in this order: the tracking-mode step (does the widget focus on
@@ -23,11 +22,13 @@ class ZLVPositionManager;
 //
 // Registration: made while the library is not Running, the handler waits for the Running state and then
 // joins the position manager (which ignores a listener it has already). Both registrations go through
-// one small object of the handler's own, which holds the handler weakly, so that the handler can leave
-// while it is released.
+// one small object of the handler's own, which holds the handler weakly and keeps the position manager
+// it joined under its own lock, so that the handler can leave while it is released.
 //
 // Threads: position and state callbacks arrive on the library's queues; the first only posts to the
-// main queue (holding the handler weakly), the second only registers. Everything else: main thread.
+// main queue (holding the handler weakly), the second only registers, through that small object alone:
+// the handler is never taken on the library's queues, so never released there. Everything else: main
+// thread.
 // Made by initWithMapWidget and held in a shared pointer.
 class ZLVLocationEventsHandler : public ZLVBaseEventsHandler {
 public:
@@ -73,6 +74,4 @@ private:
     std::optional<ZLVHeading> _currentDisplayingHeading;
     bool _levelTrackingEnabled = true;
     std::shared_ptr<LibraryListener> _libraryListener;
-    // The position manager the listener joined, so that it leaves the very one.
-    std::shared_ptr<ZLVPositionManager> _positionManager;
 };

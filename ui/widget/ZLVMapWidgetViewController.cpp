@@ -70,6 +70,8 @@
 #include "ui/widget/ZLVMapwidgetExitButtonConfiguration.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 // Handler wiring: each events handler is registered with the object whose events it hears.
 //
@@ -144,17 +146,59 @@ public:
         (void)state;
         onMainQueue(_widget, &ZLVMapWidgetViewController::libraryStateDidChange);
     }
-    void onSiteManagerDataChanged() override { takeFreshSites(_widget, siteManager); }
+    void onSiteManagerDataChanged() override { takeFreshSites(_widget, joinedSiteManager()); }
     void onConfigurationManagerChangedConfiguration() override {
         onMainQueue(_widget, &ZLVMapWidgetViewController::reapplyLevel);
     }
 
-    // The managers the listener was added to, so that it leaves the very ones it joined.
-    std::shared_ptr<ZLVSiteManager> siteManager;
-    std::shared_ptr<ZLVConfigurationManager> configurationManager;
+    // `self` joins the managers the entry object gives now and it has not joined yet (main thread). The
+    // managers are called outside the lock, which their callbacks take.
+    static void join(const std::shared_ptr<ManagerListener>& self) {
+        auto sites = Zelvor::shared()->siteManager();
+        auto configurations = Zelvor::shared()->configurationManager();
+        {
+            std::lock_guard lock(self->_mutex);
+            sites = self->_siteManager || !sites ? nullptr : (self->_siteManager = sites);
+            configurations = self->_configurationManager || !configurations
+                                 ? nullptr
+                                 : (self->_configurationManager = configurations);
+        }
+        if (sites) {
+            sites->addListener(self);
+        }
+        if (configurations) {
+            configurations->addListener(self);
+        }
+    }
+    // `self` leaves the very managers it joined (the widget's release).
+    static void leave(const std::shared_ptr<ManagerListener>& self) {
+        std::shared_ptr<ZLVSiteManager> sites;
+        std::shared_ptr<ZLVConfigurationManager> configurations;
+        {
+            std::lock_guard lock(self->_mutex);
+            sites = std::exchange(self->_siteManager, nullptr);
+            configurations = std::exchange(self->_configurationManager, nullptr);
+        }
+        if (sites) {
+            sites->removeListener(self);
+        }
+        if (configurations) {
+            configurations->removeListener(self);
+        }
+    }
 
 private:
+    std::shared_ptr<ZLVSiteManager> joinedSiteManager() const {
+        std::lock_guard lock(_mutex);
+        return _siteManager;
+    }
+
     const std::weak_ptr<ZLVMapWidgetViewController> _widget;
+    // The site manager's callbacks read the manager joined on its queue while the widget's release
+    // clears it on the main thread.
+    mutable std::mutex _mutex;
+    std::shared_ptr<ZLVSiteManager> _siteManager;
+    std::shared_ptr<ZLVConfigurationManager> _configurationManager;
 };
 
 // --- Creation and release
@@ -241,30 +285,11 @@ void ZLVMapWidgetViewController::setupComponents() {
 
 // The entry object gives no manager while the library is off: the widget then joins none.
 void ZLVMapWidgetViewController::updateManagerListeners(bool add) {
-    auto& listener = *_managerListener;
     if (add) {
-        if (!listener.siteManager) {
-            listener.siteManager = Zelvor::shared()->siteManager();
-            if (listener.siteManager) {
-                listener.siteManager->addListener(_managerListener);
-            }
-        }
-        if (!listener.configurationManager) {
-            listener.configurationManager = Zelvor::shared()->configurationManager();
-            if (listener.configurationManager) {
-                listener.configurationManager->addListener(_managerListener);
-            }
-        }
-        return;
+        ManagerListener::join(_managerListener);
+    } else {
+        ManagerListener::leave(_managerListener);
     }
-    if (listener.siteManager) {
-        listener.siteManager->removeListener(_managerListener);
-    }
-    if (listener.configurationManager) {
-        listener.configurationManager->removeListener(_managerListener);
-    }
-    listener.siteManager = nullptr;
-    listener.configurationManager = nullptr;
 }
 
 void ZLVMapWidgetViewController::onMainQueue(std::weak_ptr<ZLVMapWidgetViewController> widget,
@@ -282,8 +307,20 @@ void ZLVMapWidgetViewController::libraryStateDidChange() {
     }
     // The managers exist from now on: join the ones missed at creation.
     updateManagerListeners(true);
-    if (isOffline()) {
-        setLayoutState(ZLVMapWidgetLayoutState::base());
+    if (!isOffline()) {
+        return;
+    }
+    setLayoutState(ZLVMapWidgetLayoutState::base());
+    // A widget on screen gets now what its appearance would have given it: the location and path
+    // handlers; the offline popup goes, its retry done.
+    const auto root = viewIfLoaded();
+    if (!root || root->window() == nullptr) {
+        return;
+    }
+    createSessionHandlers();
+    if (const auto popup = _mapFailedToLoadPopup.lock()) {
+        popup->hide(true);
+        retryMapLoading();
     }
 }
 
@@ -913,14 +950,25 @@ void ZLVMapWidgetViewController::presentPoiDetails(const std::shared_ptr<ZLVPoi>
     _mapViewController->focusPoi(poi, zoom);
 }
 
+namespace {
+
+// The screen sits in a drawer that is open or opening.
+bool isInOpenDrawer(const std::shared_ptr<ZLVViewController>& screen) {
+    const auto* drawer =
+        screen ? dynamic_cast<ZLVDrawerViewController*>(screen->parentViewController()) : nullptr;
+    return drawer && drawer->currentState() && *drawer->currentState() != ZLVDrawerState::closed;
+}
+
+} // namespace
+
 void ZLVMapWidgetViewController::dismissPoiDetails() {
     _mapViewController->unhighlightPoi();
-    if (!_poiDetailViewController) {
-        return;
-    }
-    const auto* drawer =
-        dynamic_cast<ZLVDrawerViewController*>(_poiDetailViewController->parentViewController());
-    if (drawer && drawer->currentState() && *drawer->currentState() != ZLVDrawerState::closed) {
+    // The details' drawer open: back to the search. No details, route or guidance screen left and the
+    // search's drawer open (a handler went back to the search by itself, as after guidance): the state
+    // says so too, so that what follows behaves as from the search.
+    const bool searchShown = !_poiDetailViewController && !_routeSummaryViewController &&
+                             !_pathFindingViewController && isInOpenDrawer(_searchViewController);
+    if (isInOpenDrawer(_poiDetailViewController) || searchShown) {
         setLayoutState(ZLVMapWidgetLayoutState::base());
     }
 }
@@ -949,17 +997,15 @@ void ZLVMapWidgetViewController::startPathFinding(const std::shared_ptr<ZLVPathS
 
 // --- Public operations
 
-// Ignored offline; otherwise the body runs on the main operation queue while the widget exists.
+// The body runs on the main operation queue while the widget exists, unless it is offline there: the
+// caller's thread never reads the layout state, which the main thread writes.
 void ZLVMapWidgetViewController::postUnlessOffline(std::function<void(ZLVMapWidgetViewController&)> body) {
-    if (isOffline()) {
-        return;
-    }
     const auto loop = ZLVMainLoop::installed();
     if (!loop) {
         return;
     }
     loop->addOperation([weak = weakSelf(), body = std::move(body)] {
-        if (const auto widget = weak.lock()) {
+        if (const auto widget = weak.lock(); widget && !widget->isOffline()) {
             body(*widget);
         }
     });

@@ -60,9 +60,10 @@ class ZLVView;
 //
 // States: a widget made while the library is not Running starts offline (only the map, the generic
 // popup at each appearance while none is shown, the public show operations ignored) and moves to base
-// once the library reaches Running. The state listener is called on a global queue, where two quick
-// changes may arrive out of order, so the widget only hops to the main thread and reads the library's
-// state there.
+// once the library reaches Running; a widget on screen then also gets the location and path handlers
+// its appearance would have made, and its offline popup goes (its retry done). The state listener is
+// called on a global queue, where two quick changes may arrive out of order, so the widget only hops to
+// the main thread and reads the library's state there.
 //
 // Ownership: the widget holds its components, screens and handlers; every handler holds it weakly. The
 // library's managers and the entry object hold the widget's listener weakly (one small object of the
@@ -70,8 +71,9 @@ class ZLVView;
 // initWithConfiguration and held in a shared pointer.
 //
 // Threads: the main thread, except the public show operations, which post to the main operation queue
-// holding the widget weakly and so may be called from any thread, and the managers' callbacks, which
-// only hop to the main thread (their queue never reads the widget's fields).
+// holding the widget weakly and test the offline state there, and so may be called from any thread, and
+// the managers' callbacks, which only hop to the main thread (their queue never reads the widget's
+// fields).
 class ZLVMapWidgetViewController : public ZLVViewController,
                                    public ZLVJoystickDataSource,
                                    public ZLVJoystickDelegate,
@@ -101,7 +103,7 @@ public:
     uint64_t supportedInterfaceOrientations() const override;
 
     // --- Public operations
-    // Each ignored offline; otherwise posted to the main operation queue.
+    // Each posted to the main operation queue, and ignored there while offline.
     void showPoiDetails(const std::shared_ptr<ZLVPoi>& poi);
     void showPathFindingWithPathSession(const std::shared_ptr<ZLVPathSession>& session,
                                         const std::shared_ptr<ZLVPoi>& destination);
@@ -247,7 +249,8 @@ public:
     // handler starts following it.
     void startPathFinding(const std::shared_ptr<ZLVPathSession>& session, const std::shared_ptr<ZLVPoi>& poi);
     // The map forgets the highlighted point of interest; the search comes back unless the details'
-    // drawer is closed already.
+    // drawer is closed already. When the screens show the search already (no details, route or
+    // guidance screen, the search's drawer open), the state becomes base too.
     void dismissPoiDetails();
 
     // --- Layout steps (the handlers run some of them without changing layoutState)

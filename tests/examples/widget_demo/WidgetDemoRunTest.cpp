@@ -111,6 +111,7 @@ const std::vector<std::string> kWidgetDemoGolden = {
     "  map: no route drawn",
     "  guidance: the route bar at #%, the footer without an arrival line",
     "Step 20: \"Done\" returns to an empty search",
+    "  widget: layout state base",
     "  widget: no shop highlighted",
     "  search: the search bar is empty again",
     "Step 21: The position fades",

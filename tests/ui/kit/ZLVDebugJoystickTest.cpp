@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "api/ZelvorDebug.h"
 #include "api/ZelvorReleaseMode.h"
 #include "api/model/ZLVSite.h"
+#include "platform/mainloop/ZLVMainLoop.h"
 #include "platform/ui/controllers/ZLVAlertController.h"
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVImageView.h"
@@ -17,6 +20,8 @@
 #include "support/FixedConfigurationManager.h"
 #include "support/HandMadeSites.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
+#include "support/TestWatchdog.h"
 #include "support/UIToolkitFixture.h"
 #include "ui/kit/ZLVJoystickDataSource.h"
 #include "ui/kit/ZLVJoystickDelegate.h"
@@ -46,7 +51,7 @@ protected:
         stick = std::make_shared<ZLVJoystickView>(frame);
         window->addSubview(stick);
         stick->layoutIfNeeded();
-        stick->setJoystickMoveHandler([ticks = ticks] { ++*ticks; });
+        stick->setJoystickMoveHandler([ticks = ticks](double, double) { ++*ticks; });
     }
     void touch(ZLVPoint at, ZLVTouch::Phase phase = ZLVTouch::Phase::began) {
         auto finger = std::make_shared<ZLVTouch>(*stick, at, phase);
@@ -127,6 +132,52 @@ TEST_F(JoystickStickTest, HoldingTicksEveryTenthOfASecondAndLiftingStopsAtOnce) 
     EXPECT_EQ(knobCentre(), (ZLVPoint{45, 45}));
     loop->advance(2.0);
     EXPECT_EQ(ticks->load(), 5);
+}
+
+// A tick under way while the screen lets its stick go: with a real main thread (the loop in program mode
+// on a thread of its own) and the timer's queue the engine's workers, the tick's handler holds still
+// until the main thread has dropped the stick. The stick and its views still go on the main thread.
+class ProbedStick : public ZLVJoystickView {
+public:
+    explicit ProbedStick(std::shared_ptr<std::promise<bool>> goneOnMainThread)
+        : ZLVJoystickView({0, 0, 90, 90}), _goneOnMainThread(std::move(goneOnMainThread)) {}
+    ~ProbedStick() override { _goneOnMainThread->set_value(ZLVMainLoop::installed()->isMainThread()); }
+
+private:
+    const std::shared_ptr<std::promise<bool>> _goneOnMainThread;
+};
+
+TEST(JoystickStickThreadsTest, AStickLetGoDuringATickGoesOnTheMainThread) {
+    TestWatchdog watchdog(std::chrono::seconds(120));
+    ManualClock clock;
+    const auto loop = ZLVMainLoop::makeForProgram();
+    ZLVMainLoop::install(loop);
+    loop->start();
+
+    auto gone = std::make_shared<std::promise<bool>>();
+    auto goneOnMainThread = gone->get_future();
+    std::promise<void> ticking;
+    std::promise<void> dropped;
+    auto droppedFuture = dropped.get_future().share();
+    std::shared_ptr<ZLVJoystickView> stick;
+    ASSERT_TRUE(loop->runSync([&] {
+        stick = std::make_shared<ProbedStick>(gone);
+        stick->setJoystickMoveHandler(
+            [&ticking, droppedFuture, first = std::make_shared<std::atomic<bool>>(true)](double, double) {
+                if (first->exchange(false)) {
+                    ticking.set_value();
+                    droppedFuture.wait();
+                }
+            });
+        stick->touchesBegan({std::make_shared<ZLVTouch>(*stick, ZLVPoint{0, 0})});
+    }));
+    ticking.get_future().wait();
+    ASSERT_TRUE(loop->runSync([&] { stick.reset(); }));
+    dropped.set_value();
+    ASSERT_EQ(goneOnMainThread.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(goneOnMainThread.get()) << "the stick was released on the tick's queue";
+    loop->stop();
+    ZLVMainLoop::install(nullptr);
 }
 
 // --- The screen

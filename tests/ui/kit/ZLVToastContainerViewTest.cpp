@@ -65,8 +65,9 @@ TEST_F(ToastTest, ToastsInARowShowOneAfterTheOtherHasSlidOut) {
     container->showToast("first", false, 3);
     container->showToast("second", false, 3);
     container->showToast("third", false, 3);
-    EXPECT_EQ(shown(), Texts{"first"});
+    ASSERT_EQ(shown(), Texts{"first"});
     EXPECT_EQ(container->toastQueue().size(), 2u);
+    ASSERT_TRUE(container->lastShown());
     EXPECT_EQ(container->lastShown()->label()->text(), "first");
 
     // Sliding in: transparent and 10 points to the left until 0.3 s.

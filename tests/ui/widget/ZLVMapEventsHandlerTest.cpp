@@ -140,15 +140,19 @@ TEST_F(MapEventsHandlerTest, TapsShowAndCloseDetailsButNotDuringPathFinding) {
 
     events().mapDidReceiveTapOnMarker(map(), std::make_shared<ZLVFeatureMapViewMarker>(cafe));
     finishMoves();
-    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(cafe));
+    ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(cafe));
     EXPECT_EQ(widget->preferredSearchViewControllerDrawerState(), ZLVDrawerState::collapsed);
+    ASSERT_TRUE(widget->level());
     EXPECT_TRUE(widget->level()->isEqual(*level(10, 1))) << "the POI's level";
 
     // Closed by a call, the drawer keeps the state on a tap; open, a tap returns to base.
-    drawerOf(widget->poiDetailViewController())->moveToState(ZLVDrawerState::closed, false);
+    auto* drawer = drawerOf(widget->poiDetailViewController());
+    ASSERT_NE(drawer, nullptr);
+    drawer->moveToState(ZLVDrawerState::closed, false);
     events().mapDidReceiveTap(map());
     EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::poiDetails);
-    drawerOf(widget->poiDetailViewController())->moveToState(ZLVDrawerState::collapsed, false);
+    ASSERT_EQ(drawerOf(widget->poiDetailViewController()), drawer);
+    drawer->moveToState(ZLVDrawerState::collapsed, false);
     events().mapDidReceiveTap(map());
     finishMoves();
     EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());

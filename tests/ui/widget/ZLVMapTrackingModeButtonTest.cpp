@@ -64,23 +64,26 @@ protected:
     std::shared_ptr<ZLVMapWidgetViewController> widget;
 };
 
+// Each state's face, and the text of the toast that a change to it shows.
 TEST_F(TrackingModeButtonTest, EachStateShowsItsFaceAndTheSameStateAgainTellsNobody) {
     const struct {
         State state;
         const char* image;
         const char* label;
         const char* value;
+        const char* toast;
     } faces[] = {
         {State::notAvailable, "map-tracking-mode-no-location", "Map tracking mode is not available",
-         "location-unavailable-image"},
+         "location-unavailable-image", "Not Available"},
         {State::noTracking, "map-tracking-mode-no-tracking", "Map tracking mode is no tracking",
-         "no-tracking-image"},
+         "no-tracking-image", "Center My Position"},
         {State::locationTracking, "map-tracking-mode-location-tracking",
-         "Map tracking mode is location tracking", "location-tracking-image"},
+         "Map tracking mode is location tracking", "location-tracking-image", "Location Tracking"},
         {State::locationTrackingWithRotation, "map-tracking-mode-rotational-tracking",
-         "Map tracking mode is location tracking with rotation", "location-tracking-with-rotation-image"},
+         "Map tracking mode is location tracking with rotation", "location-tracking-with-rotation-image",
+         "Location Tracking With Rotation"},
         {State::pathTracking, "map-tracking-mode-path-tracking", "Map tracking mode is path tracking",
-         "path-tracking-image"},
+         "path-tracking-image", "Path Tracking"},
     };
     const auto button = std::make_shared<ZLVMapTrackingModeButton>(ZLVRect::zero(), State::notAvailable);
     EXPECT_EQ(button->accessibilityIdentifier(), "map-widget-map-tracking-mode-button");
@@ -91,6 +94,7 @@ TEST_F(TrackingModeButtonTest, EachStateShowsItsFaceAndTheSameStateAgainTellsNob
         settle();
         EXPECT_EQ(button->accessibilityLabel(), face.label);
         EXPECT_EQ(button->accessibilityValue(), face.value);
+        EXPECT_EQ(ZLVMapTrackingModeButtonStates::localizedDescription(face.state), face.toast);
         ASSERT_TRUE(button->imageForState(ZLVControl::State::normal));
         EXPECT_EQ(button->imageForState(ZLVControl::State::normal),
                   button->imageForTrackingState(face.state));

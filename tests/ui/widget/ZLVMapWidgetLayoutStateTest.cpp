@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "MapWidgetLayoutFixture.h"
 #include "platform/ui/controls/ZLVButton.h"
@@ -283,6 +284,50 @@ TEST_F(MapWidgetLayoutStateTest, DismissingDetailsReturnsToBaseOnlyWhileTheirDra
     EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
     EXPECT_FALSE(widget->poiDetailViewController());
     EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::collapsed);
+}
+
+// A handler that went back to the search by itself (guidance closed after arrival) leaves the state of
+// the screen it took away; dismissing the details then makes it base. While a route screen still
+// shows, it stays.
+TEST_F(MapWidgetLayoutStateTest, DismissingDetailsAfterAReturnToTheSearchMakesTheStateBase) {
+    show();
+    widget->setLayoutState(ZLVMapWidgetLayoutState::routeSummary(cafe, path()));
+    finishMoves();
+    ASSERT_TRUE(widget->routeSummaryViewController());
+    widget->dismissPoiDetails();
+    EXPECT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::routeSummary) << "it shows";
+
+    widget->startPathFinding(session(), cafe);
+    finishMoves();
+    ASSERT_TRUE(widget->pathFindingViewController());
+    widget->removeRouteSummary();
+    widget->removePathFinding();
+    widget->showSearch();
+    widget->dismissPoiDetails();
+    finishMoves();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
+    ASSERT_NE(searchDrawer(), nullptr);
+    EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::collapsed);
+
+    // From there a point of interest's details open as from the search.
+    widget->showPoiDetails(shoes);
+    finishMoves();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::poiDetails(shoes));
+    ASSERT_TRUE(widget->poiDetailViewController());
+    EXPECT_EQ(searchDrawer()->currentState(), ZLVDrawerState::closed);
+}
+
+// A show operation called on another thread while the main thread changes the state reads the state
+// only on the main thread, where it runs: offline by then, it is ignored.
+TEST_F(MapWidgetLayoutStateTest, AShowFromAnotherThreadTestsTheStateWhereItRuns) {
+    show();
+    std::thread caller([&] { widget->showPoiDetails(cafe); });
+    widget->setLayoutState(ZLVMapWidgetLayoutState::poiDetails(shoes));
+    caller.join();
+    widget->setLayoutState(ZLVMapWidgetLayoutState::offline());
+    finishMoves();
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::offline());
+    EXPECT_FALSE(widget->poiDetailViewController());
 }
 
 } // namespace

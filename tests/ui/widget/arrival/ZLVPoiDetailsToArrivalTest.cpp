@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "../MapWidgetLayoutFixture.h"
-#include "../RunningSampleMallFixture.h"
+#include "SampleMallWalkFixture.h"
 #include "api/ZLVMultiplatformPositioningHelper.h"
 #include "api/Zelvor.h"
 #include "api/input/ZLVSensorDataSupplierInterface.h"
@@ -54,7 +54,9 @@
 #include "platform/ui/controls/ZLVTableView.h"
 #include "platform/ui/controls/ZLVTextField.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/input/ZLVTapGestureRecognizer.h"
 #include "support/SampleMallLibraryStart.h"
+#include "support/SampleMallTileShops.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SnapshotPicture.h" // frees the snapshot caches at the end
 #include "support/TempFolder.h"
@@ -89,39 +91,11 @@ using map_widget_test::popupTitlesOver;
 constexpr const char* kClient = "zelvor-poi-to-arrival-test";
 constexpr const char* kSecret = "poi-to-arrival-secret";
 
-const walk_simulator::Mall& walkingMall() {
-    static const walk_simulator::Mall instance;
-    return instance;
-}
-
-class PoiDetailsToArrivalTest : public RunningSampleMallFixture {
+class PoiDetailsToArrivalTest : public SampleMallWalkFixture {
 protected:
     static void SetUpTestSuite() { startBackend(kClient, kSecret); }
     static void TearDownTestSuite() { stopLibraryAndBackend(); }
 
-    // What the position, path and global queues posted, then the main loop.
-    void deliver() {
-        Zelvor::shared()->cpp()->getPositionManager()->getQueue()->dispatchSync([] {});
-        Zelvor::shared()->cpp()->getPathManager()->getQueue()->dispatchSync([] {});
-        __ZLVGlobalDispatchQueue::instance().dispatchSync([] {});
-        settle();
-    }
-    std::shared_ptr<ZLVLevel> levelOf(int32_t index) const {
-        return RunningSampleMallFixture::levelOf(*building, index);
-    }
-    // The user at a point of the walk's planar frame, through the position facade.
-    void userAt(const __ZLVPoint& point, int32_t levelIndex) {
-        const __ZLVLocation location(
-            __ZLVConversionHelper::toExternalCoordinates(point, walkingMall().reference()),
-            building->site()->cppSite(), building->cppBuilding(), levelOf(levelIndex)->cppLevel());
-        Zelvor::shared()->positionManager()->processExternalCalculatedLocation(
-            ZLVMultiplatformPositioningHelper::calculatedLocationFromMultiplatformCalculatedLocation(
-                __ZLVCalculatedLocation(
-                    location, __ZLVCalculatedLocationType::Indoor, __ZLVCalculatedLocationState::Active,
-                    __ZLVCalculatedLocation::Accuracy(2.0), __ZLVCalculatedLocation::Heading(0.5),
-                    __ZLVCalculatedLocation::HeadingAccuracy(0.1), __ZLVHeadingAccuracyClass::High)));
-        deliver();
-    }
     void finishMoves() {
         settle();
         window->layoutIfNeeded();
@@ -130,35 +104,6 @@ protected:
         window->layoutIfNeeded();
     }
 
-    // Two shops of the mall on different levels with a route between them, the destination's title
-    // naming no other point of interest, so that a search for it lists it first.
-    static walk_simulator::RouteWalk shopWalk(walk_simulator::RouteWalks& routes, std::string& title) {
-        const auto& pois = routes.routing().pois;
-        const auto unique = [&](const std::string& name) {
-            int count = 0;
-            for (const auto& poi : pois) {
-                count += poi.getTitle(false) == name ? 1 : 0;
-            }
-            return count == 1;
-        };
-        for (const auto& from : pois) {
-            for (const auto& to : pois) {
-                if (from.getTypeCode() != "shop" || to.getTypeCode() != "shop" ||
-                    from.getLocation().getLevelIndex() == to.getLocation().getLevelIndex() ||
-                    !unique(to.getTitle(false))) {
-                    continue;
-                }
-                auto walk = routes.walk(7, from.getLocation(), to.getLocation());
-                if (walk.found) {
-                    title = to.getTitle(false);
-                    return walk;
-                }
-            }
-        }
-        return {};
-    }
-
-    std::shared_ptr<ZLVBuilding> building;
     TempFolder scratch;
     ScopedEnvironment language{"LANGUAGE", "en_GB"};
     ScopedEnvironment zone{"TZ", "UTC"};
@@ -302,6 +247,28 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     ASSERT_NE(searchDrawer, nullptr);
     EXPECT_EQ(searchDrawer->currentState(), ZLVDrawerState::collapsed);
     EXPECT_EQ(searchDrawer->parentViewController(), widget.get());
+    EXPECT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base()) << "the state says the search shows";
+
+    // From there a tap on a shop's symbol opens its details, as from the search.
+    const auto displayed = widget->mapViewController()->level();
+    ASSERT_TRUE(displayed);
+    const auto shops = sampleMallTileShops(displayed->index(), displayed->building()->internalIdentifier());
+    ASSERT_FALSE(shops.empty());
+    const ZLVLocationCoordinate2D shop{shops.front().latitude, shops.front().longitude};
+    const auto& mapView = widget->mapViewController()->mapView();
+    mapView->mapboxView()->setCenterCoordinate(shop, 20, 0, false);
+    loop->advance(1.0);
+    deliver();
+    ASSERT_TRUE(mapView->tapGestureRecognizer()->simulateTapAtLocation(
+        mapView->mapboxView()->convertCoordinateToPoint(shop)));
+    finishMoves();
+    ASSERT_EQ(widget->layoutState().value(), ZLVMapWidgetLayoutState::Case::poiDetails);
+    EXPECT_EQ(widget->layoutState().poi()->title(), shops.front().name);
+    const auto tapped = widget->poiDetailViewController();
+    ASSERT_TRUE(tapped);
+    ASSERT_NE(drawerOf(tapped), nullptr);
+    EXPECT_EQ(drawerOf(tapped)->currentState(), ZLVDrawerState::collapsed);
+    EXPECT_EQ(searchDrawer->currentState(), ZLVDrawerState::closed);
 }
 
 } // namespace
