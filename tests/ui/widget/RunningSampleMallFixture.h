@@ -112,6 +112,7 @@ protected:
         ZLVMainLoop::install(nullptr);
         __ZLVClock::install(nullptr);
         Zelvor::shared()->stop();
+        Zelvor::shared()->sensorDataSupplier()->stop();
         if (addresses) {
             Zelvor::shared()->cpp()->getConfigurationManager()->withdrawRuntimeConfiguration(addresses);
             addresses.reset();

@@ -47,23 +47,6 @@ protected:
     static void SetUpTestSuite() { startBackend(kClient, kSecret); }
     static void TearDownTestSuite() { stopLibraryAndBackend(); }
 
-    // The library Off, stopped as it started: on the system clock and without the test's main loop.
-    void stopRunning() {
-        if (Zelvor::shared()->state() == ZelvorStateOff) {
-            return;
-        }
-        ZLVMainLoop::install(nullptr);
-        __ZLVClock::install(nullptr);
-        Zelvor::shared()->stop();
-        Zelvor::shared()->sensorDataSupplier()->stop();
-        if (addresses) {
-            Zelvor::shared()->cpp()->getConfigurationManager()->withdrawRuntimeConfiguration(addresses);
-            addresses.reset();
-        }
-        __ZLVClock::install(&clock);
-        ZLVMainLoop::install(loop);
-        ASSERT_EQ(Zelvor::shared()->state(), ZelvorStateOff);
-    }
     double pinAlpha() const {
         const auto pin = widget->mapViewController()->mapView()->userLocationView();
         return pin ? pin->alpha() : -1.0;
