@@ -105,6 +105,13 @@ ZLVMapView::~ZLVMapView() {
     stopLoadingTimeOut();
 }
 
+void ZLVMapView::joinConfigurationManager(
+    std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager) {
+    if (!_configurationManager) {
+        _configurationManager = std::move(configurationManager);
+    }
+}
+
 std::weak_ptr<ZLVMapView> ZLVMapView::weakMapView() {
     return std::static_pointer_cast<ZLVMapView>(shared_from_this());
 }

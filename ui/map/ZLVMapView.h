@@ -108,6 +108,10 @@ public:
            std::shared_ptr<ZLVMapResourceLoader> loader = nullptr);
     ~ZLVMapView() override;
 
+    // The configuration manager of a map made without one (the library was not running yet): the
+    // style address and the user-location view's settings come from it from now on. Main thread.
+    void joinConfigurationManager(std::shared_ptr<ZLVConfigurationManagerInterface> configurationManager);
+
     std::shared_ptr<ZLVMapViewDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<ZLVMapViewDelegate>& delegate) { _delegate = delegate; }
 
@@ -341,7 +345,7 @@ private:
     std::shared_ptr<ZLVMapShapeSource> shapeSource(const char* identifier) const;
     void setCustomFeatureShapes(std::vector<ZLVMapFeature> shapes);
 
-    const std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
+    std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
 
     Atomic<std::optional<ZLVLocationFix>> _lastLocationUpdate{std::nullopt};
     Atomic<std::optional<ZLVHeading>> _lastHeadingUpdate{std::nullopt};

@@ -90,6 +90,28 @@ void ZLVMapViewController::setUp() {
     }
 }
 
+void ZLVMapViewController::joinLibraryManagers() {
+    const auto library = Zelvor::shared();
+    bool joined = false;
+    if (!_configurationManager) {
+        if ((_configurationManager = library->configurationManager())) {
+            _configurationManager->addListener(self());
+            _mapView->joinConfigurationManager(_configurationManager);
+            joined = true;
+        }
+    }
+    if (!_siteManager) {
+        joined = (_siteManager = library->siteManager()) != nullptr || joined;
+    }
+    if (!_poiManager) {
+        _poiManager = library->poiManager();
+    }
+    if (joined) {
+        // Its geometry was made over the managers it had then.
+        _siteGeometryManager = ZLVSiteGeometryManager::create(_mapView, _siteManager, _configurationManager);
+    }
+}
+
 void ZLVMapViewController::viewDidLoad() {
     ZLVViewController::viewDidLoad();
     const auto root = view();

@@ -96,6 +96,10 @@ public:
     }
     const std::shared_ptr<ZLVSiteManagerInterface>& siteManager() const { return _siteManager; }
     const std::shared_ptr<ZLVPoiManagerInterface>& poiManager() const { return _poiManager; }
+    // A controller made while the library was not running holds none of its managers: this takes the
+    // library's own (Zelvor::shared()) for each one it lacks, its map view and site geometry with them.
+    // Main thread; the widget calls it once the library runs.
+    void joinLibraryManagers();
 
     // --- Displayed level and tracking mode
     // The displayed level (none: none). Setting it hands it to the markers' handler; a level other than
@@ -240,9 +244,9 @@ private:
     void applyLevelFilters(const ZLVLevel& level);
     void levelChanged(const std::shared_ptr<ZLVLevel>& previous);
 
-    const std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
-    const std::shared_ptr<ZLVSiteManagerInterface> _siteManager;
-    const std::shared_ptr<ZLVPoiManagerInterface> _poiManager;
+    std::shared_ptr<ZLVConfigurationManagerInterface> _configurationManager;
+    std::shared_ptr<ZLVSiteManagerInterface> _siteManager;
+    std::shared_ptr<ZLVPoiManagerInterface> _poiManager;
 
     Atomic<std::shared_ptr<ZLVPath>> _path{nullptr};
     std::shared_ptr<ZLVLevel> _level;

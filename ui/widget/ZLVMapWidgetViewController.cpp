@@ -305,7 +305,8 @@ void ZLVMapWidgetViewController::libraryStateDidChange() {
     if (Zelvor::shared()->state() != ZelvorStateRunning) {
         return;
     }
-    // The managers exist from now on: join the ones missed at creation.
+    // The managers exist from now on: join the ones missed at creation, the map's too.
+    _mapViewController->joinLibraryManagers();
     updateManagerListeners(true);
     if (!isOffline()) {
         return;

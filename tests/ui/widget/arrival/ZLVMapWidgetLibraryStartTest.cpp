@@ -109,8 +109,14 @@ TEST_F(MapWidgetLibraryStartTest, AWidgetShownWhileOffFollowsTheUserOnceTheLibra
         ASSERT_TRUE(userLevel) << t << " s";
         ASSERT_EQ(userLevel->index(), walk.levelAt(t)) << t << " s";
     }
-    // The pin, for a location without a level (the map of a widget made while Off shows no level of
-    // its own): shown, at the user's place.
+    // The map joined the library's managers when it ran: it shows the user's level, the pin on it.
+    const auto last = widget->locationEventsHandler()->currentUserLocation();
+    ASSERT_TRUE(last && last->level());
+    const auto mapLevel = widget->mapViewController()->level();
+    ASSERT_TRUE(mapLevel) << "the map shows no level";
+    EXPECT_TRUE(mapLevel->isEqual(*last->level()));
+    EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
+    // And for a location without a level: shown, at the user's place.
     const auto outdoors = ZLVCalculatedLocation::initWithCoordinate(
         first->coordinate(), nullptr, ZLVCalculatedLocationTypeSatellite, ZLVCalculatedLocationStateCurrent,
         5.0, 0.0, 0.1, ZLVHeadingAccuracyClassNone);
