@@ -311,7 +311,9 @@ private:
                                             std::move(*value));
             }
         }
-        return ZLVPropertyListValue(std::move(dictionary));
+        // Made in place: a temporary's destruction inlined here reads to GCC 12 as a variant maybe used
+        // uninitialized (GCC bug 80635), the one warning a release build would print.
+        return std::optional<ZLVPropertyListValue>(std::in_place, std::move(dictionary));
     }
 
     std::vector<std::string> _skipped;
