@@ -92,21 +92,22 @@ void ZLVMapViewController::setUp() {
 
 void ZLVMapViewController::joinLibraryManagers() {
     const auto library = Zelvor::shared();
-    bool joined = false;
-    if (!_configurationManager) {
-        if ((_configurationManager = library->configurationManager())) {
-            _configurationManager->addListener(self());
-            _mapView->joinConfigurationManager(_configurationManager);
-            joined = true;
+    // Takes `found` for a manager not held yet; whether it did.
+    const auto join = [](auto& held, auto found) {
+        if (held || !found) {
+            return false;
         }
+        held = std::move(found);
+        return true;
+    };
+    const bool configurationJoined = join(_configurationManager, library->configurationManager());
+    const bool sitesJoined = join(_siteManager, library->siteManager());
+    join(_poiManager, library->poiManager());
+    if (configurationJoined) {
+        _configurationManager->addListener(self());
+        _mapView->joinConfigurationManager(_configurationManager);
     }
-    if (!_siteManager) {
-        joined = (_siteManager = library->siteManager()) != nullptr || joined;
-    }
-    if (!_poiManager) {
-        _poiManager = library->poiManager();
-    }
-    if (joined) {
+    if (configurationJoined || sitesJoined) {
         // Its geometry was made over the managers it had then.
         _siteGeometryManager = ZLVSiteGeometryManager::create(_mapView, _siteManager, _configurationManager);
     }
