@@ -1,12 +1,16 @@
 // Laying out a 300-view tree by its constraints (30 cards in a column inside the safe area, each holding
 // a row of 9 boxes), beside setting the same frames directly in code, as a program placing its views
-// by hand would.
+// by hand would. With ZELVOR_LAYOUT_SYSTEM_FILE set, the constrained tree's system is written there
+// once (ZLVLayoutSystem::write) for bench/layout_kiwi_bench.py, which times kiwisolver on it.
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVLayoutSolver.h"
 #include "platform/ui/views/ZLVWindow.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -70,8 +74,24 @@ LayoutBenchTree layoutBenchTree(bool constrained) {
     return tree;
 }
 
+void layoutBenchWriteSystem(ZLVWindow& window) {
+    const char* path = std::getenv("ZELVOR_LAYOUT_SYSTEM_FILE");
+    if (path == nullptr) {
+        return;
+    }
+    std::ofstream file(path);
+    ZLVLayoutSolver::setSystemObserver(
+        [&file](const ZLVLayoutSystem& system, const ZLVLayoutSystem::Solution& solution) {
+            system.write(file, "layout_solver_bench", solution);
+        });
+    window.setNeedsLayout();
+    window.layoutIfNeeded();
+    ZLVLayoutSolver::setSystemObserver(nullptr);
+}
+
 void BM_LayoutByConstraints(benchmark::State& state) {
     const LayoutBenchTree tree = layoutBenchTree(true);
+    layoutBenchWriteSystem(*tree.window);
     for (auto _ : state) {
         tree.window->setNeedsLayout();
         tree.window->layoutIfNeeded();

@@ -37,6 +37,8 @@ packages=(
     python3
     # the sample site's generator and its check (tools/sample-site)
     python3-shapely python3-numpy python3-scipy
+    # the layout oracle: layouts checked against kiwisolver's (tests/platform/ui/layout-oracle)
+    python3-kiwisolver
 )
 case "$mode" in fuzz | fuzz-build) packages+=(clang libclang-rt-14-dev) ;; esac
 

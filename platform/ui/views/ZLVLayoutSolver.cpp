@@ -5,6 +5,7 @@
 #include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
+#include "platform/ui/views/ZLVLayoutSystem.h"
 #include "platform/ui/views/ZLVUIRecorder.h"
 #include "platform/ui/views/ZLVView.h"
 
@@ -31,6 +32,11 @@ constexpr int kSolverClampRounds = 64;
 // How many systems one group's solve may build on trial to let a clamp go (each costs as much as a
 // round of it).
 constexpr int kSolverReleaseTrials = 16;
+
+ZLVLayoutSolver::SystemObserver& solveObserver() {
+    static ZLVLayoutSolver::SystemObserver observer;
+    return observer;
+}
 
 using SolverTerms = std::vector<std::pair<size_t, double>>;
 
@@ -246,6 +252,16 @@ public:
     void solve() {
         std::stable_sort(_rows.begin(), _rows.end(),
                          [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
+        if (solveObserver()) {
+            for (const double value : _defaults) {
+                _observed.addVariable(value);
+            }
+            for (const SolverRow& row : _rows) {
+                _observed.addRow({row.expression.terms, row.expression.constant, row.relation, row.priority,
+                                  row.constraint});
+            }
+            _observed.setVariableNames(variableNames());
+        }
         const size_t variables = _defaults.size();
         _values = _defaults;
         _determined.assign(variables, 0);
@@ -315,6 +331,30 @@ public:
         _defaults = std::move(defaults);
         _itemOfVariable = std::move(itemOfVariable);
         _system = SolverSystem(0);
+        if (solveObserver()) {
+            ZLVLayoutSystem::Solution solution{_values, _determined, {}};
+            for (size_t index = 0; index < _observed.rows().size(); ++index) {
+                if (_conflicting.count(_observed.rows()[index].constraint) != 0) {
+                    solution.conflicts.push_back(index);
+                }
+            }
+            solveObserver()(_observed, solution);
+        }
+    }
+
+    // "ZLVView(box).x"-like names of the variables, for an exported system.
+    std::vector<std::string> variableNames() const {
+        static const char* const names[] = {"x", "width", "y", "height"};
+        std::vector<std::string> result(_defaults.size());
+        for (const SolverItem& item : _items) {
+            if (item.firstVariable != kSolverNone) {
+                const std::string description = item.item->layoutDescription();
+                for (size_t offset = 0; offset < 4; ++offset) {
+                    result[item.firstVariable + offset] = description + "." + names[offset];
+                }
+            }
+        }
+        return result;
     }
 
     ZLVLayoutSolver::Findings takeFindings() { return std::move(_findings); }
@@ -393,6 +433,7 @@ private:
             }
         }
         for (const ZLVLayoutConstraint* constraint : conflicts) {
+            _conflicting.insert(constraint);
             _findings.conflicts.emplace_back(
                 constraint->description(),
                 constraint->holder() != nullptr ? constraint->holder()->layoutDescription() : "");
@@ -664,6 +705,8 @@ private:
     int _releaseTrials = 0;
     SolverSystem _system{0};
     ZLVLayoutSolver::Findings _findings;
+    ZLVLayoutSystem _observed;
+    std::unordered_set<const ZLVLayoutConstraint*> _conflicting;
 };
 
 } // namespace
@@ -689,6 +732,10 @@ ZLVLayoutSolver::Findings ZLVLayoutSolver::solve(ZLVView& root) {
     run.solve();
     run.apply();
     return run.takeFindings();
+}
+
+void ZLVLayoutSolver::setSystemObserver(SystemObserver observer) {
+    solveObserver() = std::move(observer);
 }
 
 void ZLVLayoutSolver::report(const Findings& findings) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/views/ZLVLayoutSystem.h"
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,11 @@ public:
 
     static Findings solve(ZLVView& root);
     static void report(const Findings& findings);
+
+    // Called with each system solve() solves and its solution, the variables named (a seam for the
+    // tests that check layouts against another solver); none by default.
+    using SystemObserver = std::function<void(const ZLVLayoutSystem&, const ZLVLayoutSystem::Solution&)>;
+    static void setSystemObserver(SystemObserver observer);
 
 private:
     // The safe-area (true) and margins (false) guides of the subtree.

@@ -340,6 +340,123 @@ TEST_F(LayoutTest, ManyIndependentPartsEachSettleAsOneDoesAlone) {
     expectNoReports();
 }
 
+// 120 boxes in a row, each 2 points after the one before, each wishing weakly for 5 points of width that
+// a required minimum of 10 overrules: one group of rows, where every minimum is met only once the wish
+// beside it yields. All of them hold, however many there are.
+TEST_F(LayoutTest, EveryMinimumOfALongRowHolds) {
+    constexpr int kBoxes = 120;
+    std::vector<std::shared_ptr<ZLVView>> boxes;
+    ZLVView* before = nullptr;
+    for (int index = 0; index < kBoxes; ++index) {
+        auto box = constrainedView();
+        window->addSubview(box);
+        auto wish = box->widthAnchor().constraintEqualToConstant(5);
+        wish->setPriority(ZLVLayoutPriority::defaultLow);
+        ZLVLayoutConstraint::activateConstraints({
+            wish,
+            box->widthAnchor().constraintGreaterThanOrEqualToConstant(10),
+            before != nullptr ? box->leadingAnchor().constraintEqualToAnchor(before->trailingAnchor(), 2)
+                              : box->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
+            box->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+            box->heightAnchor().constraintEqualToConstant(20),
+        });
+        before = box.get();
+        boxes.push_back(box);
+    }
+    window->layoutIfNeeded();
+    for (int index = 0; index < kBoxes; ++index) {
+        expectNear(boxes[index]->frame(), {12.0 * index, 0, 10, 20}, "box " + std::to_string(index));
+    }
+    expectNoReports();
+}
+
+// Priorities are levels: a stronger one outweighs any number of weaker ones, however far they are
+// broken; weaker ones then settle what the stronger leave open. Widths of one view, worked by hand.
+TEST_F(LayoutTest, AStrongerPriorityOutweighsAnyNumberOfWeakerOnes) {
+    struct Wish {
+        ZLVLayoutRelation relation;
+        double constant;
+        float priority;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Wish> wishes;
+        double width;
+    };
+    const auto equal = ZLVLayoutRelation::equal;
+    const auto atLeast = ZLVLayoutRelation::greaterThanOrEqual;
+    const auto atMost = ZLVLayoutRelation::lessThanOrEqual;
+    const std::vector<Case> cases{
+        {"one strong against three weak",
+         {{equal, 200, 251}, {equal, 100, 250}, {equal, 100, 250}, {equal, 100, 250}},
+         200},
+        {"a weak minimum above a stronger wish yields", {{equal, 200, 750}, {atLeast, 300, 500}}, 200},
+        {"a strong maximum under a weak wish holds", {{atMost, 150, 750}, {equal, 200, 500}}, 150},
+        {"the weaker settle what the stronger leave open",
+         {{atLeast, 100, 750}, {atMost, 300, 750}, {equal, 50, 500}, {equal, 400, 250}},
+         100},
+        {"three weak at one level: the middle one",
+         {{equal, 100, 250}, {equal, 120, 250}, {equal, 300, 250}},
+         120},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ZLVUIRecorder::shared().clear();
+        auto view = constrainedView();
+        window->addSubview(view);
+        ZLVLayoutConstraint::activateConstraints({
+            view->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
+            view->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+            view->heightAnchor().constraintEqualToConstant(10),
+        });
+        std::vector<std::shared_ptr<ZLVLayoutConstraint>> widths;
+        for (const Wish& wish : test.wishes) {
+            widths.push_back(wish.relation == equal
+                                 ? view->widthAnchor().constraintEqualToConstant(wish.constant)
+                             : wish.relation == atLeast
+                                 ? view->widthAnchor().constraintGreaterThanOrEqualToConstant(wish.constant)
+                                 : view->widthAnchor().constraintLessThanOrEqualToConstant(wish.constant));
+            widths.back()->setPriority(wish.priority);
+        }
+        ZLVLayoutConstraint::activateConstraints(widths);
+        window->layoutIfNeeded();
+        EXPECT_EQ(view->frame().size.width, test.width);
+        expectNoReports();
+        view->removeFromSuperview();
+    }
+}
+
+// Two equally weak wishes the room cannot both meet: any split between them is an optimum, so the
+// layout is ambiguous, and each keeps what it had as far as the split allows.
+TEST_F(LayoutTest, ATieBetweenEquallyWeakWishesIsAmbiguous) {
+    auto left = constrainedView();
+    auto right = constrainedView();
+    left->setAccessibilityIdentifier("left");
+    right->setAccessibilityIdentifier("right");
+    window->addSubview(left);
+    window->addSubview(right);
+    auto leftWish = left->widthAnchor().constraintEqualToConstant(100);
+    auto rightWish = right->widthAnchor().constraintEqualToConstant(100);
+    leftWish->setPriority(ZLVLayoutPriority::defaultLow);
+    rightWish->setPriority(ZLVLayoutPriority::defaultLow);
+    ZLVLayoutConstraint::activateConstraints({
+        leftWish,
+        rightWish,
+        left->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
+        right->leadingAnchor().constraintEqualToAnchor(left->trailingAnchor()),
+        right->trailingAnchor().constraintEqualToAnchor(window->trailingAnchor()),
+        left->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+        right->topAnchor().constraintEqualToAnchor(window->topAnchor()),
+        left->heightAnchor().constraintEqualToConstant(10),
+        right->heightAnchor().constraintEqualToConstant(10),
+    });
+    window->layoutIfNeeded();
+    EXPECT_EQ(reports("layoutAmbiguous"),
+              (std::vector<std::string>{"ZLVView(left) | width", "ZLVView(right) | x width"}));
+    EXPECT_EQ(left->frame().size.width + right->frame().size.width, 390);
+    EXPECT_EQ(reports("layoutConflict"), std::vector<std::string>{});
+}
+
 TEST_F(LayoutTest, WhatTheConstraintsLeaveFreeIsReportedAsAmbiguous) {
     auto view = constrainedView();
     view->setAccessibilityIdentifier("loose");
