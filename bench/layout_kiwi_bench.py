@@ -7,7 +7,8 @@ Runs the benchmark's BM_LayoutByConstraints (a whole layout pass of its 300-view
 built from the views, solved, the frames set), has it write the system it solves
 (ZELVOR_LAYOUT_SYSTEM_FILE), then times kiwisolver (Debian's python3-kiwisolver, through /usr/bin/python3)
 building a solver with every constraint of that system and solving it, and prints both and their ratio.
-Kiwisolver's figure counts the solve only (the constraints as kiwisolver objects are made beforehand),
+Both figures are processor time (a shared machine's load leaves them as they are), the median of their
+runs. Kiwisolver's counts the solve only (the constraints as kiwisolver objects are made beforehand),
 ours the whole pass. Required rows are required to kiwisolver; optional ones (the bench has none) take
 strengths by their priority's rank, a factor of 1000 apart from "strong" down.
 """
@@ -33,29 +34,23 @@ def kiwi_constraints(system):
     made = []
     for relation, priority, constant, _, terms, _ in system.rows:
         expression = kiwi.Expression([kiwi.Term(variables[v], c) for v, c in terms], constant)
-        if relation == "=":
-            constraint = expression == 0
-        elif relation == ">=":
-            constraint = expression >= 0
-        else:
-            constraint = expression <= 0
         if priority >= layout_oracle.REQUIRED:
             strength = "required"
         else:
             strength = max(1e-3, kiwi.strength.strong / 1000.0 ** optional.index(priority))
-        made.append(constraint | strength)
+        made.append(layout_oracle.kiwi_constraint(relation, expression, strength))
     return made
 
 
 def time_kiwi(constraints, repetitions):
     times = []
     for _ in range(repetitions):
-        start = time.perf_counter()
+        start = time.process_time()
         solver = kiwi.Solver()
         for constraint in constraints:
             solver.addConstraint(constraint)
         solver.updateVariables()
-        times.append(time.perf_counter() - start)
+        times.append(time.process_time() - start)
     return statistics.median(times)
 
 
@@ -71,7 +66,7 @@ def main():
         report = json.loads(result.stdout)
         ours = next(b for b in report["benchmarks"] if b["name"] == "BM_LayoutByConstraints")
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[ours["time_unit"]]
-        ours_ms = ours["real_time"] * scale
+        ours_ms = ours["cpu_time"] * scale
         system = layout_oracle.read_systems(path)[0]
     constraints = kiwi_constraints(system)
     kiwi_ms = time_kiwi(constraints, 50) * 1e3

@@ -16,22 +16,12 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr size_t kSolverNone = std::numeric_limits<size_t>::max();
-// Coefficients and residuals below these count as zero (points).
-constexpr double kSolverCoefficientEpsilon = 1e-9;
-constexpr double kSolverValueEpsilon = 1e-6;
-// Rounds of clamps that weaker rows broke before the solver settles for what it has (per group of rows
-// that share variables).
-constexpr int kSolverClampRounds = 64;
-// How many systems one group's solve may build on trial to let a clamp go (each costs as much as a
-// round of it).
-constexpr int kSolverReleaseTrials = 16;
 
 ZLVLayoutSolver::SystemObserver& solveObserver() {
     static ZLVLayoutSolver::SystemObserver observer;
@@ -64,132 +54,6 @@ struct SolverRow {
     ZLVLayoutRelation relation = ZLVLayoutRelation::equal;
     float priority = ZLVLayoutPriority::required;
     const ZLVLayoutConstraint* constraint = nullptr; // none for an intrinsic size
-};
-
-// The equalities taken so far, reduced: each pivot variable is a constant plus multiples of variables
-// that are no pivot (free ones).
-class SolverSystem {
-public:
-    enum class Outcome { added, redundant, inconsistent };
-
-    explicit SolverSystem(size_t variables)
-        : _pivotOf(variables, kSolverNone), _users(variables), _scratch(variables, 0.0),
-          _marked(variables, 0) {}
-
-    // `residual` is the expression's value when the equalities taken fix it.
-    Outcome add(const SolverExpression& expression, double& residual) {
-        double constant = expression.constant;
-        for (const auto& [variable, coefficient] : expression.terms) {
-            const size_t pivot = _pivotOf[variable];
-            if (pivot == kSolverNone) {
-                accumulate(variable, coefficient);
-                continue;
-            }
-            constant += coefficient * _pivots[pivot].constant;
-            for (const auto& [free, factor] : _pivots[pivot].terms) {
-                accumulate(free, coefficient * factor);
-            }
-        }
-        SolverTerms reduced = collect();
-        if (reduced.empty()) {
-            residual = constant;
-            return std::abs(constant) < kSolverValueEpsilon ? Outcome::redundant : Outcome::inconsistent;
-        }
-        // The largest coefficient keeps the division well conditioned.
-        const auto chosen =
-            std::max_element(reduced.begin(), reduced.end(), [](const auto& a, const auto& b) {
-                return std::abs(a.second) < std::abs(b.second);
-            });
-        const size_t variable = chosen->first;
-        const double divisor = chosen->second;
-        Pivot pivot{variable, {}, -constant / divisor};
-        for (const auto& [free, coefficient] : reduced) {
-            if (free != variable) {
-                pivot.terms.emplace_back(free, -coefficient / divisor);
-            }
-        }
-        // The new pivot is no longer free: the others name it no more.
-        const size_t index = _pivots.size();
-        const std::vector<size_t> users = std::move(_users[variable]);
-        _users[variable].clear();
-        for (const size_t user : users) {
-            Pivot& other = _pivots[user];
-            const auto at = std::find_if(other.terms.begin(), other.terms.end(),
-                                         [&](const auto& term) { return term.first == variable; });
-            if (at == other.terms.end()) {
-                continue;
-            }
-            const double factor = at->second;
-            other.terms.erase(at);
-            other.constant += factor * pivot.constant;
-            for (const auto& [free, coefficient] : other.terms) {
-                accumulate(free, coefficient);
-            }
-            for (const auto& [free, coefficient] : pivot.terms) {
-                accumulate(free, factor * coefficient);
-                _users[free].push_back(user);
-            }
-            other.terms = collect();
-        }
-        for (const auto& [free, coefficient] : pivot.terms) {
-            _users[free].push_back(index);
-        }
-        _pivotOf[variable] = _pivots.size();
-        _pivots.push_back(std::move(pivot));
-        return Outcome::added;
-    }
-
-    // Free variables take their value from `defaults`.
-    double value(size_t variable, const std::vector<double>& defaults) const {
-        const size_t pivot = _pivotOf[variable];
-        if (pivot == kSolverNone) {
-            return defaults[variable];
-        }
-        double sum = _pivots[pivot].constant;
-        for (const auto& [free, coefficient] : _pivots[pivot].terms) {
-            sum += coefficient * defaults[free];
-        }
-        return sum;
-    }
-
-    bool determined(size_t variable) const {
-        const size_t pivot = _pivotOf[variable];
-        return pivot != kSolverNone && _pivots[pivot].terms.empty();
-    }
-
-private:
-    struct Pivot {
-        size_t variable;
-        SolverTerms terms;
-        double constant;
-    };
-
-    void accumulate(size_t variable, double coefficient) {
-        if (_marked[variable] == 0) {
-            _marked[variable] = 1;
-            _scratch[variable] = 0.0;
-            _touched.push_back(variable);
-        }
-        _scratch[variable] += coefficient;
-    }
-    SolverTerms collect() {
-        SolverTerms terms;
-        for (const size_t variable : _touched) {
-            if (std::abs(_scratch[variable]) > kSolverCoefficientEpsilon) {
-                terms.emplace_back(variable, _scratch[variable]);
-            }
-            _marked[variable] = 0;
-        }
-        _touched.clear();
-        return terms;
-    }
-
-    std::vector<Pivot> _pivots;
-    std::vector<size_t> _pivotOf;
-    std::vector<std::vector<size_t>> _users; // per free variable, the pivots that may name it
-    std::vector<double> _scratch;
-    std::vector<char> _marked;
-    std::vector<size_t> _touched;
 };
 
 // A view or layout guide of the tree, its edges and sizes in the root's superview's coordinates
@@ -236,125 +100,36 @@ public:
                 addIntrinsicSize(item);
             }
         }
-        _itemOfVariable.assign(_defaults.size(), kSolverNone);
-        for (size_t index = 0; index < _items.size(); ++index) {
-            if (_items[index].firstVariable != kSolverNone) {
-                for (size_t offset = 0; offset < 4; ++offset) {
-                    _itemOfVariable[_items[index].firstVariable + offset] = index;
-                }
-            }
-        }
     }
 
-    // Rows that share no variable cannot affect each other: each group of rows linked through their
-    // variables is solved on its own, with its own rounds and trials, so that a tree of many independent
-    // parts (a table's cells) neither pays for the others' rounds nor runs out of them on their account.
-    void solve() {
-        std::stable_sort(_rows.begin(), _rows.end(),
-                         [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
+    // The rows as a system over the frames' variables, solved exactly.
+    void solve(bool named) {
+        ZLVLayoutSystem system;
+        for (const double value : _defaults) {
+            system.addVariable(value);
+        }
+        for (SolverRow& row : _rows) {
+            system.addRow({std::move(row.expression.terms), row.expression.constant, row.relation,
+                           row.priority, row.constraint});
+        }
+        _rows.clear();
+        if (named) {
+            system.setVariableNames(variableNames());
+        }
+        ZLVLayoutSystem::Solution solution = system.solve();
+        for (const size_t index : solution.conflicts) {
+            const ZLVLayoutConstraint* constraint = system.rows()[index].constraint;
+            if (constraint != nullptr) {
+                _findings.conflicts.emplace_back(
+                    constraint->description(),
+                    constraint->holder() != nullptr ? constraint->holder()->layoutDescription() : "");
+            }
+        }
         if (solveObserver()) {
-            for (const double value : _defaults) {
-                _observed.addVariable(value);
-            }
-            for (const SolverRow& row : _rows) {
-                _observed.addRow({row.expression.terms, row.expression.constant, row.relation, row.priority,
-                                  row.constraint});
-            }
-            _observed.setVariableNames(variableNames());
+            solveObserver()(system, solution);
         }
-        const size_t variables = _defaults.size();
-        _values = _defaults;
-        _determined.assign(variables, 0);
-        std::vector<SolverRow> rows = std::move(_rows);
-        std::vector<double> defaults = std::move(_defaults);
-        std::vector<size_t> itemOfVariable = std::move(_itemOfVariable);
-
-        std::vector<size_t> group(variables);
-        for (size_t variable = 0; variable < variables; ++variable) {
-            group[variable] = variable;
-        }
-        const auto root = [&group](size_t variable) {
-            while (group[variable] != variable) {
-                group[variable] = group[group[variable]];
-                variable = group[variable];
-            }
-            return variable;
-        };
-        for (const SolverRow& row : rows) {
-            for (const auto& [variable, coefficient] : row.expression.terms) {
-                group[root(variable)] = root(row.expression.terms.front().first);
-            }
-        }
-        // The groups in the order of their first row (strongest first); rows without a variable only
-        // check for conflicts and go with the first group.
-        std::unordered_map<size_t, size_t> groupIndex;
-        std::vector<std::vector<size_t>> groupRows;
-        for (size_t index = 0; index < rows.size(); ++index) {
-            const auto& terms = rows[index].expression.terms;
-            const size_t key = terms.empty() ? kSolverNone : root(terms.front().first);
-            const auto [at, added] = groupIndex.emplace(key, groupRows.size());
-            if (added) {
-                groupRows.emplace_back();
-            }
-            groupRows[at->second].push_back(index);
-        }
-
-        std::vector<size_t> local(variables, kSolverNone);
-        for (const auto& members : groupRows) {
-            std::vector<size_t> global;
-            _rows.clear();
-            for (const size_t index : members) {
-                SolverRow row = rows[index];
-                for (auto& [variable, coefficient] : row.expression.terms) {
-                    if (local[variable] == kSolverNone) {
-                        local[variable] = global.size();
-                        global.push_back(variable);
-                    }
-                    variable = local[variable];
-                }
-                _rows.push_back(std::move(row));
-            }
-            _defaults.assign(global.size(), 0.0);
-            _itemOfVariable.assign(global.size(), kSolverNone);
-            for (size_t variable = 0; variable < global.size(); ++variable) {
-                _defaults[variable] = defaults[global[variable]];
-                _itemOfVariable[variable] = itemOfVariable[global[variable]];
-            }
-            solveGroup();
-            for (size_t variable = 0; variable < global.size(); ++variable) {
-                _values[global[variable]] = _system.value(variable, _defaults);
-                _determined[global[variable]] = _system.determined(variable) ? 1 : 0;
-                local[global[variable]] = kSolverNone;
-            }
-        }
-        _rows = std::move(rows);
-        _defaults = std::move(defaults);
-        _itemOfVariable = std::move(itemOfVariable);
-        _system = SolverSystem(0);
-        if (solveObserver()) {
-            ZLVLayoutSystem::Solution solution{_values, _determined, {}};
-            for (size_t index = 0; index < _observed.rows().size(); ++index) {
-                if (_conflicting.count(_observed.rows()[index].constraint) != 0) {
-                    solution.conflicts.push_back(index);
-                }
-            }
-            solveObserver()(_observed, solution);
-        }
-    }
-
-    // "ZLVView(box).x"-like names of the variables, for an exported system.
-    std::vector<std::string> variableNames() const {
-        static const char* const names[] = {"x", "width", "y", "height"};
-        std::vector<std::string> result(_defaults.size());
-        for (const SolverItem& item : _items) {
-            if (item.firstVariable != kSolverNone) {
-                const std::string description = item.item->layoutDescription();
-                for (size_t offset = 0; offset < 4; ++offset) {
-                    result[item.firstVariable + offset] = description + "." + names[offset];
-                }
-            }
-        }
-        return result;
+        _values = std::move(solution.values);
+        _determined = std::move(solution.determined);
     }
 
     ZLVLayoutSolver::Findings takeFindings() { return std::move(_findings); }
@@ -398,48 +173,6 @@ public:
     }
 
 private:
-    // The rounds on the rows in _rows, over the variables of _defaults (one group of them).
-    void solveGroup() {
-        _releaseTrials = 0;
-        // Clamps taken as equalities: added after the rest while they fit, and in their place among
-        // the others once a weaker row stood in their way.
-        std::vector<char> taken(_rows.size(), 0);
-        std::vector<const ZLVLayoutConstraint*> conflicts;
-        for (int round = 0;; ++round) {
-            _system = SolverSystem(_defaults.size());
-            conflicts.clear();
-            for (size_t index = 0; index < _rows.size(); ++index) {
-                const SolverRow& row = _rows[index];
-                if (row.relation != ZLVLayoutRelation::equal && taken[index] == 0) {
-                    continue;
-                }
-                double residual = 0.0;
-                if (_system.add(row.expression, residual) == SolverSystem::Outcome::inconsistent &&
-                    !satisfies(row, residual) && row.priority >= ZLVLayoutPriority::required &&
-                    row.constraint != nullptr) {
-                    conflicts.push_back(row.constraint);
-                }
-            }
-            if (round == kSolverClampRounds || !takeBrokenClamps(taken)) {
-                break;
-            }
-        }
-        // Clamps met exactly fix what they can, so that a layout found once stays unambiguous.
-        for (size_t index = 0; index < _rows.size(); ++index) {
-            const SolverRow& row = _rows[index];
-            if (taken[index] == 0 && std::abs(evaluate(row.expression)) < kSolverValueEpsilon) {
-                double residual = 0.0;
-                _system.add(row.expression, residual);
-            }
-        }
-        for (const ZLVLayoutConstraint* constraint : conflicts) {
-            _conflicting.insert(constraint);
-            _findings.conflicts.emplace_back(
-                constraint->description(),
-                constraint->holder() != nullptr ? constraint->holder()->layoutDescription() : "");
-        }
-    }
-
     size_t newVariables(double x, double width, double y, double height) {
         const size_t first = _defaults.size();
         _defaults.insert(_defaults.end(), {x, width, y, height});
@@ -607,90 +340,19 @@ private:
         }
     }
 
-    double evaluate(const SolverExpression& expression) const { return evaluate(expression, _system); }
-    double evaluate(const SolverExpression& expression, const SolverSystem& system) const {
-        double sum = expression.constant;
-        for (const auto& [variable, coefficient] : expression.terms) {
-            sum += coefficient * system.value(variable, _defaults);
-        }
-        return sum;
-    }
-
-    static bool satisfies(const SolverRow& row, double value) {
-        switch (row.relation) {
-        case ZLVLayoutRelation::lessThanOrEqual:
-            return value <= kSolverValueEpsilon;
-        case ZLVLayoutRelation::greaterThanOrEqual:
-            return value >= -kSolverValueEpsilon;
-        case ZLVLayoutRelation::equal:
-            return std::abs(value) < kSolverValueEpsilon;
-        }
-        return false;
-    }
-
-    // Adds the clamps the values break, strongest first, until none is broken; true when one did not
-    // fit after the rows already taken, so that the system must be built again with it in its place.
-    bool takeBrokenClamps(std::vector<char>& taken) {
-        for (bool added = true; added;) {
-            added = false;
-            for (size_t index = 0; index < _rows.size(); ++index) {
-                const SolverRow& row = _rows[index];
-                if (taken[index] != 0 || row.relation == ZLVLayoutRelation::equal ||
-                    satisfies(row, evaluate(row.expression))) {
-                    continue;
-                }
-                taken[index] = 1;
-                double residual = 0.0;
-                if (_system.add(row.expression, residual) == SolverSystem::Outcome::inconsistent &&
-                    !satisfies(row, residual)) {
-                    releaseClampInTheWay(taken, index);
-                    return true;
-                }
-                added = true;
-            }
-        }
-        return false;
-    }
-
-    // A clamp taken as an equality earlier may be what keeps the clamp just taken from holding, while
-    // it would hold with slack once that one is met: a card at least as wide as its spinner's margins
-    // and as its label's text takes the wider of the two. The first such clamp is let go.
-    // Only clamps on the blocked row's own items, their superviews or their siblings are tried, within a
-    // budget per group: a large one must not pay a system per clamp it holds.
-    void releaseClampInTheWay(std::vector<char>& taken, size_t blocked) {
-        std::unordered_set<size_t> near;
-        for (const auto& [variable, coefficient] : _rows[blocked].expression.terms) {
-            const size_t item = _itemOfVariable[variable];
-            near.insert(item);
-            near.insert(_items[item].parent);
-        }
-        const auto isNear = [&](const SolverRow& row) {
-            return std::any_of(row.expression.terms.begin(), row.expression.terms.end(),
-                               [&](const auto& term) {
-                                   const size_t item = _itemOfVariable[term.first];
-                                   return near.count(item) != 0 || near.count(_items[item].parent) != 0;
-                               });
-        };
-        for (size_t candidate = 0; candidate < _rows.size() && _releaseTrials < kSolverReleaseTrials;
-             ++candidate) {
-            if (candidate == blocked || taken[candidate] == 0 || !isNear(_rows[candidate])) {
-                continue;
-            }
-            ++_releaseTrials;
-            SolverSystem trial(_defaults.size());
-            for (size_t index = 0; index < _rows.size(); ++index) {
-                const SolverRow& row = _rows[index];
-                if (index != candidate && (row.relation == ZLVLayoutRelation::equal || taken[index] != 0)) {
-                    double residual = 0.0;
-                    trial.add(row.expression, residual);
+    // "ZLVView(box).x"-like names of the variables, for an exported system.
+    std::vector<std::string> variableNames() const {
+        static const char* const names[] = {"x", "width", "y", "height"};
+        std::vector<std::string> result(_defaults.size());
+        for (const SolverItem& item : _items) {
+            if (item.firstVariable != kSolverNone) {
+                const std::string description = item.item->layoutDescription();
+                for (size_t offset = 0; offset < 4; ++offset) {
+                    result[item.firstVariable + offset] = description + "." + names[offset];
                 }
             }
-            if (satisfies(_rows[blocked], evaluate(_rows[blocked].expression, trial)) &&
-                satisfies(_rows[candidate], evaluate(_rows[candidate].expression, trial))) {
-                taken[candidate] = 0;
-                return;
-            }
         }
+        return result;
     }
 
     const SolverDerivedGuides _derived;
@@ -698,15 +360,10 @@ private:
     std::unordered_map<const ZLVLayoutItem*, size_t> _index;
     std::vector<SolverRow> _rows;
     std::vector<double> _defaults;
-    std::vector<size_t> _itemOfVariable; // each variable's item
-    // What the groups' systems gave each variable, and whether it fixed it.
+    // What the system gave each variable, and whether it fixed it.
     std::vector<double> _values;
     std::vector<char> _determined;
-    int _releaseTrials = 0;
-    SolverSystem _system{0};
     ZLVLayoutSolver::Findings _findings;
-    ZLVLayoutSystem _observed;
-    std::unordered_set<const ZLVLayoutConstraint*> _conflicting;
 };
 
 } // namespace
@@ -729,7 +386,7 @@ ZLVLayoutSolver::Findings ZLVLayoutSolver::solve(ZLVView& root) {
     collectDerivedGuides(root, guides);
     SolverRun run(SolverDerivedGuides(guides.begin(), guides.end()));
     run.collect(root);
-    run.solve();
+    run.solve(static_cast<bool>(solveObserver()));
     run.apply();
     return run.takeFindings();
 }

@@ -20,15 +20,19 @@ class ZLVView;
 // safe-area insets the view has when the pass starts, the margins guide its bounds less its layout
 // margins. Computed in the root's superview's coordinates, ignoring transforms.
 //
-// Constraints are taken from the highest priority down, in the order their holders were met (depth
-// first, back to front) and each holder activated them: an equality joins the ones taken unless they
-// already fix its value otherwise; `<=` and `>=` are clamps, taken as equalities when the values
-// found so far break them (the strongest broken one first, until none is broken). A view with an
-// intrinsic content size gets `size >= intrinsic` at its compression resistance and `size <=
-// intrinsic` at its hugging priority. A hidden arranged view's own size rules (on it alone) are left
-// out: its stack gives it no room. A required constraint that cannot hold is a conflict; a lower
-// one that cannot simply yields. A frame value that the constraints leave free keeps its value from
-// before and makes the layout ambiguous.
+// The constraints are rows of a linear system (ZLVLayoutSystem) solved exactly, as Cassowary solves
+// them: a required constraint holds unless it conflicts with the required ones taken before it (from
+// the highest priority down, in the order their holders were met, depth first, back to front, and each
+// holder activated them); then, priority by priority from the strongest, the optional ones are broken
+// as little as they can be (the sum of how far each misses, in points), and a stronger priority always
+// wins over any number of weaker ones. A view with an intrinsic content size gets `size >= intrinsic`
+// at its compression resistance and `size <= intrinsic` at its hugging priority. A hidden arranged
+// view's own size rules (on it alone) are left out: its stack gives it no room. A required constraint
+// that cannot hold is a conflict; a lower one that cannot simply yields. A frame value that the
+// optimum leaves free makes the layout ambiguous and keeps its value from before, or the nearest value
+// the optimum allows.
+//
+// The solve takes a root and the subtree under it alone: views outside it are not read.
 //
 // Conflicts and ambiguities are found by solve and told by report: logged as warnings and recorded
 // (ZLVUIRecorder) as

@@ -19,6 +19,8 @@ class ZLVLayoutConstraint;
 //     and left out;
 //   - a value that the optimum leaves free (ambiguous) takes the value nearest its value before that
 //     keeps the optimum.
+// solve() finds the optimum exactly (ZLVLayoutTableau), over each group of rows that share variables
+// apart. The rows are taken from the strongest priority down, in their order within a priority.
 class ZLVLayoutSystem {
 public:
     using Terms = std::vector<std::pair<size_t, double>>; // variable, coefficient
@@ -48,6 +50,8 @@ public:
     const std::vector<double>& valuesBefore() const { return _before; }
     const std::vector<Row>& rows() const { return _rows; }
     const std::vector<std::string>& variableNames() const { return _names; }
+
+    Solution solve() const;
 
     // The system and a solution of it as text, for tools that check or time it elsewhere:
     //   system NAME

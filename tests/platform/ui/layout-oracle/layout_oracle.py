@@ -92,6 +92,17 @@ def read_systems(path):
     return systems
 
 
+def kiwi_constraint(relation, expression, strength="required"):
+    """expression REL 0 at the strength, for kiwisolver."""
+    if relation == "=":
+        made = expression == 0
+    elif relation == ">=":
+        made = expression >= 0
+    else:
+        made = expression <= 0
+    return made | strength
+
+
 def violation(relation, value):
     if relation == "=":
         return abs(value)
@@ -128,13 +139,7 @@ class Component:
         return expression
 
     def constraint(self, relation, expression, strength="required"):
-        if relation == "=":
-            made = expression == 0
-        elif relation == ">=":
-            made = expression >= 0
-        else:
-            made = expression <= 0
-        return made | strength
+        return kiwi_constraint(relation, expression, strength)
 
     def solve(self):
         rows = self.system.rows
