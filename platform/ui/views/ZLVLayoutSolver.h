@@ -21,9 +21,9 @@ class ZLVView;
 // margins. Computed in the root's superview's coordinates, ignoring transforms.
 //
 // The constraints are rows of a linear system (ZLVLayoutSystem) solved exactly, as Cassowary solves
-// them: a required constraint holds unless it conflicts with the required ones taken before it (from
-// the highest priority down, in the order their holders were met, depth first, back to front, and each
-// holder activated them); then, priority by priority from the strongest, the optional ones are broken
+// them: a required constraint holds unless it conflicts with the required ones taken before it (the
+// equalities before the inequalities, each in the order their holders were met, depth first, back to
+// front, and each holder activated them); then, priority by priority from the strongest, the optional ones are broken
 // as little as they can be (the sum of how far each misses, in points), and a stronger priority always
 // wins over any number of weaker ones. A view with an intrinsic content size gets `size >= intrinsic`
 // at its compression resistance and `size <= intrinsic` at its hugging priority. A hidden arranged

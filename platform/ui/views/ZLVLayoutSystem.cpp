@@ -39,8 +39,14 @@ ZLVLayoutSystem::Solution ZLVLayoutSystem::solve() const {
 
     std::vector<size_t> order(_rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return _rows[a].priority > _rows[b].priority; });
+    // From the strongest priority down; among the required rows the equalities first, so that an
+    // inequality is what yields to an equality it conflicts with.
+    const auto rank = [this](size_t index) {
+        const Row& row = _rows[index];
+        return std::make_pair(-row.priority, row.priority >= ZLVLayoutPriority::required &&
+                                                 row.relation != ZLVLayoutRelation::equal);
+    };
+    std::stable_sort(order.begin(), order.end(), [&rank](size_t a, size_t b) { return rank(a) < rank(b); });
 
     // Rows that share no variable cannot affect each other: each group of rows linked through their
     // variables is a tableau of its own, so that a tree of many independent parts (a table's cells)

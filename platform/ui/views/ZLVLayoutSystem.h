@@ -15,12 +15,12 @@ class ZLVLayoutConstraint;
 // below it optional). What the layout model means by them:
 //   - every optional priority is a level of its own, and a stronger level's violation outweighs any
 //     number of violations at weaker ones; at one level the violations add up (points);
-//   - required rows are taken in their order: one that cannot hold with those before it is a conflict
-//     and left out;
+//   - required rows are taken in their order, the equalities before the inequalities: one that cannot
+//     hold with those taken before it is a conflict and left out;
 //   - a value that the optimum leaves free (ambiguous) takes the value nearest its value before that
 //     keeps the optimum.
 // solve() finds the optimum exactly (ZLVLayoutTableau), over each group of rows that share variables
-// apart. The rows are taken from the strongest priority down, in their order within a priority.
+// apart.
 class ZLVLayoutSystem {
 public:
     using Terms = std::vector<std::pair<size_t, double>>; // variable, coefficient

@@ -22,7 +22,7 @@ sum is minimised, and the minimum found is then pinned as a required bound on th
 level is solved. That is exactly "a higher priority dominates any number of lower ones", with
 kiwisolver doing every solve; within a level the violations add up in points, as in our solver.
 
-Required rows are added in file order; one that kiwisolver refuses (UnsatisfiableConstraint) is a
+Required rows are added in file order, the equalities before the inequalities; one that kiwisolver refuses (UnsatisfiableConstraint) is a
 conflict and left out (kiwisolver's solver is rebuilt without it: after the refusal its state is not
 to be trusted).
 
@@ -143,7 +143,8 @@ class Component:
 
     def solve(self):
         rows = self.system.rows
-        required = [i for i in self.rows if rows[i][1] >= REQUIRED]
+        # Equalities first, then inequalities, each in file order: our solver's order.
+        required = sorted((i for i in self.rows if rows[i][1] >= REQUIRED), key=lambda i: rows[i][0] != "=")
         accepted = []
         conflicts = []
         solver = kiwi.Solver()
