@@ -205,8 +205,12 @@ void ZLVPopupView::updateColumnHugging() {
     const auto wrapping = std::dynamic_pointer_cast<ZLVTextView>(_messageTextView);
     const bool scrolls = wrapping && !wrapping->isHidden() &&
                          !(wrapping->heightConstraint() && wrapping->heightConstraint()->isActive());
-    _containerStackView->setContentHuggingPriority(
-        scrolls ? ZLVLayoutPriority::defaultLow : ZLVLayoutPriority::defaultLow + 1, ZLVLayoutAxis::vertical);
+    // While the message scrolls the card's reach for the top outweighs the column's hugging (they would
+    // tie at one priority, and the column, which grows twice as fast as the centred card's top rises,
+    // would win); once the message fits, the hugging outweighs it.
+    _containerStackView->setContentHuggingPriority(scrolls ? ZLVLayoutPriority::defaultLow - 1
+                                                           : ZLVLayoutPriority::defaultLow + 1,
+                                                   ZLVLayoutAxis::vertical);
 }
 
 void ZLVPopupView::messageWrappingDidChange() {

@@ -109,6 +109,9 @@ void ZLVPoiLocationDetailsView::buildLayout() {
     });
 
     _fromLabel->setText(ZLVStrings::stringForKey("From:"));
+    // "From:" keeps to its text and the start's label beside it takes the rest of the row: at one
+    // hugging priority either could, and the layout would be ambiguous.
+    _fromLabel->setContentHuggingPriority(ZLVLayoutPriority::defaultLow + 1, ZLVLayoutAxis::horizontal);
     addSubview(_fromLabel);
     ZLVLayoutConstraint::activateConstraints({
         _fromLabel->topAnchor().constraintEqualToAnchor(_locationLabel->bottomAnchor()),
