@@ -77,11 +77,7 @@ TEST(GeneratedLayoutOracleTest, EverySystemSolvesToKiwisolversOptimum) {
         }
     }
     file.close();
-    const LayoutOracleVerdict verdict = runLayoutOracle(folder.file("systems.txt"));
-    EXPECT_EQ(verdict.status, 0) << verdict.output;
-    EXPECT_NE(verdict.output.find("layout oracle: " + std::to_string(written) + " systems"),
-              std::string::npos)
-        << verdict.output;
+    expectTheOracleAgrees(folder.file("systems.txt"), written);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 inline constexpr const char* kLayoutOraclePython = "/usr/bin/python3";
@@ -32,4 +34,13 @@ inline LayoutOracleVerdict runLayoutOracle(const std::string& path) {
     const int status = pclose(pipe);
     verdict.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return verdict;
+}
+
+// The script read all `systems` of the file and found every one as ours.
+inline void expectTheOracleAgrees(const std::string& path, size_t systems) {
+    const LayoutOracleVerdict verdict = runLayoutOracle(path);
+    EXPECT_EQ(verdict.status, 0) << verdict.output;
+    EXPECT_NE(verdict.output.find("layout oracle: " + std::to_string(systems) + " systems"),
+              std::string::npos)
+        << verdict.output;
 }

@@ -106,11 +106,7 @@ TEST(WidgetDemoLayoutOracleTest, EveryLayoutOfTheShortScriptIsKiwisolversOptimum
     // The search list of the mall's shops: some 1,900 views, some 1,450 of them (and guides) laid out by
     // their constraints.
     EXPECT_GT(largest, 1400u);
-    const LayoutOracleVerdict verdict = runLayoutOracle(folder.file("systems.txt"));
-    EXPECT_EQ(verdict.status, 0) << verdict.output;
-    EXPECT_NE(verdict.output.find("layout oracle: " + std::to_string(written) + " systems"),
-              std::string::npos)
-        << verdict.output;
+    expectTheOracleAgrees(folder.file("systems.txt"), written);
 }
 
 } // namespace

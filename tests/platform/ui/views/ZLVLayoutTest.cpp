@@ -54,6 +54,18 @@ void pinEdges(ZLVView& view, const ZLVLayoutItem& item, double inset) {
     });
 }
 
+// A view at the window's top leading corner, 10 high, for a test to give its width constraints.
+std::shared_ptr<ZLVView> widthProbe(ZLVView& window) {
+    auto view = constrainedView();
+    window.addSubview(view);
+    ZLVLayoutConstraint::activateConstraints({
+        view->leadingAnchor().constraintEqualToAnchor(window.leadingAnchor()),
+        view->topAnchor().constraintEqualToAnchor(window.topAnchor()),
+        view->heightAnchor().constraintEqualToConstant(10),
+    });
+    return view;
+}
+
 void expectNear(const ZLVRect& actual, const ZLVRect& expected, const std::string& what) {
     EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9) << what;
     EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << what;
@@ -162,13 +174,7 @@ TEST_F(LayoutTest, ClampsAndPrioritiesDecideAndOnlyRequiredDisagreementsAreRepor
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         ZLVUIRecorder::shared().clear();
-        auto view = constrainedView();
-        window->addSubview(view);
-        ZLVLayoutConstraint::activateConstraints({
-            view->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
-            view->topAnchor().constraintEqualToAnchor(window->topAnchor()),
-            view->heightAnchor().constraintEqualToConstant(10),
-        });
+        auto view = widthProbe(*window);
         std::vector<std::shared_ptr<ZLVLayoutConstraint>> widths;
         for (const auto& [constant, priority] : test.equalWidths) {
             widths.push_back(view->widthAnchor().constraintEqualToConstant(constant));
@@ -402,13 +408,7 @@ TEST_F(LayoutTest, AStrongerPriorityOutweighsAnyNumberOfWeakerOnes) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         ZLVUIRecorder::shared().clear();
-        auto view = constrainedView();
-        window->addSubview(view);
-        ZLVLayoutConstraint::activateConstraints({
-            view->leadingAnchor().constraintEqualToAnchor(window->leadingAnchor()),
-            view->topAnchor().constraintEqualToAnchor(window->topAnchor()),
-            view->heightAnchor().constraintEqualToConstant(10),
-        });
+        auto view = widthProbe(*window);
         std::vector<std::shared_ptr<ZLVLayoutConstraint>> widths;
         for (const Wish& wish : test.wishes) {
             widths.push_back(wish.relation == equal
