@@ -23,9 +23,9 @@ class ZLVView;
 // The constraints are rows of a linear system (ZLVLayoutSystem) solved exactly, as Cassowary solves
 // them: a required constraint holds unless it conflicts with the required ones taken before it (the
 // equalities before the inequalities, each in the order their holders were met, depth first, back to
-// front, and each holder activated them); then, priority by priority from the strongest, the optional ones are broken
-// as little as they can be (the sum of how far each misses, in points), and a stronger priority always
-// wins over any number of weaker ones. A view with an intrinsic content size gets `size >= intrinsic`
+// front, and each holder activated them); then, priority by priority from the strongest, the optional ones
+// are broken as little as they can be (the sum of how far each misses, in points), and a stronger priority
+// always wins over any number of weaker ones. A view with an intrinsic content size gets `size >= intrinsic`
 // at its compression resistance and `size <= intrinsic` at its hugging priority. A hidden arranged
 // view's own size rules (on it alone) are left out: its stack gives it no room. A required constraint
 // that cannot hold is a conflict; a lower one that cannot simply yields. A frame value that the
