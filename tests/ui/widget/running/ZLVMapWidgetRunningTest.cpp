@@ -770,15 +770,18 @@ TEST_F(MapWidgetRunningTest, ATapOnAShopsSymbolShowsItsDetailsAndATapOnTheMapRet
     settle();
     window->layoutIfNeeded();
     EXPECT_EQ(drawer->currentState(), ZLVDrawerState::collapsed);
-    // The bottom corners sit right above the drawer.
+    // The bottom corners sit right above the drawer; the collapsed details leave the tracking button
+    // out of them (the exit button alone shows), so its corner's stack is what sits there.
     const auto tracking = widget->mapTrackingModeButton();
     ASSERT_TRUE(tracking && tracking->superview());
+    EXPECT_TRUE(tracking->isHidden());
     const ZLVRect drawerFrame = inWindow(*drawer->view());
     EXPECT_NEAR(drawerFrame.origin.y,
                 844.0 - (*details->drawerContentHeight(*drawer, ZLVDrawerState::collapsed) + 34.0 + 20.0),
                 0.5);
-    EXPECT_LE(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y + 0.5);
-    EXPECT_GT(inWindow(*tracking).origin.y + inWindow(*tracking).size.height, drawerFrame.origin.y - 40.0);
+    const ZLVRect corner = inWindow(*tracking->superview());
+    EXPECT_LE(corner.origin.y + corner.size.height, drawerFrame.origin.y + 0.5);
+    EXPECT_GT(corner.origin.y + corner.size.height, drawerFrame.origin.y - 40.0);
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-poi-details", scratch)));
 
     // A tap on the empty map, away from every symbol: back to the search.
