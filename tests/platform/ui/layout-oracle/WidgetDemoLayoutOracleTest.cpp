@@ -5,12 +5,14 @@
 // solution is an optimum where they leave values free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "examples/widget_demo/WidgetDemoRun.h"
 #include "platform/ui/views/ZLVLayoutSolver.h"
@@ -47,6 +49,37 @@ private:
     std::string _notes;
 };
 
+// A system and its solution as numbers alone (the names left out), for telling the ones met again
+// without writing each as text: the walk solves thousands.
+size_t systemHash(const ZLVLayoutSystem& system, const ZLVLayoutSystem::Solution& solution) {
+    size_t hash = system.variableCount();
+    const auto mix = [&hash](auto value) {
+        hash ^= std::hash<decltype(value)>{}(value) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    for (const double before : system.valuesBefore()) {
+        mix(before);
+    }
+    for (const auto& row : system.rows()) {
+        mix(row.constant);
+        mix(static_cast<int>(row.relation));
+        mix(row.priority);
+        for (const auto& [variable, coefficient] : row.terms) {
+            mix(variable);
+            mix(coefficient);
+        }
+    }
+    for (const double value : solution.values) {
+        mix(value);
+    }
+    for (const char determined : solution.determined) {
+        mix(determined);
+    }
+    for (const size_t conflict : solution.conflicts) {
+        mix(conflict);
+    }
+    return hash;
+}
+
 TEST(WidgetDemoLayoutOracleTest, EveryLayoutOfTheShortScriptIsKiwisolversOptimum) {
     const TempFolder folder;
     StepTracker steps;
@@ -58,21 +91,21 @@ TEST(WidgetDemoLayoutOracleTest, EveryLayoutOfTheShortScriptIsKiwisolversOptimum
     std::ofstream file(folder.file("systems.txt"));
     std::string step;
     size_t ofTheStep = 0;
-    std::string lastOfTheStep;
+    std::optional<std::pair<ZLVLayoutSystem, ZLVLayoutSystem::Solution>> lastOfTheStep;
+    std::string lastName;
     size_t written = 0;
     size_t largest = 0;
     const auto writeLast = [&] {
-        if (!lastOfTheStep.empty()) {
-            file << lastOfTheStep;
-            lastOfTheStep.clear();
+        if (lastOfTheStep) {
+            lastOfTheStep->first.write(file, lastName, lastOfTheStep->second,
+                                       "a row (its constraint is named in a step's first systems)");
+            lastOfTheStep.reset();
             ++written;
         }
     };
     ZLVLayoutSolver::setSystemObserver(
         [&](const ZLVLayoutSystem& system, const ZLVLayoutSystem::Solution& solution) {
-            std::ostringstream text;
-            system.write(text, "", solution);
-            if (!seen.insert(std::hash<std::string>{}(text.str())).second) {
+            if (!seen.insert(systemHash(system, solution)).second) {
                 return;
             }
             if (steps.step() != step) {
@@ -82,16 +115,25 @@ TEST(WidgetDemoLayoutOracleTest, EveryLayoutOfTheShortScriptIsKiwisolversOptimum
             }
             ++ofTheStep;
             largest = std::max(largest, system.variableCount() / 4);
-            std::ostringstream named;
-            system.write(named,
-                         step + " #" + std::to_string(ofTheStep) + " (" +
-                             std::to_string(system.variableCount() / 4) + " items)",
-                         solution);
+            const std::string name = step + " #" + std::to_string(ofTheStep) + " (" +
+                                     std::to_string(system.variableCount() / 4) + " items)";
             if (ofTheStep <= kFirstOfAStep) {
-                file << named.str();
+                system.write(file, name, solution);
                 ++written;
             } else {
-                lastOfTheStep = named.str();
+                // Kept as numbers: its constraints may be gone when the step ends, so its rows are not
+                // named by them.
+                ZLVLayoutSystem kept;
+                for (const double before : system.valuesBefore()) {
+                    kept.addVariable(before);
+                }
+                for (auto row : system.rows()) {
+                    row.constraint = nullptr;
+                    kept.addRow(std::move(row));
+                }
+                kept.setVariableNames(system.variableNames());
+                lastOfTheStep.emplace(std::move(kept), solution);
+                lastName = name;
             }
         });
     WidgetDemoOptions options;
