@@ -33,14 +33,22 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 }
 
 echo "== the installed tree"
-# Headers only under include/zelvor, each in a folder an application includes from or included by
-# another installed header; every public header is there; no file of the tests, tools, benchmarks
+# Headers only under include/zelvor, each in a folder an application includes from, one of the
+# toolkit's an application hosts the screens with, or included by another installed header; every
+# public header is there; no file of the tests, tools, benchmarks
 # or examples, no source file. The screens' resources under share/zelvor/ZelvorViewAssets.bundle,
 # all of them.
 python3 - "$prefix" "$source" <<'PY' || fail "the installed tree"
 import os, re, sys
 prefix, source = sys.argv[1:3]
 roots = ("api/", "ar/api/", "ui/", "ar/view/", "platform/mainloop/")
+# The toolkit's headers a host application and its tests include: window, view controllers, navigation
+# controller, snapshot canvas, touches, taps, pans, typing, alert actions and the recorder.
+toolkit = ["platform/ui/views/ZLVWindow.h", "platform/ui/controllers/ZLVViewController.h",
+           "platform/ui/controllers/ZLVNavigationController.h", "platform/ui/controllers/ZLVAlertController.h",
+           "platform/ui/graphics/ZLVSnapshotCanvas.h", "platform/ui/input/ZLVTouch.h",
+           "platform/ui/input/ZLVTapGestureRecognizer.h", "platform/ui/input/ZLVPanGestureRecognizer.h",
+           "platform/ui/controls/ZLVTextField.h", "platform/ui/views/ZLVUIRecorder.h"]
 include_root = os.path.join(prefix, "include", "zelvor")
 installed = []
 problems = []
@@ -67,7 +75,7 @@ for path in installed:
     with open(os.path.join(include_root, path), encoding="utf-8") as header:
         included.update(re.findall(r'^\s*#\s*include\s*"([^"]+)"', header.read(), re.M))
 for path in installed:
-    if not path.startswith(roots) and path not in included:
+    if not path.startswith(roots) and path not in toolkit and path not in included:
         problems.append("included by no installed header: " + path)
 for root in roots:
     for folder, _, files in os.walk(os.path.join(source, root)):
@@ -75,6 +83,9 @@ for root in roots:
             path = os.path.relpath(os.path.join(folder, name), source)
             if name.endswith(".h") and path not in installed:
                 problems.append("public header not installed: " + path)
+for path in toolkit:
+    if path not in installed:
+        problems.append("toolkit header not installed: " + path)
 resources = os.path.join(source, "resources")
 for folder, _, files in os.walk(resources):
     for name in files:
