@@ -76,22 +76,6 @@ bool waitOnMain(const std::function<bool()>& holds) {
     }
 }
 
-const char* screensStateName(ZLVMapWidgetLayoutState::Case value) {
-    switch (value) {
-    case ZLVMapWidgetLayoutState::Case::poiDetails:
-        return "poiDetails";
-    case ZLVMapWidgetLayoutState::Case::routeSummary:
-        return "routeSummary";
-    case ZLVMapWidgetLayoutState::Case::pathFinding:
-        return "pathFinding";
-    case ZLVMapWidgetLayoutState::Case::base:
-        return "base";
-    case ZLVMapWidgetLayoutState::Case::offline:
-        return "offline";
-    }
-    return "?";
-}
-
 // The line of the details' tree that shows `title` in a label not hidden, without its indent; empty
 // when the details are not in the window or show no such label.
 std::string screensDetailsTitleLine(const ScreensHost& host, const std::string& title) {
@@ -164,25 +148,26 @@ bool screensUseTheMall(Zelvor& zelvor, const std::shared_ptr<ZLVSite>& mall, con
     consumerSay(done ? "widget: base, the map rendered" : "screens: the widget did not show the map");
 
     // Any thread may ask; the widget does it on the main thread.
-    std::string titleLine;
     if (done) {
         host.widget->showPoiDetails(shop);
+        std::string detailsOf;
+        std::string titleLine;
         done = waitOnMain([&] {
             const auto& state = host.widget->layoutState();
-            titleLine = state.value() == ZLVMapWidgetLayoutState::Case::poiDetails && state.poi() &&
-                                state.poi()->title() == shop->title()
-                            ? screensDetailsTitleLine(host, shop->title())
+            detailsOf = state.value() == ZLVMapWidgetLayoutState::Case::poiDetails && state.poi()
+                            ? state.poi()->title()
                             : "";
+            titleLine = detailsOf == shop->title() ? screensDetailsTitleLine(host, detailsOf) : "";
             return !titleLine.empty();
         });
+        if (done) {
+            consumerSay("widget: layout state poiDetails (" + detailsOf + ")");
+            consumerSay("details' title: " + titleLine);
+        } else {
+            consumerSay("screens: the widget did not show the shop's details");
+        }
     }
-    onMain([&] {
-        const auto& state = host.widget->layoutState();
-        consumerSay(std::string("widget: layout state ") + screensStateName(state.value()) +
-                    (state.poi() ? " (" + state.poi()->title() + ")" : ""));
-    });
     if (done) {
-        consumerSay("details' title: " + titleLine);
         // The picture once the drawer's move has ended: the details' title at rest in the window between
         // two looks.
         const auto title = host.widget->poiDetailViewController()->locationDetailsView()->titleLabel();
