@@ -1,11 +1,12 @@
 # Run by `cmake --install`: installs every header under ZELVOR_HEADER_FOLDERS of
-# ZELVOR_HEADER_SOURCE_DIR and every header those include, each at its path from the source root
+# ZELVOR_HEADER_SOURCE_DIR, the headers ZELVOR_HEADER_FILES names (paths from the source root) and every
+# header those include, each at its path from the source root
 # under ZELVOR_HEADER_DESTINATION, so that the installed files include each other as in the source
 # tree. Following the includes when installing keeps the set right as headers come and go.
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 set(source ${ZELVOR_HEADER_SOURCE_DIR})
-set(pending)
+set(pending ${ZELVOR_HEADER_FILES})
 foreach(folder IN LISTS ZELVOR_HEADER_FOLDERS)
     file(GLOB_RECURSE found RELATIVE ${source} ${source}/${folder}/*.h)
     list(APPEND pending ${found})

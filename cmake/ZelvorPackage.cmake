@@ -24,13 +24,29 @@ install(FILES ${PROJECT_BINARY_DIR}/package/ZelvorConfig.cmake
     ${PROJECT_BINARY_DIR}/package/ZelvorConfigVersion.cmake DESTINATION ${ZELVOR_PACKAGE_DIR})
 
 # The headers an application includes: those of the two libraries it links, the main loop it runs
-# the library on, and every header they include (cmake/ZelvorInstallHeaders.cmake follows the
-# includes when installing, so a new header or include needs no rule here).
+# the library on, the toolkit it hosts the screens in, and every header they include
+# (cmake/ZelvorInstallHeaders.cmake follows the includes when installing, so a new header or include
+# needs no rule here). The toolkit's part is what a host application and its tests use: the window, the
+# view controllers and the navigation controller that present or push the widget, the snapshot canvas
+# that writes a window as a picture, and the input they send (touches, taps, pans, typing, alert
+# actions) with the recorder of what the toolkit presented and opened.
 set(ZELVOR_HEADER_FOLDERS ${ZELVOR_LIBRARY_zelvor_FOLDERS} ${ZELVOR_LIBRARY_zelvor_ui_FOLDERS}
     platform/mainloop)
+set(ZELVOR_HEADER_FILES
+    platform/ui/views/ZLVWindow.h
+    platform/ui/controllers/ZLVViewController.h
+    platform/ui/controllers/ZLVNavigationController.h
+    platform/ui/controllers/ZLVAlertController.h
+    platform/ui/graphics/ZLVSnapshotCanvas.h
+    platform/ui/input/ZLVTouch.h
+    platform/ui/input/ZLVTapGestureRecognizer.h
+    platform/ui/input/ZLVPanGestureRecognizer.h
+    platform/ui/controls/ZLVTextField.h
+    platform/ui/views/ZLVUIRecorder.h)
 install(CODE "
     set(ZELVOR_HEADER_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
     set(ZELVOR_HEADER_FOLDERS \"${ZELVOR_HEADER_FOLDERS}\")
+    set(ZELVOR_HEADER_FILES \"${ZELVOR_HEADER_FILES}\")
     set(ZELVOR_HEADER_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}/zelvor\")
     include(\"${CMAKE_CURRENT_LIST_DIR}/ZelvorInstallHeaders.cmake\")")
 

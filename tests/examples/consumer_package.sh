@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installed package as an application meets it: installs the build tree into a temporary prefix
 # (cmake --install), checks what the tree holds and that each installed header compiles alone, builds
-# examples/consumer against the prefix alone (find_package) and runs it against the development
-# backend, builds the same source with what pkg-config gives and runs it too, and asks find_package for
-# accepted and refused versions.
+# examples/consumer against the prefix alone (find_package) and runs its programs against the
+# development backend (the consumer, and the screens over the program's own first screen), builds the
+# consumer with what pkg-config gives and runs it too, and asks find_package for accepted and refused
+# versions.
 #   tests/examples/consumer_package.sh BUILD_DIR SOURCE_DIR CXX_COMPILER "SANITIZER_FLAGS" VERSION BACKEND ["LINK_FLAGS"]
 # BACKEND is the development backend program the consumer starts. A sanitizer build's static libraries
 # need the sanitizers when a program links them; the package does not export the flags, so the caller
@@ -33,14 +34,22 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 }
 
 echo "== the installed tree"
-# Headers only under include/zelvor, each in a folder an application includes from or included by
-# another installed header; every public header is there; no file of the tests, tools, benchmarks
+# Headers only under include/zelvor, each in a folder an application includes from, one of the
+# toolkit's an application hosts the screens with, or included by another installed header; every
+# public header is there; no file of the tests, tools, benchmarks
 # or examples, no source file. The screens' resources under share/zelvor/ZelvorViewAssets.bundle,
 # all of them.
 python3 - "$prefix" "$source" <<'PY' || fail "the installed tree"
 import os, re, sys
 prefix, source = sys.argv[1:3]
 roots = ("api/", "ar/api/", "ui/", "ar/view/", "platform/mainloop/")
+# The toolkit's headers a host application and its tests include: window, view controllers, navigation
+# controller, snapshot canvas, touches, taps, pans, typing, alert actions and the recorder.
+toolkit = ["platform/ui/views/ZLVWindow.h", "platform/ui/controllers/ZLVViewController.h",
+           "platform/ui/controllers/ZLVNavigationController.h", "platform/ui/controllers/ZLVAlertController.h",
+           "platform/ui/graphics/ZLVSnapshotCanvas.h", "platform/ui/input/ZLVTouch.h",
+           "platform/ui/input/ZLVTapGestureRecognizer.h", "platform/ui/input/ZLVPanGestureRecognizer.h",
+           "platform/ui/controls/ZLVTextField.h", "platform/ui/views/ZLVUIRecorder.h"]
 include_root = os.path.join(prefix, "include", "zelvor")
 installed = []
 problems = []
@@ -67,7 +76,7 @@ for path in installed:
     with open(os.path.join(include_root, path), encoding="utf-8") as header:
         included.update(re.findall(r'^\s*#\s*include\s*"([^"]+)"', header.read(), re.M))
 for path in installed:
-    if not path.startswith(roots) and path not in included:
+    if not path.startswith(roots) and path not in toolkit and path not in included:
         problems.append("included by no installed header: " + path)
 for root in roots:
     for folder, _, files in os.walk(os.path.join(source, root)):
@@ -75,6 +84,9 @@ for root in roots:
             path = os.path.relpath(os.path.join(folder, name), source)
             if name.endswith(".h") and path not in installed:
                 problems.append("public header not installed: " + path)
+for path in toolkit:
+    if path not in installed:
+        problems.append("toolkit header not installed: " + path)
 resources = os.path.join(source, "resources")
 for folder, _, files in os.walk(resources):
     for name in files:
@@ -102,9 +114,10 @@ while read -r header; do
     printf '#include "%s"\n' "$header" >"$work/alone/${header//\//_}.cpp"
 done <"$work/headers"
 launcher=$(command -v ccache || true)
+# The compiler cache sees paths relative to the scratch folder, and headers installed just now.
+export CCACHE_BASEDIR=$work CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime
 # shellcheck disable=SC2016 # expanded by the inner shell
-(cd "$work" && find alone -name '*.cpp' | sort |
-    CCACHE_BASEDIR=$work CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime xargs -P "$jobs" -I{} \
+(cd "$work" && find alone -name '*.cpp' | sort | xargs -P "$jobs" -I{} \
         sh -c '$1 "$2" -std=c++20 -Wall -Wextra -Wpedantic -Werror -Iprefix/include/zelvor -c "$3" -o "$3.o" ||
             { echo "does not compile alone: $(head -1 "$3")"; exit 255; }' sh "$launcher" "$cxx" {}) ||
     fail "an installed header"
@@ -113,7 +126,7 @@ echo "$(wc -l <"$work/headers") headers compile alone"
 echo "== the consumer, with find_package"
 cp -r "$source/examples/consumer" "$work/consumer"
 cmake -S "$work/consumer" -B "$work/consumer-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
     -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >"$work/consumer.log" 2>&1 || {
     cat "$work/consumer.log"
@@ -154,57 +167,69 @@ run_consumer() { # program
         fail "the library's log lines did not reach $1's standard error"
 }
 run_consumer "$work/consumer-build/app"
-[ -x "$work/consumer-build/app_ui" ] || fail "the consumer of the screens' library was not linked"
+
+echo "== the screens, with find_package"
+# app_screens shows the map widget full screen over its own first screen, opens a shop's details
+# through showPoiDetails and writes the window as a PNG: it exits 0 and prints the widget's layout state,
+# the details' title as the window's tree shows it, and where the library found the screens' resources:
+# beside the program, where the consumer's build copied the folder ZelvorConfig.cmake names (the library
+# looks there first, after a folder the program sets).
+screens_out=$work/screens.out
+picture=$work/screens.png
+"$work/consumer-build/app_screens" "$backend" "$source/resources/sample-site" "$picture" \
+    >"$screens_out" 2>"$work/screens.err" || {
+    status=$?
+    cat "$screens_out"
+    tail -n 40 "$work/screens.err"
+    fail "app_screens exited with $status"
+}
+cat "$screens_out"
+for expected in "view assets: $work/consumer-build/ZelvorViewAssets.bundle" "window picture: $picture" \
+    'widget: base, the map rendered' 'widget: layout state poiDetails (UNIQLO)'; do
+    grep -qxF -e "$expected" "$screens_out" || fail "app_screens printed no line \"$expected\""
+done
+grep -q '^Base table: /' "$screens_out" || fail "app_screens found no Base string table"
+grep -q '^details'"'"' title: ZLVLabel .*text="UNIQLO"' "$screens_out" ||
+    fail "the window's tree shows no title of the details"
+# A PNG of the window's size: 390 × 844 points, one pixel per point.
+python3 - "$picture" <<'PY' || fail "the window's picture"
+import struct, sys
+with open(sys.argv[1], "rb") as picture:
+    head = picture.read(24)
+if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+    sys.exit("not a PNG: " + sys.argv[1])
+width, height = struct.unpack(">II", head[16:24])
+print(f"the window's picture: a PNG of {width} x {height} pixels")
+sys.exit(0 if (width, height) == (390, 844) else "not the window's size")
+PY
 
 echo "== the consumer, with pkg-config"
 pcdir=$(dirname "$(find "$prefix" -name zelvor.pc)")
-for module in zelvor zelvor_ui; do
-    # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
-    "$cxx" -std=c++20 $flags $link_flags "$work/consumer/main.cpp" -o "$work/app_pc_$module" \
-        $(PKG_CONFIG_PATH=$pcdir pkg-config --static --cflags --libs $module) ||
-        fail "building with pkg-config's flags of $module"
-done
+# The two modules' programs side by side, each compiled (through the compiler cache) and linked.
+pc_build() { # module
+    local objects=() source_file
+    for source_file in main.cpp ConsumerRun.cpp; do
+        # shellcheck disable=SC2046,SC2086 # pkg-config's words and the flags are the compiler's arguments
+        (cd "$work" && $launcher "$cxx" -std=c++20 $flags $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags "$1") \
+            -c "consumer/$source_file" -o "pc-$1-$source_file.o") || return 1
+        objects+=("$work/pc-$1-$source_file.o")
+    done
+    # shellcheck disable=SC2046,SC2086 # as above
+    "$cxx" $flags $link_flags "${objects[@]}" -o "$work/app_pc_$1" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --static --libs "$1")
+}
+pc_build zelvor >"$work/pc-zelvor.log" 2>&1 &
+pc_zelvor=$!
+pc_build zelvor_ui >"$work/pc-zelvor_ui.log" 2>&1 || {
+    cat "$work/pc-zelvor_ui.log"
+    fail "building with pkg-config's flags of zelvor_ui"
+}
+wait "$pc_zelvor" || {
+    cat "$work/pc-zelvor.log"
+    fail "building with pkg-config's flags of zelvor"
+}
 run_consumer "$work/app_pc_zelvor"
-
-echo "== the screens' resources, as an application finds them"
-# The application copies the folder ZelvorConfig.cmake names beside its program, where the library looks
-# first (after a folder the program sets); pkg-config names the same folder.
-mkdir -p "$work/assets-probe"
-cat >"$work/assets-probe/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(zelvor_view_assets_probe LANGUAGES CXX)
-find_package(Zelvor REQUIRED)
-add_executable(probe probe.cpp)
-target_link_libraries(probe PRIVATE Zelvor::zelvor_ui)
-file(COPY ${Zelvor_VIEW_ASSETS_DIR} DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
-CMAKE
-cat >"$work/assets-probe/probe.cpp" <<'CPP'
-#include "ui/kit/ZLVStrings.h"
-#include "ui/kit/ZLVViewAssets.h"
-
-#include <cstdio>
-
-int main() {
-    const auto bundle = ZLVViewAssets::bundlePath();
-    const auto base = ZLVStrings::languageBundle("en");
-    std::printf("view assets: %s\nBase table: %s\n", bundle ? bundle->c_str() : "none", base ? base->c_str() : "none");
-    return bundle && base ? 0 : 1;
-}
-CPP
-cmake -S "$work/assets-probe" -B "$work/assets-probe-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_PREFIX_PATH="$prefix" \
-    >"$work/assets-probe.log" 2>&1 &&
-    cmake --build "$work/assets-probe-build" >>"$work/assets-probe.log" 2>&1 || {
-    cat "$work/assets-probe.log"
-    fail "building the resources probe"
-}
-"$work/assets-probe-build/probe" >"$work/assets-probe.out" 2>/dev/null || {
-    cat "$work/assets-probe.out"
-    fail "the program did not find the screens' resources"
-}
-cat "$work/assets-probe.out"
-grep -q "^view assets: $work/assets-probe-build/ZelvorViewAssets.bundle$" "$work/assets-probe.out" ||
-    fail "the program found the resources elsewhere than beside it"
+# pkg-config names the folder of the screens' resources too.
 [ "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=viewassetsdir zelvor_ui)" -ef \
     "$prefix/share/zelvor/ZelvorViewAssets.bundle" ] || fail "zelvor_ui.pc names no resources folder"
 
