@@ -169,12 +169,7 @@ void drawingDraw(const ZLVMapFeature& feature, const ZLVMapFeature& whole, const
         break;
     }
     case ZLVMapStyleLayer::Kind::symbol: {
-        ZLVMapSymbolPlacement::Symbol symbol;
-        symbol.layer = &layer;
-        symbol.feature = &whole;
-        symbol.text = ZLVMapFeatureDrawing::labelText(layer, attributes);
-        symbol.textFontSize = ZLVMapFeatureDrawing::labelFontSize(layer, attributes);
-        symbol.hasIcon = ZLVMapSymbolPlacement::namesIcon(layer, attributes);
+        ZLVMapSymbolPlacement::Symbol symbol = ZLVMapSymbolPlacement::symbolOf(layer, whole);
         symbol.showsIcon = symbol.hasIcon;
         symbol.showsText = !symbol.text.empty();
         for (const auto& point : drawingPoints(feature, viewport)) {

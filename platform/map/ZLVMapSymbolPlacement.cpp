@@ -55,6 +55,16 @@ private:
     std::unordered_map<int64_t, std::vector<size_t>> _cells;
 };
 
+// Whether the layer names an icon image for a feature with these attributes.
+bool placementNamesIcon(const ZLVMapStyleLayer& layer, const ZLVMapAttributes& attributes) {
+    const auto name = layer.property("iconImageName");
+    if (!name) {
+        return false;
+    }
+    const ZLVMapAttributeValue value = name->evaluate(attributes);
+    return value.isText() && !value.textValue().empty();
+}
+
 bool placementFlag(const ZLVMapStyleLayer& layer, const std::string& name,
                    const ZLVMapAttributes& attributes) {
     const auto expression = layer.property(name);
@@ -111,14 +121,8 @@ std::vector<PlacementCandidate> placementCandidates(const ZLVMapStyle& style, co
         if (!layer.shows(feature)) {
             return;
         }
-        const ZLVMapAttributes& attributes = feature.attributes();
-        ZLVMapSymbolPlacement::Symbol symbol;
-        symbol.layer = &layer;
-        symbol.feature = &feature;
-        symbol.text = ZLVMapFeatureDrawing::labelText(layer, attributes);
-        symbol.textFontSize = ZLVMapFeatureDrawing::labelFontSize(layer, attributes);
-        symbol.hasIcon = ZLVMapSymbolPlacement::namesIcon(layer, attributes);
-        const double sortKey = layer.numberProperty("symbolSortKey", attributes, 0);
+        ZLVMapSymbolPlacement::Symbol symbol = ZLVMapSymbolPlacement::symbolOf(layer, feature);
+        const double sortKey = layer.numberProperty("symbolSortKey", feature.attributes(), 0);
         points.clear();
         placementPoints(feature, layer, viewport, points);
         for (const auto& point : points) {
@@ -134,13 +138,15 @@ std::vector<PlacementCandidate> placementCandidates(const ZLVMapStyle& style, co
 
 } // namespace
 
-bool ZLVMapSymbolPlacement::namesIcon(const ZLVMapStyleLayer& layer, const ZLVMapAttributes& attributes) {
-    const auto name = layer.property("iconImageName");
-    if (!name) {
-        return false;
-    }
-    const ZLVMapAttributeValue value = name->evaluate(attributes);
-    return value.isText() && !value.textValue().empty();
+ZLVMapSymbolPlacement::Symbol ZLVMapSymbolPlacement::symbolOf(const ZLVMapStyleLayer& layer,
+                                                              const ZLVMapFeature& feature) {
+    Symbol symbol;
+    symbol.layer = &layer;
+    symbol.feature = &feature;
+    symbol.text = ZLVMapFeatureDrawing::labelText(layer, feature.attributes());
+    symbol.textFontSize = ZLVMapFeatureDrawing::labelFontSize(layer, feature.attributes());
+    symbol.hasIcon = placementNamesIcon(layer, feature.attributes());
+    return symbol;
 }
 
 ZLVMapSymbolPlacement ZLVMapSymbolPlacement::place(const ZLVMapStyle& style, const ZLVMapViewport& viewport) {

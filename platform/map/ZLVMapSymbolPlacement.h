@@ -57,8 +57,8 @@ public:
     // loaded.
     static ZLVMapSymbolPlacement place(const ZLVMapStyle& style, const ZLVMapViewport& viewport);
 
-    // Whether the layer names an icon image for a feature with these attributes.
-    static bool namesIcon(const ZLVMapStyleLayer& layer, const ZLVMapAttributes& attributes);
+    // The symbol the layer makes of the feature, its point unset and nothing of it shown yet.
+    static Symbol symbolOf(const ZLVMapStyleLayer& layer, const ZLVMapFeature& feature);
 
     // The symbols that show something, in drawing order: the bottom layer's first, each layer's in its
     // placement order.
