@@ -179,6 +179,7 @@ void ZLVBaseMapView::finishLoadingStyle(uint64_t generation, const ZLVMapResourc
 }
 
 void ZLVBaseMapView::detachStyle() {
+    _placed.reset();
     if (_style) {
         _style->setChangeHandler({});
         _style->setResourceFetcher({});
@@ -632,12 +633,33 @@ void ZLVBaseMapView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
         if (!source || !source->isLoaded()) {
             continue;
         }
+        if (layer->kind() == ZLVMapStyleLayer::Kind::symbol) {
+            for (const auto& symbol : symbolPlacement().symbols()) {
+                if (symbol.layer == layer.get()) {
+                    ZLVMapFeatureDrawing::drawSymbol(symbol, canvas);
+                }
+            }
+            continue;
+        }
         source->forEachFeature(layer->sourceLayerIdentifier(), [&](const ZLVMapFeature& feature) {
             if (layer->shows(feature)) {
                 ZLVMapFeatureDrawing::draw(feature, *layer, current, canvas);
             }
         });
     }
+}
+
+const ZLVMapSymbolPlacement& ZLVBaseMapView::symbolPlacement() const {
+    static const ZLVMapSymbolPlacement nothing;
+    if (!_style) {
+        return nothing;
+    }
+    const ZLVMapViewport current = viewport();
+    if (!_placed || _placed->revision != _style->revision() || !baseMapSameView(_placed->viewport, current) ||
+        _placed->viewport.size != current.size) {
+        _placed = Placed{_style->revision(), current, ZLVMapSymbolPlacement::place(*_style, current)};
+    }
+    return _placed->placement;
 }
 
 ZLVMapViewport ZLVBaseMapView::viewport() const {
@@ -756,9 +778,13 @@ std::vector<ZLVMapFeature> ZLVBaseMapView::visibleFeatures(
         if (!source || !source->isLoaded()) {
             continue;
         }
+        // A symbol layer has only the symbols its placement shows.
+        const ZLVMapSymbolPlacement* placement =
+            (*layer)->kind() == ZLVMapStyleLayer::Kind::symbol ? &symbolPlacement() : nullptr;
         std::vector<const ZLVMapFeature*> found;
         source->forEachFeature((*layer)->sourceLayerIdentifier(), [&](const ZLVMapFeature& feature) {
-            if (!seen.contains(&feature) && (*layer)->shows(feature) && hits(feature, **layer)) {
+            if (!seen.contains(&feature) && (*layer)->shows(feature) &&
+                (!placement || placement->shows(**layer, feature)) && hits(feature, **layer)) {
                 seen.insert(&feature);
                 found.push_back(&feature);
             }

@@ -9,6 +9,7 @@
 #include "platform/map/ZLVMapLocationManager.h"
 #include "platform/map/ZLVMapResourceLoader.h"
 #include "platform/map/ZLVMapStyle.h"
+#include "platform/map/ZLVMapSymbolPlacement.h"
 #include "platform/map/ZLVMapUserLocation.h"
 #include "platform/map/ZLVMapViewport.h"
 #include "platform/ui/graphics/ZLVEdgeInsets.h"
@@ -66,10 +67,15 @@ class ZLVTapGestureRecognizer;
 // region-did-change and completion come first). Without an installed main loop a move is immediate and
 // its completion runs inside the call.
 //
+// Labels. Symbol layers show only what their placement leaves in (ZLVMapSymbolPlacement: a label or
+// icon that would overlap one placed before it is left out, top layer first); the placement is made
+// once for each camera, size, style and data, when a drawing or a query first needs it.
+//
 // Queries. visibleFeaturesAtPoint and visibleFeaturesInRect give the features that shown layers draw
 // there (a layer is shown when visible and within its zoom range at the present zoom, draws a feature
-// when its predicate holds; where: ZLVMapFeatureHitTest), with their attributes as the source holds
-// them: from the bottom layer up, so the topmost comes last, each feature once (at its topmost layer).
+// when its predicate holds and, for a symbol layer, its placement shows the feature's symbol; where:
+// ZLVMapFeatureHitTest), with their attributes as the source holds them: from the bottom layer up, so
+// the topmost comes last, each feature once (at its topmost layer).
 //
 // Gestures. The map has its own recognisers: a pan of up to two fingers and a double tap. Its pan
 // handling is a method of its own (handlePanGesture) that any pan recogniser may hand its events to: a
@@ -222,9 +228,14 @@ public:
     void layoutSubviews() override;
     // The background, then the style's layers bottom to top as the present viewport shows them: each
     // layer that is shown at the present zoom level (visible, within its zoom range) draws the features
-    // of its source, when loaded, that its predicate and kind let it show (ZLVMapFeatureDrawing); the
-    // annotation views and ornaments, being subviews, come over the map.
+    // of its source, when loaded, that its predicate and kind let it show (ZLVMapFeatureDrawing), a
+    // symbol layer the symbols its placement shows; the annotation views and ornaments, being subviews,
+    // come over the map.
     void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
+
+    // The symbols the map shows at the present camera (empty without a style), made when the camera,
+    // the size, the style or its data changed since the last one. Valid until the next such change.
+    const ZLVMapSymbolPlacement& symbolPlacement() const;
 
     // --- Queries
     std::vector<ZLVMapFeature> visibleFeaturesAtPoint(const ZLVPoint& point) const;
@@ -270,6 +281,13 @@ private:
 
     std::optional<std::string> _styleURL;
     std::shared_ptr<ZLVMapStyle> _style;
+    // The last placement, of the style at `revision` seen through `viewport`; dropped with the style.
+    struct Placed {
+        uint64_t revision = 0;
+        ZLVMapViewport viewport;
+        ZLVMapSymbolPlacement placement;
+    };
+    mutable std::optional<Placed> _placed;
     uint64_t _loadGeneration = 0; // raised by setStyleURL; a fetch of an older one is dropped
     bool _followsLoading = false;
     bool _frameScheduled = false;

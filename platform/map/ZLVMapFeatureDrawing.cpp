@@ -4,6 +4,8 @@
 #include "platform/ui/graphics/ZLVBezierPath.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,9 +13,10 @@
 
 namespace {
 
-constexpr double kDrawingOutlineWidth = 1;   // points, a fill layer's outline
-constexpr double kDrawingTextGap = 2;        // points between a symbol's dot and its text
-constexpr double kDrawingTextBoxWidth = 240; // points, room for a symbol's text, centred on its point
+constexpr double kDrawingOutlineWidth = 1;                    // points, a fill layer's outline
+constexpr double kDrawingTextGap = 2;                         // points between a symbol's dot and its text
+constexpr double kDrawingTextLineHeightPerPoint = 1.25;       // a label's line height per point of its size
+constexpr const char* kDrawingTextFontFamily = "DejaVu Sans"; // the snapshot's font
 
 // A ring as a closed subpath of `path`; rings of fewer than two points add nothing.
 void drawingAddRing(ZLVBezierPath& path, const ZLVMapFeature::Ring& ring, const ZLVMapViewport& viewport) {
@@ -99,16 +102,16 @@ ZLVBezierPath drawingCircle(const ZLVPoint& centre, double radius) {
         {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
 }
 
-// One piece of a feature: `attributes` are the whole feature's, which the members of a shape collection
-// do not carry.
-void drawingDraw(const ZLVMapFeature& feature, const ZLVMapAttributes& attributes,
-                 const ZLVMapStyleLayer& layer, const ZLVMapViewport& viewport, ZLVSnapshotCanvas& canvas) {
+// One piece of the feature `whole`, whose attributes the members of a shape collection do not carry.
+void drawingDraw(const ZLVMapFeature& feature, const ZLVMapFeature& whole, const ZLVMapStyleLayer& layer,
+                 const ZLVMapViewport& viewport, ZLVSnapshotCanvas& canvas) {
     if (feature.kind() == ZLVMapFeature::Kind::shapeCollection) {
         for (const auto& member : feature.members()) {
-            drawingDraw(member, attributes, layer, viewport, canvas);
+            drawingDraw(member, whole, layer, viewport, canvas);
         }
         return;
     }
+    const ZLVMapAttributes& attributes = whole.attributes();
     if (!layer.drawsKind(feature.kind())) {
         return;
     }
@@ -166,20 +169,12 @@ void drawingDraw(const ZLVMapFeature& feature, const ZLVMapAttributes& attribute
         break;
     }
     case ZLVMapStyleLayer::Kind::symbol: {
-        const ZLVColor color =
-            ZLVMapFeatureDrawing::colorProperty(layer, "textColor", "textOpacity", attributes);
-        const double size =
-            layer.numberProperty("textFontSize", attributes, ZLVMapFeatureDrawing::kDefaultTextFontSize);
-        const auto text = layer.property("text");
-        const ZLVMapAttributeValue label = text ? text->evaluate(attributes) : ZLVMapAttributeValue();
-        for (const auto& centre : drawingPoints(feature, viewport)) {
-            canvas.fillPath(drawingCircle(centre, ZLVMapFeatureDrawing::kSymbolDotRadius), color);
-            if (label.isText() && !label.textValue().empty() && size > 0) {
-                const double top = centre.y + ZLVMapFeatureDrawing::kSymbolDotRadius + kDrawingTextGap;
-                canvas.drawText(label.textValue(),
-                                {centre.x - kDrawingTextBoxWidth / 2, top, kDrawingTextBoxWidth, size * 1.25},
-                                size, false, color, ZLVTextAlignment::center);
-            }
+        ZLVMapSymbolPlacement::Symbol symbol = ZLVMapSymbolPlacement::symbolOf(layer, whole);
+        symbol.showsIcon = symbol.hasIcon;
+        symbol.showsText = !symbol.text.empty();
+        for (const auto& point : drawingPoints(feature, viewport)) {
+            symbol.point = point;
+            ZLVMapFeatureDrawing::drawSymbol(symbol, canvas);
         }
         break;
     }
@@ -190,7 +185,64 @@ void drawingDraw(const ZLVMapFeature& feature, const ZLVMapAttributes& attribute
 
 void ZLVMapFeatureDrawing::draw(const ZLVMapFeature& feature, const ZLVMapStyleLayer& layer,
                                 const ZLVMapViewport& viewport, ZLVSnapshotCanvas& canvas) {
-    drawingDraw(feature, feature.attributes(), layer, viewport, canvas);
+    drawingDraw(feature, feature, layer, viewport, canvas);
+}
+
+void ZLVMapFeatureDrawing::drawSymbol(const ZLVMapSymbolPlacement::Symbol& symbol,
+                                      ZLVSnapshotCanvas& canvas) {
+    if (!symbol.layer || !symbol.feature) {
+        return;
+    }
+    const ZLVColor color = ZLVMapFeatureDrawing::colorProperty(*symbol.layer, "textColor", "textOpacity",
+                                                               symbol.feature->attributes());
+    if (symbol.hasIcon ? symbol.showsIcon : symbol.showsText || symbol.text.empty()) {
+        canvas.fillPath(drawingCircle(symbol.point, kSymbolDotRadius), color);
+    }
+    if (symbol.showsText) {
+        // The room is wider than the measured line, so that the text's ink is never clipped.
+        const ZLVRect box = textBox(symbol.point, symbol.text, symbol.textFontSize);
+        canvas.drawText(symbol.text, box.insetBy(-box.height(), 0), symbol.textFontSize, false, color,
+                        ZLVTextAlignment::center);
+    }
+}
+
+std::string ZLVMapFeatureDrawing::labelText(const ZLVMapStyleLayer& layer,
+                                            const ZLVMapAttributes& attributes) {
+    if (labelFontSize(layer, attributes) <= 0) {
+        return {};
+    }
+    const auto text = layer.property("text");
+    const ZLVMapAttributeValue label = text ? text->evaluate(attributes) : ZLVMapAttributeValue();
+    return label.isText() ? label.textValue() : std::string();
+}
+
+double ZLVMapFeatureDrawing::labelFontSize(const ZLVMapStyleLayer& layer,
+                                           const ZLVMapAttributes& attributes) {
+    return layer.numberProperty("textFontSize", attributes, kDefaultTextFontSize);
+}
+
+ZLVSize ZLVMapFeatureDrawing::textSize(const std::string& text, double fontSize) {
+    if (!std::isfinite(fontSize) || fontSize <= 0) {
+        return {};
+    }
+    // Cairo's text in the snapshot's font, as ZLVSnapshotCanvas::drawText sets the line. A context of its
+    // own for each call, so that nothing of Cairo's outlives the snapshots (programs free its caches at
+    // their end).
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* context = cairo_create(surface);
+    cairo_select_font_face(context, kDrawingTextFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(context, fontSize);
+    cairo_text_extents_t extents;
+    cairo_text_extents(context, text.c_str(), &extents);
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+    return {extents.x_advance, fontSize * kDrawingTextLineHeightPerPoint};
+}
+
+ZLVRect ZLVMapFeatureDrawing::textBox(const ZLVPoint& point, const std::string& text, double fontSize) {
+    const ZLVSize size = textSize(text, fontSize);
+    return {point.x - size.width / 2, point.y + kSymbolDotRadius + kDrawingTextGap, size.width, size.height};
 }
 
 ZLVColor ZLVMapFeatureDrawing::colorProperty(const ZLVMapStyleLayer& layer, const std::string& colorName,

@@ -204,10 +204,11 @@ TEST_F(BaseMapViewTest, LayerPredicateShowsOnlyItsLevelAndTheWildcard) {
     const ZLVPoint middle = map->convertCoordinateToPoint(kMapUnitMiddle);
     EXPECT_EQ(mapFids(map->visibleFeaturesAtPoint(middle, {"units_level_zlv"})),
               (std::vector<std::string>{"unit1", "unit3"}));
-    // Under every layer, bottom first: the plaza's unit of level 1, the symbols of the two points of
-    // interest standing there, then the new layer's units; the outline draws no inside.
+    // Under every layer, bottom first: the plaza's unit of level 1, the symbol of the first of the two
+    // points of interest standing there (the second's would cover it, so it is left out), then the new
+    // layer's units; the outline draws no inside.
     EXPECT_EQ(mapFids(map->visibleFeaturesAtPoint(middle)),
-              (std::vector<std::string>{"u1", "p1", "p2", "unit1", "unit3"}));
+              (std::vector<std::string>{"u1", "p1", "unit1", "unit3"}));
     // Beside the units nothing of them is there.
     EXPECT_TRUE(map->visibleFeaturesAtPoint({middle.x + 40, middle.y}, {"units_level_zlv"}).empty());
 
@@ -221,8 +222,9 @@ TEST_F(BaseMapViewTest, LayerPredicateShowsOnlyItsLevelAndTheWildcard) {
 TEST_F(BaseMapViewTest, QueriesOfLayersAndSources) {
     loadPlaza(19);
     const ZLVRect whole{0, 0, 390, 844};
+    // The symbols placed: p2, on p1's spot, is left out.
     EXPECT_EQ(mapFids(map->visibleFeaturesInRect(whole, {"poi_symbols_zlv", "poi_labels_hidden"})),
-              (std::vector<std::string>{"p1", "p2", "p3"}));
+              (std::vector<std::string>{"p1", "p3"}));
     // A feature drawn by several layers comes once, at its topmost layer: corridor over units.
     EXPECT_EQ(mapFids(map->visibleFeaturesInRect(whole, {"units_fill_zlv", "corridors_zlv"})),
               (std::vector<std::string>{"u1", "atrium", "c1"}));

@@ -11,10 +11,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "api/TestModeMainLoop.h"
+#include "platform/map/ZLVMapFeatureDrawing.h"
+#include "platform/map/ZLVMapFeatureHitTest.h"
 #include "platform/map/ZLVMapGeoJson.h"
 #include "platform/map/ZLVMapShapeSource.h"
 #include "platform/map/ZLVMapStyleLayer.h"
@@ -231,7 +234,7 @@ TEST_F(MapSampleMallTest, FittedCameraShowsTheWholeMall) {
 
 TEST_F(MapSampleMallTest, SnapshotDrawsTheShownLayersAndLeavesOutWhatTheyHide) {
     // A shop of level F1 whose symbol's spot lies inside its unit alone (no corridor, no other unit),
-    // with the map centred on it close enough for the symbols to show.
+    // with the map centred on it close enough for the symbols to show, and its symbol placed.
     std::optional<ZLVMapFeature> shop;
     for (const auto& symbol : tileFeatures("pois")) {
         if (symbol.attribute("lvl") != ZLVMapAttributeValue(1) || symbol.attribute("typeCode") != "shop") {
@@ -240,7 +243,13 @@ TEST_F(MapSampleMallTest, SnapshotDrawsTheShownLayersAndLeavesOutWhatTheyHide) {
         map->setCenterCoordinate(symbol.coordinate(), 19, 0, false);
         const auto under = map->visibleFeaturesAtPoint(map->convertCoordinateToPoint(symbol.coordinate()),
                                                        {"corridors_fill_zlv", "units_fill_zlv"});
-        if (under.size() == 1 && under[0].attribute("fid") == symbol.attribute("fid")) {
+        // Its symbol placed, not left out for a neighbour's.
+        const auto drawn = map->visibleFeaturesAtPoint(map->convertCoordinateToPoint(symbol.coordinate()),
+                                                       {"poi_symbols_zlv"});
+        const bool placed = std::any_of(drawn.begin(), drawn.end(), [&](const ZLVMapFeature& feature) {
+            return feature.attribute("fid") == symbol.attribute("fid");
+        });
+        if (placed && under.size() == 1 && under[0].attribute("fid") == symbol.attribute("fid")) {
             shop = symbol;
             break;
         }
@@ -301,6 +310,137 @@ TEST_F(MapSampleMallTest, SnapshotDrawsTheShownLayersAndLeavesOutWhatTheyHide) {
         }
     }
     EXPECT_GE(shopsSeen, 10);
+}
+
+// The boxes a placed symbol draws: its icon's square and its label's line, in the view's points.
+std::vector<ZLVRect> mallDrawnBoxes(const ZLVMapSymbolPlacement::Symbol& symbol) {
+    std::vector<ZLVRect> boxes;
+    if (symbol.showsIcon) {
+        const double half = ZLVMapFeatureHitTest::kSymbolSize / 2;
+        boxes.push_back({symbol.point.x - half, symbol.point.y - half, 2 * half, 2 * half});
+    }
+    if (symbol.showsText) {
+        boxes.push_back(ZLVMapFeatureDrawing::textBox(symbol.point, symbol.text, symbol.textFontSize));
+    }
+    return boxes;
+}
+
+bool mallOverlap(const ZLVRect& a, const ZLVRect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Level F1's shops at the zooms the widget shows them (the symbols' lowest zoom 17 to a user's 19), the
+// whole mall's middle in view: no two drawn labels or icons meet, dense streets leave some labels out,
+// and every shop whose symbol is left out is still found where a tap on its spot lands, by its unit.
+TEST_F(MapSampleMallTest, LevelF1sLabelsDoNotOverlapAndEveryShopLeftOutIsStillFoundByATap) {
+    const auto mall = mallBounds();
+    ASSERT_TRUE(mall);
+    const ZLVLocationCoordinate2D middle{(mall->southWest.latitude + mall->northEast.latitude) / 2,
+                                         (mall->southWest.longitude + mall->northEast.longitude) / 2};
+    const auto symbols = map->style()->layerWithIdentifier("poi_symbols_zlv");
+    ASSERT_TRUE(symbols);
+    for (const double zoom : {17.0, 18.0, 19.0}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        map->setCenterCoordinate(middle, zoom, 0, false);
+        const auto& placed = map->symbolPlacement().symbols();
+        std::set<std::string> shownFids;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            shownFids.insert(placed[i].feature->attribute("fid").textValue());
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                for (const auto& a : mallDrawnBoxes(placed[i])) {
+                    for (const auto& b : mallDrawnBoxes(placed[j])) {
+                        EXPECT_FALSE(mallOverlap(a, b)) << placed[i].text << " meets " << placed[j].text;
+                    }
+                }
+            }
+        }
+        int leftOut = 0;
+        for (const auto& poi : tileFeatures("pois")) {
+            const ZLVPoint spot = map->convertCoordinateToPoint(poi.coordinate());
+            if (!symbols->shows(poi) || !map->bounds().contains(spot)) {
+                continue;
+            }
+            const std::string fid = poi.attribute("fid").textValue();
+            const auto found = map->visibleFeaturesAtPoint(spot);
+            const bool symbolFound =
+                std::any_of(found.begin(), found.end(), [&](const ZLVMapFeature& feature) {
+                    return feature.attribute("fid") == fid && feature.kind() == ZLVMapFeature::Kind::point;
+                });
+            EXPECT_EQ(symbolFound, shownFids.contains(fid)) << poi.attribute("name").description();
+            if (shownFids.contains(fid) || poi.attribute("typeCode") != "shop") {
+                continue;
+            }
+            ++leftOut;
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                                    [&](const ZLVMapFeature& feature) {
+                                        return feature.attribute("fid") == fid &&
+                                               feature.kind() == ZLVMapFeature::Kind::polygon;
+                                    }))
+                << poi.attribute("name").description() << " is not found by its unit";
+        }
+        EXPECT_GE(shownFids.size(), 5u);
+        if (zoom < 19) {
+            EXPECT_GT(leftOut, 0);
+        }
+    }
+}
+
+// The rules on the mall: the selected marker's layer, above the shops', is placed first and keeps its
+// shop's label where the shops' own would meet it; a shops' layer that lets its symbols overlap keeps
+// every label; a pan that keeps the zoom keeps the same labels.
+TEST_F(MapSampleMallTest, TheUpperLayerWinsALayerThatAllowsOverlapKeepsAllAndAPanKeepsTheLabels) {
+    const auto mall = mallBounds();
+    ASSERT_TRUE(mall);
+    map->setCenterCoordinate({(mall->southWest.latitude + mall->northEast.latitude) / 2,
+                              (mall->southWest.longitude + mall->northEast.longitude) / 2},
+                             18, 0, false);
+    const auto symbols = map->style()->layerWithIdentifier("poi_symbols_zlv");
+    ASSERT_TRUE(symbols);
+    const auto shownOf = [&](const ZLVMapStyleLayer& layer) {
+        std::set<std::string> fids;
+        for (const auto& symbol : map->symbolPlacement().symbols()) {
+            if (symbol.layer == &layer && symbol.showsText) {
+                fids.insert(symbol.feature->attribute("fid").textValue());
+            }
+        }
+        return fids;
+    };
+    std::vector<ZLVMapFeature> inView;
+    for (const auto& poi : tileFeatures("pois")) {
+        if (symbols->shows(poi) && map->bounds().contains(map->convertCoordinateToPoint(poi.coordinate()))) {
+            inView.push_back(poi);
+        }
+    }
+    const std::set<std::string> shops = shownOf(*symbols);
+
+    // A pan by a few points shows the same labels.
+    const ZLVLocationCoordinate2D panned = map->convertPointToCoordinate({195 + 13, 422 - 7});
+    map->setCenterCoordinate(panned, 18, 0, false);
+    EXPECT_EQ(shownOf(*symbols), shops);
+
+    // A shop whose label is left out, selected: its marker shows, and the shops' layer leaves out its
+    // own symbol, which the marker covers.
+    const auto hidden = std::find_if(inView.begin(), inView.end(), [&](const ZLVMapFeature& poi) {
+        return !shops.contains(poi.attribute("fid").textValue()) && poi.attribute("name").isText();
+    });
+    ASSERT_NE(hidden, inView.end());
+    ASSERT_TRUE(map->style()->addSource(std::make_shared<ZLVMapShapeSource>("source_selected_zlv", *hidden)));
+    const auto selected = map->style()->layerWithIdentifier("selected_marker_zlv");
+    ASSERT_TRUE(selected);
+    const std::string fid = hidden->attribute("fid").textValue();
+    EXPECT_EQ(shownOf(*selected), std::set<std::string>{fid});
+    EXPECT_FALSE(shownOf(*symbols).contains(fid));
+
+    // Let overlap, the shops' layer draws every label of the level in view.
+    symbols->setProperty("textAllowsOverlap", ZLVMapExpression::constant(true));
+    symbols->setProperty("iconAllowsOverlap", ZLVMapExpression::constant(true));
+    const std::set<std::string> all = shownOf(*symbols);
+    for (const auto& poi : inView) {
+        if (poi.attribute("name").isText() && !poi.attribute("name").textValue().empty()) {
+            EXPECT_TRUE(all.contains(poi.attribute("fid").textValue()))
+                << poi.attribute("name").description();
+        }
+    }
 }
 
 // The picture of level F1 the README shows: the whole floor, its units, corridors and shops' names.

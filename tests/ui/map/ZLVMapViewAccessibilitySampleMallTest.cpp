@@ -24,6 +24,7 @@
 #include "engine/model/__ZLVFeatureType.h"
 #include "engine/model/__ZLVFeatureTypeCoordinator.h"
 #include "platform/map/ZLVBaseMapView.h"
+#include "platform/map/ZLVMapFeatureHitTest.h"
 #include "platform/map/ZLVMapStyle.h"
 #include "platform/map/ZLVMapVectorTileSource.h"
 #include "platform/ui/views/ZLVAccessibilityElement.h"
@@ -145,6 +146,24 @@ TEST_F(MapViewAccessibilitySampleMallTest, F1sVisibleShopsCarryTheirNames) {
         EXPECT_EQ(element->accessibilityFrame().size, (ZLVSize{20, 20})) << identifier;
         EXPECT_TRUE(seen.insert(identifier).second) << identifier;
     }
+    // Exactly the points of interest whose symbols the map placed in view: those it left out, where
+    // the shops crowd, have no element.
+    std::set<std::string> placed;
+    size_t inView = 0;
+    const auto& mapboxView = *map->mapboxView();
+    for (const auto& poi : source->featuresInSourceLayers({"pois"}, std::nullopt)) {
+        if (poi.attribute("lvl") == ZLVMapAttributeValue(kF1) &&
+            mapboxView.bounds().contains(mapboxView.convertCoordinateToPoint(poi.coordinate()))) {
+            ++inView;
+        }
+    }
+    for (const auto& symbol : mapboxView.symbolPlacement().symbols()) {
+        if (symbol.layer->identifier() == "poi_symbols_zlv" && mapboxView.bounds().contains(symbol.point)) {
+            placed.insert("poiMarker-1.10.1-[" + symbol.feature->attribute("fid").textValue() + "]");
+        }
+    }
+    EXPECT_EQ(seen, placed);
+    EXPECT_LT(placed.size(), inView);
     // The container lists them after the map's own element.
     const auto& all = map->accessibilityElements();
     EXPECT_EQ(all.size(), elements.size() + map->mapViewAccessoryElements().size());
