@@ -54,9 +54,9 @@ public:
         size_t lineCount = 0;
         double firstBaseline = 0.0;
         double lastBaseline = 0.0;
-        double scale = 1.0;     // the share of their sizes the fonts are set at
-        bool truncated = false; // lines or characters are left out (an ellipsis in the truncating modes)
-        bool ellipsized = false;
+        double scale = 1.0;      // the share of their sizes the fonts are set at
+        bool truncated = false;  // lines or characters are left out (an ellipsis in the truncating modes)
+        bool ellipsized = false; // the last line shown ends (or begins) with an ellipsis
     };
 
     // How a text is shown where its runs say nothing.
