@@ -20,8 +20,10 @@ foreach(entry IN LISTS ZELVOR_PKG_CONFIG_MODULES)
     pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
 endforeach()
 # The drawing services' own modules (zelvor_platform_ui links them privately; zelvor_ui.pc requires
-# them): Cairo draws the snapshots of view trees; libpng, libjpeg-turbo and giflib decode images.
-set(ZELVOR_UI_PKG_CONFIG_MODULES ZELVOR_CAIRO:cairo ZELVOR_PNG:libpng16 ZELVOR_JPEG:libjpeg ZELVOR_GIF:libgif)
+# them): Cairo draws the snapshots of view trees and Pango sets their texts; libpng, libjpeg-turbo and
+# giflib decode images.
+set(ZELVOR_UI_PKG_CONFIG_MODULES ZELVOR_CAIRO:cairo ZELVOR_PANGOCAIRO:pangocairo ZELVOR_PNG:libpng16
+    ZELVOR_JPEG:libjpeg ZELVOR_GIF:libgif)
 foreach(entry IN LISTS ZELVOR_UI_PKG_CONFIG_MODULES)
     string(REPLACE ":" ";" entry ${entry})
     list(GET entry 0 prefix)

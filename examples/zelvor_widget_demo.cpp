@@ -8,6 +8,7 @@
 #include "examples/sample/SampleOutput.h"
 #include "examples/sample/SampleSignals.h"
 #include "examples/widget_demo/WidgetDemoRun.h"
+#include "platform/ui/graphics/ZLVTextLayout.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     const int status = runWidgetDemo(options, console);
     // The pictures' renderer and its fonts keep caches for the program's life: freed here, so that a
     // leak checker sees only what the program itself leaves.
+    ZLVTextLayout::releaseResources();
     cairo_debug_reset_static_data();
     FcFini();
     return status;

@@ -25,8 +25,8 @@ packages=(
     libboost-graph-dev
     libicu-dev
     uuid-dev
-    # snapshots of view trees: Cairo, and the font their texts are set in
-    libcairo2-dev fonts-dejavu-core
+    # snapshots of view trees: Cairo, Pango that sets their texts, and the font they are set in
+    libcairo2-dev libpango1.0-dev fonts-dejavu-core
     # the image decoders (PNG, JPEG, GIF) and the property-list readers (binary and XML forms)
     libpng-dev libjpeg62-turbo-dev libgif-dev libplist-dev libxml2-dev
     # the images' tests read the same files with ImageMagick, an implementation independent of ours

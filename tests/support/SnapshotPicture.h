@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +11,9 @@
 
 #include "platform/ui/graphics/ZLVPoint.h"
 
-// A snapshot's PNG read back with Cairo (the test program links Cairo and fontconfig): its size and its
-// pixels as 0xAARRGGBB, premultiplied as Cairo keeps them (opaque pixels are plain).
+// A snapshot's PNG read back with Cairo (the test program links Cairo): its size and its pixels as
+// 0xAARRGGBB, premultiplied as Cairo keeps them (opaque pixels are plain). The caches of Cairo and the
+// fonts are freed at the program's end by support/TextCaches.cpp.
 struct SnapshotPicture {
     int width = 0;
     int height = 0;
@@ -53,15 +53,3 @@ struct SnapshotPicture {
         return 0xFF000000u | (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
     }
 };
-
-// Cairo and the font configuration it sets texts with keep caches for the program's life: freed at its
-// end, so that the leak checker sees what the snapshots themselves leave. Registered once in each
-// program that includes this header.
-class SnapshotCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-inline const auto* const snapshotCaches = ::testing::AddGlobalTestEnvironment(new SnapshotCaches);

@@ -211,6 +211,13 @@ void ZLVPopupView::updateColumnHugging() {
     _containerStackView->setContentHuggingPriority(scrolls ? ZLVLayoutPriority::defaultLow - 1
                                                            : ZLVLayoutPriority::defaultLow + 1,
                                                    ZLVLayoutAxis::vertical);
+    if (scrolls) {
+        // A scrolling message has no height of its own: it takes what the card's reach leaves, never the
+        // height of a pass whose title took fewer lines.
+        ZLVRect frame = wrapping->frame();
+        frame.size.height = 0.0;
+        wrapping->setFrame(frame);
+    }
 }
 
 void ZLVPopupView::messageWrappingDidChange() {

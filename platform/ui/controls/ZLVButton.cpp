@@ -117,11 +117,11 @@ void ZLVButton::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
     if (!title || title->empty()) {
         return;
     }
-    const ZLVFont& font = _titleLabel->font();
-    const bool bold =
-        font.name.find("Bold") != std::string::npos || font.name.find("Semibold") != std::string::npos;
-    canvas.drawText(*title, box, font.pointSize, bold, currentTitleColor().value_or(_titleLabel->textColor()),
-                    ZLVTextAlignment::center);
+    // The title label's font, lines and line breaks; the state's attributed title keeps its runs.
+    const ZLVColor color = currentTitleColor().value_or(_titleLabel->textColor());
+    ZLVAttributedString shown = attributedTitleForState(state()).value_or(ZLVAttributedString(*title));
+    canvas.drawText(shown, {_titleLabel->font(), color, ZLVTextAlignment::center},
+                    _titleLabel->layoutOptions(box.size.width), box);
 }
 
 std::string ZLVButton::dumpAttributes() const {

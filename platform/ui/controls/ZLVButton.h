@@ -50,7 +50,8 @@ public:
 protected:
     // title="..." image="..." of the present state, those that are set.
     std::string dumpAttributes() const override;
-    // The background image, then the image or the title centred in the bounds, one line each.
+    // The background image, then the image or the title centred in the bounds, the title set as its
+    // title label sets texts (its font, lines and line breaks).
     void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
     std::optional<std::string> defaultAccessibilityLabel() const override { return currentTitle(); }
 

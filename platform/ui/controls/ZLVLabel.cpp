@@ -4,33 +4,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
-
-namespace {
-
-// The lines a label shows: its text's, cut to `limit` lines unless that is 0.
-std::vector<std::string> labelLines(const std::string& text, size_t limit) {
-    std::vector<std::string> lines(1);
-    for (const char c : text) {
-        if (c == '\n') {
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
-    }
-    if (limit != 0 && lines.size() > limit) {
-        lines.resize(limit);
-    }
-    return lines;
-}
-
-// Code points of UTF-8 text: every byte but continuation bytes.
-size_t labelCharacters(const std::string& text) {
-    return static_cast<size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-} // namespace
 
 ZLVLabel::ZLVLabel() : ZLVLabel(ZLVRect::zero()) {}
 
@@ -48,7 +21,7 @@ void ZLVLabel::setText(std::optional<std::string> text) {
     } else {
         _attributedText.reset();
     }
-    setNeedsLayout();
+    textChanged();
 }
 
 void ZLVLabel::setAttributedText(std::optional<ZLVAttributedString> text) {
@@ -59,7 +32,7 @@ void ZLVLabel::setAttributedText(std::optional<ZLVAttributedString> text) {
     } else {
         _text.reset();
     }
-    setNeedsLayout();
+    textChanged();
 }
 
 void ZLVLabel::restyle() {
@@ -75,10 +48,15 @@ void ZLVLabel::restyle() {
     _attributedText = ZLVAttributedString(*_text, attributes);
 }
 
+void ZLVLabel::textChanged() {
+    _layoutWidth = 0.0;
+    setNeedsLayout();
+}
+
 void ZLVLabel::setFont(ZLVFont font) {
     _font = std::move(font);
     restyle();
-    setNeedsLayout();
+    textChanged();
 }
 
 void ZLVLabel::setTextColor(ZLVColor color) {
@@ -93,40 +71,101 @@ void ZLVLabel::setTextAlignment(ZLVTextAlignment alignment) {
 
 void ZLVLabel::setNumberOfLines(size_t lines) {
     _numberOfLines = lines;
-    setNeedsLayout();
+    textChanged();
+}
+
+void ZLVLabel::setLineBreakMode(LineBreakMode mode) {
+    _lineBreakMode = mode;
+    textChanged();
+}
+
+void ZLVLabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    _adjustsFontSize = adjusts;
+    textChanged();
+}
+
+void ZLVLabel::setMinimumScaleFactor(double factor) {
+    _minimumScaleFactor = factor;
+    textChanged();
 }
 
 std::string ZLVLabel::dumpAttributes() const {
     return _text ? "text=" + dumpQuoted(*_text) : std::string();
 }
 
+ZLVTextLayout::Options ZLVLabel::layoutOptions(double width) const {
+    using LineBreak = ZLVTextLayout::LineBreak;
+    ZLVTextLayout::Options options;
+    options.width = width;
+    options.maximumLines = _numberOfLines;
+    switch (_lineBreakMode) {
+    case LineBreakMode::byWordWrapping:
+        options.lineBreak = LineBreak::byWord;
+        break;
+    case LineBreakMode::byCharWrapping:
+        options.lineBreak = LineBreak::byCharacter;
+        break;
+    case LineBreakMode::byClipping:
+        options.lineBreak = LineBreak::clip;
+        break;
+    case LineBreakMode::byTruncatingHead:
+        options.lineBreak = LineBreak::truncateHead;
+        break;
+    case LineBreakMode::byTruncatingTail:
+        options.lineBreak = LineBreak::truncateTail;
+        break;
+    case LineBreakMode::byTruncatingMiddle:
+        options.lineBreak = LineBreak::truncateMiddle;
+        break;
+    }
+    options.minimumScale = _adjustsFontSize ? std::clamp(_minimumScaleFactor, 0.0, 1.0) : 1.0;
+    return options;
+}
+
+double ZLVLabel::measuringWidth() const {
+    // A one-line label's own size is its text on one line; the width it gets then cuts or shrinks it.
+    return _numberOfLines != 1 && _layoutWidth > 0.0 ? _layoutWidth : ZLVTextLayout::kNoWidth;
+}
+
+ZLVTextLayout::Metrics ZLVLabel::textMetrics(double width) const {
+    return ZLVTextLayout::measure(_attributedText.value_or(ZLVAttributedString()), _font,
+                                  layoutOptions(width));
+}
+
 ZLVSize ZLVLabel::intrinsicContentSize() const {
     if (!_text || _text->empty()) {
         return {0.0, 0.0};
     }
-    const auto lines = labelLines(*_text, _numberOfLines);
-    size_t longest = 0;
-    for (const auto& line : lines) {
-        longest = std::max(longest, labelCharacters(line));
+    return textMetrics(measuringWidth()).size;
+}
+
+double ZLVLabel::firstBaselineOffset() const {
+    return textMetrics(measuringWidth()).firstBaseline;
+}
+
+double ZLVLabel::lastBaselineOffsetFromBottom() const {
+    const auto metrics = textMetrics(measuringWidth());
+    return metrics.size.height - metrics.lastBaseline;
+}
+
+void ZLVLabel::layoutSubviews() {
+    ZLVView::layoutSubviews();
+    const double width = bounds().size.width;
+    if (_numberOfLines == 1 || width == _layoutWidth || !(width > 0.0)) {
+        return;
     }
-    return {static_cast<double>(longest) * kAdvancePerPoint * _font.pointSize,
-            static_cast<double>(lines.size()) * kLineHeightPerPoint * _font.pointSize};
+    const ZLVSize before = intrinsicContentSize();
+    _layoutWidth = width;
+    if (intrinsicContentSize() != before) {
+        invalidateIntrinsicContentSize();
+    }
 }
 
 void ZLVLabel::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
     ZLVView::drawSnapshot(canvas);
-    if (!_text || _text->empty()) {
+    if (!_attributedText || _attributedText->length() == 0) {
         return;
     }
-    const auto lines = labelLines(*_text, _numberOfLines);
-    const double lineHeight = kLineHeightPerPoint * _font.pointSize;
     const ZLVRect box = bounds();
-    double top = box.midY() - lineHeight * static_cast<double>(lines.size()) / 2.0;
-    const bool bold =
-        _font.name.find("Bold") != std::string::npos || _font.name.find("Semibold") != std::string::npos;
-    for (const auto& line : lines) {
-        canvas.drawText(line, {box.origin.x, top, box.size.width, lineHeight}, _font.pointSize, bold,
-                        _textColor, _alignment);
-        top += lineHeight;
-    }
+    canvas.drawText(*_attributedText, {_font, _textColor, _alignment}, layoutOptions(box.size.width), box);
 }

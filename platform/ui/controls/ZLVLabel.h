@@ -3,6 +3,7 @@
 #include "platform/ui/graphics/ZLVAttributedString.h"
 #include "platform/ui/graphics/ZLVColor.h"
 #include "platform/ui/graphics/ZLVTextAlignment.h"
+#include "platform/ui/graphics/ZLVTextLayout.h"
 #include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVView.h"
 
@@ -16,12 +17,13 @@
 // plain text of an attributed one is its characters. An accessibility element by default, whose label
 // is the text unless one is set.
 //
-// Its size follows fixed metrics, so that tests can compute it: every character (code point) advances
-// kAdvancePerPoint × the font size, a line is kLineHeightPerPoint × the font size high, the first
-// baseline lies the font size below the top and the last one kDescentPerPoint × the font size above
-// the bottom. The intrinsic size is the longest line's advance by the lines' height; lines are the
-// text's line breaks (up to numberOfLines when it is not 0), nothing wraps. A snapshot draws the text
-// in DejaVu Sans (bold for a bold font), in the text colour and alignment, vertically centred.
+// The text is set by ZLVTextLayout (Pango) at the label's width: broken into lines by word or by
+// character up to numberOfLines (0: as many as it needs), the rest cut off or the last line shortened
+// with an ellipsis at its head, middle or tail, as lineBreakMode says; a label that adjusts its font
+// size first shrinks the text, down to minimumScaleFactor, until it fits. Its intrinsic size is what
+// the text takes: on one line for a one-line label; a label of more lines measures at the width the
+// layout gave it (on one line per paragraph until it has one), and asks the pass to solve again when
+// its height changes there. A snapshot draws the lines vertically centred, as many as fit the bounds.
 class ZLVLabel : public ZLVView {
 public:
     enum class LineBreakMode {
@@ -32,10 +34,6 @@ public:
         byTruncatingTail,
         byTruncatingMiddle
     };
-
-    static constexpr double kAdvancePerPoint = 0.5;
-    static constexpr double kLineHeightPerPoint = 1.25;
-    static constexpr double kDescentPerPoint = 0.25;
 
     ZLVLabel();
     explicit ZLVLabel(ZLVRect frame);
@@ -56,17 +54,25 @@ public:
     size_t numberOfLines() const { return _numberOfLines; }
     void setNumberOfLines(size_t lines);
     LineBreakMode lineBreakMode() const { return _lineBreakMode; }
-    void setLineBreakMode(LineBreakMode mode) { _lineBreakMode = mode; }
+    void setLineBreakMode(LineBreakMode mode);
     bool adjustsFontSizeToFitWidth() const { return _adjustsFontSize; }
-    void setAdjustsFontSizeToFitWidth(bool adjusts) { _adjustsFontSize = adjusts; }
-    // The smallest share of the font size a shrinking label goes down to (0: the platform's own limit).
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    // The smallest share of the font size a shrinking label goes down to (0: as small as it takes).
     double minimumScaleFactor() const { return _minimumScaleFactor; }
-    void setMinimumScaleFactor(double factor) { _minimumScaleFactor = factor; }
+    void setMinimumScaleFactor(double factor);
 
     // No text: zero by zero, as the platform's empty label collapses (its size is fixed all the same).
     ZLVSize intrinsicContentSize() const override;
-    double firstBaselineOffset() const { return _font.pointSize; }
-    double lastBaselineOffsetFromBottom() const { return kDescentPerPoint * _font.pointSize; }
+    // The text's first baseline below its top, and its last one above its bottom, as measured.
+    double firstBaselineOffset() const;
+    double lastBaselineOffsetFromBottom() const;
+    // How the text is set at `width` (ZLVTextLayout::kNoWidth: on one line per paragraph): the label's
+    // lines, line break mode and shrinking.
+    ZLVTextLayout::Metrics textMetrics(double width) const;
+    // The label's lines, line break mode and shrinking, at `width`.
+    ZLVTextLayout::Options layoutOptions(double width) const;
+    // A label of more lines measures at the width the layout gave it.
+    void layoutSubviews() override;
     void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
 protected:
@@ -77,6 +83,10 @@ protected:
 private:
     // The attributed text of the plain text in the label's own attributes.
     void restyle();
+    // What the text is set with changed: measured again from one line per paragraph.
+    void textChanged();
+    // The width the intrinsic size is measured at.
+    double measuringWidth() const;
 
     std::optional<std::string> _text;
     std::optional<ZLVAttributedString> _attributedText;
@@ -88,4 +98,5 @@ private:
     bool _adjustsFontSize = false;
     double _minimumScaleFactor = 0.0;
     bool _attributedFromText = false; // the attributed text is the plain text's, restyled with the label
+    double _layoutWidth = 0.0;        // the width a label of more lines measures at (0: none yet)
 };

@@ -1,8 +1,8 @@
 #include "platform/ui/controls/ZLVPlatformTextView.h"
 
-#include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/graphics/ZLVTextLayout.h"
 
-#include <sstream>
 #include <utility>
 
 ZLVPlatformTextView::ZLVPlatformTextView() : ZLVPlatformTextView(ZLVRect::zero()) {}
@@ -25,44 +25,50 @@ std::string ZLVPlatformTextView::dumpAttributes() const {
     return _text.empty() ? std::string() : "text=" + dumpQuoted(_text);
 }
 
+ZLVAttributedString ZLVPlatformTextView::shownText() const {
+    if (_attributedText) {
+        return *_attributedText;
+    }
+    ZLVAttributedString::Attributes attributes;
+    attributes.foregroundColor = _textColor;
+    return ZLVAttributedString(_text, attributes);
+}
+
+ZLVSize ZLVPlatformTextView::textSize(double width) const {
+    if (_text.empty()) {
+        return {0.0, 0.0};
+    }
+    ZLVTextLayout::Options options;
+    options.width = width - _textContainerInset.left - _textContainerInset.right;
+    return ZLVTextLayout::measure(shownText(), _font, options).size;
+}
+
 void ZLVPlatformTextView::layoutSubviews() {
     ZLVScrollView::layoutSubviews();
     const double width = bounds().size.width;
     const ZLVEdgeInsets inset = textContainerInset();
-    if (_measured && _measured->text == _text && _measured->pointSize == _font.pointSize &&
-        _measured->width == width && _measured->inset == inset) {
+    if (_measured && _measured->text == _text && _measured->attributedText == _attributedText &&
+        _measured->font == _font && _measured->width == width && _measured->inset == inset) {
         return;
     }
-    _measured = Measured{_text, _font.pointSize, width, inset};
-    const size_t lines =
-        _text.empty() ? 0 : wrappedLines(_text, width - inset.left - inset.right, _font.pointSize).size();
-    const double height = inset.top +
-                          static_cast<double>(lines) * ZLVLabel::kLineHeightPerPoint * _font.pointSize +
-                          inset.bottom;
+    _measured = Measured{_text, _attributedText, _font, width, inset};
+    const double height = inset.top + textSize(width).height + inset.bottom;
     if (contentSize() != ZLVSize{width, height}) {
         setContentSize({width, height});
     }
 }
 
-std::vector<std::string> ZLVPlatformTextView::wrappedLines(const std::string& text, double width,
-                                                           double pointSize) {
-    const double advance = ZLVLabel::kAdvancePerPoint * pointSize;
-    const size_t perLine = advance > 0.0 && width > advance ? static_cast<size_t>(width / advance) : 1;
-    std::vector<std::string> lines;
-    std::istringstream paragraphs(text);
-    std::string paragraph;
-    while (std::getline(paragraphs, paragraph)) {
-        std::istringstream words(paragraph);
-        std::string word;
-        std::string line;
-        while (words >> word) {
-            if (!line.empty() && line.size() + 1 + word.size() > perLine) {
-                lines.push_back(line);
-                line.clear();
-            }
-            line += (line.empty() ? "" : " ") + word;
-        }
-        lines.push_back(line);
+void ZLVPlatformTextView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVScrollView::drawSnapshot(canvas);
+    if (_text.empty()) {
+        return;
     }
-    return lines;
+    const ZLVEdgeInsets inset = textContainerInset();
+    const double width = bounds().size.width;
+    ZLVTextLayout::Options options;
+    options.width = width - inset.left - inset.right;
+    // In content coordinates: the text moves with the content offset (the bounds' origin).
+    const ZLVSize size = textSize(width);
+    canvas.drawText(shownText(), {_font, _textColor, _alignment}, options,
+                    {inset.left, inset.top, options.width, size.height});
 }

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 // A scrolling, optionally editable text (the platform's text view; named apart from the screens' own
 // text view class built on it). The plain and attributed texts are one, as a label's. Its layout
-// measures the text as the platform's text layout does, with the toolkit's fixed text metrics (those of
-// ZLVLabel): at each layout after the text, the font, the inset or the width changed, the content size
-// becomes the width by the wrapped lines' height plus the vertical insets. It can be observed
-// (ZLVScrollView::observeContentSize) and set by hand in between.
+// measures the text as the platform's text layout does (ZLVTextLayout, broken by word at the width
+// inside the insets): at each layout after the text, the font, the inset or the width changed, the
+// content size becomes the width by the text's height plus the vertical insets. It can be observed
+// (ZLVScrollView::observeContentSize) and set by hand in between. A snapshot draws the text so laid
+// out, moving with the content offset.
 class ZLVPlatformTextView : public ZLVScrollView {
 public:
     ZLVPlatformTextView();
@@ -42,16 +42,18 @@ public:
 
     bool canBecomeFirstResponder() const override { return _editable; }
     void layoutSubviews() override;
-
-    // The words of `text` in lines no wider than `width` at the label's fixed advance per character,
-    // each paragraph on lines of its own; a word longer than a line stands alone on its line.
-    static std::vector<std::string> wrappedLines(const std::string& text, double width, double pointSize);
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
 protected:
     // text="..."
     std::string dumpAttributes() const override;
 
 private:
+    // The text as it shows: the attributed one, else the plain one in the view's font and colour.
+    ZLVAttributedString shownText() const;
+    // The text's size laid out inside the insets of a view `width` wide.
+    ZLVSize textSize(double width) const;
+
     std::string _text;
     std::optional<ZLVAttributedString> _attributedText;
     ZLVFont _font = ZLVFont::systemFontOfSize(12.0);
@@ -63,7 +65,8 @@ private:
     // What the content size was last measured for; none before the first measure.
     struct Measured {
         std::string text;
-        double pointSize;
+        std::optional<ZLVAttributedString> attributedText;
+        ZLVFont font;
         double width;
         ZLVEdgeInsets inset;
     };

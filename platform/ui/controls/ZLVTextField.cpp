@@ -113,8 +113,13 @@ void ZLVTextField::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
     if (shown.empty()) {
         return;
     }
-    const bool bold =
-        _font.name.find("Bold") != std::string::npos || _font.name.find("Semibold") != std::string::npos;
-    canvas.drawText(shown, bounds(), _font.pointSize, bold,
-                    empty ? ZLVColor::colorWithWhite(0.6, 1.0) : _textColor, _alignment);
+    const ZLVRect box = bounds();
+    // One line: the text runs on past the edge as it is typed; the placeholder is shortened.
+    ZLVTextLayout::Options oneLine;
+    oneLine.width = box.size.width;
+    oneLine.maximumLines = 1;
+    oneLine.lineBreak = empty ? ZLVTextLayout::LineBreak::truncateTail : ZLVTextLayout::LineBreak::clip;
+    canvas.drawText(ZLVAttributedString(shown),
+                    {_font, empty ? ZLVColor::colorWithWhite(0.6, 1.0) : _textColor, _alignment}, oneLine,
+                    box);
 }

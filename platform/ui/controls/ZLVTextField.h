@@ -62,8 +62,8 @@ public:
     // The return key: asks the delegate, then sends editingDidEndOnExit. False when not editing.
     bool simulateReturnKey();
 
-    // The text in the field's font and colour, on one line across the bounds; the placeholder in grey
-    // while the text is empty.
+    // The text in the field's font and colour, on one line across the bounds (clipped at its edges);
+    // the placeholder in grey, shortened at its tail, while the text is empty.
     void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
 protected:

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kSnapshotFontFamily = "DejaVu Sans";
 constexpr double kSnapshotPlaceholderTextSize = 12.0;
 
 void snapshotSetColor(cairo_t* context, const ZLVColor& color) {
@@ -288,27 +287,17 @@ void ZLVSnapshotCanvas::strokePath(const ZLVBezierPath& path, double width, cons
 
 void ZLVSnapshotCanvas::drawText(const std::string& text, const ZLVRect& box, double size, bool bold,
                                  const ZLVColor& color, ZLVTextAlignment alignment) {
-    cairo_t* context = _surface->context;
-    cairo_save(context);
-    cairo_rectangle(context, box.origin.x, box.origin.y, box.size.width, box.size.height);
-    cairo_clip(context);
-    cairo_select_font_face(context, kSnapshotFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(context, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(context, text.c_str(), &extents);
-    cairo_font_extents_t font;
-    cairo_font_extents(context, &font);
-    double x = box.origin.x;
-    if (alignment == ZLVTextAlignment::center) {
-        x = box.midX() - extents.x_advance / 2.0;
-    } else if (alignment == ZLVTextAlignment::right) {
-        x = box.maxX() - extents.x_advance;
-    }
-    cairo_move_to(context, x, box.midY() + (font.ascent - font.descent) / 2.0);
-    snapshotSetColor(context, color);
-    cairo_show_text(context, text.c_str());
-    cairo_restore(context);
+    const ZLVFont font = bold ? ZLVFont::boldSystemFontOfSize(size) : ZLVFont::systemFontOfSize(size);
+    ZLVTextLayout::Options oneLine;
+    oneLine.width = box.size.width;
+    oneLine.maximumLines = 1;
+    oneLine.lineBreak = ZLVTextLayout::LineBreak::clip;
+    drawText(ZLVAttributedString(text), {font, color, alignment}, oneLine, box);
+}
+
+void ZLVSnapshotCanvas::drawText(const ZLVAttributedString& text, const ZLVTextLayout::Style& style,
+                                 const ZLVTextLayout::Options& options, const ZLVRect& box) {
+    ZLVTextLayout::draw(_surface->context, text, style, options, box);
 }
 
 void ZLVSnapshotCanvas::drawPlaceholder(const ZLVRect& rect, const std::string& name) {

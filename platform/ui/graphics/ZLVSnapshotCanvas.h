@@ -4,6 +4,7 @@
 #include "platform/ui/graphics/ZLVColor.h"
 #include "platform/ui/graphics/ZLVRect.h"
 #include "platform/ui/graphics/ZLVTextAlignment.h"
+#include "platform/ui/graphics/ZLVTextLayout.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ struct ZLVSceneTopDownLayout;
 // (one pixel per point, the size rounded up), each view drawn through its drawSnapshot over its
 // superview's drawing, back to front, in its frame with its transform, alpha and clipping; hidden and
 // fully transparent views are left out. Views draw with the canvas's operations, in their own
-// coordinates; texts are set in DejaVu Sans (Debian's fonts-dejavu-core). Main thread only.
+// coordinates; texts are set by ZLVTextLayout (Pango), in DejaVu Sans (Debian's fonts-dejavu-core) for
+// the system fonts. Main thread only.
 class ZLVSnapshotCanvas {
 public:
     // False, with a log line, when the picture cannot be made or written.
@@ -36,9 +38,12 @@ public:
     // points wide, centred on the path.
     void fillPath(const ZLVBezierPath& path, const ZLVColor& color);
     void strokePath(const ZLVBezierPath& path, double width, const ZLVColor& color);
-    // One line of text in `box`, vertically centred, at `size` points.
+    // One line of text in `box`, vertically centred, at `size` points, clipped at the box's edges.
     void drawText(const std::string& text, const ZLVRect& box, double size, bool bold, const ZLVColor& color,
                   ZLVTextAlignment alignment);
+    // A text as ZLVTextLayout sets it with these options, vertically centred in `box`.
+    void drawText(const ZLVAttributedString& text, const ZLVTextLayout::Style& style,
+                  const ZLVTextLayout::Options& options, const ZLVRect& box);
     // What stands for an image: the rectangle in light grey, crossed, with the name in its middle.
     void drawPlaceholder(const ZLVRect& rect, const std::string& name);
 

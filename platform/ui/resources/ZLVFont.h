@@ -3,8 +3,9 @@
 #include <optional>
 #include <string>
 
-// A font as the toolkit's views hold it: a name and a size in points. Nothing is drawn, so a font is
-// only its name and size; whether a named font exists is the registry's answer (ZLVFontRegistry).
+// A font as the toolkit's views hold it: a name and a size in points; whether a named font exists is
+// the registry's answer (ZLVFontRegistry), and which face sets its texts the text layout's
+// (ZLVTextLayout: DejaVu Sans for the system fonts).
 //
 // The system fonts are always there, named "System", "System-Medium", "System-Semibold" and
 // "System-Bold"; any other name must have been registered.

@@ -43,8 +43,8 @@ size_t viewAxisIndex(ZLVLayoutAxis axis) {
     return axis == ZLVLayoutAxis::horizontal ? 0 : 1;
 }
 
-// Counts the changes of any view's frame or centre, so that a layout pass knows whether its
-// layoutSubviews calls moved views (main thread only, as the views).
+// Counts the changes of any view's frame or centre and of intrinsic sizes, so that a layout pass knows
+// whether its layoutSubviews calls moved views (main thread only, as the views).
 uint64_t viewGeometryChanges = 0;
 
 // A layout pass repeats at most this often while layoutSubviews calls keep moving views.
@@ -559,6 +559,12 @@ void ZLVView::setNeedsLayout() {
     if (ZLVWindow* window = this->window()) {
         window->scheduleUpdatePass();
     }
+}
+
+void ZLVView::invalidateIntrinsicContentSize() {
+    // A size the constraints read changed: a pass under way takes another round.
+    ++viewGeometryChanges;
+    setNeedsLayout();
 }
 
 void ZLVView::layoutIfNeeded() {

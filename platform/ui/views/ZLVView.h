@@ -194,7 +194,9 @@ public:
     // smaller at its compression resistance.
     static constexpr double kNoIntrinsicMetric = -1.0;
     virtual ZLVSize intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
-    void invalidateIntrinsicContentSize() { setNeedsLayout(); }
+    // Asks for a layout pass; during one, the constraints are solved again with the new size (a text
+    // of more lines measured at the width the last solve gave it).
+    void invalidateIntrinsicContentSize();
     float contentHuggingPriorityForAxis(ZLVLayoutAxis axis) const;
     void setContentHuggingPriority(float priority, ZLVLayoutAxis axis);
     float contentCompressionResistancePriorityForAxis(ZLVLayoutAxis axis) const;

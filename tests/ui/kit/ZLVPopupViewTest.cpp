@@ -23,6 +23,7 @@
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "support/PangoOracle.h"
 #include "support/UIToolkitFixture.h"
 #include "ui/kit/ZLVPopupConfiguration.h"
 #include "ui/kit/ZLVTextView.h"
@@ -400,10 +401,14 @@ TEST_F(PopupTest, AShortMessageShrinksItsViewALongOneScrollsInIt) {
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->isScrollEnabled());
 
-    // The text view measures its message: "Please try again later" fits one line of the label's metrics,
-    // between the text's insets.
+    // The text view measures its message: "Please try again later" fits one line, between the text's
+    // insets.
     const ZLVEdgeInsets inset = text->textContainerInset();
-    const double oneLine = inset.top + ZLVLabel::kLineHeightPerPoint * text->font().pointSize + inset.bottom;
+    const auto measured =
+        PangoOracle::measure("Please try again later", PangoOracle::description(text->font()),
+                             text->bounds().size.width - inset.left - inset.right);
+    ASSERT_EQ(measured.lines, 1);
+    const double oneLine = inset.top + measured.height + inset.bottom;
     EXPECT_EQ(text->contentSize().height, oneLine);
     ASSERT_TRUE(text->heightConstraint());
     EXPECT_TRUE(text->heightConstraint()->isActive());
@@ -431,6 +436,46 @@ TEST_F(PopupTest, AShortMessageShrinksItsViewALongOneScrollsInIt) {
     EXPECT_GT(tallText->contentSize().height, tallText->bounds().size.height);
     EXPECT_FALSE(tallText->heightConstraint() && tallText->heightConstraint()->isActive());
     EXPECT_EQ(tall->frame().origin.y, 47 + 10);
+}
+
+// The title wraps at the column's width: all its lines inside the card, a longer title a taller card.
+TEST_F(PopupTest, ALongTitleWrapsInsideTheCardWhichGrowsWithIt) {
+    const auto titled = [&](const std::string& title) {
+        auto popup = std::make_shared<ZLVPopupView>();
+        auto configuration = std::make_shared<ZLVPopupConfiguration>();
+        configuration->title = title;
+        configuration->message = "Please try again later";
+        popup->setConfiguration(configuration);
+        popup->show(*host, false);
+        settle();
+        return popup;
+    };
+    const std::vector<std::string> titles{
+        "Failed",
+        "Failed to calculate route",
+        "We could not calculate a route to the shop you have chosen from where you are",
+    };
+    double previous = 0;
+    for (const auto& title : titles) {
+        const auto popup = titled(title);
+        const auto& label = popup->titleLabel();
+        const ZLVRect frame = label->convertRectToView(label->bounds(), popup.get());
+        const auto expected =
+            PangoOracle::measure(title, PangoOracle::description(label->font()), label->bounds().size.width);
+        EXPECT_GE(frame.size.height, expected.height) << "every line of \"" << title << "\" in the label";
+        EXPECT_GE(frame.minY(), 0);
+        EXPECT_LE(frame.maxY(), popup->bounds().size.height) << title;
+        EXPECT_GE(frame.minX(), 0);
+        EXPECT_LE(frame.maxX(), popup->bounds().size.width) << title;
+        const ZLVRect message =
+            popup->messageTextView()->convertRectToView(popup->messageTextView()->bounds(), popup.get());
+        EXPECT_GE(message.minY(), frame.maxY()) << "the message below the title's last line: " << title;
+        EXPECT_GT(popup->frame().size.height, previous) << title;
+        previous = popup->frame().size.height;
+        popup->hide(false);
+        settle();
+    }
+    EXPECT_GT(PangoOracle::measure(titles.back(), "DejaVu Sans Bold 32px", 300).lines, 2);
 }
 
 TEST_F(PopupTest, BeforeSystemVersion11TheMessageIsAPlainTextViewThatDoesNotScroll) {

@@ -12,6 +12,7 @@
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "support/PangoOracle.h"
 #include "support/UIToolkitFixture.h"
 #include "ui/kit/ZLVToastView.h"
 
@@ -149,22 +150,30 @@ TEST_F(ToastTest, AToastQueuedBehindAReplacementWaitsForItNotForTheReplacedOne) 
 }
 
 TEST_F(ToastTest, ACardKeepsTenPointsFromBothEdgesAndTheContainerTakesItsHeight) {
+    // The text 10 points inside the card: a short one on its own line, a long one wrapped at the widest
+    // card, 10 points from the container's edges.
     const struct {
         const char* name;
         std::string text;
-        double width; // of the card
+        bool wraps;
     } cases[] = {
-        // 13-point text: 6.5 points a character and 16.25 a line, 10 points inside the card.
-        {"short", "Following", 9 * 6.5 + 20},
-        {"long", std::string(200, 'x'), 390 - 20},
+        {"short", "Following", false},
+        {"long", std::string(200, 'x'), true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         container->showToast(row.text, true, 1);
         loop->advance(ZLVToastContainerView::kSlideInSeconds);
         const auto card = container->lastShown();
-        EXPECT_EQ(card->frame(), (ZLVRect{10, 0, row.width, 16.25 + 20}));
-        EXPECT_EQ(container->frame(), (ZLVRect{0, 100, 390, 16.25 + 20}));
+        const auto label = std::dynamic_pointer_cast<ZLVLabel>(card->subviews().at(0));
+        ASSERT_TRUE(label);
+        const auto text =
+            PangoOracle::measure(row.text, PangoOracle::description(label->font()), row.wraps ? 390 - 40 : 0);
+        EXPECT_EQ(text.lines > 1, row.wraps);
+        EXPECT_EQ(card->frame(), (ZLVRect{10, 0, text.width + 20, text.height + 20}))
+            << "its widest line's width";
+        EXPECT_LE(card->frame().maxX(), 390 - 10);
+        EXPECT_EQ(container->frame(), (ZLVRect{0, 100, 390, text.height + 20}));
         loop->advance(1);
     }
     EXPECT_EQ(recordedCalls(), std::vector<std::string>{}); // no layout conflict or ambiguity

@@ -40,6 +40,7 @@
 #include "support/HandMadeSites.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/PangoOracle.h"
 #include "support/PngHeader.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -222,9 +223,15 @@ TEST_F(PoiDetailScreenTest, WithoutImageOrDescriptionTheHeaderStandsAloneAndBoth
     EXPECT_FALSE(screen->poiImageUrl());
     EXPECT_EQ(screen->view()->backgroundColor(), ZLVColor::clear());
 
-    // The header's rows: title 10 below the top (one line of 24 points: 30 high), the empty distance
-    // line 8 below it, location and "From:" lines of 13 points, then the 48-point action row 16 below.
-    const double actionBottom = 10.0 + 30.0 + 8.0 + 0.0 + 16.25 + 16.25 + 16.0 + 48.0;
+    // The header's rows: title 10 below the top (one line of 24 points), the empty distance line 8
+    // below it, location and "From:" lines of 13 points, then the 48-point action row 16 below.
+    const auto line = [](const ZLVLabel& label) {
+        return PangoOracle::measure(label.text().value_or(""), PangoOracle::description(label.font())).height;
+    };
+    const double titleLine = line(*header().titleLabel());
+    EXPECT_EQ(header().titleLabel()->frame().height(), titleLine);
+    const double actionBottom = 10.0 + titleLine + 8.0 + 0.0 + line(*header().locationLabel()) +
+                                line(*header().fromLabel()) + 16.0 + 48.0;
     EXPECT_DOUBLE_EQ(height(ZLVDrawerState::collapsed), actionBottom);
     EXPECT_DOUBLE_EQ(height(ZLVDrawerState::expanded), actionBottom);
     EXPECT_FALSE(screen->drawerContentHeight(drawer, ZLVDrawerState::closed));
@@ -258,17 +265,27 @@ TEST_F(PoiDetailScreenTest, TheDetailsSectionEndsWithItsLastPart) {
                                         ? std::static_pointer_cast<ZLVView>(screen->imageView())
                                         : std::static_pointer_cast<ZLVView>(screen->descriptionLabel());
         EXPECT_EQ(screen->bottomView(), expectedBottom);
-        // The header (160.5 high, as above), the line, 16, the title's 20, then 8 and each part's own
-        // height: the image four sevenths of its 358-point width, the description 20 per line.
-        const size_t lines =
-            c.description.empty() ? 0 : 1 + std::count(c.description.begin(), c.description.end(), '\n');
-        const double expanded = 160.5 + 1.0 + 16.0 + 20.0 + (c.image ? 8.0 + 358.0 * 4.0 / 7.0 : 0.0) +
-                                (lines > 0 ? 8.0 + 20.0 * static_cast<double>(lines) : 0.0);
+        // The header (as above), the line, 16, the title's line, then 8 and each part's own height: the
+        // image four sevenths of its 358-point width, the description its lines at that width.
+        const double headerHeight = header().frame().height();
+        const auto& titleLabel = *screen->detailsTitleLabel();
+        const double titleLine =
+            PangoOracle::measure(*titleLabel.text(), PangoOracle::description(titleLabel.font())).height;
+        EXPECT_DOUBLE_EQ(title.height(), titleLine);
+        const double descriptionHeight =
+            c.description.empty()
+                ? 0.0
+                : PangoOracle::measure(c.description,
+                                       PangoOracle::description(screen->descriptionLabel()->font()), 358.0)
+                      .height;
+        const double expanded = headerHeight + 1.0 + 16.0 + titleLine +
+                                (c.image ? 8.0 + 358.0 * 4.0 / 7.0 : 0.0) +
+                                (descriptionHeight > 0 ? 8.0 + descriptionHeight : 0.0);
         EXPECT_NEAR(height(ZLVDrawerState::expanded), expanded, 1e-9);
         EXPECT_DOUBLE_EQ(height(ZLVDrawerState::expanded), inScreen(*expectedBottom).maxY());
         // The scroll view reaches the screen's bottom; its content is the parts'.
         EXPECT_DOUBLE_EQ(inScreen(scroll).maxY(), 844.0);
-        EXPECT_NEAR(scroll.contentSize().height, expanded - 160.5, 1e-9);
+        EXPECT_NEAR(scroll.contentSize().height, expanded - headerHeight, 1e-9);
         EXPECT_DOUBLE_EQ(height(ZLVDrawerState::collapsed), header().actionStackView()->frame().maxY());
 
         if (c.image) {
@@ -296,7 +313,10 @@ TEST_F(PoiDetailScreenTest, TheHeaderNamesTheShopAndItsPlaceAndALongTitleStopsBe
     show(mallShop("", "", "tworld\nToys\nGames\nBooks\nMore"));
     const auto& title = *header().titleLabel();
     EXPECT_EQ(title.numberOfLines(), 3u);
-    EXPECT_DOUBLE_EQ(title.frame().height(), 3 * 1.25 * 24.0) << "three lines, no more";
+    EXPECT_DOUBLE_EQ(
+        title.frame().height(),
+        std::ceil(3 * PangoOracle::measure("tworld", PangoOracle::description(title.font())).lineHeight))
+        << "three lines, no more";
     const ZLVRect close = header().closeButton()->frame();
     EXPECT_DOUBLE_EQ(close.maxX(), 390.0);
     EXPECT_DOUBLE_EQ(close.minY(), 0.0);

@@ -128,11 +128,14 @@ TEST_F(LayoutSettlingTest, AnEmptyLabelCollapsesAndItsTextSizesIt) {
     EXPECT_EQ(layoutWarnings(log), std::vector<std::string>{});
     EXPECT_EQ(label->frame(), (ZLVRect{195, 422, 0, 0}));
 
-    // 13-point text: 6.5 points a character, 16.25 a line.
+    // Its text's own size, centred.
     label->setText("OK");
+    const ZLVSize own = label->intrinsicContentSize();
+    ASSERT_GT(own.width, 0);
+    ASSERT_GT(own.height, 0);
     window->layoutIfNeeded();
     EXPECT_EQ(layoutWarnings(log), std::vector<std::string>{});
-    EXPECT_EQ(label->frame(), (ZLVRect{195 - 6.5, 422 - 8.125, 13, 16.25}));
+    EXPECT_EQ(label->frame(), (ZLVRect{195 - own.width / 2, 422 - own.height / 2, own.width, own.height}));
 }
 
 } // namespace

@@ -44,6 +44,14 @@ std::shared_ptr<ZLVLabel> labelWithText(const std::string& text) {
     return label;
 }
 
+// What a label of the text takes in the system font of `size` (the solver holds it to that).
+ZLVSize ownSize(const std::string& text, double size = 17) {
+    ZLVLabel label;
+    label.setFont(ZLVFont::systemFontOfSize(size));
+    label.setText(text);
+    return label.intrinsicContentSize();
+}
+
 // Pins the view's edges to the item's with the insets.
 void pinEdges(ZLVView& view, const ZLVLayoutItem& item, double inset) {
     ZLVLayoutConstraint::activateConstraints({
@@ -139,7 +147,9 @@ TEST_F(LayoutTest, AnchorsResolveIntoKnownFrames) {
     EXPECT_EQ(card->frame(), (ZLVRect{16, 63, 358, 731}));
     EXPECT_EQ(centred->frame(), (ZLVRect{145, 397, 100, 50}));
     EXPECT_EQ(half->frame(), (ZLVRect{167, 10, 179, 49.75}));
-    EXPECT_EQ(label->frame(), (ZLVRect{4, 59.75 - 17, 4 * 8.5, 21.25})) << "four characters, not five bytes";
+    const ZLVSize cafe = ownSize("Café");
+    EXPECT_EQ(label->frame(), (ZLVRect{4, 59.75 - label->firstBaselineOffset(), cafe.width, cafe.height}));
+    EXPECT_LT(cafe.width, ownSize("Cafee").width) << "four characters, not five bytes";
     EXPECT_EQ(table->frame(), (ZLVRect{0, 0, 179, 49.75}));
     EXPECT_EQ(window->safeAreaLayoutGuide().layoutFrame(), (ZLVRect{0, 47, 390, 763}));
     expectNoReports();
@@ -209,14 +219,16 @@ TEST_F(LayoutTest, ClampsAndPrioritiesDecideAndOnlyRequiredDisagreementsAreRepor
 }
 
 // A centred card sized by its contents only: a 36-point ring with at least 8 points either side, and a
-// label 12 points in from each edge (13-point text: 6.5 points a character, 16.25 a line). The card
-// takes the wider of the two minimums, whichever clamp the solver met first.
+// label 12 points in from each edge (its 13-point text's own size). The card takes the wider of the
+// two minimums, whichever clamp the solver met first.
 TEST_F(LayoutTest, ACardSizedByItsContentsTakesTheWiderOfTheirMinimums) {
     struct Case {
         const char* text;
         double width;
     };
-    for (const Case& test : {Case{"Loading", 7 * 6.5 + 24}, Case{"OK", 36 + 16}}) {
+    ASSERT_GT(ownSize("Loading", 13).width + 24, 36 + 16);
+    ASSERT_LT(ownSize("OK", 13).width + 24, 36 + 16);
+    for (const Case& test : {Case{"Loading", ownSize("Loading", 13).width + 24}, Case{"OK", 36 + 16}}) {
         SCOPED_TRACE(test.text);
         ZLVUIRecorder::shared().clear();
         auto card = constrainedView();
@@ -242,24 +254,27 @@ TEST_F(LayoutTest, ACardSizedByItsContentsTakesTheWiderOfTheirMinimums) {
             label->bottomAnchor().constraintEqualToAnchor(card->bottomAnchor(), -12),
         });
         window->layoutIfNeeded();
-        const double height = 12 + 36 + 8 + 16.25 + 12;
+        const double line = ownSize(test.text, 13).height;
+        const double height = 12 + 36 + 8 + line + 12;
         expectNear(card->frame(), {(390 - test.width) / 2, (844 - height) / 2, test.width, height}, "card");
-        expectNear(label->frame(), {12, 56, test.width - 24, 16.25}, "label");
+        expectNear(label->frame(), {12, 56, test.width - 24, line}, "label");
         expectNoReports();
         card->removeFromSuperview();
     }
 }
 
 // Two labels side by side between the window's edges share the width their texts leave over: the one
-// that hugs its text less (250 against 251) takes it, whichever of the two it is. 17-point text is 8.5
-// points a character.
+// that hugs its text less (250 against 251) takes it, whichever of the two it is.
 TEST_F(LayoutTest, TheLabelThatHugsItsTextLessTakesTheWidthLeftOver) {
     struct Case {
         float leftHugging;
         float rightHugging;
         double leftWidth;
     };
-    for (const Case& test : {Case{250, 251, 390 - 17}, Case{251, 250, 17}}) {
+    ASSERT_EQ(ownSize("Ab").height, ownSize("Cd").height);
+    const double line = ownSize("Ab").height;
+    for (const Case& test :
+         {Case{250, 251, 390 - ownSize("Cd").width}, Case{251, 250, ownSize("Ab").width}}) {
         SCOPED_TRACE(test.leftHugging);
         ZLVUIRecorder::shared().clear();
         auto left = labelWithText("Ab");
@@ -276,15 +291,15 @@ TEST_F(LayoutTest, TheLabelThatHugsItsTextLessTakesTheWidthLeftOver) {
             right->topAnchor().constraintEqualToAnchor(window->topAnchor()),
         });
         window->layoutIfNeeded();
-        expectNear(left->frame(), {0, 0, test.leftWidth, 21.25}, "left");
-        expectNear(right->frame(), {test.leftWidth, 0, 390 - test.leftWidth, 21.25}, "right");
+        expectNear(left->frame(), {0, 0, test.leftWidth, line}, "left");
+        expectNear(right->frame(), {test.leftWidth, 0, 390 - test.leftWidth, line}, "right");
         expectNoReports();
         left->removeFromSuperview();
         right->removeFromSuperview();
     }
 }
 
-// A width wish against the text's own width (5 characters, 42.5 points): below the text it must beat
+// A width wish against the text's own width (between 20 and 100 points): below the text it must beat
 // the compression resistance (750), above it only the hugging (250).
 TEST_F(LayoutTest, AWidthWishYieldsToTheTextUnlessItOutranksTheLabelsOwnPriorities) {
     struct Case {
@@ -292,11 +307,14 @@ TEST_F(LayoutTest, AWidthWishYieldsToTheTextUnlessItOutranksTheLabelsOwnPrioriti
         float priority;
         double width;
     };
+    const ZLVSize hello = ownSize("Hello");
+    ASSERT_GT(hello.width, 20);
+    ASSERT_LT(hello.width, 100);
     const Case cases[] = {
-        {20, 500, 42.5}, // narrower than the text, weaker than the resistance: the text's width
-        {20, 800, 20},   // stronger than the resistance: squeezed
-        {100, 500, 100}, // wider, stronger than the hugging: stretched
-        {100, 200, 42.5},
+        {20, 500, hello.width}, // narrower than the text, weaker than the resistance: the text's width
+        {20, 800, 20},          // stronger than the resistance: squeezed
+        {100, 500, 100},        // wider, stronger than the hugging: stretched
+        {100, 200, hello.width},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.wish) + " @" + std::to_string(test.priority));
@@ -311,7 +329,7 @@ TEST_F(LayoutTest, AWidthWishYieldsToTheTextUnlessItOutranksTheLabelsOwnPrioriti
             wish,
         });
         window->layoutIfNeeded();
-        expectNear(label->frame(), {10, 10, test.width, 21.25}, "label");
+        expectNear(label->frame(), {10, 10, test.width, hello.height}, "label");
         expectNoReports();
         label->removeFromSuperview();
     }
@@ -478,7 +496,7 @@ TEST_F(LayoutTest, WhatTheConstraintsLeaveFreeIsReportedAsAmbiguous) {
     view->widthAnchor().constraintEqualToConstant(40)->setActive(true);
     window->layoutIfNeeded();
     expectNoReports();
-    EXPECT_EQ(label->frame(), (ZLVRect{0, 32, 17, 21.25}));
+    EXPECT_EQ(label->frame(), (ZLVRect{0, 32, ownSize("Hi").width, ownSize("Hi").height}));
     // Laid out again from its own frames, it stays fixed.
     label->setNeedsLayout();
     window->layoutIfNeeded();
@@ -488,7 +506,8 @@ TEST_F(LayoutTest, WhatTheConstraintsLeaveFreeIsReportedAsAmbiguous) {
     label->trailingAnchor().constraintEqualToAnchor(window->trailingAnchor())->setActive(true);
     label->setFont(ZLVFont::systemFontOfSize(20));
     window->layoutIfNeeded();
-    EXPECT_EQ(label->frame(), (ZLVRect{0, 32, 390, 25}));
+    EXPECT_EQ(label->frame(), (ZLVRect{0, 32, 390, ownSize("Hi", 20).height}));
+    EXPECT_GT(ownSize("Hi", 20).height, ownSize("Hi").height);
     expectNoReports();
 }
 
@@ -524,20 +543,22 @@ TEST_F(LayoutTest, ImagesTakeTheirSizeAndStackViewsLineUpTheirVisibleViews) {
 
     window->layoutIfNeeded();
     EXPECT_EQ(image->frame(), (ZLVRect{350, 47, 24, 18}));
-    // Three lines of 17 points (21.25 high), 8 apart.
-    EXPECT_EQ(stack->frame(), (ZLVRect{16, 73, 358, 3 * 21.25 + 2 * 8}));
-    EXPECT_EQ(one->frame(), (ZLVRect{0, 0, 358, 21.25}));
-    EXPECT_EQ(two->frame(), (ZLVRect{0, 29.25, 358, 21.25}));
-    EXPECT_EQ(three->frame(), (ZLVRect{0, 58.5, 358, 21.25}));
-    EXPECT_EQ(under->frame(), (ZLVRect{334, 73 + 79.75, 40, 2}));
+    // Three lines of 17 points, 8 apart.
+    const double line = ownSize("One").height;
+    ASSERT_EQ(ownSize("Three").height, line);
+    EXPECT_EQ(stack->frame(), (ZLVRect{16, 73, 358, 3 * line + 2 * 8}));
+    EXPECT_EQ(one->frame(), (ZLVRect{0, 0, 358, line}));
+    EXPECT_EQ(two->frame(), (ZLVRect{0, line + 8, 358, line}));
+    EXPECT_EQ(three->frame(), (ZLVRect{0, 2 * line + 16, 358, line}));
+    EXPECT_EQ(under->frame(), (ZLVRect{334, 73 + 3 * line + 16, 40, 2}));
     expectNoReports();
 
     // The hidden middle view takes no room: the gap closes and the stack shrinks.
     two->setHidden(true);
     window->layoutIfNeeded();
-    EXPECT_EQ(three->frame(), (ZLVRect{0, 29.25, 358, 21.25}));
-    EXPECT_EQ(stack->frame().size.height, 2 * 21.25 + 8);
-    EXPECT_EQ(under->frame().origin.y, 73 + 50.5);
+    EXPECT_EQ(three->frame(), (ZLVRect{0, line + 8, 358, line}));
+    EXPECT_EQ(stack->frame().size.height, 2 * line + 8);
+    EXPECT_EQ(under->frame().origin.y, 73 + 2 * line + 8);
     expectNoReports();
 
     // Along a horizontal axis, by distribution and alignment.
@@ -546,22 +567,32 @@ TEST_F(LayoutTest, ImagesTakeTheirSizeAndStackViewsLineUpTheirVisibleViews) {
         ZLVStackView::Alignment alignment;
         std::vector<ZLVRect> frames;
     };
-    // Own sizes: 3, 5 and 2 characters of 17 points (25.5, 42.5, 17 wide), 21.25 high; room 300 × 40.
+    // Own sizes of "abc", "abcde" and "ab", one line high; room 300 × 40 (320 for the proportions).
+    const double a = ownSize("abc").width;
+    const double b = ownSize("abcde").width;
+    const double c = ownSize("ab").width;
+    const double spare = 300 - 20 - a - b - c; // what the fill gives the first view, the spacing its share
+    const double gap = (300 - a - b - c) / 2;
+    const double share = 320 - 20;
     const std::vector<Case> cases{
         {ZLVStackView::Distribution::fill,
          ZLVStackView::Alignment::fill,
-         {{0, 0, 25.5 + 195, 40}, {230.5, 0, 42.5, 40}, {283, 0, 17, 40}}},
+         {{0, 0, a + spare, 40}, {a + spare + 10, 0, b, 40}, {300 - c, 0, c, 40}}},
         {ZLVStackView::Distribution::fillEqually,
          ZLVStackView::Alignment::top,
-         {{0, 0, 280.0 / 3, 21.25},
-          {280.0 / 3 + 10, 0, 280.0 / 3, 21.25},
-          {560.0 / 3 + 20, 0, 280.0 / 3, 21.25}}},
+         {{0, 0, 280.0 / 3, line},
+          {280.0 / 3 + 10, 0, 280.0 / 3, line},
+          {560.0 / 3 + 20, 0, 280.0 / 3, line}}},
         {ZLVStackView::Distribution::equalSpacing,
          ZLVStackView::Alignment::center,
-         {{0, 9.375, 25.5, 21.25}, {133, 9.375, 42.5, 21.25}, {283, 9.375, 17, 21.25}}},
+         {{0, (40 - line) / 2, a, line},
+          {a + gap, (40 - line) / 2, b, line},
+          {300 - c, (40 - line) / 2, c, line}}},
         {ZLVStackView::Distribution::fillProportionally,
          ZLVStackView::Alignment::bottom,
-         {{0, 18.75, 90, 21.25}, {100, 18.75, 150, 21.25}, {260, 18.75, 60, 21.25}}},
+         {{0, 40 - line, share * a / (a + b + c), line},
+          {share * a / (a + b + c) + 10, 40 - line, share * b / (a + b + c), line},
+          {share * (a + b) / (a + b + c) + 20, 40 - line, share * c / (a + b + c), line}}},
     };
     for (const auto& test : cases) {
         auto row = std::make_shared<ZLVStackView>(std::vector<std::shared_ptr<ZLVView>>{
