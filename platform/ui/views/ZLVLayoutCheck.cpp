@@ -240,7 +240,7 @@ std::vector<std::string> ZLVLayoutCheck::breaches(const ZLVView& root) {
                 lines.push_back("cut: " + describe(view, root) + ", " + cut);
             }
         }
-        if (!checked.inScrollContent && checked.shown && !checked.frame.isEmpty() &&
+        if (hasContent && !checked.inScrollContent && checked.shown && !checked.frame.isEmpty() &&
             reachesPast(*checked.shown, root.bounds()) && !hasAncestorIn(view, outside)) {
             outside.push_back(&view);
             lines.push_back("outside: " + describe(view, root) + ", past " + checkRect(root.bounds()));

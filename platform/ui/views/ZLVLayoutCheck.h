@@ -20,9 +20,11 @@ class ZLVView;
 //             its lines where it does not truncate.
 //   empty     a view with a content of its own (a text, an image) whose frame is less than kTolerance
 //             wide or high.
-//   outside   a view reaching past the root's bounds by more than kTolerance, the part that its
-//             clipping ancestors cut off left out. A scroll view's content is left out (it moves under
-//             the scroll view), and only the outermost view of a subtree past the bounds is named.
+//   outside   a view with a content of its own reaching past the root's bounds by more than
+//             kTolerance, the part that its clipping ancestors cut off left out. Backgrounds and
+//             containers may reach past (a drawer's filler below the window's edge), a scroll view's
+//             content too (it moves under the scroll view); only the outermost view of a subtree past
+//             the bounds is named.
 //
 // Each breach names its views: the class, the accessibility identifier, the text or image, the frame
 // in the root's coordinates (the window's, for a window) and the path of ancestors from the root.

@@ -243,14 +243,22 @@ TEST(LayoutCheckTest, AViewWithContentIsNotEmpty) {
 
 TEST(LayoutCheckTest, AViewLiesInsideTheWindowUnlessScrolledOrClipped) {
     expectBreaches({
-        {"a card below the bottom, named alone",
+        {"a card's label below the bottom, named alone",
          [](ZLVView& root) {
              auto card = std::make_shared<ZLVView>(ZLVRect{0, 800, 390, 100});
              card->setAccessibilityIdentifier("card");
-             card->addSubview(label("Hello", {0, 80, 25, 12.5}));
+             auto title = label("Hello world", {0, 40, 55, 12.5});
+             title->addSubview(label("Hello", {0, 0, 25, 12.5}));
+             card->addSubview(title);
              root.addSubview(card);
          },
-         {"outside: ZLVView id=\"card\" frame=(0 800 390 100) in ZLVView, past (0 0 390 844)"}},
+         {"outside: ZLVLabel text=\"Hello world\" frame=(0 840 55 12.5) in ZLVView > ZLVView id=\"card\", "
+          "past (0 0 390 844)"}},
+        {"a background reaching below the bottom",
+         [](ZLVView& root) {
+             root.addSubview(std::make_shared<ZLVView>(ZLVRect{0, 700, 390, 400}));
+         },
+         {}},
         {"a label past the left edge",
          [](ZLVView& root) {
              root.addSubview(label("Hello", {-10, 0, 25, 12.5}));
@@ -259,31 +267,31 @@ TEST(LayoutCheckTest, AViewLiesInsideTheWindowUnlessScrolledOrClipped) {
         {"within the tolerance, and at the edges",
          [](ZLVView& root) {
              root.addSubview(label("Hello", {-0.4, 0, 25, 12.5}));
-             root.addSubview(std::make_shared<ZLVView>(ZLVRect{0, 0, 390, 844}));
+             root.addSubview(label("Hello", {365, 831.5, 25, 12.5}));
          },
          {}},
-        {"a scroll view's content past the bottom",
+        {"a scroll view's label past the bottom",
          [](ZLVView& root) {
              auto scroll = std::make_shared<ZLVScrollView>(ZLVRect{0, 0, 390, 844});
              scroll->addSubview(label("Hello", {0, 2000, 25, 12.5}));
              root.addSubview(scroll);
          },
          {}},
-        {"a view clipped by its container, partly and wholly",
+        {"labels clipped by their container, partly and wholly",
          [](ZLVView& root) {
              auto container = std::make_shared<ZLVView>(ZLVRect{0, 700, 390, 144});
              container->setClipsToBounds(true);
-             container->addSubview(std::make_shared<ZLVView>(ZLVRect{0, 100, 390, 400}));
-             container->addSubview(std::make_shared<ZLVView>(ZLVRect{0, 1000, 390, 400}));
+             container->addSubview(label("Hello", {0, 140, 25, 12.5}));
+             container->addSubview(label("Hello", {0, 1000, 25, 12.5}));
              root.addSubview(container);
          },
          {}},
-        {"a hidden view and an empty one past the edge",
+        {"a hidden label and an empty one past the edge",
          [](ZLVView& root) {
-             auto hidden = std::make_shared<ZLVView>(ZLVRect{0, 900, 390, 100});
+             auto hidden = label("Hello", {0, 900, 25, 12.5});
              hidden->setHidden(true);
              root.addSubview(hidden);
-             root.addSubview(std::make_shared<ZLVView>(ZLVRect{500, 900, 0, 0}));
+             root.addSubview(std::make_shared<ZLVLabel>(ZLVRect{500, 900, 25, 12.5}));
          },
          {}},
     });
