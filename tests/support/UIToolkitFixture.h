@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "api/TestModeMainLoop.h"
-#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVUIRecorder.h"
 #include "platform/ui/views/ZLVWindow.h"
-
-// The layout check on the tree from `root` as it is laid out now: each breach fails the test, `when`
-// saying at which moment it was looked at.
-inline void expectLaidOutWell(const ZLVView& root, const std::string& when = "") {
-    for (const auto& breach : ZLVLayoutCheck::breaches(root)) {
-        ADD_FAILURE() << (when.empty() ? "" : when + ": ") << breach;
-    }
-}
+#include "support/LaidOutWell.h"
 
 // The recording UI toolkit in a test: the main loop in test mode on a manual clock (nothing runs until
 // the test pumps; time moves only with advance), a phone-sized window (390 × 844 points, safe-area
