@@ -45,6 +45,7 @@ constexpr double kDestinationCardInset = 20.0;        // points from the card's 
 constexpr double kLabelCentreAbove = 25.0;            // points above the card's centre
 constexpr double kButtonCentreBelow = 45.0;           // points below the card's centre
 constexpr double kDestinationCardFontSize = 20.0;     // points
+constexpr double kDismissButtonHeight = 44.0;         // points: a touch target, under the separator
 constexpr ZLVRect kSeparatorFrame{0, 95, 280, 2};     // points, in the card
 
 // Whether the user lets the camera run now.
@@ -176,6 +177,8 @@ void ZLVARViewController::setUpDestinationView() {
     ZLVViewZelvor::zlv_addCenterHorizontalConstraintWithConstant(*_destinationDismissButton, 0.0);
     ZLVViewZelvor::zlv_addCenterVerticalConstraintWithConstant(*_destinationDismissButton,
                                                                kButtonCentreBelow);
+    // The toolkit's button has no height of its own: without one, "OK" would stand 0 high.
+    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*_destinationDismissButton, kDismissButtonHeight);
 
     auto separator = std::make_shared<ZLVView>(kSeparatorFrame);
     separator->setBackgroundColor(ZLVColor{0.0, 0.0, 0.0, 0.2});

@@ -7,6 +7,8 @@
 #include "examples/widget_demo/WidgetDemoScreen.h"
 #include "examples/widget_demo/WidgetDemoSite.h"
 #include "examples/widget_demo/WidgetDemoSteps.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
+#include "platform/ui/views/ZLVWindow.h"
 #include "tools/walk-simulator/ProgramClock.h"
 
 #include <filesystem>
@@ -59,6 +61,18 @@ void widgetDemoSceneFromAbove(WidgetDemoScript& script, size_t number, const std
     }
 }
 
+// What a person would see wrong in the window as the step left it, a line each; true when nothing.
+bool widgetDemoLaidOutWell(WidgetDemoScript& script) {
+    bool well = true;
+    script.onMain([&](WidgetDemoScreen& screen) {
+        for (const auto& breach : ZLVLayoutCheck::breaches(*screen.window())) {
+            script.say("zelvor_widget_demo: layout: " + breach);
+            well = false;
+        }
+    });
+    return well;
+}
+
 int widgetDemoScript(Zelvor& zelvor, SampleStart& start, WidgetDemoSite& site,
                      walk_simulator::ProgramClock& clock, const WidgetDemoOptions& options,
                      SampleOutput& output) {
@@ -79,6 +93,9 @@ int widgetDemoScript(Zelvor& zelvor, SampleStart& start, WidgetDemoSite& site,
         if (!options.pictures.empty() && script.hasScreen()) {
             widgetDemoPicture(script, number, step.name);
             widgetDemoSceneFromAbove(script, number, step.name);
+        }
+        if (script.hasScreen() && !widgetDemoLaidOutWell(script)) {
+            return 1;
         }
     }
     script.onMain([&output](WidgetDemoScreen& screen) {

@@ -12,6 +12,7 @@
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVKeyValueObservation.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "ui/categories/ZLVColorZelvor.h"
@@ -236,6 +237,8 @@ void ZLVPopupView::show(ZLVViewController& host, bool animated) {
     auto overlay = std::make_shared<ZLVViewController>();
     const auto overlayView = overlay->view();
     overlayView->setBackgroundColor(popupInkColor().withAlphaComponent(0.25));
+    // The dimmed overlay and its card lie over the screen on purpose.
+    ZLVLayoutCheck::setOverlay(*overlayView, true);
     const std::weak_ptr<ZLVPopupView> weakSelf = std::static_pointer_cast<ZLVPopupView>(shared_from_this());
     overlayView->addGestureRecognizer(
         std::make_shared<ZLVTapGestureRecognizer>(this, [weakSelf](ZLVGestureRecognizer& recognizer) {

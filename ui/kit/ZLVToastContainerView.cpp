@@ -3,6 +3,7 @@
 #include "platform/mainloop/ZLVDelayedWork.h"
 #include "platform/ui/animation/ZLVViewPropertyAnimator.h"
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVUIClock.h"
 #include "ui/kit/ZLVToastView.h"
@@ -57,6 +58,8 @@ void ZLVToastContainerView::present(std::shared_ptr<ZLVToastView> toast, double 
     }
     _lastShown = toast;
     toast->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // A toast lies over the screen's texts on purpose.
+    ZLVLayoutCheck::setOverlay(*toast, true);
     addSubview(toast);
     ZLVLayoutConstraint::activateConstraints({
         toast->topAnchor().constraintEqualToAnchor(topAnchor()),

@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/ZLVAttributedString.h"
 #include "platform/ui/resources/ZLVFont.h"
 #include "platform/ui/views/ZLVAccessibilityServices.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVUIClock.h"
@@ -86,6 +87,8 @@ void ZLVPathFindingHeaderViewController::viewDidLoad() {
 
     header->setBackgroundColor(ZLVScreenStyle::color(kBackgroundColor));
     header->setAccessibilityIdentifier("map-widget-path-finding-header-view");
+    // A card over the map: it covers the map's components while it slides in and out.
+    ZLVLayoutCheck::setOverlay(*header, true);
     refresh();
 }
 

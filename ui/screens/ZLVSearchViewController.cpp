@@ -41,6 +41,10 @@
 namespace {
 
 constexpr double kCancelButtonSeconds = 0.2;
+// A result row's height: the card's three lines (the title at 20 points, the walking-time line 18 high,
+// the location line at 13 points) with their gaps and margins (12 + 25 + 4 + 18 + 4 + 16.25 + 12), so
+// that no line is squeezed onto another or cut by the next row.
+constexpr double kResultRowHeight = 92.0;
 
 // The number of bytes of the UTF-8 white-space character starting at `i`, or 0 when the character there
 // is none: the ASCII blanks and the Unicode space separators, line and paragraph separators.
@@ -111,7 +115,8 @@ std::shared_ptr<ZLVTableViewCell> makeResultCell(const std::string& identifier, 
     card->addSubview(subtitle2);
     ZLVViewZelvor::zlv_addContraintsToSuperviewWithInsets(*card, {0, 16, 0, 16}, false);
     ZLVViewZelvor::zlv_addContraintsToSuperViewWithTop(*title, 12.0, std::nullopt, 16.0, 16.0, false);
-    ZLVViewZelvor::zlv_addHeightConstraintWithConstant(*title, 20.0);
+    // The title keeps its text's height; the location line takes what the row has to spare.
+    title->setContentHuggingPriority(ZLVLayoutPriority::defaultLow + 1.0f, ZLVLayoutAxis::vertical);
     ZLVViewZelvor::zlv_addTopConstraintToView(*subtitle1, title.get(), ZLVLayoutAttribute::bottom, 4.0);
     ZLVViewZelvor::zlv_addLeadingConstraintToSuperviewWithConstant(*subtitle1, 16.0, false);
     ZLVViewZelvor::zlv_addWidthConstraintWithConstant(*subtitle1, 120.0);
@@ -257,6 +262,7 @@ void ZLVSearchViewController::loadView() {
     auto table = std::make_shared<ZLVTableView>();
     table->setTranslatesAutoresizingMaskIntoConstraints(false);
     table->setSeparatorStyle(ZLVTableView::SeparatorStyle::none);
+    table->setRowHeight(kResultRowHeight);
     table->registerClassForCellReuseIdentifier(
         [](const std::string& identifier) { return makeResultCell(identifier, 0); }, kSingleResultCell);
     table->registerClassForCellReuseIdentifier(

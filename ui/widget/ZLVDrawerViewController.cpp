@@ -3,6 +3,7 @@
 #include "platform/ui/controls/ZLVScrollView.h"
 #include "platform/ui/input/ZLVPanGestureRecognizer.h"
 #include "platform/ui/layers/ZLVLayer.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVView.h"
 #include "ui/categories/ZLVColorZelvor.h"
@@ -124,6 +125,8 @@ void ZLVDrawerViewController::viewDidLoad() {
     ZLVViewController::viewDidLoad();
     const auto drawerView = view();
     drawerView->setAccessibilityIdentifier("map-widget-drawer");
+    // A card over the map: it covers the map's texts, the loading view's and a drawer's beneath.
+    ZLVLayoutCheck::setOverlay(*drawerView, true);
     _panGestureRecognizer = std::make_shared<ZLVPanGestureRecognizer>(
         this, panAction(*this, &ZLVDrawerViewController::handlePanGesture));
     drawerView->addGestureRecognizer(_panGestureRecognizer);

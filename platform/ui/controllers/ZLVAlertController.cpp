@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/ZLVButton.h"
 #include "platform/ui/controls/ZLVLabel.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVScreen.h"
 #include "platform/ui/views/ZLVView.h"
 
@@ -26,6 +27,7 @@ void ZLVAlertController::addAction(std::shared_ptr<ZLVAlertAction> action) {
 
 void ZLVAlertController::loadView() {
     setView(std::make_shared<ZLVView>(ZLVScreen::mainScreen().bounds()));
+    ZLVLayoutCheck::setOverlay(*viewIfLoaded(), true);
     for (const auto& text : {_alertTitle, _message}) {
         if (text) {
             auto label = std::make_shared<ZLVLabel>();
@@ -36,6 +38,33 @@ void ZLVAlertController::loadView() {
     }
     for (const auto& action : _actions) {
         addButtonFor(action);
+    }
+}
+
+void ZLVAlertController::viewWillLayoutSubviews() {
+    ZLVViewController::viewWillLayoutSubviews();
+    const auto view = viewIfLoaded();
+    if (!view) {
+        return;
+    }
+    const ZLVRect bounds = view->bounds();
+    const double width = _style == Style::alert ? std::min(kAlertWidth, bounds.width())
+                                                : std::max(0.0, bounds.width() - 2.0 * kActionSheetInset);
+    const auto heightOf = [](const ZLVView& item) {
+        const auto* label = dynamic_cast<const ZLVLabel*>(&item);
+        return label ? label->intrinsicContentSize().height : kActionHeight;
+    };
+    double total = 0.0;
+    for (const auto& item : view->subviews()) {
+        total += heightOf(*item);
+    }
+    double y = _style == Style::alert
+                   ? bounds.midY() - total / 2.0
+                   : bounds.maxY() - view->safeAreaInsets().bottom - kActionSheetInset - total;
+    for (const auto& item : view->subviews()) {
+        const double height = heightOf(*item);
+        item->setFrame({bounds.midX() - width / 2.0, y, width, height});
+        y += height;
     }
 }
 

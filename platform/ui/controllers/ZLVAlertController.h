@@ -13,7 +13,8 @@
 // presented over another controller without covering it. Its view holds a label for the title and one
 // for the message, and a button per action, so that a dump shows what the user sees. A simulated tap
 // on an enabled action dismisses the alert and, once it is gone, runs the action's handler (at once
-// when the alert was never presented). Main thread only.
+// when the alert was never presented). Its view lies over the presenting screen on purpose (an overlay
+// to the layout check). Main thread only.
 class ZLVAlertController : public ZLVViewController {
 public:
     enum class Style { actionSheet, alert };
@@ -35,6 +36,14 @@ public:
     bool simulateTapOnActionTitled(const std::string& title);
 
     void loadView() override;
+    // Its labels and buttons one under the other, at their contents' heights: in a column of
+    // kAlertWidth centred on the screen for an alert, across the screen above its bottom safe area for
+    // an action sheet.
+    void viewWillLayoutSubviews() override;
+
+    static constexpr double kAlertWidth = 270.0;     // points
+    static constexpr double kActionHeight = 44.0;    // points
+    static constexpr double kActionSheetInset = 8.0; // points, from the screen's sides and safe bottom
 
 private:
     void addButtonFor(const std::shared_ptr<ZLVAlertAction>& action);

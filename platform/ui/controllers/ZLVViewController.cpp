@@ -4,6 +4,7 @@
 #include "platform/ui/controllers/ZLVNavigationController.h"
 #include "platform/ui/controllers/ZLVTabBarController.h"
 #include "platform/ui/views/ZLVClassName.h"
+#include "platform/ui/views/ZLVLayoutCheck.h"
 #include "platform/ui/views/ZLVScreen.h"
 #include "platform/ui/views/ZLVUIClock.h"
 #include "platform/ui/views/ZLVUIRecorder.h"
@@ -311,6 +312,8 @@ void ZLVViewController::presentViewController(std::shared_ptr<ZLVViewController>
         controller->beginAppearanceTransition(true, animated);
     }
     presentedView->setFrame(window->bounds());
+    // A presented screen lies over its presenter's on purpose.
+    ZLVLayoutCheck::setOverlay(*presentedView, true);
     window->addSubview(presentedView);
     const std::weak_ptr<ZLVResponder> weakContext = context->weak_from_this();
     afterTransition(animated,

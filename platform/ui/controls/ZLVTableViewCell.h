@@ -9,7 +9,8 @@
 
 // A row of a table view (the platform's table-view cell): a content view that holds what the row
 // shows, the labels of the platform's styles (made on first use, in the content view; the detail
-// label only for the styles that have one), selection and reuse.
+// label only for the styles that have one, both placed by the style at each layout), selection and
+// reuse.
 class ZLVTableViewCell : public ZLVView {
 public:
     enum class Style { defaultStyle, value1, value2, subtitle };

@@ -21,6 +21,7 @@
 #include "platform/ui/scene/ZLVSceneNode.h"
 #include "platform/ui/views/ZLVView.h"
 #include "platform/ui/views/ZLVWindow.h"
+#include "support/LaidOutWell.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ protected:
         screen = std::make_shared<StateRecordingScreen>();
     }
     void TearDown() override {
+        expectLaidOutWell(*window, "as the test ends");
         if (host->presentedViewController()) {
             host->dismissViewControllerAnimated(false);
             loop->runUntilIdle();

@@ -21,6 +21,7 @@
 #include "platform/ui/controls/ZLVTableViewCell.h"
 #include "platform/ui/controls/ZLVTextField.h"
 #include "platform/ui/views/ZLVWindow.h"
+#include "support/LaidOutWell.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ protected:
                            [this](const auto&) { ++configurationPosts; });
     }
     void TearDown() override {
+        expectLaidOutWell(*window, "as the test ends");
         ZLVNotificationCenter::defaultCenter().removeObserver(this);
         host->dismissViewControllerAnimated(false);
         loop->runUntilIdle();

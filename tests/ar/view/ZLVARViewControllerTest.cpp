@@ -50,6 +50,7 @@
 #include "platform/ui/scene/ZLVSceneNode.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "platform/ui/views/ZLVWindow.h"
+#include "support/LaidOutWell.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -181,6 +182,7 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override {
+        expectLaidOutWell(*window, "as the test ends");
         screen.reset();
         host.reset();
         window.reset();
@@ -206,6 +208,7 @@ protected:
     void present() {
         host->presentViewController(screen, false);
         loop->runUntilIdle();
+        expectLaidOutWell(*window, "as the screen shows");
     }
     double walked() const {
         const auto& frame = session->getCurrentFrame();

@@ -237,8 +237,12 @@ protected:
         joystick = std::make_shared<ZLVJoystickViewController>(debugMode, std::move(given));
         joystick->setDatasource(host);
         joystick->setDelegate(host);
-        // In a band under the map, as the widget places it.
-        const auto band = joystick->view();
+        // In a band under the map, as the widget places it: in place of the joystick made before, as
+        // the window shows one.
+        if (band) {
+            band->removeFromSuperview();
+        }
+        band = joystick->view();
         band->setFrame({0, 700, 390, 100});
         window->addSubview(band);
         window->layoutIfNeeded();
@@ -267,6 +271,7 @@ protected:
     std::shared_ptr<ZelvorDebug> debug;
     std::shared_ptr<Host> host = std::make_shared<Host>();
     std::shared_ptr<ZLVJoystickViewController> joystick;
+    std::shared_ptr<ZLVView> band; // the joystick's view in the window
 };
 
 TEST_F(JoystickScreenTest, WithoutDebugModeOnlyTheSixMovingButtonsExist) {

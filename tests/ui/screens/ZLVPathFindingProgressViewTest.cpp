@@ -15,6 +15,7 @@
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "platform/ui/views/ZLVLayoutGuide.h"
 #include "support/UIToolkitFixture.h"
 #include "ui/map/WaveLayer.h"
 
@@ -34,14 +35,15 @@ protected:
         ScreenFixture::TearDown();
     }
 
-    // Across the bottom of the root view, 40 points high.
+    // Across the root view above its safe area's bottom, 40 points high: the icons on the track reach
+    // below the bar, as over the footer, and stay in the window.
     void place(const std::shared_ptr<ZLVPathFindingProgressView>& view) {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
         root->view()->addSubview(view);
         ZLVLayoutConstraint::activateConstraints({
             view->leadingAnchor().constraintEqualToAnchor(root->view()->leadingAnchor()),
             view->trailingAnchor().constraintEqualToAnchor(root->view()->trailingAnchor()),
-            view->bottomAnchor().constraintEqualToAnchor(root->view()->bottomAnchor()),
+            view->bottomAnchor().constraintEqualToAnchor(root->view()->safeAreaLayoutGuide().bottomAnchor()),
             view->heightAnchor().constraintEqualToConstant(40.0),
         });
     }

@@ -47,13 +47,15 @@ TEST_F(AlertControllerTest, ATappedActionDismissesTheSheetAndThenRunsItsHandlerO
     root->presentViewController(sheet, true);
     loop->advance(ZLVViewController::kTransitionSeconds);
     EXPECT_EQ(root->appearance(), ZLVViewController::Appearance::appeared) << "an alert covers nothing";
+    // An action sheet: its texts and buttons one under the other across the screen, 8 points above the
+    // safe area's bottom (844 - 34 - 8 = 802), the texts as high as a line, the buttons 44.
     EXPECT_EQ(sheet->view()->dumpTree(),
               "ZLVView frame=(0 0 390 844)\n"
-              "  ZLVLabel frame=(0 0 0 0) text=\"Change Building\"\n"
-              "  ZLVLabel frame=(0 0 0 0) text=\"User will be relocated to this building\"\n"
-              "  ZLVButton frame=(0 0 0 0) title=\"Mall (id: 1)\"\n"
-              "  ZLVButton frame=(0 0 0 0) title=\"Car Park (id: 2)\"\n"
-              "  ZLVButton frame=(0 0 0 0) title=\"Cancel\"\n");
+              "  ZLVLabel frame=(8 627.5 374 21.25) text=\"Change Building\"\n"
+              "  ZLVLabel frame=(8 648.75 374 21.25) text=\"User will be relocated to this building\"\n"
+              "  ZLVButton frame=(8 670 374 44) title=\"Mall (id: 1)\"\n"
+              "  ZLVButton frame=(8 714 374 44) title=\"Car Park (id: 2)\"\n"
+              "  ZLVButton frame=(8 758 374 44) title=\"Cancel\"\n");
 
     EXPECT_FALSE(sheet->simulateTapOnActionTitled("Mall (id: 1)")) << "disabled";
     EXPECT_FALSE(sheet->simulateTapOnActionTitled("Nowhere"));
