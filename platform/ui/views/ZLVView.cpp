@@ -709,9 +709,18 @@ void ZLVView::solveMarkedRegions(ZLVView& root, RegionFindings& findings) {
     std::vector<ZLVView*> found;
     std::unordered_set<const ZLVView*> chosen;
     for (ZLVView* start : starts) {
-        ZLVView& boundary = boundaries.boundaryOf(*start);
-        if (chosen.insert(&boundary).second) {
-            found.push_back(&boundary);
+        ZLVView* boundary = &boundaries.boundaryOf(*start);
+        // A part solved earlier in this pass is solved again whole: what it found of the views inside
+        // the boundary would stand otherwise (a conflict of a frame that layoutSubviews set since).
+        for (const auto& part : findings.parts) {
+            const auto view = part.first.lock();
+            if (view && boundary->isDescendantOfView(static_cast<ZLVView*>(view.get()))) {
+                boundary = static_cast<ZLVView*>(view.get());
+                break;
+            }
+        }
+        if (chosen.insert(boundary).second) {
+            found.push_back(boundary);
         }
     }
     for (ZLVView* boundary : found) {

@@ -175,8 +175,8 @@ public:
     // Layout.
     void setNeedsLayout();
     bool needsLayout() const { return _needsLayout; }
-    // Runs the layout pass now, if one is due: the constraints of the whole tree, then layoutSubviews
-    // of this view's subtree.
+    // Runs the layout pass now, if one is due: the constraints of the tree where they changed, then
+    // layoutSubviews of this view's subtree.
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     void setNeedsDisplay();
