@@ -750,6 +750,11 @@ void ZLVView::solveRegion(ZLVView& boundary, RegionFindings& findings) {
         throw;
     }
     viewSolverApplying = false;
+    // Values the constraints leave free, or that a broken one leaves in doubt, start from the frames of
+    // before: solved again at every pass until they settle, as a whole tree's solve would each time.
+    if (!found.ambiguities.empty() || !found.conflicts.empty()) {
+        boundary.setNeedsSolve();
+    }
     uint64_t views = 0;
     uint64_t constraints = 0;
     viewCountSubtree(boundary, views, constraints);
