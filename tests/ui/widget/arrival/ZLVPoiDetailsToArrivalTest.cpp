@@ -261,7 +261,8 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
         const auto solved = ZLVView::layoutStatistics();
         EXPECT_GE(solved.solves, 1u);
         EXPECT_LE(solved.largestSolveViews, headerViews);
-        EXPECT_LE(solved.constraints, solved.solves * headerConstraints);
+        // The tick swaps the progress's width rule for a new one, which a solve may meet beside the old.
+        EXPECT_LE(solved.constraints, solved.solves * (headerConstraints + 1));
         expectTheWholeWindowsLayout("progress tick");
     }
 
