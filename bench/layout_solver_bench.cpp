@@ -1,7 +1,8 @@
 // Laying out a 300-view tree by its constraints (30 cards in a column inside the safe area, each holding
-// a row of 9 boxes), beside setting the same frames directly in code, as a program placing its views
-// by hand would. With ZELVOR_LAYOUT_SYSTEM_FILE set, the constrained tree's system is written there
-// once (ZLVLayoutSystem::write) for bench/layout_kiwi_bench.py, which times kiwisolver on it.
+// a row of 9 boxes), whole and after one constant changed, beside setting the same frames directly in
+// code, as a program placing its views by hand would. With ZELVOR_LAYOUT_SYSTEM_FILE set, the
+// constrained tree's system is written there once (ZLVLayoutSystem::write) for
+// bench/layout_kiwi_bench.py, which times kiwisolver on it.
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVLayoutSolver.h"
@@ -103,6 +104,24 @@ void BM_LayoutByConstraints(benchmark::State& state) {
     state.counters["views"] = static_cast<double>(tree.cards.size() + tree.boxes.size());
 }
 BENCHMARK(BM_LayoutByConstraints);
+
+// One box's width changed: the pass lays out its card alone, which its content cannot move.
+void BM_LayoutAfterOneConstantChanged(benchmark::State& state) {
+    const LayoutBenchTree tree = layoutBenchTree(true);
+    tree.window->layoutIfNeeded();
+    const auto& width = tree.boxes.front()->constraints().front();
+    double constant = kLayoutBenchBoxWidth;
+    for (auto _ : state) {
+        constant = constant == kLayoutBenchBoxWidth ? kLayoutBenchBoxWidth + 2 : kLayoutBenchBoxWidth;
+        width->setConstant(constant);
+        tree.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(tree.boxes[1]->frame());
+    }
+    if (tree.boxes[1]->frame().origin.x != 4 + constant + 4) {
+        state.SkipWithError("the constraints gave another frame");
+    }
+}
+BENCHMARK(BM_LayoutAfterOneConstantChanged);
 
 void BM_LayoutInCode(benchmark::State& state) {
     const LayoutBenchTree tree = layoutBenchTree(false);

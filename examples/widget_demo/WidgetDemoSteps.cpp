@@ -167,10 +167,12 @@ bool tapOnTheMap(WidgetDemoScript& script) {
     if (!script.waitForClock(0.1)) {
         return false;
     }
-    // The first place, row by row from the top, where the map draws nothing: away from the mall.
+    // The first place, row by row from the top, where the map draws nothing: away from the mall. Found
+    // and tapped in one turn of the main loop, so that no tile or symbol placed in between lies under it.
     std::optional<ZLVPoint> empty;
-    script.onMain([&empty](WidgetDemoScreen& screen) {
-        const auto& map = screen.widget()->mapViewController()->mapView()->mapboxView();
+    script.onMain([&empty, &script](WidgetDemoScreen& screen) {
+        const auto& mapView = screen.widget()->mapViewController()->mapView();
+        const auto& map = mapView->mapboxView();
         for (double y = kEmptySearchTop; y <= kEmptySearchBottom && !empty; y += kEmptySearchStep) {
             for (double x = kEmptySearchStep; x < 390.0 && !empty; x += kEmptySearchStep) {
                 if (map->visibleFeaturesAtPoint({x, y}).empty()) {
@@ -178,16 +180,16 @@ bool tapOnTheMap(WidgetDemoScript& script) {
                 }
             }
         }
+        if (empty) {
+            script.say(ZLVModelText::format("  tap: the map at (%.0f, %.0f), where it draws nothing",
+                                            empty->x, empty->y));
+            mapView->tapGestureRecognizer()->simulateTapAtLocation(*empty);
+        }
     });
     if (!empty) {
         script.say("zelvor_widget_demo: the map draws something everywhere");
         return false;
     }
-    script.say(
-        ZLVModelText::format("  tap: the map at (%.0f, %.0f), where it draws nothing", empty->x, empty->y));
-    script.onMain([at = *empty](WidgetDemoScreen& screen) {
-        screen.widget()->mapViewController()->mapView()->tapGestureRecognizer()->simulateTapAtLocation(at);
-    });
     return script.waitUntil("the base state", [](WidgetDemoScreen& screen) {
         return screen.widget()->layoutState().value() == ZLVMapWidgetLayoutState::Case::base &&
                !screen.widget()->mapViewController()->highlightedPoi();

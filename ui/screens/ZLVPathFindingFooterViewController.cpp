@@ -38,6 +38,11 @@ void ZLVPathFindingFooterViewController::viewDidLoad() {
         _containerView->trailingAnchor().constraintEqualToAnchor(footer->trailingAnchor()),
         _containerView->topAnchor().constraintEqualToAnchor(footer->topAnchor(), kContainerTop),
     });
+    // The card is as short as its texts and button allow: its bottom is held only at or below theirs,
+    // which leaves its height open without a wish for the least.
+    const auto shortest = _containerView->heightAnchor().constraintEqualToConstant(0.0);
+    shortest->setPriority(ZLVLayoutPriority::fittingSizeLevel);
+    shortest->setActive(true);
 
     _titleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     _titleLabel->setFont(ZLVScreenStyle::font("Quicksand-Bold", 24.0));

@@ -48,6 +48,9 @@ ZLVRouteSummaryDirectionCell::ZLVRouteSummaryDirectionCell(Style style, std::str
     });
 
     styleLabel(*_titleLabel, 16.0, 3);
+    // The title takes the row's room that the distance's text leaves (both would hug alike otherwise,
+    // and which one grew would be left open).
+    _titleLabel->setContentHuggingPriority(ZLVLayoutPriority::defaultLow - 1, ZLVLayoutAxis::horizontal);
     addSubview(_titleLabel);
     ZLVLayoutConstraint::activateConstraints({
         _titleLabel->leadingAnchor().constraintEqualToAnchor(_iconView->trailingAnchor()),

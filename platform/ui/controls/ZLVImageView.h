@@ -21,9 +21,16 @@ public:
         invalidateIntrinsicContentSize();
     }
     const std::shared_ptr<ZLVImage>& highlightedImage() const { return _highlightedImage; }
-    void setHighlightedImage(std::shared_ptr<ZLVImage> image) { _highlightedImage = std::move(image); }
+    // The image shown may change its size: the next layout pass reads it again.
+    void setHighlightedImage(std::shared_ptr<ZLVImage> image) {
+        _highlightedImage = std::move(image);
+        invalidateLayoutInputs();
+    }
     bool isHighlighted() const { return _highlighted; }
-    void setHighlighted(bool highlighted) { _highlighted = highlighted; }
+    void setHighlighted(bool highlighted) {
+        _highlighted = highlighted;
+        invalidateLayoutInputs();
+    }
 
     // The size of the image shown (in points: the pixel size of an image of scale 1); none without one.
     ZLVSize intrinsicContentSize() const override;

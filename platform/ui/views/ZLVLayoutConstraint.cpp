@@ -12,6 +12,9 @@
 
 namespace {
 
+// The active constraints whose value changes when their items move together (main thread only).
+uint64_t constraintTranslationVariantActive = 0;
+
 const char* constraintAttributeName(ZLVLayoutAttribute attribute) {
     switch (attribute) {
     case ZLVLayoutAttribute::left:
@@ -323,14 +326,14 @@ ZLVLayoutItem* ZLVLayoutConstraint::secondItem() const {
 void ZLVLayoutConstraint::setConstant(double constant) {
     _constant = constant;
     if (_holder != nullptr) {
-        _holder->setNeedsLayout();
+        _holder->constraintChanged(*this);
     }
 }
 
 void ZLVLayoutConstraint::setPriority(float priority) {
     _priority = std::clamp(priority, 1.0f, ZLVLayoutPriority::required);
     if (_holder != nullptr) {
-        _holder->setNeedsLayout();
+        _holder->constraintChanged(*this);
     }
 }
 
@@ -361,7 +364,36 @@ void ZLVLayoutConstraint::setActive(bool active) {
         return;
     }
     _holder = holder;
+    if (isTranslationVariant()) {
+        ++constraintTranslationVariantActive;
+    }
     holder->holdConstraint(shared_from_this());
+}
+
+void ZLVLayoutConstraint::dropHolder() {
+    if (_holder != nullptr && isTranslationVariant()) {
+        --constraintTranslationVariantActive;
+    }
+    _holder = nullptr;
+}
+
+bool ZLVLayoutConstraint::isOwnSize() const {
+    ZLVLayoutItem* first = firstItem();
+    return !_second && first != nullptr && static_cast<ZLVLayoutItem*>(_holder) == first;
+}
+
+bool ZLVLayoutConstraint::isTranslationVariant() const {
+    const auto isPosition = [](ZLVLayoutAttribute attribute) {
+        return attribute != ZLVLayoutAttribute::width && attribute != ZLVLayoutAttribute::height &&
+               attribute != ZLVLayoutAttribute::notAnAttribute;
+    };
+    const double first = isPosition(_firstAttribute) ? 1.0 : 0.0;
+    const double second = _second && isPosition(_secondAttribute) ? _multiplier : 0.0;
+    return first != second;
+}
+
+uint64_t ZLVLayoutConstraint::activeTranslationVariantConstraints() {
+    return constraintTranslationVariantActive;
 }
 
 std::string ZLVLayoutConstraint::description() const {

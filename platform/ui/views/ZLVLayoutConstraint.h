@@ -78,12 +78,21 @@ public:
     // "popup.top = superview.top + 16 @1000"-like text for logs and tests.
     std::string description() const;
 
+    // Whether it names one view alone, whose size (or edge) it sets to a constant: a change of it
+    // changes that view's frame from outside its subtree.
+    bool isOwnSize() const;
+    // Whether its value changes when its items move together (a position times a multiplier other
+    // than 1, a position held to a size or to a constant).
+    bool isTranslationVariant() const;
+    // How many such constraints are active (ZLVLayoutBoundary solves whole trees while there are any).
+    static uint64_t activeTranslationVariantConstraints();
+
 private:
     friend class ZLVView;
     friend class ZLVLayoutItem;
 
     // Called by the holder that goes away or lets the constraint go: no longer active.
-    void dropHolder() { _holder = nullptr; }
+    void dropHolder();
 
     const std::shared_ptr<ZLVLayoutItem*> _first;
     const ZLVLayoutAttribute _firstAttribute;

@@ -3,10 +3,12 @@
 #include "engine/core/__ZLVLogger.h"
 #include "platform/ui/animation/ZLVViewAnimation.h"
 #include "platform/ui/controllers/ZLVViewController.h"
+#include "platform/ui/controls/ZLVStackView.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/input/ZLVGestureRecognizer.h"
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/views/ZLVClassName.h"
+#include "platform/ui/views/ZLVLayoutBoundary.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
 #include "platform/ui/views/ZLVLayoutGuide.h"
 #include "platform/ui/views/ZLVLayoutSolver.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -50,12 +53,29 @@ uint64_t viewGeometryChanges = 0;
 // A layout pass repeats at most this often while layoutSubviews calls keep moving views.
 constexpr int kViewLayoutRounds = 3;
 
-bool viewTreeNeedsLayout(const ZLVView& view) {
-    if (view.needsLayout()) {
-        return true;
+// While the solver sets the frames it found: what they change lies in the subtree it solves.
+bool viewSolverApplying = false;
+
+ZLVView::LayoutStatistics viewLayoutStatistics;
+
+// The views holding a safe-area guide: the guide follows where the view is in its window, which a move
+// of any view above it changes (main thread only).
+std::vector<ZLVView*> viewsWithSafeAreaGuides;
+
+void viewCountSubtree(const ZLVView& view, uint64_t& views, uint64_t& constraints) {
+    ++views;
+    constraints += view.constraints().size();
+    for (const auto& subview : view.subviews()) {
+        viewCountSubtree(*subview, views, constraints);
     }
-    return std::any_of(view.subviews().begin(), view.subviews().end(),
-                       [](const auto& subview) { return viewTreeNeedsLayout(*subview); });
+}
+
+ZLVView& viewRootOf(ZLVView& view) {
+    ZLVView* root = &view;
+    while (root->superview() != nullptr) {
+        root = root->superview();
+    }
+    return *root;
 }
 
 } // namespace
@@ -67,6 +87,9 @@ ZLVView::ZLVView(ZLVRect frame) : ZLVView() {
 }
 
 ZLVView::~ZLVView() {
+    if (_safeAreaGuide != nullptr) {
+        std::erase(viewsWithSafeAreaGuides, this);
+    }
     for (const auto& constraint : _constraints) {
         constraint->dropHolder();
     }
@@ -131,7 +154,7 @@ void ZLVView::attachSubview(std::shared_ptr<ZLVView> view, size_t index) {
         _subviews.erase(own);
         _subviews.insert(_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, _subviews.size())),
                          std::move(view));
-        setNeedsLayout();
+        flagNeedsLayout();
         return;
     }
     ZLVWindow* oldWindow = view->window();
@@ -144,7 +167,7 @@ void ZLVView::attachSubview(std::shared_ptr<ZLVView> view, size_t index) {
         view->deactivateConstraintsLeavingSubtree();
         previous->willRemoveSubview(*view);
         previous->detachSubview(*view);
-        previous->setNeedsLayout();
+        previous->flagNeedsLayout();
     }
     view->_superview = this;
     ZLVView& added = *view;
@@ -155,7 +178,9 @@ void ZLVView::attachSubview(std::shared_ptr<ZLVView> view, size_t index) {
     if (oldWindow != newWindow) {
         added.notifyDidMoveToWindow(newWindow);
     }
-    setNeedsLayout();
+    // What changes lies in the added subtree: the constraints naming it from outside come later, and
+    // mark their holders.
+    flagNeedsLayout();
     added.setNeedsLayout();
 }
 
@@ -174,7 +199,7 @@ void ZLVView::removeFromSuperview() {
     deactivateConstraintsLeavingSubtree();
     parent->willRemoveSubview(*this);
     parent->detachSubview(*this);
-    parent->setNeedsLayout();
+    parent->flagNeedsLayout();
     didMoveToSuperview();
     if (oldWindow != nullptr) {
         notifyDidMoveToWindow(nullptr);
@@ -284,10 +309,12 @@ ZLVRect ZLVView::frame() const {
 
 void ZLVView::setFrame(ZLVRect frame) {
     const ZLVSize before = _layer->bounds().size;
-    if (frame != _layer->frame()) {
+    const ZLVRect frameBefore = _layer->frame();
+    if (frame != frameBefore) {
         ++viewGeometryChanges;
     }
     _layer->setFrame(frame);
+    geometryChanged(frameBefore, false);
     if (_layer->bounds().size != before) {
         setNeedsLayout();
         if (_contentMode == ContentMode::redraw) {
@@ -302,10 +329,13 @@ ZLVRect ZLVView::bounds() const {
 
 void ZLVView::setBounds(ZLVRect bounds) {
     const ZLVSize before = _layer->bounds().size;
+    const ZLVRect frameBefore = _layer->frame();
+    const bool moved = bounds.origin != _layer->bounds().origin;
     if (bounds != _layer->bounds()) {
         ++viewGeometryChanges;
     }
     _layer->setBounds(bounds);
+    geometryChanged(frameBefore, moved);
     if (bounds.size != before) {
         setNeedsLayout();
         if (_contentMode == ContentMode::redraw) {
@@ -322,7 +352,65 @@ void ZLVView::setCenter(ZLVPoint center) {
     if (center != _layer->position()) {
         ++viewGeometryChanges;
     }
+    const ZLVRect frameBefore = _layer->frame();
     _layer->setPosition(center);
+    geometryChanged(frameBefore, false);
+}
+
+void ZLVView::geometryChanged(const ZLVRect& before, bool boundsMoved) {
+    const ZLVRect after = frame();
+    const bool resized = after.size != before.size;
+    if (viewSolverApplying) {
+        // A stack view's size along its axis follows from its breadth: solved again with the frame it
+        // took, as a whole tree's next solve would.
+        if (resized && dynamic_cast<const ZLVStackView*>(this) != nullptr) {
+            setNeedsSolve();
+        }
+        return;
+    }
+    if (boundsMoved && !_subviews.empty()) {
+        setNeedsSolve(); // the subviews' frames are in the bounds' coordinates
+    }
+    if (after == before) {
+        return;
+    }
+    const bool arranged = isArrangedInStack();
+    const bool constrained = !_translatesAutoresizingMask && !arranged;
+    // A frame the solver owns is set again; constraints naming the view read its new one; a stack
+    // sizes itself by its arranged views' frames. A view nothing names moves its subtree along (the
+    // frames below are in its coordinates), and a new size is new room for them.
+    if (constrained || (resized && arranged) || isNamedFromAbove()) {
+        (_superview != nullptr ? _superview : this)->setNeedsSolve();
+    } else if (resized) {
+        setNeedsSolve();
+    }
+}
+
+bool ZLVView::isNamedFromAbove() const {
+    for (const auto& constraint : namingConstraints()) {
+        if (constraint->isActive() && constraint->holder() != this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZLVView::isArrangedInStack() const {
+    const auto* stack = dynamic_cast<const ZLVStackView*>(_superview);
+    if (stack == nullptr) {
+        return false;
+    }
+    const auto& arranged = stack->arrangedSubviews();
+    return std::any_of(arranged.begin(), arranged.end(),
+                       [&](const auto& held) { return held.get() == this; });
+}
+
+void ZLVView::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+    if (translates == _translatesAutoresizingMask) {
+        return;
+    }
+    _translatesAutoresizingMask = translates;
+    (_superview != nullptr ? _superview : this)->setNeedsSolve();
 }
 
 ZLVAffineTransform ZLVView::transform() const {
@@ -330,7 +418,9 @@ ZLVAffineTransform ZLVView::transform() const {
 }
 
 void ZLVView::setTransform(const ZLVAffineTransform& transform) {
+    const ZLVRect frameBefore = _layer->frame();
     _layer->setAffineTransform(transform);
+    geometryChanged(frameBefore, false);
 }
 
 ZLVAffineTransform ZLVView::transformToSuperview() const {
@@ -417,6 +507,7 @@ ZLVLayoutGuide& ZLVView::safeAreaLayoutGuide() {
     if (_safeAreaGuide == nullptr) {
         auto guide = std::make_shared<ZLVLayoutGuide>("safeArea");
         _safeAreaGuide = guide.get();
+        viewsWithSafeAreaGuides.push_back(this);
         addLayoutGuide(std::move(guide));
     }
     return *_safeAreaGuide;
@@ -554,8 +645,22 @@ bool ZLVView::endEditing(bool force) {
 
 // Layout.
 
+// By the part's boundary.
+struct ZLVView::RegionFindings {
+    std::vector<std::pair<std::weak_ptr<ZLVResponder>, ZLVLayoutSolver::Findings>> parts;
+};
+
 void ZLVView::setNeedsLayout() {
+    flagNeedsLayout();
+    setNeedsSolve();
+}
+
+void ZLVView::flagNeedsLayout() {
     _needsLayout = true;
+    _layoutBelow = true;
+    for (ZLVView* view = _superview; view != nullptr && !view->_layoutBelow; view = view->_superview) {
+        view->_layoutBelow = true;
+    }
     if (ZLVWindow* window = this->window()) {
         window->scheduleUpdatePass();
     }
@@ -567,33 +672,153 @@ void ZLVView::invalidateIntrinsicContentSize() {
     setNeedsLayout();
 }
 
+void ZLVView::setNeedsSolve() {
+    _solveStart = true;
+    _solveBelow = true;
+    for (ZLVView* view = _superview; view != nullptr && !view->_solveBelow; view = view->_superview) {
+        view->_solveBelow = true;
+    }
+}
+
+void ZLVView::refreshLayoutBelow() {
+    _layoutBelow = _needsLayout || std::any_of(_subviews.begin(), _subviews.end(),
+                                               [](const auto& subview) { return subview->_layoutBelow; });
+}
+
+void ZLVView::takeSolveStarts(std::vector<ZLVView*>& starts) {
+    if (!_solveBelow) {
+        return;
+    }
+    _solveBelow = false;
+    if (_solveStart) {
+        _solveStart = false;
+        starts.push_back(this);
+    }
+    for (const auto& subview : _subviews) {
+        subview->takeSolveStarts(starts);
+    }
+}
+
+void ZLVView::solveMarkedRegions(ZLVView& root, RegionFindings& findings) {
+    // A guide that moved with its view since its last solve: what names it is read again.
+    for (ZLVView* owner : viewsWithSafeAreaGuides) {
+        if (&viewRootOf(*owner) == &root && owner->_solvedSafeAreaInsets != owner->safeAreaInsets()) {
+            (owner->_superview != nullptr ? owner->_superview : owner)->setNeedsSolve();
+        }
+    }
+    std::vector<ZLVView*> starts;
+    root.takeSolveStarts(starts);
+    if (starts.empty()) {
+        return;
+    }
+    ZLVLayoutBoundary boundaries;
+    std::vector<ZLVView*> found;
+    std::unordered_set<const ZLVView*> chosen;
+    for (ZLVView* start : starts) {
+        ZLVView* boundary = &boundaries.boundaryOf(*start);
+        // A part solved earlier in this pass is solved again whole: what it found of the views inside
+        // the boundary would stand otherwise (a conflict of a frame that layoutSubviews set since).
+        for (const auto& part : findings.parts) {
+            const auto view = part.first.lock();
+            if (view && boundary->isDescendantOfView(static_cast<ZLVView*>(view.get()))) {
+                boundary = static_cast<ZLVView*>(view.get());
+                break;
+            }
+        }
+        if (chosen.insert(boundary).second) {
+            found.push_back(boundary);
+        }
+    }
+    for (ZLVView* boundary : found) {
+        bool inner = false;
+        for (const ZLVView* above = boundary->_superview; above != nullptr && !inner;
+             above = above->_superview) {
+            inner = chosen.count(above) != 0;
+        }
+        if (!inner) {
+            solveRegion(*boundary, findings);
+        }
+    }
+}
+
+void ZLVView::solveRegion(ZLVView& boundary, RegionFindings& findings) {
+    for (ZLVView* owner : viewsWithSafeAreaGuides) {
+        if (owner->isDescendantOfView(&boundary)) {
+            owner->_solvedSafeAreaInsets = owner->safeAreaInsets();
+        }
+    }
+    viewSolverApplying = true;
+    ZLVLayoutSolver::Findings found;
+    try {
+        found = ZLVLayoutSolver::solve(boundary);
+    } catch (...) {
+        viewSolverApplying = false;
+        throw;
+    }
+    viewSolverApplying = false;
+    // Values the constraints leave free, or that a broken one leaves in doubt, start from the frames of
+    // before: solved again at every pass until they settle, as a whole tree's solve would each time.
+    if (!found.ambiguities.empty() || !found.conflicts.empty()) {
+        boundary.setNeedsSolve();
+    }
+    uint64_t views = 0;
+    uint64_t constraints = 0;
+    viewCountSubtree(boundary, views, constraints);
+    ++viewLayoutStatistics.solves;
+    viewLayoutStatistics.views += views;
+    viewLayoutStatistics.constraints += constraints;
+    viewLayoutStatistics.largestSolveViews = std::max(viewLayoutStatistics.largestSolveViews, views);
+    auto& parts = findings.parts;
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [&](const auto& part) {
+                                   const auto view = part.first.lock();
+                                   return !view ||
+                                          static_cast<ZLVView*>(view.get())->isDescendantOfView(&boundary);
+                               }),
+                parts.end());
+    parts.emplace_back(boundary.weak_from_this(), std::move(found));
+}
+
+ZLVView::LayoutStatistics ZLVView::layoutStatistics() {
+    return viewLayoutStatistics;
+}
+
+void ZLVView::resetLayoutStatistics() {
+    viewLayoutStatistics = {};
+}
+
 void ZLVView::layoutIfNeeded() {
     runLayoutRounds();
 }
 
 void ZLVView::runLayoutRounds() {
-    ZLVView* root = this;
-    while (root->_superview != nullptr) {
-        root = root->_superview;
-    }
-    bool due = viewTreeNeedsLayout(*root);
+    ZLVView& root = viewRootOf(*this);
+    bool due = root._layoutBelow;
     if (!due) {
         return;
     }
     // What an earlier round finds may stem from frames that layoutSubviews had yet to set: only the
-    // last round's findings stand.
-    ZLVLayoutSolver::Findings findings;
+    // last solve of each part stands.
+    RegionFindings findings;
     for (int round = 0; due && round < kViewLayoutRounds; ++round) {
-        findings = ZLVLayoutSolver::solve(*root);
+        solveMarkedRegions(root, findings);
         const uint64_t before = viewGeometryChanges;
         runLayoutPass();
+        for (ZLVView* above = _superview; above != nullptr; above = above->_superview) {
+            above->refreshLayoutBelow();
+        }
         // Views moved by layoutSubviews may be named by constraints: those read them anew.
         due = viewGeometryChanges != before;
     }
-    ZLVLayoutSolver::report(findings);
+    for (const auto& [part, found] : findings.parts) {
+        ZLVLayoutSolver::report(found);
+    }
 }
 
 void ZLVView::runLayoutPass() {
+    if (!_layoutBelow) {
+        return;
+    }
     if (_needsLayout) {
         _needsLayout = false;
         ZLVViewController* controller = _viewController;
@@ -611,6 +836,7 @@ void ZLVView::runLayoutPass() {
             subview->runLayoutPass();
         }
     }
+    refreshLayoutBelow();
 }
 
 void ZLVView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
@@ -685,6 +911,7 @@ void ZLVView::removeLayoutGuide(const ZLVLayoutGuide* guide) {
     removed->_owningView = nullptr;
     if (removed.get() == _safeAreaGuide) {
         _safeAreaGuide = nullptr;
+        std::erase(viewsWithSafeAreaGuides, this);
     }
     if (removed.get() == _marginsGuide) {
         _marginsGuide = nullptr;
@@ -715,17 +942,29 @@ void ZLVView::deactivateConstraintsLeavingSubtree() {
 }
 
 void ZLVView::holdConstraint(std::shared_ptr<ZLVLayoutConstraint> constraint) {
-    _constraints.push_back(std::move(constraint));
+    _constraints.push_back(constraint);
+    constraintChanged(*constraint);
+}
+
+void ZLVView::constraintChanged(const ZLVLayoutConstraint& constraint) {
     setNeedsLayout();
+    if (constraint.isOwnSize() && _superview != nullptr) {
+        _superview->setNeedsSolve();
+    }
 }
 
 void ZLVView::releaseConstraint(const ZLVLayoutConstraint& constraint) {
     const auto at = std::find_if(_constraints.begin(), _constraints.end(),
                                  [&](const auto& held) { return held.get() == &constraint; });
     if (at != _constraints.end()) {
-        (*at)->dropHolder();
+        const auto released = *at;
+        const bool ownSize = released->isOwnSize();
+        released->dropHolder();
         _constraints.erase(at);
         setNeedsLayout();
+        if (ownSize && _superview != nullptr) {
+            _superview->setNeedsSolve();
+        }
     }
 }
 

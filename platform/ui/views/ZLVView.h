@@ -42,11 +42,15 @@ class ZLVWindow;
 //
 // Layout: a view asks for a layout pass (setNeedsLayout) when its size, subviews or constraints
 // change; the pass runs on the main loop's next turn for views in a window (layoutIfNeeded runs it at
-// once). It first resolves the active constraints of the whole tree (ZLVLayoutSolver: views that do
-// not translate their autoresizing mask into constraints take the frames their constraints give,
-// conflicts and ambiguities are reported), then calls layoutSubviews top down and, around it, a view
-// controller's viewWillLayoutSubviews and viewDidLayoutSubviews. Views that translate their mask keep
-// the frames the program sets.
+// once). It first resolves the active constraints (ZLVLayoutSolver: views that do not translate their
+// autoresizing mask into constraints take the frames their constraints give, conflicts and ambiguities
+// are reported), then calls layoutSubviews top down and, around it, a view controller's
+// viewWillLayoutSubviews and viewDidLayoutSubviews. Views that translate their mask keep the frames the
+// program sets. The constraints are solved only where the layout's inputs changed since the last pass
+// (a text, an image, a constraint, a subview, a frame the program set): each change marks its view,
+// and the pass solves the subtree of the change's layout boundary (ZLVLayoutBoundary), with exactly
+// the frames a solve of the whole tree would give; a frame tick far from the rest never lays out the
+// window.
 //
 // Views live in shared pointers (make them with std::make_shared). Main thread only.
 class ZLVView : public ZLVResponder, public ZLVAccessibility, public ZLVLayoutItem {
@@ -171,8 +175,8 @@ public:
     // Layout.
     void setNeedsLayout();
     bool needsLayout() const { return _needsLayout; }
-    // Runs the layout pass now, if one is due: the constraints of the whole tree, then layoutSubviews
-    // of this view's subtree.
+    // Runs the layout pass now, if one is due: the constraints of the tree where they changed, then
+    // layoutSubviews of this view's subtree.
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     void setNeedsDisplay();
@@ -184,9 +188,7 @@ public:
     // radius. Views with content of their own (labels, image views, the map) add it.
     virtual void drawSnapshot(ZLVSnapshotCanvas& canvas) const;
     bool translatesAutoresizingMaskIntoConstraints() const { return _translatesAutoresizingMask; }
-    void setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
-        _translatesAutoresizingMask = translates;
-    }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
     // The active constraints this view holds, in the order they were activated.
     const std::vector<std::shared_ptr<ZLVLayoutConstraint>>& constraints() const { return _constraints; }
     // What the view's content needs on each axis, kNoIntrinsicMetric where it needs nothing of its own
@@ -208,6 +210,17 @@ public:
     const std::vector<std::shared_ptr<ZLVLayoutGuide>>& layoutGuides() const { return _layoutGuides; }
     ZLVView* owningLayoutView() override { return this; }
     std::string layoutDescription() const override;
+
+    // What the layout passes solved since the last reset, for tests and benchmarks: the solves, the
+    // views and held constraints they took in, and the views of the largest one.
+    struct LayoutStatistics {
+        uint64_t solves = 0;
+        uint64_t views = 0;
+        uint64_t constraints = 0;
+        uint64_t largestSolveViews = 0;
+    };
+    static LayoutStatistics layoutStatistics();
+    static void resetLayoutStatistics();
 
     // The tree from this view as indented text, one line per view, two spaces per level:
     //   ZLVLabel id="title" frame=(16 63 358 40) text="Hello"
@@ -256,8 +269,12 @@ protected:
     // A window answers itself.
     virtual ZLVWindow* asWindow() { return nullptr; }
     virtual const ZLVWindow* asWindow() const { return nullptr; }
+    // The layout's inputs changed in this view (what it shows, which sizes it), without asking for a
+    // pass: the next one solves them again.
+    void invalidateLayoutInputs() { setNeedsSolve(); }
 
 private:
+    friend class ZLVLayoutBoundary;
     friend class ZLVLayoutConstraint;
     friend class ZLVLayoutSolver;
     friend class ZLVSnapshotCanvas;
@@ -274,11 +291,34 @@ private:
     void deactivateConstraintsLeavingSubtree();
     void holdConstraint(std::shared_ptr<ZLVLayoutConstraint> constraint);
     void releaseConstraint(const ZLVLayoutConstraint& constraint);
-    // The constraints of the tree this view is in, then the layout pass of this view's subtree; again
-    // while the layoutSubviews calls moved views (a stack view placing its arranged views), a few times
-    // at most; the conflicts and ambiguities of the last round are reported.
+    // A constraint this view holds was activated or changed: an own size rule changes this view's
+    // frame, which the view above reads.
+    void constraintChanged(const ZLVLayoutConstraint& constraint);
+    // The constraints of the tree this view is in where they changed, then the layout pass of this
+    // view's subtree; again while the layoutSubviews calls moved views (a stack view placing its
+    // arranged views), a few times at most; what the last solve of each part found is reported.
     void runLayoutRounds();
     void runLayoutPass();
+    // Sets _needsLayout (and the flags of the views above) and asks the window for a pass.
+    void flagNeedsLayout();
+    // The layout's inputs changed in this view's subtree: the next pass solves the subtree of its
+    // layout boundary.
+    void setNeedsSolve();
+    // After the frame changed from `before` (and the bounds' origin moved when `boundsMoved`): marks
+    // what the solver must read again.
+    void geometryChanged(const ZLVRect& before, bool boundsMoved);
+    // Whether an active constraint held above this view names it.
+    bool isNamedFromAbove() const;
+    bool isArrangedInStack() const;
+    // _layoutBelow from this view's own flag and its subviews'.
+    void refreshLayoutBelow();
+    // The views marked by setNeedsSolve in this subtree, their marks cleared.
+    void takeSolveStarts(std::vector<ZLVView*>& starts);
+    // What the last solve of each part of a tree found during one pass.
+    struct RegionFindings;
+    // Solves the subtrees of the boundaries of the marked views of the tree of `root`.
+    static void solveMarkedRegions(ZLVView& root, RegionFindings& findings);
+    static void solveRegion(ZLVView& boundary, RegionFindings& findings);
     void runDisplayPass();
     void dumpInto(std::string& text, int depth) const;
     // The transform from this view's coordinates to its superview's.
@@ -299,6 +339,11 @@ private:
     std::vector<std::shared_ptr<ZLVGestureRecognizer>> _recognizers;
 
     bool _needsLayout = true;
+    bool _layoutBelow = true; // this view or one below it needs layout: a pass skips the rest
+    bool _solveStart = true;  // the layout's inputs changed here (setNeedsSolve)
+    bool _solveBelow = true;  // this view or one below it is such a start
+    // The safe-area insets the last solve of this view read for its guide (a move changes them).
+    std::optional<ZLVEdgeInsets> _solvedSafeAreaInsets;
     bool _needsDisplay = true;
     bool _translatesAutoresizingMask = true;
     std::vector<std::shared_ptr<ZLVLayoutConstraint>> _constraints;

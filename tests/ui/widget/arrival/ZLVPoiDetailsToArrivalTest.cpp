@@ -55,6 +55,7 @@
 #include "platform/ui/controls/ZLVTextField.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/input/ZLVTapGestureRecognizer.h"
+#include "support/LayoutAgreement.h"
 #include "support/SampleMallLibraryStart.h"
 #include "support/SampleMallTileShops.h"
 #include "support/ScopedEnvironment.h"
@@ -68,6 +69,8 @@
 #include "ui/map/ZLVMapView.h"
 #include "ui/map/ZLVMapViewController.h"
 #include "ui/screens/ZLVPathFindingFooterViewController.h"
+#include "ui/screens/ZLVPathFindingHeaderViewController.h"
+#include "ui/screens/ZLVPathFindingProgressView.h"
 #include "ui/screens/ZLVPathFindingViewController.h"
 #include "ui/screens/ZLVPoiDetailViewController.h"
 #include "ui/screens/ZLVPoiDetailsEvent.h"
@@ -104,6 +107,21 @@ protected:
         window->layoutIfNeeded();
     }
 
+    // The window as its layout passes left it is the one a solve of the whole window gives: the passes
+    // solve only where something changed.
+    void expectTheWholeWindowsLayout(const std::string& step) {
+        window->layoutIfNeeded();
+        const auto moved = layout_agreement::itemsAWholeTreeSolveMoves(*window);
+        EXPECT_TRUE(moved.empty()) << step << ": " << testing::PrintToString(moved);
+    }
+    static void countSubtree(const ZLVView& view, uint64_t& views, uint64_t& constraints) {
+        ++views;
+        constraints += view.constraints().size();
+        for (const auto& subview : view.subviews()) {
+            countSubtree(*subview, views, constraints);
+        }
+    }
+
     TempFolder scratch;
     ScopedEnvironment language{"LANGUAGE", "en_GB"};
     ScopedEnvironment zone{"TZ", "UTC"};
@@ -133,6 +151,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     window->layoutIfNeeded();
     ASSERT_EQ(widget->layoutState(), ZLVMapWidgetLayoutState::base());
     ASSERT_TRUE(pumpUntil([&] { return widget->mapViewController()->isMapFullyRendered(); }));
+    expectTheWholeWindowsLayout("base");
 
     // The user at the first shop.
     userAt(walk.positionAt(0.0), walk.levelAt(0.0));
@@ -147,6 +166,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     ASSERT_TRUE(search);
     drawerOf(search)->moveToState(ZLVDrawerState::expanded, false);
     finishMoves();
+    expectTheWholeWindowsLayout("search expanded");
     ASSERT_TRUE(search->searchTextField()->becomeFirstResponder());
     search->searchTextField()->simulateTyping(title);
     loop->advance(ZLVSearchViewController::kSearchDelaySeconds);
@@ -170,6 +190,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     })) << "no result row for "
         << title;
     EXPECT_EQ(search->searchText(), title);
+    expectTheWholeWindowsLayout("search results");
     ASSERT_TRUE(search->tableView()->simulateSelectRowAtIndexPath(*rowTitled()));
     finishMoves();
     const auto details = widget->poiDetailViewController();
@@ -179,6 +200,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     EXPECT_EQ(details->locationDetailsView()->actionButtonStyle(),
               ZLVPoiLocationDetailsActionButtonStyle::directions);
     EXPECT_TRUE(details->locationDetailsView()->actionButton()->isEnabled()) << "the map is rendered";
+    expectTheWholeWindowsLayout("details");
 
     // Directions, as the details' action button reports it: the library's route, then its summary.
     widget->poiDetailsEventsHandler()->poiDetailsOnEvent(*details,
@@ -203,6 +225,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     // The map's move to the destination ends before the picture.
     loop->advance(2.0);
     deliver();
+    expectTheWholeWindowsLayout("route summary");
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("route-summary", scratch)));
 
     // Navigate: a session of the library, the guidance layout.
@@ -217,6 +240,31 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     EXPECT_FALSE(widget->routeSummaryViewController());
     ASSERT_TRUE(widget->level());
     EXPECT_EQ(widget->level()->index(), walk.levelAt(0.0)) << "the user's level";
+    expectTheWholeWindowsLayout("guidance");
+
+    // A tick of the progress lays out the guidance header's subtree alone, never the window.
+    {
+        const auto header = guidance->headerViewController();
+        ASSERT_TRUE(header);
+        uint64_t headerViews = 0;
+        uint64_t headerConstraints = 0;
+        countSubtree(*header->view(), headerViews, headerConstraints);
+        uint64_t windowViews = 0;
+        uint64_t windowConstraints = 0;
+        countSubtree(*window, windowViews, windowConstraints);
+        ASSERT_LT(headerViews * 4, windowViews);
+        ZLVView::resetLayoutStatistics();
+        header->progressView()->setProgress(header->progressView()->progress() < 0.5 ? 0.75 : 0.25);
+        loop->advance(ZLVPathFindingProgressView::kAnimationSeconds);
+        settle();
+        window->layoutIfNeeded();
+        const auto solved = ZLVView::layoutStatistics();
+        EXPECT_GE(solved.solves, 1u);
+        EXPECT_LE(solved.largestSolveViews, headerViews);
+        // The tick swaps the progress's width rule for a new one, which a solve may meet beside the old.
+        EXPECT_LE(solved.constraints, solved.solves * (headerConstraints + 1));
+        expectTheWholeWindowsLayout("progress tick");
+    }
 
     // The walk, a second at a time, as the path manager steps the session.
     std::optional<ZLVPathSessionState> state;
@@ -227,6 +275,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
         loop->advance(1.0);
         deliver();
         state = guidance->pathSessionState();
+        expectTheWholeWindowsLayout("walk at " + std::to_string(t) + " s");
         if (state == ZLVPathSessionStateArrived) {
             break;
         }
@@ -269,6 +318,7 @@ TEST_F(PoiDetailsToArrivalTest, SearchDetailsSummaryGuidanceArrivalAndDoneBackTo
     ASSERT_NE(drawerOf(tapped), nullptr);
     EXPECT_EQ(drawerOf(tapped)->currentState(), ZLVDrawerState::collapsed);
     EXPECT_EQ(searchDrawer->currentState(), ZLVDrawerState::closed);
+    expectTheWholeWindowsLayout("done");
 }
 
 } // namespace
