@@ -2,14 +2,18 @@
 
 #include "engine/core/__ZLVLogger.h"
 #include "platform/ui/layers/ZLVLayer.h"
+#include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
+#include "platform/ui/views/ZLVUIClock.h"
 #include "platform/ui/views/ZLVView.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
 #include <utility>
 
 namespace {
@@ -113,6 +117,34 @@ void snapshotBezierPath(cairo_t* context, const ZLVBezierPath& path) {
         }
         }
     }
+}
+
+// Straight RGBA rows as Cairo's premultiplied native-endian ARGB; none when Cairo cannot make it.
+cairo_surface_t* snapshotImageSurface(const ZLVImage& image) {
+    const auto width = static_cast<int>(image.pixelWidth());
+    const auto height = static_cast<int>(image.pixelHeight());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::span<const uint8_t> rgba = image.pixels();
+    const auto premultiplied = [](uint32_t value, uint32_t alpha) { return (value * alpha + 127) / 255; };
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* pixel =
+                rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
+            const uint32_t alpha = pixel[3];
+            row[x] = alpha << 24 | premultiplied(pixel[0], alpha) << 16 |
+                     premultiplied(pixel[1], alpha) << 8 | premultiplied(pixel[2], alpha);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
 }
 
 } // namespace
@@ -309,6 +341,45 @@ void ZLVSnapshotCanvas::drawText(const std::string& text, const ZLVRect& box, do
     snapshotSetColor(context, color);
     cairo_show_text(context, text.c_str());
     cairo_restore(context);
+}
+
+void ZLVSnapshotCanvas::drawImage(const ZLVImage& image, const ZLVRect& rect,
+                                  const std::optional<ZLVColor>& tint) {
+    const ZLVImage& frame = image.frameAt(ZLVUIClock::nowSeconds());
+    if (!frame.hasPixels()) {
+        drawPlaceholder(rect, image.description());
+        return;
+    }
+    const ZLVRect box = rect.standardized();
+    if (!(box.size.width > 0.0 && box.size.height > 0.0)) {
+        return;
+    }
+    cairo_surface_t* pixels = snapshotImageSurface(frame);
+    if (pixels == nullptr) {
+        ZLV_LOG_ERROR("No drawing surface for the image %s", image.description().c_str());
+        return;
+    }
+    cairo_t* context = _surface->context;
+    cairo_save(context);
+    cairo_translate(context, box.origin.x, box.origin.y);
+    cairo_scale(context, box.size.width / frame.pixelWidth(), box.size.height / frame.pixelHeight());
+    cairo_new_path(context);
+    cairo_rectangle(context, 0, 0, frame.pixelWidth(), frame.pixelHeight());
+    cairo_clip(context);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+    // Padded, so that the edge pixels keep their colour when the image is scaled.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    if (tint) {
+        snapshotSetColor(context, *tint);
+        cairo_mask(context, pattern);
+    } else {
+        cairo_set_source(context, pattern);
+        cairo_paint(context);
+    }
+    cairo_pattern_destroy(pattern);
+    cairo_restore(context);
+    cairo_surface_destroy(pixels);
 }
 
 void ZLVSnapshotCanvas::drawPlaceholder(const ZLVRect& rect, const std::string& name) {

@@ -6,8 +6,10 @@
 #include "platform/ui/graphics/ZLVTextAlignment.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
+class ZLVImage;
 class ZLVView;
 struct ZLVSceneTopDownLayout;
 
@@ -39,7 +41,12 @@ public:
     // One line of text in `box`, vertically centred, at `size` points.
     void drawText(const std::string& text, const ZLVRect& box, double size, bool bold, const ZLVColor& color,
                   ZLVTextAlignment alignment);
-    // What stands for an image: the rectangle in light grey, crossed, with the name in its middle.
+    // An image's pixels stretched over `rect` (an animated image's frame of the moment, on the
+    // toolkit's clock); with a tint, as a template: its alpha alone, in the tint colour. An image
+    // without pixels is drawn as its placeholder.
+    void drawImage(const ZLVImage& image, const ZLVRect& rect, const std::optional<ZLVColor>& tint = {});
+    // What stands for an image that has no pixels: the rectangle in light grey, crossed, with the name
+    // in its middle.
     void drawPlaceholder(const ZLVRect& rect, const std::string& name);
 
 private:
