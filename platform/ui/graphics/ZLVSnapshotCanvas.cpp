@@ -1,7 +1,11 @@
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 
 #include "engine/core/__ZLVLogger.h"
+#include "platform/ui/layers/ZLVAnimationGroup.h"
+#include "platform/ui/layers/ZLVBasicAnimation.h"
+#include "platform/ui/layers/ZLVKeyframeAnimation.h"
 #include "platform/ui/layers/ZLVLayer.h"
+#include "platform/ui/layers/ZLVShapeLayer.h"
 #include "platform/ui/resources/ZLVImage.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "platform/ui/views/ZLVUIClock.h"
@@ -14,7 +18,9 @@
 #include <cstdint>
 #include <numbers>
 #include <span>
+#include <string>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -145,6 +151,120 @@ cairo_surface_t* snapshotImageSurface(const ZLVImage& image) {
     }
     cairo_surface_mark_dirty(surface);
     return surface;
+}
+
+// What a layer shows at a moment: its own values, or those its running animations give.
+struct SnapshotPresentation {
+    double opacity = 1.0;
+    ZLVAffineTransform transform;
+};
+
+void snapshotApplyAnimatedValue(SnapshotPresentation& shown, const std::string& keyPath,
+                                const ZLVAnimationValue& value) {
+    const double* number = std::get_if<double>(&value);
+    if (keyPath == "opacity" && number != nullptr) {
+        shown.opacity = *number;
+    } else if ((keyPath == "transform.scale.xy" || keyPath == "transform.scale") && number != nullptr) {
+        shown.transform = shown.transform.scaledBy(*number, *number);
+    } else if ((keyPath == "transform.rotation.z" || keyPath == "transform.rotation") && number != nullptr) {
+        shown.transform = shown.transform.rotatedBy(*number);
+    } else if (const auto* transform = std::get_if<ZLVTransform3D>(&value);
+               keyPath == "transform" && transform) {
+        shown.transform = transform->affineTransform();
+    }
+}
+
+// The model value an animation leaves open, for a basic animation's missing end.
+std::optional<ZLVAnimationValue> snapshotModelValue(const ZLVLayer& layer, const std::string& keyPath) {
+    if (keyPath == "opacity") {
+        return layer.opacity();
+    }
+    if (keyPath == "transform.scale.xy" || keyPath == "transform.scale") {
+        return 1.0;
+    }
+    if (keyPath == "transform.rotation.z" || keyPath == "transform.rotation") {
+        return 0.0;
+    }
+    if (keyPath == "transform") {
+        return layer.transform();
+    }
+    return std::nullopt;
+}
+
+void snapshotApplyAnimation(SnapshotPresentation& shown, const ZLVLayer& layer, const ZLVAnimation& animation,
+                            double progress) {
+    if (const auto* group = dynamic_cast<const ZLVAnimationGroup*>(&animation)) {
+        // The members run on the group's timing.
+        for (const auto& member : group->animations()) {
+            if (member) {
+                snapshotApplyAnimation(shown, layer, *member, progress);
+            }
+        }
+    } else if (const auto* frames = dynamic_cast<const ZLVKeyframeAnimation*>(&animation)) {
+        if (const auto value = frames->valueAtProgress(progress)) {
+            snapshotApplyAnimatedValue(shown, frames->keyPath(), *value);
+        }
+    } else if (const auto* basic = dynamic_cast<const ZLVBasicAnimation*>(&animation)) {
+        if (const auto value =
+                basic->valueAtProgress(progress, snapshotModelValue(layer, basic->keyPath()))) {
+            snapshotApplyAnimatedValue(shown, basic->keyPath(), *value);
+        }
+    }
+}
+
+SnapshotPresentation snapshotPresentation(const ZLVLayer& layer, double now) {
+    SnapshotPresentation shown{layer.opacity(), layer.affineTransform()};
+    for (const auto& key : layer.animationKeys()) {
+        const auto animation = layer.animationForKey(key);
+        const auto start = layer.animationStartSeconds(key);
+        if (!animation || !start) {
+            continue;
+        }
+        const double elapsed = now - *start;
+        const std::string& fill = animation->fillMode();
+        const bool holdsBefore = fill == "backwards" || fill == "both";
+        const bool holdsAfter = fill == "forwards" || fill == "both";
+        if ((elapsed < 0.0 && !holdsBefore) || (elapsed >= animation->activeDuration() && !holdsAfter)) {
+            continue;
+        }
+        snapshotApplyAnimation(shown, layer, *animation, animation->progressAt(std::max(elapsed, 0.0)));
+    }
+    return shown;
+}
+
+void snapshotTransform(cairo_t* context, const ZLVAffineTransform& transform) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, transform.a, transform.b, transform.c, transform.d, transform.tx,
+                      transform.ty);
+    cairo_transform(context, &matrix);
+}
+
+// Where contents of `size` points sit in `bounds` by the platform's gravity names; y runs down here,
+// so the platform's "top" is the bottom edge.
+ZLVRect snapshotContentsRect(const std::string& gravity, ZLVSize size, const ZLVRect& bounds) {
+    const ZLVRect box = bounds.standardized();
+    if (gravity == "resize" || !(size.width > 0.0 && size.height > 0.0)) {
+        return box;
+    }
+    if (gravity == "resizeAspect" || gravity == "resizeAspectFill") {
+        const double x = box.size.width / size.width;
+        const double y = box.size.height / size.height;
+        const double scale = gravity == "resizeAspect" ? std::min(x, y) : std::max(x, y);
+        size = {size.width * scale, size.height * scale};
+    }
+    double x = box.midX() - size.width / 2.0;
+    double y = box.midY() - size.height / 2.0;
+    if (gravity.find("left") != std::string::npos) {
+        x = box.minX();
+    } else if (gravity.find("right") != std::string::npos) {
+        x = box.maxX() - size.width;
+    }
+    if (gravity == "bottom" || gravity.starts_with("bottom")) {
+        y = box.minY();
+    } else if (gravity == "top" || gravity.starts_with("top")) {
+        y = box.maxY() - size.height;
+    }
+    return {x, y, size.width, size.height};
 }
 
 } // namespace
@@ -380,6 +500,114 @@ void ZLVSnapshotCanvas::drawImage(const ZLVImage& image, const ZLVRect& rect,
     cairo_pattern_destroy(pattern);
     cairo_restore(context);
     cairo_surface_destroy(pixels);
+}
+
+void ZLVSnapshotCanvas::drawSublayers(const ZLVLayer& layer) {
+    const double now = ZLVUIClock::nowSeconds();
+    cairo_t* context = _surface->context;
+    cairo_save(context);
+    const ZLVRect box = layer.bounds();
+    const ZLVPoint anchor{box.minX() + box.size.width * layer.anchorPoint().x,
+                          box.minY() + box.size.height * layer.anchorPoint().y};
+    cairo_translate(context, anchor.x, anchor.y);
+    snapshotTransform(context, layer.sublayerTransform().affineTransform());
+    cairo_translate(context, -anchor.x, -anchor.y);
+    auto sublayers = layer.sublayers();
+    std::stable_sort(sublayers.begin(), sublayers.end(),
+                     [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    for (const auto& sublayer : sublayers) {
+        drawLayer(*sublayer, now);
+    }
+    cairo_restore(context);
+}
+
+void ZLVSnapshotCanvas::drawLayer(const ZLVLayer& layer, double now) {
+    const SnapshotPresentation shown = snapshotPresentation(layer, now);
+    if (layer.isHidden() || !(shown.opacity > 0.0)) {
+        return;
+    }
+    cairo_t* context = _surface->context;
+    cairo_save(context);
+    // Its bounds' anchor point at its position, turned and scaled about it.
+    const ZLVRect box = layer.bounds();
+    cairo_translate(context, layer.position().x, layer.position().y);
+    snapshotTransform(context, shown.transform);
+    cairo_translate(context, -(box.minX() + box.size.width * layer.anchorPoint().x),
+                    -(box.minY() + box.size.height * layer.anchorPoint().y));
+    const bool translucent = shown.opacity < 1.0;
+    if (translucent) {
+        cairo_push_group(context);
+    }
+    if (const auto mask = std::dynamic_pointer_cast<ZLVShapeLayer>(layer.mask()); mask && mask->path()) {
+        const ZLVRect maskBox = mask->bounds();
+        cairo_save(context);
+        cairo_translate(context, mask->position().x, mask->position().y);
+        snapshotTransform(context, mask->affineTransform());
+        cairo_translate(context, -(maskBox.minX() + maskBox.size.width * mask->anchorPoint().x),
+                        -(maskBox.minY() + maskBox.size.height * mask->anchorPoint().y));
+        snapshotBezierPath(context, *mask->path());
+        cairo_restore(context);
+        cairo_clip(context);
+    }
+    const auto shape = dynamic_cast<const ZLVShapeLayer*>(&layer);
+    if (layer.shadowOpacity() > 0.0 && layer.shadowColor()) {
+        // A shadow of the shadow path, else of the background's or the shape's outline: the outline
+        // drawn a few times wider and fainter for the blur, then filled.
+        cairo_save(context);
+        cairo_translate(context, layer.shadowOffset().width, layer.shadowOffset().height);
+        if (layer.shadowPath()) {
+            snapshotBezierPath(context, *layer.shadowPath());
+        } else if (shape && shape->path()) {
+            snapshotBezierPath(context, *shape->path());
+        } else {
+            snapshotRoundedPath(context, box, layer.cornerRadius());
+        }
+        ZLVColor shadow = *layer.shadowColor();
+        shadow.alpha *= layer.shadowOpacity() / 4.0;
+        snapshotSetColor(context, shadow);
+        for (const double share : {1.0, 2.0 / 3.0, 1.0 / 3.0}) {
+            cairo_set_line_width(context, 2.0 * layer.shadowRadius() * share);
+            cairo_stroke_preserve(context);
+        }
+        cairo_fill(context);
+        cairo_restore(context);
+    }
+    if (const auto& color = layer.backgroundColor()) {
+        fillRect(box, layer.cornerRadius(), *color);
+    }
+    if (const auto& contents = layer.contents()) {
+        const double scale = layer.contentsScale() > 0.0 ? layer.contentsScale() : 1.0;
+        const ZLVSize size{contents->pixelWidth() / scale, contents->pixelHeight() / scale};
+        drawImage(*contents, snapshotContentsRect(layer.contentsGravity(), size, box));
+    }
+    if (shape && shape->path()) {
+        snapshotBezierPath(context, *shape->path());
+        if (shape->fillColor()) {
+            snapshotSetColor(context, *shape->fillColor());
+            cairo_fill_preserve(context);
+        }
+        if (shape->strokeColor() && shape->lineWidth() > 0.0) {
+            cairo_set_line_width(context, shape->lineWidth());
+            snapshotSetColor(context, *shape->strokeColor());
+            cairo_stroke_preserve(context);
+        }
+        cairo_new_path(context);
+    }
+    if (layer.borderWidth() > 0.0 && layer.borderColor()) {
+        strokeRect(box, layer.cornerRadius(), layer.borderWidth(), *layer.borderColor());
+    }
+    if (!layer.sublayers().empty()) {
+        if (layer.masksToBounds()) {
+            snapshotRoundedPath(context, box, layer.cornerRadius());
+            cairo_clip(context);
+        }
+        drawSublayers(layer);
+    }
+    if (translucent) {
+        cairo_pop_group_to_source(context);
+        cairo_paint_with_alpha(context, shown.opacity);
+    }
+    cairo_restore(context);
 }
 
 void ZLVSnapshotCanvas::drawPlaceholder(const ZLVRect& rect, const std::string& name) {

@@ -10,6 +10,7 @@
 #include <string>
 
 class ZLVImage;
+class ZLVLayer;
 class ZLVView;
 struct ZLVSceneTopDownLayout;
 
@@ -45,6 +46,15 @@ public:
     // toolkit's clock); with a tint, as a template: its alpha alone, in the tint colour. An image
     // without pixels is drawn as its placeholder.
     void drawImage(const ZLVImage& image, const ZLVRect& rect, const std::optional<ZLVColor>& tint = {});
+    // The sublayers of `layer` (a view's layer, whose coordinates are the view's), as the platform
+    // composites them at the moment of the toolkit's clock: back to front by z position, each at its
+    // position about its anchor point with the affine part of its transform (and of the layer's
+    // sublayer transform), with its shadow (softened, not blurred), background, contents (by its
+    // gravity, named as the platform names them: "bottom" keeps to the top edge on a screen whose y
+    // runs down), shape layer's path, border and own sublayers, clipped by its mask's path and by its
+    // bounds when it masks to them; the opacity and the scale, rotation and transform that its
+    // running animations give at that moment stand for the property values.
+    void drawSublayers(const ZLVLayer& layer);
     // What stands for an image that has no pixels: the rectangle in light grey, crossed, with the name
     // in its middle.
     void drawPlaceholder(const ZLVRect& rect, const std::string& name);
@@ -54,6 +64,7 @@ private:
 
     explicit ZLVSnapshotCanvas(std::unique_ptr<Surface> surface);
     void drawView(const ZLVView& view, bool isRoot);
+    void drawLayer(const ZLVLayer& layer, double now);
 
     std::unique_ptr<Surface> _surface;
 };
