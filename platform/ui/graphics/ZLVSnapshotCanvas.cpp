@@ -316,9 +316,14 @@ bool ZLVSnapshotCanvas::snapshot(const ZLVView& view, const std::string& file) {
 }
 
 bool ZLVSnapshotCanvas::snapshotSceneFromAbove(const ZLVSceneTopDownLayout& layout, const std::string& file) {
-    const double width = std::ceil(layout.width);
-    const double height = std::ceil(layout.height);
-    if (!(width >= 1.0 && height >= 1.0 && width <= 32767.0 && height <= 32767.0)) {
+    constexpr double kLegendRow = 16.0;    // pixels
+    constexpr double kLegendWidth = 220.0; // at least, so that the legend's lines fit
+    const double sceneWidth = std::ceil(layout.width);
+    const double sceneHeight = std::ceil(layout.height);
+    const double width = layout.legend.empty() ? sceneWidth : std::max(sceneWidth, kLegendWidth);
+    const double legendHeight = layout.legend.empty() ? 0.0 : kLegendRow * double(layout.legend.size()) + 8.0;
+    const double height = sceneHeight + legendHeight;
+    if (!(sceneWidth >= 1.0 && sceneHeight >= 1.0 && width <= 32767.0 && height <= 32767.0)) {
         ZLV_LOG_ERROR("No snapshot of a scene of %g x %g pixels", layout.width, layout.height);
         return false;
     }
@@ -332,32 +337,92 @@ bool ZLVSnapshotCanvas::snapshotSceneFromAbove(const ZLVSceneTopDownLayout& layo
         return false;
     }
     ZLVSnapshotCanvas canvas(std::move(surface));
+    cairo_t* context = canvas._surface->context;
     const ZLVColor floor{240.0 / 255, 240.0 / 255, 235.0 / 255, 1.0};
     const ZLVColor line{0.82, 0.82, 0.80, 1.0};
     const ZLVColor axis{0.55, 0.55, 0.60, 1.0};
+    const ZLVColor ink{0.15, 0.15, 0.2, 1.0};
     canvas.fillRect({0, 0, width, height}, 0, floor);
     // A line on every whole metre, the origin's two axes darker.
     const double metre = layout.pixelsPerMetre;
-    for (double x = std::ceil(layout.minX); (x - layout.minX) * metre <= width; x += 1.0) {
+    for (double x = std::ceil(layout.minX); (x - layout.minX) * metre <= sceneWidth; x += 1.0) {
         const double at = (x - layout.minX) * metre;
-        canvas.fillRect({at - 0.5, 0, 1, height}, 0, x == 0.0 ? axis : line);
+        canvas.fillRect({at - 0.5, 0, 1, sceneHeight}, 0, x == 0.0 ? axis : line);
     }
-    for (double z = std::ceil(layout.minZ); (z - layout.minZ) * metre <= height; z += 1.0) {
+    for (double z = std::ceil(layout.minZ); (z - layout.minZ) * metre <= sceneHeight; z += 1.0) {
         const double at = (z - layout.minZ) * metre;
-        canvas.fillRect({0, at - 0.5, width, 1}, 0, z == 0.0 ? axis : line);
+        canvas.fillRect({0, at - 0.5, sceneWidth, 1}, 0, z == 0.0 ? axis : line);
     }
+    const auto darker = [](const ZLVColor& color) {
+        return ZLVColor{color.red * 0.55, color.green * 0.55, color.blue * 0.55, 1.0};
+    };
     constexpr double kMarkRadius = 5.0; // pixels
-    for (const auto& mark : layout.marks) {
-        canvas.fillRect({mark.point.x - kMarkRadius - 1, mark.point.y - kMarkRadius - 1, 2 * kMarkRadius + 2,
-                         2 * kMarkRadius + 2},
-                        kMarkRadius + 1, ZLVColor::white());
-        canvas.fillRect(
-            {mark.point.x - kMarkRadius, mark.point.y - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius},
-            kMarkRadius, mark.color);
-        if (!mark.name.empty()) {
-            canvas.drawText(mark.name, {mark.point.x + kMarkRadius + 3, mark.point.y - 8, 240, 16}, 10, false,
-                            ZLVColor{0.15, 0.15, 0.2, 1.0}, ZLVTextAlignment::left);
+    const auto roundMark = [&](ZLVPoint at, double radius, const ZLVColor& color) {
+        canvas.fillRect({at.x - radius - 1, at.y - radius - 1, 2 * radius + 2, 2 * radius + 2}, radius + 1,
+                        ZLVColor::white());
+        canvas.fillRect({at.x - radius, at.y - radius, 2 * radius, 2 * radius}, radius, color);
+    };
+    // Seen from above, what is higher covers what is lower.
+    // At one height (within a centimetre) the larger footprint goes first, so that what lies on it shows.
+    const auto area = [](const ZLVSceneTopDownLayout::Mark& mark) {
+        ZLVRect box{mark.point, {0, 0}};
+        for (const auto& face : mark.footprint) {
+            for (const auto& point : face) {
+                box = box.unionWith({point, {0, 0}});
+            }
         }
+        return box.size.width * box.size.height;
+    };
+    std::vector<std::pair<double, const ZLVSceneTopDownLayout::Mark*>> order;
+    for (const auto& mark : layout.marks) {
+        if (!mark.kind.empty()) {
+            order.emplace_back(area(mark), &mark);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const double aHeight = std::round(a.second->worldPosition.y * 100.0);
+        const double bHeight = std::round(b.second->worldPosition.y * 100.0);
+        return aHeight != bHeight ? aHeight < bHeight : a.first > b.first;
+    });
+    for (const auto& [size, mark] : order) {
+        if (mark->footprint.empty()) {
+            roundMark(mark->point, kMarkRadius, mark->color);
+            continue;
+        }
+        // The faces, all turned the same way, fill as one by the winding rule: their union, without
+        // seams. Their outline first, in a darker tone, so that the fill leaves its outer half.
+        cairo_new_path(context);
+        for (const auto& face : mark->footprint) {
+            cairo_move_to(context, face.front().x, face.front().y);
+            for (const auto& point : face) {
+                cairo_line_to(context, point.x, point.y);
+            }
+            cairo_close_path(context);
+        }
+        cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(context, 2.0);
+        snapshotSetColor(context, darker(mark->color));
+        cairo_stroke_preserve(context);
+        cairo_set_fill_rule(context, CAIRO_FILL_RULE_WINDING);
+        snapshotSetColor(context, mark->color);
+        cairo_fill(context);
+    }
+    // The legend: one line per kind and colour, under the scene.
+    for (size_t index = 0; index < layout.legend.size(); ++index) {
+        const auto& entry = layout.legend[index];
+        const double top = sceneHeight + 4.0 + kLegendRow * double(index);
+        if (entry.hasFootprint) {
+            canvas.fillRect({8, top + 2, 12, 12}, 2, darker(entry.color));
+            canvas.fillRect({9, top + 3, 10, 10}, 1.5, entry.color);
+        } else {
+            roundMark({14, top + 8}, 5, entry.color);
+        }
+        const std::string text =
+            entry.count > 1 ? entry.kind + " \u00D7 " + std::to_string(entry.count) : entry.kind;
+        canvas.drawText(text, {26, top, width - 30, kLegendRow}, 11, false, ink, ZLVTextAlignment::left);
+    }
+    if (legendHeight > 0.0) {
+        canvas.fillRect({0, sceneHeight, width, 1}, 0, axis);
     }
     cairo_surface_flush(canvas._surface->surface);
     const cairo_status_t written = cairo_surface_write_to_png(canvas._surface->surface, file.c_str());

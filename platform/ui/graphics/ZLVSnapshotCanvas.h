@@ -24,8 +24,10 @@ public:
     // False, with a log line, when the picture cannot be made or written.
     static bool snapshot(const ZLVView& view, const std::string& file);
     // A scene seen from straight above, as `layout` places it (ZLVSceneTopDownLayout::make): the floor
-    // plane with a line every metre and the world origin's axes, each node a round mark of its colour
-    // at its world position with its name beside it. False, with a log line, as snapshot().
+    // plane with a line every metre and the world origin's axes, each node's footprint in its colour
+    // with a darker outline, lowest first, the places given as extras round marks, and under the scene
+    // a legend naming each kind of mark with its colour and count. False, with a log line, as
+    // snapshot().
     static bool snapshotSceneFromAbove(const ZLVSceneTopDownLayout& layout, const std::string& file);
 
     ~ZLVSnapshotCanvas();

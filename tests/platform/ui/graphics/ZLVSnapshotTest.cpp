@@ -414,30 +414,41 @@ TEST_F(SnapshotTest, AnUnwritableFileOrAnEmptyViewIsRefused) {
 }
 
 // A scene from above: a route of three tiles on a floor turned a quarter to the left and moved, a sign
-// beside it, the user, a marker faded out (not shown) and where the viewer stands. Each mark lies where
-// its world position says (the layout as data), and the picture shows its colour there.
-TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
+// beside it, a coin standing on its edge, the user, a marker faded out (not shown) and where the viewer
+// stands. Each mark lies where its world position says and each footprint is its geometry seen from
+// above at its size and turn (the layout as data); the picture shows each colour there, and the legend
+// lists each kind once with its count.
+TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodesFootprintAtItsWorldPosition) {
     const auto root = std::make_shared<ZLVSceneNode>();
     const auto floor = std::make_shared<ZLVSceneNode>();
     floor->setName("floor");
     floor->setPosition({1, -1.4F, -1});
     floor->setEulerAngles({0, std::numbers::pi_v<float> / 2, 0});
     root->addChildNode(floor);
-    const auto tile = std::make_shared<ZLVSceneBox>(0.3, 0.01, 0.3, 0.15);
+    // 0.3 m across the floor's x, 0.1 m along its z.
+    const auto tile = std::make_shared<ZLVSceneBox>(0.3, 0.01, 0.1, 0.02);
     tile->firstMaterial().diffuse = colorOf(0, 180, 108);
     for (int i = 0; i < 3; ++i) {
         const auto node = std::make_shared<ZLVSceneNode>();
-        node->setName("tile-" + std::to_string(i));
+        node->setName("tile");
         node->setGeometry(tile);
         node->setPosition({0, 0, -static_cast<float>(i + 1)}); // ahead along the floor's minus z
         floor->addChildNode(node);
     }
     const auto sign = std::make_shared<ZLVSceneNode>();
     sign->setName("sign-dynamic");
-    sign->setGeometry(std::make_shared<ZLVSceneCylinder>(0.02, 1.4));
+    sign->setGeometry(std::make_shared<ZLVSceneCylinder>(0.2, 1.4));
     sign->getGeometry()->firstMaterial().diffuse = colorOf(11, 55, 157);
     sign->setPosition({0.5F, 0, -3});
     floor->addChildNode(sign);
+    // A coin on its edge, its face towards the floor's z: from above a bar 0.2 m along the world's z.
+    const auto coin = std::make_shared<ZLVSceneNode>();
+    coin->setName("coin");
+    coin->setGeometry(std::make_shared<ZLVSceneCylinder>(0.1, 0.02));
+    coin->getGeometry()->firstMaterial().diffuse = colorOf(242, 193, 46);
+    coin->setPosition({-1, 0.5F, 0});
+    coin->setEulerAngles({std::numbers::pi_v<float> / 2, 0, 0});
+    floor->addChildNode(coin);
     const auto hidden = std::make_shared<ZLVSceneNode>();
     hidden->setName("hidden");
     hidden->setHidden(true);
@@ -453,7 +464,7 @@ TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     floor->addChildNode(faded);
     const auto user = std::make_shared<ZLVSceneNode>();
     user->setName("User");
-    user->setGeometry(std::make_shared<ZLVSceneSphere>(1.0));
+    user->setGeometry(std::make_shared<ZLVSceneSphere>(0.5));
     user->getGeometry()->firstMaterial().diffuse = colorOf(200, 30, 40);
     root->addChildNode(user);
 
@@ -461,38 +472,91 @@ TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     const ZLVSceneTopDownLayout::Mark camera{"camera", {0.5F, 1.4F, -0.5F}, {}, colorOf(0, 122, 255)};
     const auto layout = ZLVSceneTopDownLayout::make(*root, 50.0, {camera});
     // The floor's minus z is the world's minus x: tiles at x = 0, -1, -2; the sign half a metre to the
-    // floor's right, which is the world's minus z.
+    // floor's right, which is the world's minus z; the coin a metre to the floor's left.
     const struct {
         const char* name;
         double x;
         double z;
-    } expected[] = {{"floor", 1, -1},           {"tile-0", 0, -1}, {"tile-1", -1, -1},   {"tile-2", -2, -1},
-                    {"sign-dynamic", -2, -1.5}, {"User", 0, 0},    {"camera", 0.5, -0.5}};
+        double across; // the footprint's extent along world x and z, metres (0: no footprint)
+        double along;
+    } expected[] = {{"floor", 1, -1, 0, 0},
+                    {"tile", 0, -1, 0.1, 0.3},
+                    {"tile", -1, -1, 0.1, 0.3},
+                    {"tile", -2, -1, 0.1, 0.3},
+                    {"sign-dynamic", -2, -1.5, 0.4, 0.4},
+                    {"coin", 1, 0, 0.02, 0.2},
+                    {"User", 0, 0, 1.0, 1.0},
+                    {"camera", 0.5, -0.5, 0, 0}};
+    // The extent: x from the sign's edge (-2.2) to the coin's (1.01), z from the sign's edge (-1.7) to
+    // the user's (0.5), a metre more on every side.
+    EXPECT_NEAR(layout.minX, -3.2, 1e-4);
+    EXPECT_NEAR(layout.minZ, -2.7, 1e-4);
+    EXPECT_EQ(layout.width, std::ceil((1.01 + 2.2 + 2) * 50));
+    EXPECT_EQ(layout.height, std::ceil((0.5 + 1.7 + 2) * 50));
     ASSERT_EQ(layout.marks.size(), std::size(expected));
     for (size_t i = 0; i < layout.marks.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(layout.marks[i].name, expected[i].name);
-        EXPECT_NEAR(layout.marks[i].point.x, (expected[i].x - -3.0) * 50.0, 1e-3);
-        EXPECT_NEAR(layout.marks[i].point.y, (expected[i].z - -2.5) * 50.0, 1e-3);
+        const auto& mark = layout.marks[i];
+        EXPECT_EQ(mark.name, expected[i].name);
+        EXPECT_NEAR(mark.point.x, (expected[i].x - layout.minX) * 50.0, 1e-3);
+        EXPECT_NEAR(mark.point.y, (expected[i].z - layout.minZ) * 50.0, 1e-3);
+        if (expected[i].across == 0) {
+            EXPECT_TRUE(mark.footprint.empty());
+            continue;
+        }
+        ZLVRect box{mark.point, {0, 0}};
+        for (const auto& face : mark.footprint) {
+            for (const auto& point : face) {
+                box = box.unionWith({point, {0, 0}});
+            }
+        }
+        EXPECT_NEAR(box.size.width, expected[i].across * 50.0, 0.05);
+        EXPECT_NEAR(box.size.height, expected[i].along * 50.0, 0.05);
+        EXPECT_NEAR(box.midX(), mark.point.x, 0.05);
+        EXPECT_NEAR(box.midY(), mark.point.y, 0.05);
     }
-    EXPECT_EQ(layout.width, 250.0);  // x from -3 to 2 m
-    EXPECT_EQ(layout.height, 175.0); // z from -2.5 to 1 m
+    const struct {
+        const char* kind;
+        size_t count;
+        bool hasFootprint;
+    } legend[] = {{"tile", 3, true},
+                  {"sign-dynamic", 1, true},
+                  {"coin", 1, true},
+                  {"User", 1, true},
+                  {"camera", 1, false}};
+    ASSERT_EQ(layout.legend.size(), std::size(legend));
+    for (size_t i = 0; i < layout.legend.size(); ++i) {
+        EXPECT_EQ(layout.legend[i].kind, legend[i].kind);
+        EXPECT_EQ(layout.legend[i].count, legend[i].count) << legend[i].kind;
+        EXPECT_EQ(layout.legend[i].hasFootprint, legend[i].hasFootprint) << legend[i].kind;
+    }
 
     TempFolder folder;
     const std::string file = testPicturePath("scene-from-above", folder);
     ASSERT_TRUE(ZLVSnapshotCanvas::snapshotSceneFromAbove(layout, file));
     const SnapshotPicture picture = SnapshotPicture::read(file);
-    EXPECT_EQ(picture.width, 250);
-    EXPECT_EQ(picture.height, 175);
+    EXPECT_EQ(picture.width, layout.width);
+    EXPECT_GT(picture.height, layout.height + 5 * 12) << "the legend's lines under the scene";
     for (const auto& mark : layout.marks) {
+        if (mark.kind.empty()) {
+            continue; // a node without geometry shows nothing
+        }
         SCOPED_TRACE(mark.name);
         const auto expectedColor = opaque(static_cast<uint8_t>(std::lround(mark.color.red * 255)),
                                           static_cast<uint8_t>(std::lround(mark.color.green * 255)),
                                           static_cast<uint8_t>(std::lround(mark.color.blue * 255)));
-        EXPECT_EQ(picture.at(mark.point), expectedColor);
+        if (mark.name != "coin") { // a bar one pixel wide: its outline's tone
+            EXPECT_EQ(picture.at(mark.point), expectedColor);
+        }
     }
-    // Between the marks, the floor.
+    // The tile's footprint is 5 pixels along the world's x: 4 pixels off its centre, the floor or the
+    // outline, not the tile's colour; 6 pixels off it along z, still the tile.
+    const auto& firstTile = layout.marks[1];
+    EXPECT_NE(picture.at({firstTile.point.x + 4, firstTile.point.y}), opaque(0, 180, 108));
+    EXPECT_EQ(picture.at({firstTile.point.x, firstTile.point.y + 6}), opaque(0, 180, 108));
+    // Between the marks, the floor; nothing where the floor node itself sits.
     EXPECT_EQ(picture.at(layout.pointOf(1.7, -2.2)), opaque(240, 240, 235));
+    EXPECT_EQ(picture.at(layout.pointOf(1.1, -1.1)), opaque(240, 240, 235));
 }
 
 } // namespace
