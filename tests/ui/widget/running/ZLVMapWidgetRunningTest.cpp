@@ -1271,8 +1271,7 @@ TEST_F(MapWidgetTrackingTest, TheOutdoorFacilityAndLevelLessLocationsAlwaysShowT
 }
 
 // Pictures for people: a strip of snapshots along the walk up the stairs (the puck, the selector marking
-// and selecting the user's level, the tracking button), with the state each shows checked as data. The
-// canvas leaves the puck's layers undrawn: the strip marks the user-location view where the map put it.
+// and selecting the user's level, the tracking button), with the state each shows checked as data.
 TEST_F(MapWidgetTrackingTest, AStripOfSnapshotsFollowsTheWalkUpTheStairs) {
     const auto& route = stairsWalk();
     ASSERT_TRUE(route.found);
@@ -1302,9 +1301,8 @@ TEST_F(MapWidgetTrackingTest, AStripOfSnapshotsFollowsTheWalkUpTheStairs) {
         ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*window, frame));
         char caption[64];
         std::snprintf(caption, sizeof caption, "%.0f s, %s", moment, levelOf(level)->shortTitle().c_str());
-        const auto pin = widget->mapViewController()->mapView()->userLocationView();
-        ASSERT_TRUE(pin);
-        frames.push_back({frame, caption, {{inWindow(*pin), pin->alpha()}}});
+        ASSERT_TRUE(widget->mapViewController()->mapView()->userLocationView());
+        frames.push_back({frame, caption});
     }
     EXPECT_TRUE(writePictureStrip(frames, 0.5, testPicturePath("map-widget-tracking-strip", scratch)));
 }
