@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-// A whole PNG file of an image `width` × `height` pixels, all transparent: the signature, the header
-// chunk, the pixel data (compressed by zlib) and the end chunk, each chunk with its CRC, as a decoder
-// reads it. Served by test servers as an image to fetch; bytes appended after it are not read.
-inline std::string pngHeader(uint32_t width, uint32_t height) {
+// A whole PNG file of an image `width` × `height` pixels, all of one straight RGBA colour (transparent
+// unless given): the signature, the header chunk, the pixel data (compressed by zlib) and the end
+// chunk, each chunk with its CRC, as a decoder reads it. Served by test servers as an image to fetch;
+// bytes appended after it are not read.
+inline std::string pngHeader(uint32_t width, uint32_t height, uint32_t rgba = 0) {
     std::string bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
     const auto append32 = [&bytes](uint32_t value) {
         for (int shift = 24; shift >= 0; shift -= 8) {
@@ -32,7 +33,14 @@ inline std::string pngHeader(uint32_t width, uint32_t height) {
     header.append({8, 6, 0, 0, 0}); // 8 bits a sample, RGBA, deflate, adaptive filters, no interlace
     chunk("IHDR", header);
     // Each row: filter type 0, then its samples.
-    const std::vector<Bytef> rows(static_cast<size_t>(height) * (1 + size_t{width} * 4), 0);
+    std::vector<Bytef> rows(static_cast<size_t>(height) * (1 + size_t{width} * 4), 0);
+    for (size_t at = 0; at < rows.size(); at += 1 + size_t{width} * 4) {
+        for (size_t pixel = 0; pixel < width; ++pixel) {
+            for (size_t sample = 0; sample < 4; ++sample) {
+                rows[at + 1 + pixel * 4 + sample] = static_cast<Bytef>(rgba >> (24 - 8 * sample));
+            }
+        }
+    }
     std::vector<Bytef> compressed(compressBound(static_cast<uLong>(rows.size())));
     uLongf length = static_cast<uLongf>(compressed.size());
     compress2(compressed.data(), &length, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_SPEED);

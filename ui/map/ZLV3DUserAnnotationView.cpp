@@ -6,6 +6,7 @@
 #include "api/managers/ZLVConfigurationManager.h"
 #include "api/managers/ZLVConfigurationManagerInterface.h"
 #include "platform/map/ZLVBaseMapView.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/layers/ZLVAnimationGroup.h"
 #include "platform/ui/layers/ZLVBasicAnimation.h"
 #include "platform/ui/layers/ZLVKeyframeAnimation.h"
@@ -17,8 +18,11 @@
 #include "ui/categories/ZLVColorZelvor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,6 +134,11 @@ std::shared_ptr<ZLVLayer> ZLV3DUserAnnotationView::hitTestLayer() const {
 void ZLV3DUserAnnotationView::setAlpha(double alpha) {
     ZLVView::setAlpha(alpha);
     setAccessibilityIdentifier(alpha > 0 ? kVisibleIdentifier : kNotVisibleIdentifier);
+}
+
+void ZLV3DUserAnnotationView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVMapUserLocationAnnotationView::drawSnapshot(canvas);
+    canvas.drawSublayers(*layer());
 }
 
 void ZLV3DUserAnnotationView::setTintColor(std::optional<ZLVColor> color) {
@@ -394,9 +403,28 @@ double ZLV3DUserAnnotationView::calculateAccuracyRingSize() const {
 }
 
 std::shared_ptr<ZLVImage> ZLV3DUserAnnotationView::headingIndicatorTintedGradientImage() const {
-    // The stand-in keeps drawn images as their size alone: the gradient (the tint at the bottom edge's
-    // centre fading to clear at 57.5 points) is what the platform draws into it.
-    return std::make_shared<ZLVImage>(ZLVSize{kHaloSize, kHaloSize / 2}, screenScale());
+    // The tint at the centre of the bottom edge fading to clear at 57.5 points, nothing beyond: the
+    // radial gradient the platform draws, sampled at each pixel's centre.
+    const double scale = screenScale() > 0 ? screenScale() : 1.0;
+    const double radius = kHaloSize / 2;
+    const auto width = static_cast<uint32_t>(std::lround(kHaloSize * scale));
+    const auto height = static_cast<uint32_t>(std::lround(radius * scale));
+    const ZLVColor tint = mapTintColor();
+    const auto level = [](double share) {
+        return static_cast<uint8_t>(std::lround(std::clamp(share, 0.0, 1.0) * 255));
+    };
+    std::vector<uint8_t> rgba(size_t{width} * height * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const double distance = std::hypot((x + 0.5) / scale - radius, (y + 0.5) / scale - radius);
+            uint8_t* pixel = rgba.data() + (size_t{y} * width + x) * 4;
+            pixel[0] = level(tint.red);
+            pixel[1] = level(tint.green);
+            pixel[2] = level(tint.blue);
+            pixel[3] = distance < radius ? level(tint.alpha * (1 - distance / radius)) : 0;
+        }
+    }
+    return ZLVImage::imageWithPixels(width, height, std::move(rgba), scale);
 }
 
 ZLVBezierPath ZLV3DUserAnnotationView::headingIndicatorClippingMask() const {

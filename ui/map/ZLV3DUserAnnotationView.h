@@ -65,6 +65,8 @@ public:
     void setAlpha(double alpha);
     // Re-tints the present look.
     void setTintColor(std::optional<ZLVColor> color);
+    // The look's layers, as the platform composites them at the moment.
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
     bool puckModeActivated() const { return _puckModeActivated; }
     const std::shared_ptr<ZLVLayer>& puckDot() const { return _puckDot; }
@@ -93,7 +95,8 @@ public:
     // The ring's diameter: twice the horizontal accuracy over the metres a point spans at the user's
     // latitude; 0 for an accuracy of 5 m or less.
     double calculateAccuracyRingSize() const;
-    // The beam's picture: a half disc of the tint fading outwards, 115 × 57.5.
+    // The beam's picture: a half disc of the tint fading outwards, 115 × 57.5 points at the screen's
+    // scale, drawn in its pixels.
     std::shared_ptr<ZLVImage> headingIndicatorTintedGradientImage() const;
     // A wedge in the 115-point box pointing up, opening the heading accuracy to each side, held within
     // 20 to 80 degrees.

@@ -1,6 +1,7 @@
 #include "ui/map/ZLVUserLocationAnnotationView.h"
 
 #include "platform/map/ZLVBaseMapView.h"
+#include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/layers/ZLVAnimationGroup.h"
 #include "platform/ui/layers/ZLVBasicAnimation.h"
 #include "platform/ui/layers/ZLVLayer.h"
@@ -117,4 +118,9 @@ void ZLVUserLocationAnnotationView::makeDotAndArrow() {
         _arrow->setPosition({0, 0});
         layer()->insertSublayerBelow(_arrow, _dot.get());
     }
+}
+
+void ZLVUserLocationAnnotationView::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
+    ZLVMapUserLocationAnnotationView::drawSnapshot(canvas);
+    canvas.drawSublayers(*layer());
 }

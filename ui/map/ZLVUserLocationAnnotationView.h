@@ -31,6 +31,8 @@ public:
     ~ZLVUserLocationAnnotationView() override;
 
     void update() override;
+    // The dot's layers, as the platform composites them at the moment.
+    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
     // The view's alpha, and the identifier that says whether the user is shown ("blue-dot-visible" or
     // "blue-dot-not-visible").
     void setAlpha(double alpha);

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ZLVButton.h"
 
+#include "platform/ui/controls/ZLVImageView.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/resources/ZLVImage.h"
@@ -105,14 +106,24 @@ void ZLVButton::drawSnapshot(ZLVSnapshotCanvas& canvas) const {
     ZLVView::drawSnapshot(canvas);
     const ZLVRect box = bounds();
     if (const auto background = currentBackgroundImage()) {
-        canvas.drawPlaceholder(box, background->description());
+        canvas.drawImage(*background, box, imageTint(*background));
     }
     const auto title = currentTitle();
     if (const auto image = currentImage(); image && (!title || title->empty())) {
-        // An image alone keeps its square in the middle, as the platform centres content.
-        const double side = std::min(box.size.width, box.size.height);
-        canvas.drawPlaceholder({box.midX() - side / 2.0, box.midY() - side / 2.0, side, side},
-                               image->description());
+        // An image alone sits in the middle at its own size, as the platform centres content, made
+        // smaller to fit; one without pixels keeps a square placeholder there.
+        if (!image->hasPixels()) {
+            const double side = std::min(box.size.width, box.size.height);
+            canvas.drawPlaceholder({box.midX() - side / 2.0, box.midY() - side / 2.0, side, side},
+                                   image->description());
+        } else {
+            const ZLVSize size = image->size();
+            const bool fits = size.width <= box.size.width && size.height <= box.size.height;
+            canvas.drawImage(
+                *image,
+                ZLVImageView::imageRect(size, box, fits ? ContentMode::center : ContentMode::scaleAspectFit),
+                imageTint(*image));
+        }
     }
     if (!title || title->empty()) {
         return;
@@ -130,7 +141,15 @@ std::string ZLVButton::dumpAttributes() const {
         text = "title=" + dumpQuoted(*title);
     }
     if (const auto image = currentImage()) {
-        text += (text.empty() ? "" : " ") + std::string("image=") + dumpQuoted(image->description());
+        text += (text.empty() ? "" : " ") + std::string("image=") + dumpQuoted(image->description()) +
+                (image->hasPixels() ? "" : " placeholder");
     }
     return text;
+}
+
+std::optional<ZLVColor> ZLVButton::imageTint(const ZLVImage& image) const {
+    using Mode = ZLVImage::RenderingMode;
+    const bool isTemplate = image.renderingMode() == Mode::alwaysTemplate ||
+                            (image.renderingMode() == Mode::automatic && _type == ButtonType::system);
+    return isTemplate ? std::optional(tintColor()) : std::nullopt;
 }

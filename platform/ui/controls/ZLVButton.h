@@ -48,14 +48,19 @@ public:
     ZLVLabel& titleLabel();
 
 protected:
-    // title="..." image="..." of the present state, those that are set.
+    // title="..." image="..." of the present state, those that are set ("placeholder" after an image
+    // without pixels).
     std::string dumpAttributes() const override;
-    // The background image, then the image or the title centred in the bounds, the title set as its
-    // title label sets texts (its font, lines and line breaks).
+    // The background image over the bounds, then the image or the title centred in them, the title set
+    // as its title label sets texts (its font, lines and line breaks). Images are templates in the tint
+    // colour when their rendering mode says so, and in a system button when it leaves the choice to the
+    // button.
     void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
     std::optional<std::string> defaultAccessibilityLabel() const override { return currentTitle(); }
 
 private:
+    std::optional<ZLVColor> imageTint(const ZLVImage& image) const;
+
     ButtonType _type;
     std::map<uint64_t, std::string> _titles;
     std::map<uint64_t, ZLVAttributedString> _attributedTitles;

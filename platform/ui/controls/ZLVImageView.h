@@ -34,11 +34,17 @@ public:
 
     // The size of the image shown (in points: the pixel size of an image of scale 1); none without one.
     ZLVSize intrinsicContentSize() const override;
-    // A placeholder: the image's frame crossed, with its name.
+    // The image's pixels where the content mode puts them (a template image in the tint colour); a
+    // placeholder over the bounds for an image without pixels.
     void drawSnapshot(ZLVSnapshotCanvas& canvas) const override;
 
+    // Where an image of `imageSize` points is drawn in `bounds` by `mode`: stretched over them (scale to
+    // fill, redraw), scaled to fit within or to fill them with its aspect kept and centred, or at its own
+    // size centred or against one edge (centred along it).
+    static ZLVRect imageRect(ZLVSize imageSize, ZLVRect bounds, ContentMode mode);
+
 protected:
-    // image="name" of the image shown.
+    // image="name" of the image shown, then "placeholder" when it has no pixels to draw.
     std::string dumpAttributes() const override;
 
 private:

@@ -7,8 +7,11 @@
 #include "platform/ui/graphics/ZLVTextLayout.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
+class ZLVImage;
+class ZLVLayer;
 class ZLVView;
 struct ZLVSceneTopDownLayout;
 
@@ -23,8 +26,10 @@ public:
     // False, with a log line, when the picture cannot be made or written.
     static bool snapshot(const ZLVView& view, const std::string& file);
     // A scene seen from straight above, as `layout` places it (ZLVSceneTopDownLayout::make): the floor
-    // plane with a line every metre and the world origin's axes, each node a round mark of its colour
-    // at its world position with its name beside it. False, with a log line, as snapshot().
+    // plane with a line every metre and the world origin's axes, each node's footprint in its colour
+    // with a darker outline, lowest first, the places given as extras round marks, and under the scene
+    // a legend naming each kind of mark with its colour and count. False, with a log line, as
+    // snapshot().
     static bool snapshotSceneFromAbove(const ZLVSceneTopDownLayout& layout, const std::string& file);
 
     ~ZLVSnapshotCanvas();
@@ -44,7 +49,21 @@ public:
     // A text as ZLVTextLayout sets it with these options, vertically centred in `box`.
     void drawText(const ZLVAttributedString& text, const ZLVTextLayout::Style& style,
                   const ZLVTextLayout::Options& options, const ZLVRect& box);
-    // What stands for an image: the rectangle in light grey, crossed, with the name in its middle.
+    // An image's pixels stretched over `rect` (an animated image's frame of the moment, on the
+    // toolkit's clock); with a tint, as a template: its alpha alone, in the tint colour. An image
+    // without pixels is drawn as its placeholder.
+    void drawImage(const ZLVImage& image, const ZLVRect& rect, const std::optional<ZLVColor>& tint = {});
+    // The sublayers of `layer` (a view's layer, whose coordinates are the view's), as the platform
+    // composites them at the moment of the toolkit's clock: back to front by z position, each at its
+    // position about its anchor point with the affine part of its transform (and of the layer's
+    // sublayer transform), with its shadow (softened, not blurred), background, contents (by its
+    // gravity, named as the platform names them: "bottom" keeps to the top edge on a screen whose y
+    // runs down), shape layer's path, border and own sublayers, clipped by its mask's path and by its
+    // bounds when it masks to them; the opacity and the scale, rotation and transform that its
+    // running animations give at that moment stand for the property values.
+    void drawSublayers(const ZLVLayer& layer);
+    // What stands for an image that has no pixels: the rectangle in light grey, crossed, with the name
+    // in its middle.
     void drawPlaceholder(const ZLVRect& rect, const std::string& name);
 
 private:
@@ -52,6 +71,7 @@ private:
 
     explicit ZLVSnapshotCanvas(std::unique_ptr<Surface> surface);
     void drawView(const ZLVView& view, bool isRoot);
+    void drawLayer(const ZLVLayer& layer, double now);
 
     std::unique_ptr<Surface> _surface;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/resources/ZLVImageSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,22 @@ std::shared_ptr<ZLVImage> ZLVImage::withName(std::string name) const {
     auto named = std::make_shared<ZLVImage>(*this);
     named->_name = std::move(name);
     return named;
+}
+
+std::shared_ptr<ZLVImage> ZLVImage::imageWithRenderingMode(RenderingMode mode) const {
+    auto drawn = std::make_shared<ZLVImage>(*this);
+    drawn->_renderingMode = mode;
+    return drawn;
+}
+
+const ZLVImage& ZLVImage::frameAt(double seconds) const {
+    if (_images.empty() || !(_duration > 0.0) || !std::isfinite(seconds)) {
+        return _images.empty() ? *this : *_images.front();
+    }
+    const double turn = std::fmod(seconds, _duration);
+    const double share = (turn < 0.0 ? turn + _duration : turn) / _duration;
+    const auto index = std::min(_images.size() - 1, static_cast<size_t>(share * double(_images.size())));
+    return *_images[index];
 }
 
 std::string ZLVImage::description() const {

@@ -16,9 +16,14 @@
 // Pixels are straight (not premultiplied) RGBA, 8 bits a sample, rows top to bottom without padding,
 // pixelWidth() × pixelHeight() of them; an image made in code has none. Sizes in points: the pixel size
 // divided by the scale. Immutable once made; safe to share between threads.
+//
+// The rendering mode says how a view draws it, as the platform's: alwaysTemplate draws its shape
+// (alpha) alone in the view's tint colour, alwaysOriginal its own colours, automatic its own colours
+// except where the view decides otherwise (a system button's image is a template).
 class ZLVImage {
 public:
     enum class Format { none, png, jpeg, gif };
+    enum class RenderingMode { automatic, alwaysOriginal, alwaysTemplate };
 
     // The largest file an image is read from (bytes); a larger one is refused.
     static constexpr uint64_t kMaximumFileBytes = 64 * 1024 * 1024;
@@ -42,8 +47,9 @@ public:
     static std::shared_ptr<ZLVImage> animatedImageWithImages(std::vector<std::shared_ptr<ZLVImage>> images,
                                                              double duration);
 
-    // The same image (its pixels shared) under another name.
+    // The same image (its pixels shared) under another name, or drawn in another rendering mode.
     std::shared_ptr<ZLVImage> withName(std::string name) const;
+    std::shared_ptr<ZLVImage> imageWithRenderingMode(RenderingMode mode) const;
 
     const std::string& name() const { return _name; }
     Format format() const { return _format; }
@@ -56,9 +62,15 @@ public:
     std::span<const uint8_t> pixels() const {
         return _pixels ? std::span<const uint8_t>(*_pixels) : std::span<const uint8_t>();
     }
+    // Whether there are pixels to draw (an image made in code has none).
+    bool hasPixels() const { return _pixels && !_pixels->empty(); }
+    RenderingMode renderingMode() const { return _renderingMode; }
     bool isAnimated() const { return !_images.empty(); }
     const std::vector<std::shared_ptr<ZLVImage>>& images() const { return _images; }
     double duration() const { return _duration; }
+    // What an animated image shows `seconds` into its loop (each entry for duration / count seconds,
+    // round and round); a still image is itself.
+    const ZLVImage& frameAt(double seconds) const;
     // The name, or "W×H" in points for an unnamed image, for dumps.
     std::string description() const;
 
@@ -67,6 +79,7 @@ private:
     Format _format = Format::none;
     ZLVSize _size;
     double _scale = 1.0;
+    RenderingMode _renderingMode = RenderingMode::automatic;
     uint32_t _pixelWidth = 0;
     uint32_t _pixelHeight = 0;
     // Shared by the images that show the same pixels (an animation's entries of one frame).

@@ -65,6 +65,7 @@ void writeCardPicture(ZLVARSceneView& sceneView, const ZLVARViewPath& path, cons
     ASSERT_TRUE(ZLVSnapshotCanvas::snapshotSceneFromAbove(ZLVSceneTopDownLayout::make(*scene, 30.0), below));
     sceneView.layoutIfNeeded();
     ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(sceneView, above));
+    EXPECT_EQ(imagesWithoutPixels(sceneView.dumpTree(), {"portal-lift-icon"}), std::vector<std::string>{});
 
     cairo_surface_t* floor = cairo_image_surface_create_from_png(below.c_str());
     cairo_surface_t* card = cairo_image_surface_create_from_png(above.c_str());

@@ -126,6 +126,11 @@ TEST_F(KitPicturesTest, TheTwelvePredefinedPopupsAToastAndSpinnersInOneSheet) {
     TempFolder scratch;
     EXPECT_TRUE(
         ZLVSnapshotCanvas::snapshot(*sheet, testPicturePath("ui-kit-popups-toasts-spinners", scratch)));
+    // The popups' icons and close buttons come with their pixels from the view assets.
+    EXPECT_EQ(imagesWithoutPixels(sheet->dumpTree(),
+                                  {"popup-icon-error", "popup-icon-no-data", "popup-icon-location-no-path",
+                                   "popup-icon-location-not-available", "close-button"}),
+              std::vector<std::string>{});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "api/model/ZLVCoordinate.h"
 #include "platform/map/MapTestFixtures.h"
 #include "platform/map/ZLVBaseMapView.h"
+#include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
 #include "platform/ui/graphics/ZLVTextAlignment.h"
 #include "platform/ui/layers/ZLVAnimationGroup.h"
@@ -27,7 +28,9 @@
 #include "platform/ui/layers/ZLVLayer.h"
 #include "platform/ui/layers/ZLVShapeLayer.h"
 #include "platform/ui/layers/ZLVTransaction.h"
+#include "platform/ui/views/ZLVUIClock.h"
 #include "support/FixedConfigurationManager.h"
+#include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "ui/categories/ZLVColorZelvor.h"
@@ -437,134 +440,43 @@ TEST_F(FlatViewTest, ThePitchTransformIsSetOnceAndThenOnlyOnChange) {
               ZLVTransform3D::makeRotation(20 * std::numbers::pi / 180, 1, 0, 0));
 }
 
-// A sheet of pucks for people to look at: the layer tree of each puck drawn at its place in a cell, as
-// the platform would composite it with the halo caught early in its pulse (the toolkit's snapshots draw
-// views, not layers). Only what the puck's dot look uses: round layers, shape layers, the masked beam.
-class PuckSheet : public ZLVView {
-public:
-    static constexpr double kCell = 240;
+// The map's snapshot draws the puck's layers where the map places it: at the moment the dot's pulse
+// is at its full size and opacity, the tint at the user's point and the white border around it.
+TEST_F(PuckTest, TheMapsSnapshotDrawsThePucksLayersAtTheUsersPoint) {
+    map->setBackgroundColor(ZLVColor::white());
+    head(0, 20);
+    locate(15);
+    ASSERT_TRUE(puck->dotLayer() && puck->dotBorderLayer());
+    const auto start = puck->dotLayer()->animationStartSeconds(ZLV3DUserAnnotationView::kAnimationKey);
+    ASSERT_TRUE(start);
+    // The pulse runs 1.5 s out to its full size, then back.
+    clock.advance(std::llround((*start + 1.5 - ZLVUIClock::nowSeconds()) * 1e6));
+    TempFolder scratch;
+    const std::string file = scratch.file("map.png");
+    ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*map, file));
+    const SnapshotPicture picture = SnapshotPicture::read(file);
+    const ZLVPoint user = map->viewport().pointForCoordinate({kLatitude, kLongitude});
+    const ZLVColor tint = map->tintColor();
+    const auto level = [](double share) { return static_cast<uint8_t>(std::lround(share * 255)); };
+    EXPECT_EQ(picture.at(user),
+              SnapshotPicture::opaque(level(tint.red), level(tint.green), level(tint.blue)));
+    // The border's ring: from the dot's edge (8.25 points) to its own (11).
+    EXPECT_EQ(picture.at({user.x + 9.5, user.y}), SnapshotPicture::opaque(255, 255, 255));
+    EXPECT_EQ(picture.at({user.x, user.y - 9.5}), SnapshotPicture::opaque(255, 255, 255));
+    // Farther out, the halo, ring and beam tint the map's white.
+    EXPECT_NE(picture.at({user.x, user.y - 20}), SnapshotPicture::opaque(255, 255, 255));
+}
 
-    struct Cell {
-        std::shared_ptr<ZLV3DUserAnnotationView> puck;
-        std::string caption;
-    };
-
-    PuckSheet(std::vector<Cell> cells, size_t columns)
-        : ZLVView({0, 0, kCell * double(columns), kCell * double((cells.size() + columns - 1) / columns)}),
-          _cells(std::move(cells)), _columns(columns) {}
-
-    void drawSnapshot(ZLVSnapshotCanvas& canvas) const override {
-        canvas.fillRect(bounds(), 0, ZLVColor::white());
-        for (size_t i = 0; i < _cells.size(); ++i) {
-            const ZLVPoint origin{kCell * double(i % _columns), kCell * double(i / _columns)};
-            const ZLVPoint centre{origin.x + kCell / 2, origin.y + kCell / 2 - 10};
-            drawPuck(canvas, *_cells[i].puck, centre);
-            canvas.drawText(_cells[i].caption, {origin.x, origin.y + kCell - 28, kCell, 20}, 13, false,
-                            ZLVColor::black(), ZLVTextAlignment::center);
-        }
-    }
-
-private:
-    // A layer's point `p` (its own coordinates) where the cell shows it: about its anchor, turned by its
-    // transform and grown by `scale`, at its position relative to the puck's centre.
-    static ZLVPoint place(const ZLVLayer& layer, ZLVPoint p, ZLVPoint centre, ZLVPoint viewCentre,
-                          double scale) {
-        const ZLVRect box = layer.bounds();
-        const ZLVPoint local{(p.x - box.size.width * layer.anchorPoint().x) * scale,
-                             (p.y - box.size.height * layer.anchorPoint().y) * scale};
-        const ZLVPoint turned = layer.affineTransform().apply(local);
-        return {centre.x + layer.position().x - viewCentre.x + turned.x,
-                centre.y + layer.position().y - viewCentre.y + turned.y};
-    }
-
-    static ZLVBezierPath placePath(const ZLVLayer& layer, const ZLVBezierPath& path, ZLVPoint centre,
-                                   ZLVPoint viewCentre) {
-        const ZLVAffineTransform turn = layer.affineTransform();
-        const double angle = std::atan2(turn.b, turn.a);
-        ZLVBezierPath placed;
-        for (const auto& element : path.elements()) {
-            switch (element.kind) {
-            case ZLVBezierPath::Kind::move:
-                placed.moveToPoint(place(layer, element.point, centre, viewCentre, 1));
-                break;
-            case ZLVBezierPath::Kind::line:
-                placed.addLineToPoint(place(layer, element.point, centre, viewCentre, 1));
-                break;
-            case ZLVBezierPath::Kind::arc:
-                placed.addArcWithCenter(place(layer, element.center, centre, viewCentre, 1), element.radius,
-                                        element.startAngle + angle, element.endAngle + angle,
-                                        element.clockwise);
-                break;
-            case ZLVBezierPath::Kind::close:
-                placed.closePath();
-                break;
-            default:
-                break;
-            }
-        }
-        return placed;
-    }
-
-    static void drawPuck(ZLVSnapshotCanvas& canvas, const ZLV3DUserAnnotationView& puck, ZLVPoint centre) {
-        const ZLVPoint viewCentre{puck.bounds().size.width / 2, puck.bounds().size.height / 2};
-        auto layers = puck.layer()->sublayers();
-        std::stable_sort(layers.begin(), layers.end(),
-                         [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
-        for (const auto& layer : layers) {
-            if (layer->isHidden()) {
-                continue;
-            }
-            double scale = 1;
-            double opacity = layer->opacity();
-            if (const auto group = std::dynamic_pointer_cast<ZLVAnimationGroup>(
-                    layer->animationForKey(ZLV3DUserAnnotationView::kAnimationKey));
-                group && layer == puck.haloLayer()) {
-                for (const auto& member : group->animations()) {
-                    const auto frames = std::dynamic_pointer_cast<ZLVKeyframeAnimation>(member);
-                    const auto value = frames ? frames->valueAtProgress(0.2) : std::nullopt;
-                    if (value && frames->keyPath() == "opacity") {
-                        opacity = std::get<double>(*value);
-                    } else if (value) {
-                        scale = std::get<double>(*value);
-                    }
-                }
-            }
-            if (layer->mask()) {
-                const auto mask = std::static_pointer_cast<ZLVShapeLayer>(layer->mask());
-                ZLVColor beam = puck.mapView() ? puck.mapView()->tintColor() : ZLVColor::systemBlue();
-                beam.alpha = opacity * 0.6;
-                canvas.fillPath(placePath(*layer, *mask->path(), centre, viewCentre), beam);
-                continue;
-            }
-            if (const auto shape = std::dynamic_pointer_cast<ZLVShapeLayer>(layer); shape && shape->path()) {
-                canvas.fillPath(placePath(*layer, *shape->path(), centre, viewCentre), *shape->fillColor());
-                continue;
-            }
-            if (layer->backgroundColor()) {
-                const double side = layer->bounds().size.width * scale;
-                const ZLVPoint at =
-                    place(*layer, {layer->bounds().size.width / 2, layer->bounds().size.height / 2}, centre,
-                          viewCentre, 1);
-                ZLVColor fill = *layer->backgroundColor();
-                fill.alpha *= opacity;
-                if (layer == puck.dotBorderLayer()) {
-                    canvas.fillRect({at.x - side / 2, at.y - side / 2 + 1, side, side}, side / 2,
-                                    ZLVColor::colorWithWhite(0, 0.15));
-                }
-                canvas.fillRect({at.x - side / 2, at.y - side / 2, side, side}, side / 2, fill);
-            }
-        }
-    }
-
-    std::vector<Cell> _cells;
-    size_t _columns;
-};
-
+// A sheet of pucks for people to look at: each puck drawn by the toolkit in a cell of its own, with the
+// halo caught early in its pulse.
 TEST_F(UserLocationViewsTest, PictureOfThePuckAtThreeAccuraciesAndTwoHeadings) {
     TempFolder scratch;
+    constexpr double kCell = 240;
     const double accuracies[] = {4, 9, 15};            // metres
     const double headings[][2] = {{0, 20}, {120, 45}}; // true heading, accuracy (degrees)
-    std::vector<PuckSheet::Cell> cells;
+    const auto sheet = std::make_shared<ZLVView>(ZLVRect{0, 0, 3 * kCell, 2 * kCell});
+    sheet->setBackgroundColor(ZLVColor::white());
+    std::vector<std::shared_ptr<ZLV3DUserAnnotationView>> pucks;
     for (const auto& heading : headings) {
         for (const double accuracy : accuracies) {
             auto puck = std::make_shared<ZLV3DUserAnnotationView>(nullptr);
@@ -575,13 +487,25 @@ TEST_F(UserLocationViewsTest, PictureOfThePuckAtThreeAccuraciesAndTwoHeadings) {
             locate(accuracy);
             locate(accuracy);
             ASSERT_TRUE(puck->headingIndicatorLayer());
-            char caption[96];
-            std::snprintf(caption, sizeof caption, "%g m, heading %g\u00B0 \u00B1%g\u00B0", accuracy,
-                          heading[0], heading[1]);
-            cells.push_back({puck, caption});
+            const ZLVPoint origin{kCell * double(pucks.size() % 3), kCell * double(pucks.size() / 3)};
+            auto caption = std::make_shared<ZLVLabel>(ZLVRect{origin.x, origin.y + kCell - 28, kCell, 20});
+            char text[96];
+            std::snprintf(text, sizeof text, "%g m, heading %g\u00B0 \u00B1%g\u00B0", accuracy, heading[0],
+                          heading[1]);
+            caption->setText(std::string(text));
+            caption->setTextAlignment(ZLVTextAlignment::center);
+            sheet->addSubview(caption);
+            pucks.push_back(puck);
         }
     }
-    const auto sheet = std::make_shared<PuckSheet>(cells, 3);
+    // Each taken off the map into its cell, where the sheet shows it (the map lets a puck go when the
+    // next one comes, so they move once all are made).
+    for (size_t index = 0; index < pucks.size(); ++index) {
+        sheet->addSubview(pucks[index]);
+        pucks[index]->setCenter(
+            {kCell * double(index % 3) + kCell / 2, kCell * double(index / 3) + kCell / 2 - 10});
+    }
+    clock.advance(600'000); // a fifth of the halo's pulse
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*sheet, testPicturePath("user-location-puck", scratch)));
 }
 

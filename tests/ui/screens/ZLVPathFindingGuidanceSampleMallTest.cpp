@@ -154,6 +154,11 @@ TEST_F(GuidanceSampleMallTest, AWalkThatChangesLevelRefreshesHeaderAndFooterEver
     const auto picture = [&](const std::string& name) {
         settle();
         EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath(name, scratch)));
+        // The direction icons and the route bar's marks come with their pixels.
+        EXPECT_EQ(imagesWithoutPixels(window->dumpTree(),
+                                      {"pf-progress-bar-user", "pf-progress-bar-destination-flag"}),
+                  std::vector<std::string>{})
+            << name;
     };
 
     std::vector<Frame> frames;
@@ -306,6 +311,11 @@ TEST_F(WidgetGuidanceSampleMallTest, GuidanceTwoLevelsUpMovesRouteHeaderAndFoote
     const auto picture = [&](const std::string& name) {
         settle();
         EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath(name, scratch)));
+        // The direction icons and the route bar's marks come with their pixels.
+        EXPECT_EQ(imagesWithoutPixels(window->dumpTree(),
+                                      {"pf-progress-bar-user", "pf-progress-bar-destination-flag"}),
+                  std::vector<std::string>{})
+            << name;
     };
     // The offline widget's generic popup would cover the screen in the pictures.
     for (const auto& popup : map_widget_test::popupsOver(*widget)) {

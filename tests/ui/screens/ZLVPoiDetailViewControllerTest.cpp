@@ -507,7 +507,10 @@ TEST_F(PoiDetailScreenTest, LoadingTwiceKeepsOneSpinnerContainerThatHidesAgain) 
 
 TEST_F(PoiDetailScreenTest, TheLayoutHasNoConflictOrAmbiguity) {
     ZLVUIRecorder::shared().clear();
-    show(mallShop(imageAddress(), "Toys and games."), userOn(mallSite(), sample_mall::kSiteId, 1), 150.0f);
+    // The shop's picture in a colour of its own, so that the picture shows where it is drawn.
+    server.respond("GET", "/images/tworld-tinted.png", 200, pngHeader(700, 400, 0x7FB2D9FF), "image/png");
+    show(mallShop(imageAddress("/images/tworld-tinted.png"), "Toys and games."),
+         userOn(mallSite(), sample_mall::kSiteId, 1), 150.0f);
     settle();
     window->layoutIfNeeded();
     for (const std::string& line : recordedCalls()) {

@@ -46,6 +46,7 @@ TEST_F(LevelSelectorPicturesTest, CollapsedAndExpandedOnTheSampleMall) {
 
     TempFolder scratch;
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("level-selector-collapsed", scratch)));
+    EXPECT_EQ(imagesWithoutPixels(window->dumpTree(), {"caret-up"}), std::vector<std::string>{});
 
     ASSERT_TRUE(selector->levelControls().back()->level()->index() == -1);
     ASSERT_TRUE(selector->levelControls().at(3)->simulateTap());
@@ -53,6 +54,7 @@ TEST_F(LevelSelectorPicturesTest, CollapsedAndExpandedOnTheSampleMall) {
     settle();
     ASSERT_TRUE(selector->isExpanded());
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("level-selector-expanded", scratch)));
+    EXPECT_EQ(imagesWithoutPixels(window->dumpTree(), {"current-level"}), std::vector<std::string>{});
 }
 
 } // namespace

@@ -95,7 +95,8 @@ TEST_F(ControlsTest, AButtonsValuesPerStateFallBackToTheNormalStates) {
     EXPECT_EQ(button->titleLabel().attributedText()->string(), "Navigate");
     button->setAccessibilityIdentifier("map-widget-navigate-button");
     EXPECT_EQ(button->dumpTree(), "ZLVButton id=\"map-widget-navigate-button\" frame=(0 0 0 0) "
-                                  "title=\"Navigate\" image=\"close-button\"\n");
+                                  "title=\"Navigate\" image=\"close-button\" placeholder\n")
+        << "an image made in code has no pixels";
     button->setTitle(std::nullopt, ZLVControl::State::highlighted);
     EXPECT_EQ(button->titleForState(ZLVControl::State::highlighted), "Exit");
 }

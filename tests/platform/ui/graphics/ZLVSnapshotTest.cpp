@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/scene/ZLVSceneSphere.h"
 #include "platform/ui/scene/ZLVSceneTopDownLayout.h"
 #include "platform/ui/views/ZLVLayoutConstraint.h"
+#include "platform/ui/views/ZLVUIClock.h"
 #include "support/LogCapture.h"
 #include "support/SnapshotPicture.h"
 #include "support/TempFolder.h"
@@ -214,6 +216,192 @@ TEST_F(SnapshotTest, PathsFillByTheEvenOddRuleAndStrokeAlongTheirLine) {
     }
 }
 
+// Images drawn as their pixels. A 4 x 2 image of scale 0.1 (40 x 20 points) with colours of every
+// alpha, placed by each content mode in a 100 x 100 view at (20, 20), is compared with Cairo painting
+// the same pixels (premultiplied here) scaled over the rectangle the mode gives, smoothly as the
+// platform scales images. A template is its alpha in the tint colour.
+class ImagePixelsTest : public SnapshotTest {
+protected:
+    static constexpr int kSide = 140;
+
+    static std::shared_ptr<ZLVImage>
+    image(ZLVImage::RenderingMode mode = ZLVImage::RenderingMode::automatic) {
+        // Rows top to bottom: red, green, blue, white; then black half clear, yellow, clear, magenta.
+        std::vector<uint8_t> rgba{255, 0, 0, 255, 0,   255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
+                                  0,   0, 0, 128, 255, 255, 0, 255, 0, 0, 0,   0,   255, 0,   255, 200};
+        return ZLVImage::imageWithPixels(4, 2, std::move(rgba), 0.1)->imageWithRenderingMode(mode);
+    }
+
+    // Cairo's own drawing of the image over `rect` (white elsewhere), read back as the snapshot is.
+    static SnapshotPicture oracle(const ZLVImage& drawn, ZLVRect rect, std::optional<ZLVColor> tint,
+                                  const std::string& file) {
+        const auto width = static_cast<int>(drawn.pixelWidth());
+        const auto height = static_cast<int>(drawn.pixelHeight());
+        cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_surface_flush(pixels);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(pixels) +
+                                                    y * cairo_image_surface_get_stride(pixels));
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = drawn.pixels().data() + (y * width + x) * 4;
+                const auto times = [&](uint8_t value) { return uint32_t(std::lround(value * p[3] / 255.0)); };
+                row[x] = uint32_t{p[3]} << 24 | times(p[0]) << 16 | times(p[1]) << 8 | times(p[2]);
+            }
+        }
+        cairo_surface_mark_dirty(pixels);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+        cairo_t* context = cairo_create(surface);
+        cairo_set_source_rgb(context, 1, 1, 1);
+        cairo_paint(context);
+        cairo_rectangle(context, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_clip(context);
+        cairo_translate(context, rect.origin.x, rect.origin.y);
+        cairo_scale(context, rect.size.width / width, rect.size.height / height);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        if (tint) {
+            cairo_set_source_rgba(context, tint->red, tint->green, tint->blue, tint->alpha);
+            cairo_mask(context, pattern);
+        } else {
+            cairo_set_source(context, pattern);
+            cairo_paint(context);
+        }
+        cairo_pattern_destroy(pattern);
+        cairo_destroy(context);
+        cairo_surface_write_to_png(surface, file.c_str());
+        cairo_surface_destroy(surface);
+        cairo_surface_destroy(pixels);
+        return SnapshotPicture::read(file);
+    }
+
+    // Every pixel agrees with the oracle within 2 levels per channel.
+    static void expectSame(const SnapshotPicture& picture, const SnapshotPicture& expected) {
+        ASSERT_EQ(picture.width, expected.width);
+        ASSERT_EQ(picture.height, expected.height);
+        int differing = 0;
+        for (size_t i = 0; i < picture.pixels.size(); ++i) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int((picture.pixels[i] >> shift) & 0xFF) -
+                             int((expected.pixels[i] >> shift) & 0xFF)) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+};
+
+TEST_F(ImagePixelsTest, EachContentModePutsThePixelsWhereCairoDrawsThem) {
+    using Mode = ZLVView::ContentMode;
+    const struct {
+        Mode mode;
+        ZLVRect rect; // in the root, the view at (20, 20, 100, 100)
+        const char* what;
+    } cases[] = {
+        {Mode::scaleToFill, {20, 20, 100, 100}, "scale to fill"},
+        {Mode::redraw, {20, 20, 100, 100}, "redraw"},
+        {Mode::scaleAspectFit, {20, 45, 100, 50}, "aspect fit"},
+        {Mode::scaleAspectFill, {-30, 20, 200, 100}, "aspect fill, beyond the bounds"},
+        {Mode::center, {50, 60, 40, 20}, "centre"},
+        {Mode::top, {50, 20, 40, 20}, "top"},
+        {Mode::bottom, {50, 100, 40, 20}, "bottom"},
+        {Mode::left, {20, 60, 40, 20}, "left"},
+        {Mode::right, {80, 60, 40, 20}, "right"},
+    };
+    TempFolder folder;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        auto root = std::make_shared<ZLVView>(ZLVRect{0, 0, kSide, kSide});
+        root->setBackgroundColor(colorOf(255, 255, 255));
+        auto view = std::make_shared<ZLVImageView>(image());
+        view->setFrame({20, 20, 100, 100});
+        view->setContentMode(item.mode);
+        root->addSubview(view);
+        const std::string file = folder.file("mode.png");
+        ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*root, file));
+        expectSame(SnapshotPicture::read(file), oracle(*image(), item.rect, {}, folder.file("oracle.png")));
+    }
+}
+
+TEST_F(ImagePixelsTest, ATemplateImageIsItsAlphaInTheTintColour) {
+    using RenderingMode = ZLVImage::RenderingMode;
+    const ZLVColor tint = colorOf(200, 30, 40);
+    const struct {
+        bool button;
+        ZLVButton::ButtonType type;
+        RenderingMode mode;
+        bool tinted;
+        const char* what;
+    } cases[] = {
+        {false, {}, RenderingMode::alwaysTemplate, true, "an image view's template image"},
+        {false, {}, RenderingMode::automatic, false, "an image view's image of automatic mode"},
+        {true, ZLVButton::ButtonType::custom, RenderingMode::alwaysTemplate, true,
+         "a button's template image"},
+        {true, ZLVButton::ButtonType::custom, RenderingMode::automatic, false, "a custom button's own image"},
+        {true, ZLVButton::ButtonType::system, RenderingMode::automatic, true, "a system button's image"},
+        {true, ZLVButton::ButtonType::system, RenderingMode::alwaysOriginal, false, "kept original"},
+    };
+    TempFolder folder;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        auto root = std::make_shared<ZLVView>(ZLVRect{0, 0, kSide, kSide});
+        root->setBackgroundColor(colorOf(255, 255, 255));
+        root->setTintColor(tint); // inherited
+        std::shared_ptr<ZLVView> view;
+        if (item.button) {
+            auto button = std::make_shared<ZLVButton>(item.type);
+            button->setImage(image(item.mode), ZLVControl::State::normal);
+            view = button;
+        } else {
+            auto imageView = std::make_shared<ZLVImageView>(image(item.mode));
+            imageView->setContentMode(ZLVView::ContentMode::center);
+            view = imageView;
+        }
+        view->setFrame({20, 20, 100, 100});
+        root->addSubview(view);
+        const std::string file = folder.file("template.png");
+        ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*root, file));
+        const ZLVRect rect{50, 60, 40, 20}; // at its own size, centred
+        expectSame(SnapshotPicture::read(file),
+                   oracle(*image(), rect, item.tinted ? std::optional(tint) : std::nullopt,
+                          folder.file("oracle.png")));
+    }
+}
+
+// An animated image shows the frame of the moment on the toolkit's clock, round and round; an image
+// without pixels is a placeholder, and the tree dump says which.
+TEST_F(ImagePixelsTest, AnAnimatedImageShowsItsFrameOfTheMomentAndOneWithoutPixelsAPlaceholder) {
+    const auto solid = [](uint8_t red, uint8_t green, uint8_t blue) {
+        return ZLVImage::imageWithPixels(1, 1, {red, green, blue, 255});
+    };
+    auto animated = ZLVImage::animatedImageWithImages({solid(255, 0, 0), solid(0, 0, 255)}, 1.0);
+    auto root = std::make_shared<ZLVView>(ZLVRect{0, 0, 40, 20});
+    auto view = std::make_shared<ZLVImageView>(ZLVRect{0, 0, 20, 20});
+    view->setImage(animated);
+    root->addSubview(view);
+    auto pending = std::make_shared<ZLVImageView>(ZLVRect{20, 0, 20, 20});
+    pending->setImage(std::make_shared<ZLVImage>(ZLVSize{20, 20}, 1.0, "remote"));
+    root->addSubview(pending);
+    TempFolder folder;
+    const std::string file = folder.file("animated.png");
+    const auto frameSeen = [&](double intoTheLoop) {
+        const double now = ZLVUIClock::nowSeconds();
+        const double wait = std::fmod(intoTheLoop - std::fmod(now, 1.0) + 1.0, 1.0);
+        clock.advance(static_cast<int64_t>(std::llround(wait * 1e6)));
+        EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*root, file));
+        return SnapshotPicture::read(file).at({10, 10});
+    };
+    EXPECT_EQ(frameSeen(0.25), opaque(255, 0, 0)) << "the first half of the loop";
+    EXPECT_EQ(frameSeen(0.75), opaque(0, 0, 255)) << "the second";
+    EXPECT_EQ(frameSeen(0.1), opaque(255, 0, 0)) << "round again";
+    EXPECT_EQ(SnapshotPicture::read(file).at({30, 2.5}), opaque(217, 217, 217)) << "the placeholder's grey";
+
+    const std::string dump = root->dumpTree();
+    EXPECT_NE(dump.find("image=\"1x1\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("image=\"remote\" placeholder"), std::string::npos) << dump;
+}
+
 TEST_F(SnapshotTest, AnUnwritableFileOrAnEmptyViewIsRefused) {
     LogCapture log;
     auto root = std::make_shared<ZLVView>(ZLVRect{0, 0, 10, 10});
@@ -226,30 +414,41 @@ TEST_F(SnapshotTest, AnUnwritableFileOrAnEmptyViewIsRefused) {
 }
 
 // A scene from above: a route of three tiles on a floor turned a quarter to the left and moved, a sign
-// beside it, the user, a marker faded out (not shown) and where the viewer stands. Each mark lies where
-// its world position says (the layout as data), and the picture shows its colour there.
-TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
+// beside it, a coin standing on its edge, the user, a marker faded out (not shown) and where the viewer
+// stands. Each mark lies where its world position says and each footprint is its geometry seen from
+// above at its size and turn (the layout as data); the picture shows each colour there, and the legend
+// lists each kind once with its count.
+TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodesFootprintAtItsWorldPosition) {
     const auto root = std::make_shared<ZLVSceneNode>();
     const auto floor = std::make_shared<ZLVSceneNode>();
     floor->setName("floor");
     floor->setPosition({1, -1.4F, -1});
     floor->setEulerAngles({0, std::numbers::pi_v<float> / 2, 0});
     root->addChildNode(floor);
-    const auto tile = std::make_shared<ZLVSceneBox>(0.3, 0.01, 0.3, 0.15);
+    // 0.3 m across the floor's x, 0.1 m along its z.
+    const auto tile = std::make_shared<ZLVSceneBox>(0.3, 0.01, 0.1, 0.02);
     tile->firstMaterial().diffuse = colorOf(0, 180, 108);
     for (int i = 0; i < 3; ++i) {
         const auto node = std::make_shared<ZLVSceneNode>();
-        node->setName("tile-" + std::to_string(i));
+        node->setName("tile");
         node->setGeometry(tile);
         node->setPosition({0, 0, -static_cast<float>(i + 1)}); // ahead along the floor's minus z
         floor->addChildNode(node);
     }
     const auto sign = std::make_shared<ZLVSceneNode>();
     sign->setName("sign-dynamic");
-    sign->setGeometry(std::make_shared<ZLVSceneCylinder>(0.02, 1.4));
+    sign->setGeometry(std::make_shared<ZLVSceneCylinder>(0.2, 1.4));
     sign->getGeometry()->firstMaterial().diffuse = colorOf(11, 55, 157);
     sign->setPosition({0.5F, 0, -3});
     floor->addChildNode(sign);
+    // A coin on its edge, its face towards the floor's z: from above a bar 0.2 m along the world's z.
+    const auto coin = std::make_shared<ZLVSceneNode>();
+    coin->setName("coin");
+    coin->setGeometry(std::make_shared<ZLVSceneCylinder>(0.1, 0.02));
+    coin->getGeometry()->firstMaterial().diffuse = colorOf(242, 193, 46);
+    coin->setPosition({-1, 0.5F, 0});
+    coin->setEulerAngles({std::numbers::pi_v<float> / 2, 0, 0});
+    floor->addChildNode(coin);
     const auto hidden = std::make_shared<ZLVSceneNode>();
     hidden->setName("hidden");
     hidden->setHidden(true);
@@ -265,7 +464,7 @@ TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     floor->addChildNode(faded);
     const auto user = std::make_shared<ZLVSceneNode>();
     user->setName("User");
-    user->setGeometry(std::make_shared<ZLVSceneSphere>(1.0));
+    user->setGeometry(std::make_shared<ZLVSceneSphere>(0.5));
     user->getGeometry()->firstMaterial().diffuse = colorOf(200, 30, 40);
     root->addChildNode(user);
 
@@ -273,38 +472,91 @@ TEST_F(SnapshotTest, ASceneFromAboveShowsEachNodeAtItsWorldPosition) {
     const ZLVSceneTopDownLayout::Mark camera{"camera", {0.5F, 1.4F, -0.5F}, {}, colorOf(0, 122, 255)};
     const auto layout = ZLVSceneTopDownLayout::make(*root, 50.0, {camera});
     // The floor's minus z is the world's minus x: tiles at x = 0, -1, -2; the sign half a metre to the
-    // floor's right, which is the world's minus z.
+    // floor's right, which is the world's minus z; the coin a metre to the floor's left.
     const struct {
         const char* name;
         double x;
         double z;
-    } expected[] = {{"floor", 1, -1},           {"tile-0", 0, -1}, {"tile-1", -1, -1},   {"tile-2", -2, -1},
-                    {"sign-dynamic", -2, -1.5}, {"User", 0, 0},    {"camera", 0.5, -0.5}};
+        double across; // the footprint's extent along world x and z, metres (0: no footprint)
+        double along;
+    } expected[] = {{"floor", 1, -1, 0, 0},
+                    {"tile", 0, -1, 0.1, 0.3},
+                    {"tile", -1, -1, 0.1, 0.3},
+                    {"tile", -2, -1, 0.1, 0.3},
+                    {"sign-dynamic", -2, -1.5, 0.4, 0.4},
+                    {"coin", 1, 0, 0.02, 0.2},
+                    {"User", 0, 0, 1.0, 1.0},
+                    {"camera", 0.5, -0.5, 0, 0}};
+    // The extent: x from the sign's edge (-2.2) to the coin's (1.01), z from the sign's edge (-1.7) to
+    // the user's (0.5), a metre more on every side.
+    EXPECT_NEAR(layout.minX, -3.2, 1e-4);
+    EXPECT_NEAR(layout.minZ, -2.7, 1e-4);
+    EXPECT_EQ(layout.width, std::ceil((1.01 + 2.2 + 2) * 50));
+    EXPECT_EQ(layout.height, std::ceil((0.5 + 1.7 + 2) * 50));
     ASSERT_EQ(layout.marks.size(), std::size(expected));
     for (size_t i = 0; i < layout.marks.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(layout.marks[i].name, expected[i].name);
-        EXPECT_NEAR(layout.marks[i].point.x, (expected[i].x - -3.0) * 50.0, 1e-3);
-        EXPECT_NEAR(layout.marks[i].point.y, (expected[i].z - -2.5) * 50.0, 1e-3);
+        const auto& mark = layout.marks[i];
+        EXPECT_EQ(mark.name, expected[i].name);
+        EXPECT_NEAR(mark.point.x, (expected[i].x - layout.minX) * 50.0, 1e-3);
+        EXPECT_NEAR(mark.point.y, (expected[i].z - layout.minZ) * 50.0, 1e-3);
+        if (expected[i].across == 0) {
+            EXPECT_TRUE(mark.footprint.empty());
+            continue;
+        }
+        ZLVRect box{mark.point, {0, 0}};
+        for (const auto& face : mark.footprint) {
+            for (const auto& point : face) {
+                box = box.unionWith({point, {0, 0}});
+            }
+        }
+        EXPECT_NEAR(box.size.width, expected[i].across * 50.0, 0.05);
+        EXPECT_NEAR(box.size.height, expected[i].along * 50.0, 0.05);
+        EXPECT_NEAR(box.midX(), mark.point.x, 0.05);
+        EXPECT_NEAR(box.midY(), mark.point.y, 0.05);
     }
-    EXPECT_EQ(layout.width, 250.0);  // x from -3 to 2 m
-    EXPECT_EQ(layout.height, 175.0); // z from -2.5 to 1 m
+    const struct {
+        const char* kind;
+        size_t count;
+        bool hasFootprint;
+    } legend[] = {{"tile", 3, true},
+                  {"sign-dynamic", 1, true},
+                  {"coin", 1, true},
+                  {"User", 1, true},
+                  {"camera", 1, false}};
+    ASSERT_EQ(layout.legend.size(), std::size(legend));
+    for (size_t i = 0; i < layout.legend.size(); ++i) {
+        EXPECT_EQ(layout.legend[i].kind, legend[i].kind);
+        EXPECT_EQ(layout.legend[i].count, legend[i].count) << legend[i].kind;
+        EXPECT_EQ(layout.legend[i].hasFootprint, legend[i].hasFootprint) << legend[i].kind;
+    }
 
     TempFolder folder;
     const std::string file = testPicturePath("scene-from-above", folder);
     ASSERT_TRUE(ZLVSnapshotCanvas::snapshotSceneFromAbove(layout, file));
     const SnapshotPicture picture = SnapshotPicture::read(file);
-    EXPECT_EQ(picture.width, 250);
-    EXPECT_EQ(picture.height, 175);
+    EXPECT_EQ(picture.width, layout.width);
+    EXPECT_GT(picture.height, layout.height + 5 * 12) << "the legend's lines under the scene";
     for (const auto& mark : layout.marks) {
+        if (mark.kind.empty()) {
+            continue; // a node without geometry shows nothing
+        }
         SCOPED_TRACE(mark.name);
         const auto expectedColor = opaque(static_cast<uint8_t>(std::lround(mark.color.red * 255)),
                                           static_cast<uint8_t>(std::lround(mark.color.green * 255)),
                                           static_cast<uint8_t>(std::lround(mark.color.blue * 255)));
-        EXPECT_EQ(picture.at(mark.point), expectedColor);
+        if (mark.name != "coin") { // a bar one pixel wide: its outline's tone
+            EXPECT_EQ(picture.at(mark.point), expectedColor);
+        }
     }
-    // Between the marks, the floor.
+    // The tile's footprint is 5 pixels along the world's x: 4 pixels off its centre, the floor or the
+    // outline, not the tile's colour; 6 pixels off it along z, still the tile.
+    const auto& firstTile = layout.marks[1];
+    EXPECT_NE(picture.at({firstTile.point.x + 4, firstTile.point.y}), opaque(0, 180, 108));
+    EXPECT_EQ(picture.at({firstTile.point.x, firstTile.point.y + 6}), opaque(0, 180, 108));
+    // Between the marks, the floor; nothing where the floor node itself sits.
     EXPECT_EQ(picture.at(layout.pointOf(1.7, -2.2)), opaque(240, 240, 235));
+    EXPECT_EQ(picture.at(layout.pointOf(1.1, -1.1)), opaque(240, 240, 235));
 }
 
 } // namespace

@@ -2,28 +2,18 @@
 
 #include <cairo.h>
 
-#include "platform/ui/graphics/ZLVRect.h"
-
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 // Snapshots side by side in one PNG, for people to look at (never compared with anything): each frame
-// scaled by `scale`, left to right in the given order, with its caption in a band below it and its marks
-// drawn over it. The frames are PNG files (ZLVSnapshotCanvas's); read back with Cairo, which the program
-// links. False when a frame cannot be read or the strip cannot be written.
+// scaled by `scale`, left to right in the given order, with its caption in a band below it. The frames are
+// PNG files (ZLVSnapshotCanvas's); read back with Cairo, which the program links. False when a frame cannot
+// be read or the strip cannot be written.
 struct PictureStripFrame {
-    // A round mark for what the snapshot leaves undrawn (the user's puck is layers the canvas does not
-    // draw): a blue dot in a white ring filling `box` (points of the frame), at `alpha`.
-    struct Mark {
-        ZLVRect box;
-        double alpha = 1.0;
-    };
     std::string file;
     std::string caption;
-    std::vector<Mark> marks;
 };
 
 inline bool writePictureStrip(const std::vector<PictureStripFrame>& frames, double scale,
@@ -60,17 +50,6 @@ inline bool writePictureStrip(const std::vector<PictureStripFrame>& frames, doub
             cairo_scale(context, scale, scale);
             cairo_set_source_surface(context, pictures[i], 0.0, 0.0);
             cairo_paint(context);
-            for (const auto& mark : frames[i].marks) {
-                const double radius = std::min(mark.box.size.width, mark.box.size.height) / 2.0;
-                const double x = mark.box.origin.x + mark.box.size.width / 2.0;
-                const double y = mark.box.origin.y + mark.box.size.height / 2.0;
-                cairo_arc(context, x, y, radius, 0.0, 2.0 * std::numbers::pi);
-                cairo_set_source_rgba(context, 1.0, 1.0, 1.0, mark.alpha);
-                cairo_fill(context);
-                cairo_arc(context, x, y, radius * 0.7, 0.0, 2.0 * std::numbers::pi);
-                cairo_set_source_rgba(context, 0x34 / 255.0, 0x6D / 255.0, 0xF1 / 255.0, mark.alpha);
-                cairo_fill(context);
-            }
             cairo_restore(context);
             cairo_set_source_rgb(context, 0.1, 0.1, 0.11);
             cairo_move_to(context, left + 4.0, height + kCaptionHeight - 9.0);

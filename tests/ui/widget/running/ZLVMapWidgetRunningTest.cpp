@@ -463,6 +463,9 @@ TEST_F(MapWidgetRunningTest, JoystickPresetLeavesABandOf100PointsAboveTheBottomS
     EXPECT_EQ(inWindow(*widget->containerView()), (ZLVRect{0.0, 0.0, 390.0, bottom - 100.0}));
     EXPECT_EQ(inWindow(*widget->mapViewController()->view()), inWindow(*widget->containerView()));
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-joystick-band", scratch)));
+    EXPECT_EQ(imagesWithoutPixels(window->dumpTree(),
+                                  {"js-button", "js-analogue-background", "js-analogue-handle"}),
+              std::vector<std::string>{});
 }
 
 // The stick and the level buttons drive the library's published position (the simulator pushes it as an
@@ -867,6 +870,7 @@ TEST_F(MapWidgetRunningTest, SearchScreenInADrawerListsAShopByItsFirstLetters) {
     };
     searchFor("star");
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("search-results", scratch)));
+    EXPECT_EQ(imagesWithoutPixels(window->dumpTree(), {"search-icon"}), std::vector<std::string>{});
     size_t group = 0;
     while (group < table->numberOfSections() &&
            search->tableViewHeightForFooterInSection(*table, group).value_or(0.0) == 0.0) {
@@ -1023,6 +1027,8 @@ TEST_F(MapWidgetTrackingTest, AWalkUpTheStairsIsTrackedAndTheSelectorFollowsTheU
     EXPECT_DOUBLE_EQ(pinAlpha(), 1.0);
     // Pictures for people along the walk: the puck, the selector and the mode button.
     EXPECT_TRUE(ZLVSnapshotCanvas::snapshot(*window, testPicturePath("map-widget-tracking-start", scratch)));
+    EXPECT_EQ(imagesWithoutPixels(window->dumpTree(), {"map-tracking-mode-location-tracking"}),
+              std::vector<std::string>{});
 
     // Along the walk, a location every 4 s and every second about the climb: before it the user's
     // level, after it the new one.
@@ -1265,8 +1271,7 @@ TEST_F(MapWidgetTrackingTest, TheOutdoorFacilityAndLevelLessLocationsAlwaysShowT
 }
 
 // Pictures for people: a strip of snapshots along the walk up the stairs (the puck, the selector marking
-// and selecting the user's level, the tracking button), with the state each shows checked as data. The
-// canvas leaves the puck's layers undrawn: the strip marks the user-location view where the map put it.
+// and selecting the user's level, the tracking button), with the state each shows checked as data.
 TEST_F(MapWidgetTrackingTest, AStripOfSnapshotsFollowsTheWalkUpTheStairs) {
     const auto& route = stairsWalk();
     ASSERT_TRUE(route.found);
@@ -1296,9 +1301,8 @@ TEST_F(MapWidgetTrackingTest, AStripOfSnapshotsFollowsTheWalkUpTheStairs) {
         ASSERT_TRUE(ZLVSnapshotCanvas::snapshot(*window, frame));
         char caption[64];
         std::snprintf(caption, sizeof caption, "%.0f s, %s", moment, levelOf(level)->shortTitle().c_str());
-        const auto pin = widget->mapViewController()->mapView()->userLocationView();
-        ASSERT_TRUE(pin);
-        frames.push_back({frame, caption, {{inWindow(*pin), pin->alpha()}}});
+        ASSERT_TRUE(widget->mapViewController()->mapView()->userLocationView());
+        frames.push_back({frame, caption});
     }
     EXPECT_TRUE(writePictureStrip(frames, 0.5, testPicturePath("map-widget-tracking-strip", scratch)));
 }
