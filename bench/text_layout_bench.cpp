@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "support/PangoOracle.h"
+
 namespace {
 
 constexpr int kTextBenchLines = 100;
@@ -84,13 +86,8 @@ BENCHMARK(BM_LabelLaysOutAndDraws100Lines)->Unit(benchmark::kMicrosecond);
 // The reference: the same text laid out by Pango once at the width, measured and drawn.
 void BM_PangoLaysOutAndDraws100Lines(benchmark::State& state) {
     TextBenchSurface surface;
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* context = pango_font_map_create_context(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    const PangoOracle::Context own;
+    PangoContext* context = own.context;
     PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 17px");
     size_t variant = 0;
     int height = 0;
@@ -111,8 +108,6 @@ void BM_PangoLaysOutAndDraws100Lines(benchmark::State& state) {
     }
     state.counters["height"] = static_cast<double>(height) / PANGO_SCALE;
     pango_font_description_free(font);
-    g_object_unref(context);
-    g_object_unref(map);
 }
 BENCHMARK(BM_PangoLaysOutAndDraws100Lines)->Unit(benchmark::kMicrosecond);
 

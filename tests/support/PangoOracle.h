@@ -14,6 +14,27 @@
 // scale), the font by its Pango description ("DejaVu Sans Bold 17px"). Sizes in points, rounded up
 // to whole points as the toolkit reports them. The test program links pangocairo.
 struct PangoOracle {
+    // A font map and context of the oracle's own, unhinted, glyphs at unrounded positions.
+    struct Context {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoContext* context = pango_font_map_create_context(map);
+
+        Context() {
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context, options);
+            cairo_font_options_destroy(options);
+            pango_context_set_round_glyph_positions(context, FALSE);
+        }
+        ~Context() {
+            g_object_unref(context);
+            g_object_unref(map);
+        }
+        Context(const Context&) = delete;
+        Context& operator=(const Context&) = delete;
+    };
+
     struct Measure {
         double width = 0.0;
         double height = 0.0;
@@ -42,15 +63,8 @@ struct PangoOracle {
     static Measure measure(const std::string& text, const std::string& font, double width = 0.0,
                            PangoWrapMode wrap = PANGO_WRAP_WORD_CHAR,
                            PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE) {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        PangoContext* context = pango_font_map_create_context(map);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context, FALSE);
-        PangoLayout* layout = pango_layout_new(context);
+        const Context own;
+        PangoLayout* layout = pango_layout_new(own.context);
         pango_layout_set_text(layout, text.c_str(), -1);
         PangoFontDescription* description = pango_font_description_from_string(font.c_str());
         pango_layout_set_font_description(layout, description);
@@ -74,8 +88,6 @@ struct PangoOracle {
         measure.ellipsized = pango_layout_is_ellipsized(layout) != FALSE;
         measure.lineHeight = static_cast<double>(line.height) / PANGO_SCALE;
         g_object_unref(layout);
-        g_object_unref(context);
-        g_object_unref(map);
         return measure;
     }
 };

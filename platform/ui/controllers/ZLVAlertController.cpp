@@ -50,9 +50,10 @@ void ZLVAlertController::viewWillLayoutSubviews() {
     const ZLVRect bounds = view->bounds();
     const double width = _style == Style::alert ? std::min(kAlertWidth, bounds.width())
                                                 : std::max(0.0, bounds.width() - 2.0 * kActionSheetInset);
-    const auto heightOf = [](const ZLVView& item) {
+    // A text as high as its lines at the alert's width (it wraps), a button one row.
+    const auto heightOf = [width](const ZLVView& item) {
         const auto* label = dynamic_cast<const ZLVLabel*>(&item);
-        return label ? label->intrinsicContentSize().height : kActionHeight;
+        return label ? label->textMetrics(width).size.height : kActionHeight;
     };
     double total = 0.0;
     for (const auto& item : view->subviews()) {

@@ -51,8 +51,8 @@ TEST_F(AlertControllerTest, ATappedActionDismissesTheSheetAndThenRunsItsHandlerO
     // safe area's bottom (844 - 34 - 8 = 802), the texts as high as a line, the buttons 44.
     EXPECT_EQ(sheet->view()->dumpTree(),
               "ZLVView frame=(0 0 390 844)\n"
-              "  ZLVLabel frame=(8 627.5 374 21.25) text=\"Change Building\"\n"
-              "  ZLVLabel frame=(8 648.75 374 21.25) text=\"User will be relocated to this building\"\n"
+              "  ZLVLabel frame=(8 630 374 20) text=\"Change Building\"\n"
+              "  ZLVLabel frame=(8 650 374 20) text=\"User will be relocated to this building\"\n"
               "  ZLVButton frame=(8 670 374 44) title=\"Mall (id: 1)\"\n"
               "  ZLVButton frame=(8 714 374 44) title=\"Car Park (id: 2)\"\n"
               "  ZLVButton frame=(8 758 374 44) title=\"Cancel\"\n");

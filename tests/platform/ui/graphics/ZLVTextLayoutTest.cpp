@@ -219,15 +219,8 @@ TEST(TextLayoutTest, AnAttributedTextKeepsItsRunsFontsAndKerning) {
     label.setAttributedText(text);
     const auto metrics = ZLVTextLayout::measure(text, label.font(), {});
 
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* context = pango_font_map_create_context(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-    PangoLayout* layout = pango_layout_new(context);
+    const PangoOracle::Context own;
+    PangoLayout* layout = pango_layout_new(own.context);
     pango_layout_set_markup(
         layout, "Arrival <span font=\"DejaVu Sans Bold 24px\" letter_spacing=\"2048\">12:40</span>", -1);
     PangoFontDescription* base = pango_font_description_from_string("DejaVu Sans 17px");
@@ -236,8 +229,6 @@ TEST(TextLayoutTest, AnAttributedTextKeepsItsRunsFontsAndKerning) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
-    g_object_unref(context);
-    g_object_unref(map);
 
     const ZLVSize expected{std::ceil(logical.width / double(PANGO_SCALE)),
                            std::ceil(logical.height / double(PANGO_SCALE))};

@@ -1,8 +1,8 @@
 // The layout check on small trees: for each rule, a tree that breaks it (the breach found and its views
-// named) and the trees the rule allows. A label's text is 0.5 × its font size wide a character and
-// 1.25 × its font size high a line (ZLVLabel's metrics): "Hello" at 10 points needs 25 × 12.5.
+// named) and the trees the rule allows. Where a rule reads a text's size, the label measures it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,35 +169,48 @@ TEST(LayoutCheckTest, ALabelIsCutWhereItsModeDoesNotTruncate) {
             root.addSubview(view);
         };
     };
+    // The sizes the label measures for its texts, at its 10-point font.
+    const ZLVSize one = label("Hello", {})->intrinsicContentSize();
+    const ZLVSize two = label("Hello\nHello", {})->intrinsicContentSize();
+    const double w = one.width;
+    const double h = one.height;
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return std::string(text);
+    };
+    const auto cut = [&](const std::string& shown, double width, double height, const std::string& why) {
+        return "cut: ZLVLabel text=" + shown + " frame=(0 0 " + number(width) + " " + number(height) +
+               ") in ZLVView, " + why;
+    };
+    ASSERT_GT(two.height, h);
     expectBreaches({
-        {"its size", withMode(LineBreakMode::byClipping, {0, 0, 25, 12.5}), {}},
-        {"narrower, truncating the tail", withMode(LineBreakMode::byTruncatingTail, {0, 0, 20, 12.5}), {}},
+        {"its size", withMode(LineBreakMode::byClipping, {0, 0, w, h}), {}},
+        {"narrower, truncating the tail", withMode(LineBreakMode::byTruncatingTail, {0, 0, w - 5, h}), {}},
         {"narrower, clipping",
-         withMode(LineBreakMode::byClipping, {0, 0, 20, 12.5}),
-         {"cut: ZLVLabel text=\"Hello\" frame=(0 0 20 12.5) in ZLVView, narrower than its text, 25 wide"}},
-        {"narrower, wrapping words", withMode(LineBreakMode::byWordWrapping, {0, 0, 20, 12.5}), {"cut: "}},
+         withMode(LineBreakMode::byClipping, {0, 0, w - 5, h}),
+         {cut("\"Hello\"", w - 5, h, "narrower than its text, " + number(w) + " wide")}},
+        {"narrower, wrapping words", withMode(LineBreakMode::byWordWrapping, {0, 0, w - 5, h}), {"cut: "}},
         {"narrower, shrinking its font",
-         [](ZLVView& root) {
-             auto view = label("Hello", {0, 0, 20, 12.5});
+         [&](ZLVView& root) {
+             auto view = label("Hello", {0, 0, w - 5, h});
              view->setLineBreakMode(LineBreakMode::byClipping);
              view->setAdjustsFontSizeToFitWidth(true);
              root.addSubview(view);
          },
          {}},
         {"lower than its line, truncating",
-         withMode(LineBreakMode::byTruncatingTail, {0, 0, 25, 10}),
-         {"cut: ZLVLabel text=\"Hello\" frame=(0 0 25 10) in ZLVView, lower than its text, 12.5 high"}},
+         withMode(LineBreakMode::byTruncatingTail, {0, 0, w, h - 2.5}),
+         {cut("\"Hello\"", w, h - 2.5, "lower than its text, " + number(h) + " high")}},
         {"two lines in the room of one, truncating",
-         withMode(LineBreakMode::byTruncatingTail, {0, 0, 25, 12.5}, "Hello\nHello", 0),
+         withMode(LineBreakMode::byTruncatingTail, {0, 0, w, h}, "Hello\nHello", 0),
          {}},
         {"two lines in less than one, truncating",
-         withMode(LineBreakMode::byTruncatingTail, {0, 0, 25, 10}, "Hello\nHello", 0),
-         {"cut: ZLVLabel text=\"Hello\\nHello\" frame=(0 0 25 10) in ZLVView, lower than its text, 12.5 "
-          "high"}},
+         withMode(LineBreakMode::byTruncatingTail, {0, 0, w, h - 2.5}, "Hello\nHello", 0),
+         {cut("\"Hello\\nHello\"", w, h - 2.5, "lower than its text, " + number(h) + " high")}},
         {"two lines in the room of one, wrapping",
-         withMode(LineBreakMode::byWordWrapping, {0, 0, 25, 12.5}, "Hello\nHello", 0),
-         {"cut: ZLVLabel text=\"Hello\\nHello\" frame=(0 0 25 12.5) in ZLVView, lower than its text, 25 "
-          "high"}},
+         withMode(LineBreakMode::byWordWrapping, {0, 0, w, h}, "Hello\nHello", 0),
+         {cut("\"Hello\\nHello\"", w, h, "lower than its text, " + number(two.height) + " high")}},
     });
 }
 
