@@ -30,6 +30,7 @@
 #include "platform/ui/controllers/ZLVViewController.h"
 #include "platform/ui/controls/ZLVLabel.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
+#include "platform/ui/graphics/ZLVTextLayout.h"
 #include "platform/ui/views/ZLVWindow.h"
 #include "ui/kit/ZLVStrings.h"
 #include "ui/kit/ZLVViewAssets.h"
@@ -201,8 +202,9 @@ int main(int argc, char** argv) {
                                    [&picture](Zelvor& zelvor, const std::shared_ptr<ZLVSite>& mall) {
                                        return screensUseTheMall(zelvor, mall, picture);
                                    });
-    // The pictures' renderer and its fonts keep caches for the program's life: freed here, so that a
-    // leak checker sees only what the program and the library leave.
+    // The pictures' renderer and its fonts keep caches for the program's life: freed here (the text
+    // layout's fonts first), so that a leak checker sees only what the program and the library leave.
+    ZLVTextLayout::releaseResources();
     cairo_debug_reset_static_data();
     FcFini();
     return status;

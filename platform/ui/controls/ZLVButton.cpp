@@ -144,6 +144,10 @@ std::string ZLVButton::dumpAttributes() const {
         text += (text.empty() ? "" : " ") + std::string("image=") + dumpQuoted(image->description()) +
                 (image->hasPixels() ? "" : " placeholder");
     }
+    if (const auto background = currentBackgroundImage()) {
+        text += (text.empty() ? "" : " ") + std::string("background=") +
+                dumpQuoted(background->description()) + (background->hasPixels() ? "" : " placeholder");
+    }
     return text;
 }
 

@@ -48,8 +48,8 @@ public:
     ZLVLabel& titleLabel();
 
 protected:
-    // title="..." image="..." of the present state, those that are set ("placeholder" after an image
-    // without pixels).
+    // title="..." image="..." background="..." of the present state, those that are set ("placeholder"
+    // after an image without pixels).
     std::string dumpAttributes() const override;
     // The background image over the bounds, then the image or the title centred in them, the title set
     // as its title label sets texts (its font, lines and line breaks). Images are templates in the tint

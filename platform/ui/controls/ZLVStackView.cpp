@@ -330,3 +330,11 @@ void ZLVStackView::layoutSubviews() {
         at += sizes[index] + spacings[index];
     }
 }
+
+void ZLVStackView::subviewIntrinsicContentSizeDidChange(ZLVView& subview) {
+    const bool arranged = std::any_of(_arranged.begin(), _arranged.end(),
+                                      [&](const auto& view) { return view.get() == &subview; });
+    if (arranged) {
+        invalidateIntrinsicContentSize();
+    }
+}

@@ -74,6 +74,8 @@ public:
 
 protected:
     void willRemoveSubview(ZLVView& subview) override;
+    // An arranged view's own size changed: the stack's size, which follows from theirs, and their places.
+    void subviewIntrinsicContentSizeDidChange(ZLVView& subview) override;
 
 private:
     // The arranged views that take room, with their own sizes; given the breadth across, filled as

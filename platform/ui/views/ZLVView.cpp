@@ -670,6 +670,9 @@ void ZLVView::invalidateIntrinsicContentSize() {
     // A size the constraints read changed: a pass under way takes another round.
     ++viewGeometryChanges;
     setNeedsLayout();
+    if (_superview != nullptr) {
+        _superview->subviewIntrinsicContentSizeDidChange(*this);
+    }
 }
 
 void ZLVView::setNeedsSolve() {

@@ -258,6 +258,9 @@ protected:
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(ZLVView& subview) { (void)subview; }
     virtual void willRemoveSubview(ZLVView& subview) { (void)subview; }
+    // A subview's intrinsic content size was invalidated (a view that places its subviews by their
+    // sizes, as a stack view does, places them again).
+    virtual void subviewIntrinsicContentSizeDidChange(ZLVView& subview) { (void)subview; }
     // What the view shows, for its line of dumpTree(), such as `text="Hello"`; empty by default.
     virtual std::string dumpAttributes() const { return {}; }
     // Quotes a text for dumpAttributes(): in double quotes, with quotes, backslashes and line breaks

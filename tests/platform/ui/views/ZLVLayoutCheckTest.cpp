@@ -171,7 +171,9 @@ TEST(LayoutCheckTest, ALabelIsCutWhereItsModeDoesNotTruncate) {
     };
     // The sizes the label measures for its texts, at its 10-point font.
     const ZLVSize one = label("Hello", {})->intrinsicContentSize();
-    const ZLVSize two = label("Hello\nHello", {})->intrinsicContentSize();
+    const auto twoLines = label("Hello\nHello", {});
+    twoLines->setNumberOfLines(0);
+    const ZLVSize two = twoLines->intrinsicContentSize();
     const double w = one.width;
     const double h = one.height;
     const auto number = [](double value) {
