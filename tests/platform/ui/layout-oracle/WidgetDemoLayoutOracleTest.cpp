@@ -87,6 +87,12 @@ TEST(WidgetDemoLayoutOracleTest, EveryLayoutOfTheShortScriptIsKiwisolversOptimum
     // first solved it; of a step's systems the first few and its last one (a walk's step solves a new
     // system at each new distance on the guidance's screens, which differ in those texts alone).
     constexpr size_t kFirstOfAStep = 4;
+    // The search list's systems (some 1,450 items) cost kiwisolver seconds each, and most steps solve
+    // it again with a text or two changed: the first large one of a step, a few in the run.
+    constexpr size_t kLargeItems = 500;
+    constexpr size_t kLargeSystems = 6;
+    size_t largeWritten = 0;
+    std::string largeStep;
     std::unordered_set<size_t> seen;
     std::ofstream file(folder.file("systems.txt"));
     std::string step;
@@ -108,16 +114,24 @@ TEST(WidgetDemoLayoutOracleTest, EveryLayoutOfTheShortScriptIsKiwisolversOptimum
             if (!seen.insert(systemHash(system, solution)).second) {
                 return;
             }
+            const bool large = system.variableCount() / 4 >= kLargeItems;
+            largest = std::max(largest, system.variableCount() / 4);
+            if (large && (largeWritten == kLargeSystems || largeStep == steps.step())) {
+                return;
+            }
             if (steps.step() != step) {
                 writeLast();
                 step = steps.step();
                 ofTheStep = 0;
             }
             ++ofTheStep;
-            largest = std::max(largest, system.variableCount() / 4);
             const std::string name = step + " #" + std::to_string(ofTheStep) + " (" +
                                      std::to_string(system.variableCount() / 4) + " items)";
-            if (ofTheStep <= kFirstOfAStep) {
+            if (large) {
+                largeStep = step;
+                ++largeWritten;
+            }
+            if (ofTheStep <= kFirstOfAStep || large) {
                 system.write(file, name, solution);
                 ++written;
             } else {
