@@ -20,8 +20,8 @@ inline std::string testPicturePath(const std::string& name, const TempFolder& sc
 }
 
 // What keeps a view tree's dump from showing `names` as images with their pixels: each name that no
-// view shows (image="name", or a button's background="name"), then each line that draws an image without pixels (a placeholder). None
-// when every image the screen should show was loaded with its pixels.
+// view shows (image="name", or a button's background="name"), then each line that draws an image without
+// pixels (a placeholder). None when every image the screen should show was loaded with its pixels.
 inline std::vector<std::string> imagesWithoutPixels(const std::string& dump,
                                                     const std::vector<std::string>& names) {
     std::vector<std::string> problems;
