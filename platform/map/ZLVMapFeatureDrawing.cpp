@@ -3,8 +3,8 @@
 #include "platform/map/ZLVMapFeatureHitTest.h"
 #include "platform/ui/graphics/ZLVBezierPath.h"
 #include "platform/ui/graphics/ZLVSnapshotCanvas.h"
-
-#include <cairo.h>
+#include "platform/ui/graphics/ZLVTextLayout.h"
+#include "platform/ui/resources/ZLVFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr double kDrawingOutlineWidth = 1;                    // points, a fill layer's outline
-constexpr double kDrawingTextGap = 2;                         // points between a symbol's dot and its text
-constexpr double kDrawingTextLineHeightPerPoint = 1.25;       // a label's line height per point of its size
-constexpr const char* kDrawingTextFontFamily = "DejaVu Sans"; // the snapshot's font
+constexpr double kDrawingOutlineWidth = 1; // points, a fill layer's outline
+constexpr double kDrawingTextGap = 2;      // points between a symbol's dot and its text
 
 // A ring as a closed subpath of `path`; rings of fewer than two points add nothing.
 void drawingAddRing(ZLVBezierPath& path, const ZLVMapFeature::Ring& ring, const ZLVMapViewport& viewport) {
@@ -225,19 +223,10 @@ ZLVSize ZLVMapFeatureDrawing::textSize(const std::string& text, double fontSize)
     if (!std::isfinite(fontSize) || fontSize <= 0) {
         return {};
     }
-    // Cairo's text in the snapshot's font, as ZLVSnapshotCanvas::drawText sets the line. A context of its
-    // own for each call, so that nothing of Cairo's outlives the snapshots (programs free its caches at
-    // their end).
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* context = cairo_create(surface);
-    cairo_select_font_face(context, kDrawingTextFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(context, fontSize);
-    cairo_text_extents_t extents;
-    cairo_text_extents(context, text.c_str(), &extents);
-    cairo_destroy(context);
-    cairo_surface_destroy(surface);
-    return {extents.x_advance, fontSize * kDrawingTextLineHeightPerPoint};
+    // One line in the snapshot's font, as ZLVSnapshotCanvas::drawText sets it.
+    ZLVTextLayout::Options oneLine;
+    oneLine.maximumLines = 1;
+    return ZLVTextLayout::measure(text, ZLVFont::systemFontOfSize(fontSize), oneLine).size;
 }
 
 ZLVRect ZLVMapFeatureDrawing::textBox(const ZLVPoint& point, const std::string& text, double fontSize) {
